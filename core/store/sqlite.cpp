@@ -1,0 +1,319 @@
+#include "core/store/sqlite.h"
+
+#include <fmt/format.h>
+#include <sqlite3.h>
+
+namespace quorvane::store::sqlite {
+
+namespace {
+
+CoreError error_of(sqlite3* db, int rc)
+{
+    if (db == nullptr)
+        return CoreError::database(rc, sqlite3_errstr(rc));
+    return CoreError::database(sqlite3_extended_errcode(db), sqlite3_errmsg(db));
+}
+
+CoreError conversion_error(int column, std::string_view wanted, int actual)
+{
+    static constexpr std::string_view names[] = { "", "integer", "real", "text", "blob", "null" };
+    std::string_view actual_name = actual >= 1 && actual <= 5 ? names[actual] : "unknown";
+    return CoreError::database(SQLITE_MISMATCH,
+        fmt::format("invalid column type {} at index {}, expected {}", actual_name, column, wanted));
+}
+
+} // namespace
+
+Connection::~Connection()
+{
+    if (m_db != nullptr)
+        sqlite3_close_v2(m_db);
+}
+
+Connection::Connection(Connection&& other) noexcept
+    : m_db(std::exchange(other.m_db, nullptr))
+{
+}
+
+Connection& Connection::operator=(Connection&& other) noexcept
+{
+    if (this != &other) {
+        if (m_db != nullptr)
+            sqlite3_close_v2(m_db);
+        m_db = std::exchange(other.m_db, nullptr);
+    }
+    return *this;
+}
+
+Result<Connection> Connection::open(const std::filesystem::path& path, OpenMode mode)
+{
+    int flags = SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+    flags |= mode == OpenMode::read_only ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+    if (db != nullptr)
+        sqlite3_extended_result_codes(db, 1);
+    if (rc != SQLITE_OK) {
+        CoreError error = error_of(db, rc);
+        sqlite3_close_v2(db);
+        return std::unexpected(std::move(error));
+    }
+    return Connection(db);
+}
+
+Result<void> Connection::exec(std::string_view sql)
+{
+    std::string text(sql);
+    char* message = nullptr;
+    int rc = sqlite3_exec(m_db, text.c_str(), nullptr, nullptr, &message);
+    if (rc != SQLITE_OK) {
+        std::string what = message != nullptr ? message : sqlite3_errstr(rc);
+        sqlite3_free(message);
+        return std::unexpected(CoreError::database(sqlite3_extended_errcode(m_db), std::move(what)));
+    }
+    return {};
+}
+
+Result<Statement> Connection::prepare(std::string_view sql)
+{
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(m_db, sql.data(), static_cast<int>(sql.size()), &stmt, nullptr);
+    if (rc != SQLITE_OK)
+        return std::unexpected(error_of(m_db, rc));
+    return Statement(m_db, stmt);
+}
+
+Result<void> Connection::set_busy_timeout(int milliseconds)
+{
+    int rc = sqlite3_busy_timeout(m_db, milliseconds);
+    if (rc != SQLITE_OK)
+        return std::unexpected(error_of(m_db, rc));
+    return {};
+}
+
+bool Connection::autocommit() const
+{
+    return sqlite3_get_autocommit(m_db) != 0;
+}
+
+std::int64_t Connection::last_insert_rowid() const
+{
+    return sqlite3_last_insert_rowid(m_db);
+}
+
+std::int64_t Connection::changes() const
+{
+    return sqlite3_changes64(m_db);
+}
+
+CoreError Connection::last_error() const
+{
+    return error_of(m_db, sqlite3_errcode(m_db));
+}
+
+Statement::~Statement()
+{
+    if (m_stmt != nullptr)
+        sqlite3_finalize(m_stmt);
+}
+
+Statement::Statement(Statement&& other) noexcept
+    : m_db(std::exchange(other.m_db, nullptr))
+    , m_stmt(std::exchange(other.m_stmt, nullptr))
+{
+}
+
+Statement& Statement::operator=(Statement&& other) noexcept
+{
+    if (this != &other) {
+        if (m_stmt != nullptr)
+            sqlite3_finalize(m_stmt);
+        m_db = std::exchange(other.m_db, nullptr);
+        m_stmt = std::exchange(other.m_stmt, nullptr);
+    }
+    return *this;
+}
+
+CoreError Statement::error_from(int rc) const
+{
+    return error_of(m_db, rc);
+}
+
+Result<void> Statement::bind(int index, std::int64_t value)
+{
+    int rc = sqlite3_bind_int64(m_stmt, index, value);
+    if (rc != SQLITE_OK)
+        return std::unexpected(error_from(rc));
+    return {};
+}
+
+Result<void> Statement::bind(int index, double value)
+{
+    int rc = sqlite3_bind_double(m_stmt, index, value);
+    if (rc != SQLITE_OK)
+        return std::unexpected(error_from(rc));
+    return {};
+}
+
+Result<void> Statement::bind(int index, std::string_view value)
+{
+    int rc = sqlite3_bind_text64(m_stmt, index, value.data(), value.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    if (rc != SQLITE_OK)
+        return std::unexpected(error_from(rc));
+    return {};
+}
+
+Result<void> Statement::bind(int index, std::nullptr_t)
+{
+    int rc = sqlite3_bind_null(m_stmt, index);
+    if (rc != SQLITE_OK)
+        return std::unexpected(error_from(rc));
+    return {};
+}
+
+Result<void> Statement::bind_blob(int index, std::span<const std::uint8_t> value)
+{
+    int rc = value.empty()
+        ? sqlite3_bind_zeroblob(m_stmt, index, 0)
+        : sqlite3_bind_blob64(m_stmt, index, value.data(), value.size(), SQLITE_TRANSIENT);
+    if (rc != SQLITE_OK)
+        return std::unexpected(error_from(rc));
+    return {};
+}
+
+Result<bool> Statement::step()
+{
+    int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    CoreError error = error_from(rc);
+    sqlite3_reset(m_stmt);
+    return std::unexpected(std::move(error));
+}
+
+Result<void> Statement::run()
+{
+    bool row = QV_TRY(step());
+    if (row) {
+        sqlite3_reset(m_stmt);
+        return std::unexpected(CoreError::database(SQLITE_MISUSE, "execute returned results"));
+    }
+    return {};
+}
+
+Result<void> Statement::reset()
+{
+    int rc = sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+    if (rc != SQLITE_OK)
+        return std::unexpected(error_from(rc));
+    return {};
+}
+
+int Statement::column_count() const
+{
+    return sqlite3_column_count(m_stmt);
+}
+
+ColumnType Statement::column_type(int column) const
+{
+    switch (sqlite3_column_type(m_stmt, column)) {
+    case SQLITE_INTEGER:
+        return ColumnType::integer;
+    case SQLITE_FLOAT:
+        return ColumnType::real;
+    case SQLITE_TEXT:
+        return ColumnType::text;
+    case SQLITE_BLOB:
+        return ColumnType::blob;
+    default:
+        return ColumnType::null;
+    }
+}
+
+Result<std::int64_t> Statement::column_int64(int column) const
+{
+    int type = sqlite3_column_type(m_stmt, column);
+    if (type != SQLITE_INTEGER)
+        return std::unexpected(conversion_error(column, "integer", type));
+    return sqlite3_column_int64(m_stmt, column);
+}
+
+Result<std::optional<std::int64_t>> Statement::column_optional_int64(int column) const
+{
+    if (column_is_null(column))
+        return std::optional<std::int64_t> {};
+    return QV_TRY(column_int64(column));
+}
+
+Result<double> Statement::column_double(int column) const
+{
+    int type = sqlite3_column_type(m_stmt, column);
+    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
+        return sqlite3_column_double(m_stmt, column);
+    return std::unexpected(conversion_error(column, "real", type));
+}
+
+Result<std::string> Statement::column_text(int column) const
+{
+    int type = sqlite3_column_type(m_stmt, column);
+    if (type != SQLITE_TEXT)
+        return std::unexpected(conversion_error(column, "text", type));
+    auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+    return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, column)));
+}
+
+Result<std::optional<std::string>> Statement::column_optional_text(int column) const
+{
+    if (column_is_null(column))
+        return std::optional<std::string> {};
+    return QV_TRY(column_text(column));
+}
+
+std::vector<std::uint8_t> Statement::column_blob(int column) const
+{
+    auto* data = static_cast<const std::uint8_t*>(sqlite3_column_blob(m_stmt, column));
+    auto size = static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, column));
+    if (data == nullptr)
+        return {};
+    return std::vector<std::uint8_t>(data, data + size);
+}
+
+Result<Transaction> Transaction::begin(Connection& connection, TransactionMode mode)
+{
+    QV_TRY(connection.exec(mode == TransactionMode::immediate ? "BEGIN IMMEDIATE" : "BEGIN DEFERRED"));
+    Transaction transaction(connection);
+    transaction.m_open = true;
+    return transaction;
+}
+
+Transaction::~Transaction()
+{
+    rollback();
+}
+
+Transaction::Transaction(Transaction&& other) noexcept
+    : m_connection(other.m_connection)
+    , m_open(std::exchange(other.m_open, false))
+{
+}
+
+Result<void> Transaction::commit()
+{
+    QV_TRY(m_connection->exec("COMMIT"));
+    m_open = false;
+    return {};
+}
+
+void Transaction::rollback()
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    if (!m_connection->autocommit())
+        (void)m_connection->exec("ROLLBACK");
+}
+
+} // namespace quorvane::store::sqlite

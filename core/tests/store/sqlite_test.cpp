@@ -1,0 +1,89 @@
+#include "core/store/sqlite.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace quorvane;
+using namespace quorvane::store::sqlite;
+
+class SqliteTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir = std::filesystem::temp_directory_path() / ("qv-sqlite-" + std::to_string(getpid()) + "-"
+            + testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(m_dir);
+        std::filesystem::create_directories(m_dir);
+        auto db = Connection::open(m_dir / "t.db");
+        ASSERT_TRUE(db) << db.error().display();
+        m_db = std::move(*db);
+        ASSERT_TRUE(m_db.exec("CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT, score REAL)"));
+    }
+    void TearDown() override { std::filesystem::remove_all(m_dir); }
+
+    std::filesystem::path m_dir;
+    Connection m_db;
+};
+
+TEST_F(SqliteTest, BindsAndReadsEveryColumnKind)
+{
+    auto insert = m_db.prepare("INSERT INTO t (id, name, score) VALUES (?1, ?2, ?3)");
+    ASSERT_TRUE(insert);
+    ASSERT_TRUE(insert->bind_all(std::int64_t { 7 }, std::string("seven"), 7.5));
+    ASSERT_TRUE(insert->run());
+    ASSERT_TRUE(insert->reset());
+    ASSERT_TRUE(insert->bind_all(std::int64_t { 8 }, nullptr, std::optional<double> {}));
+    ASSERT_TRUE(insert->run());
+
+    auto select = m_db.prepare("SELECT id, name, score FROM t ORDER BY id");
+    ASSERT_TRUE(select);
+    ASSERT_EQ(select->step(), Result<bool>(true));
+    EXPECT_EQ(select->column_int64(0), Result<std::int64_t>(7));
+    EXPECT_EQ(select->column_text(1), Result<std::string>("seven"));
+    EXPECT_EQ(select->column_double(2), Result<double>(7.5));
+    ASSERT_EQ(select->step(), Result<bool>(true));
+    EXPECT_EQ(select->column_optional_text(1), Result<std::optional<std::string>>(std::nullopt));
+    EXPECT_FALSE(select->column_text(1)) << "NULL is not text";
+    EXPECT_FALSE(select->column_int64(1)) << "NULL is not an integer";
+    ASSERT_EQ(select->step(), Result<bool>(false));
+}
+
+TEST_F(SqliteTest, ErrorsCarryExtendedCodeAndMessage)
+{
+    auto bad = m_db.prepare("SELEC 1");
+    ASSERT_FALSE(bad);
+    EXPECT_EQ(bad.error().kind, CoreErrorKind::database);
+    EXPECT_NE(bad.error().text.find("syntax error"), std::string::npos);
+
+    ASSERT_TRUE(m_db.exec("INSERT INTO t (id) VALUES (1)"));
+    auto dup = m_db.exec("INSERT INTO t (id) VALUES (1)");
+    ASSERT_FALSE(dup);
+    EXPECT_EQ(dup.error().sqlite_code, 1555) << "SQLITE_CONSTRAINT_PRIMARYKEY";
+    EXPECT_EQ(dup.error().display().rfind("database error: ", 0), 0u);
+}
+
+TEST_F(SqliteTest, TransactionRollsBackUnlessCommitted)
+{
+    {
+        auto tx = Transaction::begin(m_db);
+        ASSERT_TRUE(tx);
+        ASSERT_TRUE(m_db.exec("INSERT INTO t (id) VALUES (1)"));
+        EXPECT_FALSE(m_db.autocommit());
+    }
+    EXPECT_TRUE(m_db.autocommit());
+    {
+        auto tx = Transaction::begin(m_db, TransactionMode::immediate);
+        ASSERT_TRUE(tx);
+        ASSERT_TRUE(m_db.exec("INSERT INTO t (id) VALUES (2)"));
+        ASSERT_TRUE(tx->commit());
+    }
+    auto count = m_db.prepare("SELECT group_concat(id) FROM t");
+    ASSERT_TRUE(count);
+    ASSERT_EQ(count->step(), Result<bool>(true));
+    EXPECT_EQ(count->column_text(0), Result<std::string>("2"));
+}
+
+} // namespace
