@@ -67,6 +67,21 @@ std::string sha256_text(std::string_view first, std::string_view second)
     return out;
 }
 
+// True when no array or object lies more than `limit` levels deep; stops at the limit, so the
+// walk itself stays shallow.
+bool depth_within(const nlohmann::json& value, std::size_t limit)
+{
+    if (!value.is_structured())
+        return true;
+    if (limit == 0)
+        return false;
+    for (const auto& element : value) {
+        if (!depth_within(element, limit - 1))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 Result<void> validate_action(std::string_view action)
@@ -117,6 +132,8 @@ Result<AuditEvent> append_event(store::sqlite::Connection& connection, NewAuditE
         return std::unexpected(CoreError::invalid_input("audit actor id is empty"));
     if (!event.details.is_object())
         return std::unexpected(CoreError::invalid_input("audit details must be a JSON object"));
+    if (!depth_within(event.details, max_details_depth))
+        return std::unexpected(CoreError::invalid_input("audit details are nested too deeply"));
 
     AuditEvent stored;
     {

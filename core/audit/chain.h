@@ -12,6 +12,8 @@
 namespace quorvane::audit::chain {
 
 // Previous hash of the first entry of every chain: "sha256:" and 64 zeros.
+inline constexpr std::size_t max_details_depth = 64;
+
 inline constexpr std::string_view genesis_hash
     = "sha256:0000000000000000000000000000000000000000000000000000000000000000";
 
@@ -20,6 +22,9 @@ inline constexpr std::string_view genesis_hash
 // opened here. Validates the action, actor id and details (InvalidInput), links the entry to the
 // last one, redacts and canonicalises the details and inserts the row (Database on failure).
 // Nothing is written when it fails.
+// Details nested deeper than max_details_depth are refused (InvalidInput): redaction and the
+// canonical writer walk them recursively, and a value sent by the interface or an agent must not
+// be able to exhaust the stack.
 Result<AuditEvent> append_event(store::sqlite::Connection& connection, NewAuditEvent event);
 
 // "sha256:" and the hex SHA-256 of the previous hash text followed by the canonical JSON of the

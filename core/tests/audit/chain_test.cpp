@@ -183,7 +183,24 @@ TEST_F(AuditChain, ValidationFailuresWriteNothing)
         ASSERT_FALSE(failed);
         EXPECT_EQ(failed.error().text, "audit details must be a JSON object");
     }
+
+    // Deeply nested details are refused before anything walks them recursively.
+    json deep = json::array();
+    for (int i = 0; i < 100000; ++i)
+        deep = json::array({ std::move(deep) });
+    NewAuditEvent nested(Actor::user(), "ui.x");
+    nested.details = { { "a", std::move(deep) } };
+    auto refused = chain::append_event(m_db, std::move(nested));
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().text, "audit details are nested too deeply");
     EXPECT_TRUE(stored().empty());
+
+    json shallow = json::object();
+    for (std::size_t i = 1; i < chain::max_details_depth; ++i)
+        shallow = json { { "n", std::move(shallow) } };
+    NewAuditEvent fine(Actor::user(), "ui.x");
+    fine.details = std::move(shallow);
+    EXPECT_TRUE(chain::append_event(m_db, std::move(fine)));
 }
 
 TEST_F(AuditChain, DetailsAreRedactedBeforeStoringAndHashing)
