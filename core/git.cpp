@@ -19,7 +19,7 @@ std::optional<std::string> read_text(const std::filesystem::path& path)
         return std::nullopt;
     std::ostringstream text;
     text << in.rdbuf();
-    if (in.bad() || !unicode::is_valid(text.str()))
+    if (in.bad() || !unicode::is_valid_utf8(text.str()))
         return std::nullopt;
     return text.str();
 }
@@ -45,10 +45,10 @@ std::optional<std::filesystem::path> find_git_folder(const std::filesystem::path
             const auto text = read_text(entry);
             if (!text)
                 return std::nullopt;
-            const std::string_view link = unicode::trim_white_space(*text);
+            const std::string_view link = unicode::trim(*text);
             if (link.size() < 7 || !link.starts_with("gitdir:"))
                 return std::nullopt;
-            const std::string_view target = unicode::trim_white_space(link.substr(7));
+            const std::string_view target = unicode::trim(link.substr(7));
             if (target.starts_with('/'))
                 return std::filesystem::path(target);
             return folder / std::filesystem::path(target);
@@ -79,11 +79,11 @@ std::optional<std::string> current_branch(const std::filesystem::path& folder)
     const auto head_text = read_text(*git_folder / "HEAD");
     if (!head_text)
         return std::nullopt;
-    const std::string_view head = unicode::trim_white_space(*head_text);
+    const std::string_view head = unicode::trim(*head_text);
     if (head.size() < 4)
         return std::nullopt;
     if (head.starts_with("ref:")) {
-        std::string_view ref = unicode::trim_white_space(head.substr(4));
+        std::string_view ref = unicode::trim(head.substr(4));
         if (ref.size() > 10 && ref.starts_with("refs/heads/"))
             ref.remove_prefix(11);
         if (ref.empty())

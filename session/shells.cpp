@@ -1,9 +1,8 @@
 #include "session/shells.h"
 
+#include "core/complete/text.h"
+#include "core/files.h"
 #include "core/unicode.h"
-
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -20,7 +19,7 @@ namespace {
 std::optional<std::string> env_text(const char* name)
 {
     const char* value = std::getenv(name);
-    if (!value || !unicode::is_valid(value))
+    if (!value || !unicode::is_valid_utf8(value))
         return std::nullopt;
     return std::string(value);
 }
@@ -40,15 +39,6 @@ std::optional<std::string> user_database_shell()
     if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_shell)
         return std::nullopt;
     return std::string(found->pw_shell);
-}
-
-std::string lower_case(std::string_view text)
-{
-    std::string out;
-    icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())))
-        .toLower(icu::Locale::getRoot())
-        .toUTF8String(out);
-    return out;
 }
 
 std::optional<std::string> read_file(const std::filesystem::path& path)
@@ -89,7 +79,7 @@ std::string shell_name(std::string_view path)
     const auto dot = name.rfind('.');
     if (dot != std::string_view::npos && dot > 0)
         name = name.substr(0, dot);
-    return lower_case(unicode::decode_lossy(name));
+    return complete::text::unicode_lower(files::utf8_lossy(name));
 }
 
 std::optional<ShellKind> shell_kind(std::string_view path)
@@ -145,7 +135,7 @@ std::optional<std::string> EtcShells::next()
         m_pos = end + 1;
         if (line.ends_with('\r'))
             line.remove_suffix(1);
-        line = unicode::trim_white_space(line);
+        line = unicode::trim(line);
         if (line.empty() || line.front() == '#')
             continue;
         return std::string(line);
@@ -166,7 +156,7 @@ ShellList list_shells(const std::filesystem::path& etc_shells)
     ShellList list;
     list.default_shell = default_shell();
     std::vector<std::string> candidates { default_shell() };
-    if (auto text = read_file(etc_shells); text && unicode::is_valid(*text)) {
+    if (auto text = read_file(etc_shells); text && unicode::is_valid_utf8(*text)) {
         EtcShells lines(std::move(*text));
         while (auto path = lines.next()) {
             if (is_regular_file(*path))
