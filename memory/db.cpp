@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
@@ -18,12 +19,6 @@ using store::migrations::Migration;
 using store::sqlite::Connection;
 
 namespace {
-
-constexpr std::string_view schema_migrations_table = "CREATE TABLE IF NOT EXISTS schema_migrations (\n"
-                                                     "    version INTEGER PRIMARY KEY,\n"
-                                                     "    name TEXT NOT NULL,\n"
-                                                     "    applied_at TEXT NOT NULL\n"
-                                                     " )";
 
 constexpr std::string_view memory_sql = R"sql(
 CREATE TABLE memory_entries (
@@ -153,16 +148,19 @@ ALTER TABLE folds ADD COLUMN autopilot TEXT NOT NULL DEFAULT 'ask' CHECK (autopi
 ALTER TABLE folds ADD COLUMN allow_installs INTEGER NOT NULL DEFAULT 0 CHECK (allow_installs IN (0, 1));
 )sql";
 
-const Migration migrations[] = {
-    store::migrations::INIT,
-    { 2, "memory", memory_sql },
-    { 3, "folds", folds_sql },
-    { 4, "fold_wake", fold_wake_sql },
-    { 5, "fold_name", fold_name_sql },
-    { 6, "fold_bring_in", fold_bring_in_sql },
-    { 7, "fold_member_label", fold_member_label_sql },
-    { 8, "fold_autopilot", fold_autopilot_sql },
-};
+// Built on first use: migration 1 is the core's own object, not a copy of its text.
+std::array<Migration, 8> const& migration_list()
+{
+    static std::array<Migration, 8> const list { store::migrations::init(),
+        Migration { 2, "memory", memory_sql },
+        Migration { 3, "folds", folds_sql },
+        Migration { 4, "fold_wake", fold_wake_sql },
+        Migration { 5, "fold_name", fold_name_sql },
+        Migration { 6, "fold_bring_in", fold_bring_in_sql },
+        Migration { 7, "fold_member_label", fold_member_label_sql },
+        Migration { 8, "fold_autopilot", fold_autopilot_sql } };
+    return list;
+}
 
 // Creates every missing folder of `folder` with mode 0700: memory.db holds what agents wrote
 // about the user's projects, so its folder is private to the user from the first open.
@@ -195,7 +193,7 @@ void sleep_ms(long milliseconds)
 
 std::span<const Migration> memory_migrations()
 {
-    return migrations;
+    return migration_list();
 }
 
 std::filesystem::path memory_db_path()
@@ -213,11 +211,7 @@ Result<store::sqlite::Transaction> begin_immediate(Connection& db)
 
 Result<void> audit_migration(Connection& db, const std::vector<std::uint32_t>& applied)
 {
-    audit::NewAuditEvent event;
-    event.actor_type = "system";
-    event.actor_id = "quorvane";
-    event.action = "app.migrate";
-    event.outcome = "success";
+    audit::NewAuditEvent event(audit::Actor::system(), "app.migrate");
     event.details = nlohmann::json { { "applied", applied }, { "database", "memory" } };
     QV_TRY(audit::chain::append_event(db, event));
     return {};
@@ -233,7 +227,7 @@ MemoryResult<void> migrate_memory_db(Connection& db)
                 CoreError::migration(list[i].version, fmt::format("expected version {} at position {}", i + 1, i)));
     }
     auto tx = QV_TRY(begin_immediate(db));
-    QV_TRY(db.exec(schema_migrations_table));
+    QV_TRY(store::migrations::ensure_schema_table(db));
     std::uint32_t const current = QV_TRY(store::migrations::check_version(db, list));
     std::vector<std::uint32_t> applied;
     for (const auto& migration : list) {

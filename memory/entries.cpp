@@ -3,6 +3,9 @@
 #include "memory/audit.h"
 #include "memory/db.h"
 #include "memory/text.h"
+#include "core/complete/text.h"
+#include "core/files.h"
+#include "core/unicode.h"
 
 #include "core/audit/chain.h"
 #include "core/ids.h"
@@ -211,8 +214,8 @@ using store::sqlite::Connection;
 
 MemoryResult<std::string> check_kind(const std::optional<std::string>& kind)
 {
-    std::string_view const trimmed = kind ? text::trim(*kind) : std::string_view {};
-    std::string const lowered = trimmed.empty() ? std::string("note") : text::to_lower(trimmed);
+    std::string_view const trimmed = kind ? unicode::trim(*kind) : std::string_view {};
+    std::string const lowered = trimmed.empty() ? std::string("note") : complete::text::unicode_lower(trimmed);
     for (auto word : entry_kinds) {
         if (lowered == word)
             return lowered;
@@ -231,8 +234,8 @@ MemoryResult<std::string> check_title(const std::optional<std::string>& title)
 {
     if (!title)
         return std::string {};
-    std::string_view const trimmed = text::trim(*title);
-    if (text::char_count(trimmed) > max_title_chars)
+    std::string_view const trimmed = unicode::trim(*title);
+    if (unicode::count_chars(trimmed) > max_title_chars)
         return std::unexpected(
             MemoryError::invalid_input(fmt::format("title is longer than {} characters", max_title_chars)));
     return std::string(trimmed);
@@ -240,7 +243,7 @@ MemoryResult<std::string> check_title(const std::optional<std::string>& title)
 
 MemoryResult<std::string> check_body(std::string_view body)
 {
-    std::string_view const trimmed = text::trim(body);
+    std::string_view const trimmed = unicode::trim(body);
     if (trimmed.empty())
         return std::unexpected(MemoryError::invalid_input("body is empty"));
     if (trimmed.size() > max_body_bytes)
@@ -252,14 +255,14 @@ MemoryResult<std::vector<std::string>> normalize_tags(const std::vector<std::str
 {
     std::vector<std::string> out;
     for (const auto& raw : tags) {
-        std::string_view tag = text::trim(raw);
+        std::string_view tag = unicode::trim(raw);
         while (!tag.empty() && tag.front() == '#')
             tag.remove_prefix(1);
-        tag = text::trim(tag);
-        std::string const normal = text::replace_white_space(text::to_lower(tag), "-");
+        tag = unicode::trim(tag);
+        std::string const normal = text::replace_white_space(complete::text::unicode_lower(tag), "-");
         if (normal.empty() || std::find(out.begin(), out.end(), normal) != out.end())
             continue;
-        if (text::char_count(normal) > max_tag_chars)
+        if (unicode::count_chars(normal) > max_tag_chars)
             return std::unexpected(MemoryError::invalid_input(
                 fmt::format("tag '{}' is longer than {} characters", normal, max_tag_chars)));
         out.push_back(normal);
@@ -360,7 +363,7 @@ MemoryResult<MemoryEntry> write(Connection& db, const Identity& identity, const 
         identity.pane, editor_text(identity), now));
     QV_TRY(insert.run());
 
-    auto event = audit::with_target(audit::event_for(identity, "agent.memory.write"), "memory", id);
+    auto event = audit::event_for(identity, "agent.memory.write").with_target("memory", id);
     event.details = json {
         { "workspace", identity.workspace },
         { "kind", kind },
@@ -407,7 +410,7 @@ MemoryResult<MemoryEntry> update(Connection& db, const Identity& identity, std::
         editor_text(identity), ids::now_timestamp()));
     QV_TRY(statement.run());
 
-    auto event = audit::with_target(audit::event_for(identity, "agent.memory.update"), "memory", current.id);
+    auto event = audit::event_for(identity, "agent.memory.update").with_target("memory", current.id);
     event.details = json { { "workspace", identity.workspace }, { "fields", fields } };
     QV_TRY(audit::chain::append_event(db, event));
     MemoryEntry stored = QV_TRY(get(db, current.id));
@@ -424,7 +427,7 @@ MemoryResult<void> forget(Connection& db, const Identity& identity, std::string_
     QV_TRY(statement.bind_all(current.id, ids::now_timestamp(), editor_text(identity)));
     QV_TRY(statement.run());
 
-    auto event = audit::with_target(audit::event_for(identity, "data.softdelete"), "memory", current.id);
+    auto event = audit::event_for(identity, "data.softdelete").with_target("memory", current.id);
     event.details = json { { "table", "memory_entries" }, { "workspace", identity.workspace } };
     QV_TRY(audit::chain::append_event(db, event));
     QV_TRY(tx.commit());
@@ -442,7 +445,7 @@ MemoryResult<MemoryEntry> restore(Connection& db, const Identity& identity, std:
     if (db.changes() == 0)
         return std::unexpected(MemoryError::not_found(fmt::format("forgotten memory {}", id)));
 
-    auto event = audit::with_target(audit::event_for(identity, "data.restore"), "memory", std::string(id));
+    auto event = audit::event_for(identity, "data.restore").with_target("memory", std::string(id));
     event.details = json { { "table", "memory_entries" }, { "workspace", identity.workspace } };
     QV_TRY(audit::chain::append_event(db, event));
     MemoryEntry stored = QV_TRY(get(db, id));

@@ -3,12 +3,24 @@
 #include "memory/audit.h"
 #include "memory/db.h"
 #include "memory/text.h"
+#include "core/complete/text.h"
+#include "core/files.h"
+#include "core/unicode.h"
 
 #include "core/audit/chain.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
+
+namespace quorvane {
+
+nlohmann::json Peer::to_json() const
+{
+    return nlohmann::json { { "agent", agent }, { "pane", pane }, { "entries", count }, { "lastWrite", last_write } };
+}
+
+} // namespace quorvane
 
 namespace quorvane::entries {
 
@@ -28,10 +40,10 @@ std::optional<std::string> nonempty_string(const json& args, const char* key)
 std::vector<std::string> search_terms(std::string_view query)
 {
     std::vector<std::string> terms;
-    for (auto word : text::split_white_space(query)) {
+    for (auto word : complete::text::split_unicode_space(query)) {
         if (terms.size() >= max_search_terms)
             break;
-        std::string term = text::to_lower(word);
+        std::string term = complete::text::unicode_lower(word);
         if (std::find(terms.begin(), terms.end(), term) == terms.end())
             terms.push_back(std::move(term));
     }
@@ -82,18 +94,18 @@ std::pair<std::string, std::vector<std::string>> where_clause(std::string_view w
     std::vector<std::string> values { std::string(workspace) };
     if (filter.kind) {
         where += " AND kind = ?";
-        values.push_back(text::to_lower(*filter.kind));
+        values.push_back(complete::text::unicode_lower(*filter.kind));
     }
     if (filter.author) {
         where += " AND author_agent = ?";
-        values.push_back(text::to_lower(*filter.author));
+        values.push_back(complete::text::unicode_lower(*filter.author));
     }
     if (filter.tag) {
         std::string_view tag = *filter.tag;
         while (!tag.empty() && tag.front() == '#')
             tag.remove_prefix(1);
         where += " AND tags_json LIKE ? ESCAPE '\\'";
-        values.push_back("%\"" + escape_like(text::to_lower(tag)) + "\"%");
+        values.push_back("%\"" + escape_like(complete::text::unicode_lower(tag)) + "\"%");
     }
     if (filter.pinned_only)
         where += " AND pinned = 1";
@@ -147,8 +159,8 @@ MemoryResult<std::vector<MemoryEntry>> search(Connection& db, const Identity& id
     };
     std::vector<Scored> scored;
     for (auto& entry : candidates) {
-        std::string const title = text::to_lower(entry.title);
-        std::string const body = text::to_lower(entry.body);
+        std::string const title = complete::text::unicode_lower(entry.title);
+        std::string const body = complete::text::unicode_lower(entry.body);
         int score = 0;
         for (const auto& term : terms) {
             if (title.find(term) != std::string::npos)
@@ -188,11 +200,6 @@ Result<Peer> peer_from_row(const store::sqlite::Statement& row)
     peer.count = QV_TRY(row.column_int64(2));
     peer.last_write = QV_TRY(row.column_text(3));
     return peer;
-}
-
-json Peer::to_json() const
-{
-    return json { { "agent", agent }, { "pane", pane }, { "entries", count }, { "lastWrite", last_write } };
 }
 
 MemoryResult<json> peers(Connection& db, const Identity& identity)

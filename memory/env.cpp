@@ -1,6 +1,9 @@
 #include "memory/env.h"
 
 #include "memory/text.h"
+#include "core/complete/text.h"
+#include "core/files.h"
+#include "core/unicode.h"
 
 #include <cstdlib>
 
@@ -12,9 +15,9 @@ std::optional<std::string> var_trimmed(const char* name)
     if (value == nullptr)
         return std::nullopt;
     std::string_view const raw(value);
-    if (!text::is_valid_utf8(raw))
+    if (!unicode::is_valid_utf8(raw))
         return std::nullopt;
-    return std::string(text::trim(raw));
+    return std::string(unicode::trim(raw));
 }
 
 std::optional<std::string> var_nonempty(const char* name)

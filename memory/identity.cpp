@@ -2,6 +2,9 @@
 
 #include "memory/env.h"
 #include "memory/text.h"
+#include "core/complete/text.h"
+#include "core/files.h"
+#include "core/unicode.h"
 
 #include <fmt/format.h>
 
@@ -67,7 +70,7 @@ std::optional<std::string> run_ps(long pid, std::string_view field)
     }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return std::nullopt;
-    std::string value(text::trim(text::lossy_utf8(output)));
+    std::string value(unicode::trim(files::utf8_lossy(output)));
     if (value.empty())
         return std::nullopt;
     return value;
@@ -120,7 +123,7 @@ std::optional<std::string> proc_field(long pid, std::string_view field)
         auto comm = read_small_file(fmt::format("/proc/{}/comm", pid));
         if (!comm)
             return std::nullopt;
-        std::string value(text::trim(text::lossy_utf8(*comm)));
+        std::string value(unicode::trim(files::utf8_lossy(*comm)));
         if (value.empty())
             return std::nullopt;
         return value;
@@ -169,16 +172,16 @@ Identity compose(const Inputs& inputs, const std::filesystem::path& folder)
         std::string_view name = *inputs.comm;
         if (auto slash = name.rfind('/'); slash != std::string_view::npos)
             name.remove_prefix(slash + 1);
-        name = text::trim(name);
+        name = unicode::trim(name);
         // A login shell names itself with a leading "-".
         if (!name.empty() && name.front() == '-')
             name.remove_prefix(1);
-        identity.agent = name.empty() ? std::string("unknown") : text::to_lower(name);
+        identity.agent = name.empty() ? std::string("unknown") : complete::text::unicode_lower(name);
     } else {
         identity.agent = "unknown";
     }
 
-    identity.workspace = text::lossy_utf8(mcp::git_root(folder).native());
+    identity.workspace = files::utf8_lossy(mcp::git_root(folder).native());
     return identity;
 }
 

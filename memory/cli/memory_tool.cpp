@@ -2,8 +2,11 @@
 
 #include "memory/db.h"
 #include "memory/env.h"
-#include "memory/json_text.h"
+#include "core/canonical.h"
 #include "memory/text.h"
+#include "core/complete/text.h"
+#include "core/files.h"
+#include "core/unicode.h"
 
 #include <fmt/format.h>
 
@@ -104,17 +107,17 @@ int serve_stdio(mcp::ServerState& state, int in_fd, int out_fd)
 
     // Answers one complete line (line feed already removed); returns an exit status to stop with.
     auto handle_line = [&](std::string_view line, bool had_feed) -> std::optional<int> {
-        if (!text::is_valid_utf8(line)) {
+        if (!unicode::is_valid_utf8(line)) {
             report("stream did not contain valid UTF-8");
             return 1;
         }
         if (had_feed && !line.empty() && line.back() == '\r')
             line.remove_suffix(1);
-        if (text::is_blank(line))
+        if (unicode::trim(line).empty())
             return std::nullopt;
         std::string out;
         for (const auto& message : mcp::serve(state, line)) {
-            out += json_text::compact(message);
+            out += canonical::to_json(message);
             out += '\n';
         }
         if (int err = write_all(out_fd, out)) {
@@ -124,7 +127,7 @@ int serve_stdio(mcp::ServerState& state, int in_fd, int out_fd)
         return std::nullopt;
     };
     auto answer_overlong = [&]() -> std::optional<int> {
-        std::string out = json_text::compact(mcp::parse_error_response(
+        std::string out = canonical::to_json(mcp::parse_error_response(
             fmt::format("line longer than {} bytes", max_line_bytes)));
         out += '\n';
         if (int err = write_all(out_fd, out)) {
@@ -197,7 +200,7 @@ int main(int argc, char** argv)
     std::vector<std::string> words;
     for (int i = 1; i < argc; ++i) {
         std::string_view const word(argv[i]);
-        if (!text::is_valid_utf8(word))
+        if (!unicode::is_valid_utf8(word))
             return usage_error("command-line words must be valid UTF-8");
         words.emplace_back(word);
     }

@@ -2,8 +2,11 @@
 
 #include "memory/audit.h"
 #include "memory/db.h"
-#include "memory/json_text.h"
+#include "core/canonical.h"
 #include "memory/text.h"
+#include "core/complete/text.h"
+#include "core/files.h"
+#include "core/unicode.h"
 #include "memory/tools/memory_tools.h"
 
 #include "core/audit/chain.h"
@@ -125,7 +128,7 @@ void handle_roots_reply(ServerState& state, const json& message)
         if (uri == nullptr || !uri->is_string())
             continue;
         if (auto path = root_path(uri->get_ref<const std::string&>()))
-            state.identity.workspace = text::lossy_utf8(git_root(*path).native());
+            state.identity.workspace = files::utf8_lossy(git_root(*path).native());
         return;
     }
 }
@@ -138,7 +141,7 @@ void audit_connect(ServerState& state, const json& client)
         diagnose(fmt::format("audit failed: {}", tx.error().display()));
         return;
     }
-    auto event = audit::with_target(audit::event_for(state.identity, "mcp.connect"), "mcp-server", server_name);
+    auto event = audit::event_for(state.identity, "mcp.connect").with_target("mcp-server", server_name);
     event.details = json { { "client", client }, { "workspace", state.identity.workspace } };
     if (auto appended = audit::chain::append_event(db, event); !appended) {
         diagnose(fmt::format("audit failed: {}", appended.error().display()));
@@ -302,7 +305,7 @@ std::optional<std::string> root_path(std::string_view uri)
             decoded += uri[i];
         }
     }
-    if (decoded.empty() || decoded.front() != '/' || !text::is_valid_utf8(decoded))
+    if (decoded.empty() || decoded.front() != '/' || !unicode::is_valid_utf8(decoded))
         return std::nullopt;
     return decoded;
 }
@@ -311,7 +314,7 @@ std::string agent_from_client_name(std::string_view name)
 {
     if (auto cut = name.find_first_of(" -_"); cut != std::string_view::npos)
         name = name.substr(0, cut);
-    std::string agent = text::to_lower(text::trim(name));
+    std::string agent = complete::text::unicode_lower(unicode::trim(name));
     return agent.empty() ? std::string("unknown") : agent;
 }
 

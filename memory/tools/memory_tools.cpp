@@ -1,8 +1,11 @@
 #include "memory/tools/memory_tools.h"
 
 #include "memory/entries.h"
-#include "memory/json_text.h"
+#include "core/canonical.h"
 #include "memory/text.h"
+#include "core/complete/text.h"
+#include "core/files.h"
+#include "core/unicode.h"
 
 #include <fmt/format.h>
 
@@ -97,7 +100,7 @@ MemoryResult<std::string> required_id(const json& args)
     if (args.is_object()) {
         auto it = args.find("id");
         if (it != args.end() && it->is_string()) {
-            std::string_view const id = text::trim(it->get_ref<const std::string&>());
+            std::string_view const id = unicode::trim(it->get_ref<const std::string&>());
             if (!id.empty())
                 return std::string(id);
         }
@@ -156,7 +159,7 @@ bool is_fold_tool(std::string_view name)
 
 json tool_result(const MemoryResult<json>& outcome)
 {
-    std::string text = outcome ? json_text::compact(*outcome)
+    std::string text = outcome ? canonical::to_json(*outcome)
                                : fmt::format("{}: {}", outcome.error().code(), outcome.error().display());
     return json { { "content", json::array({ { { "type", "text" }, { "text", std::move(text) } } }) },
         { "isError", !outcome.has_value() } };
