@@ -63,7 +63,7 @@ std::string describe_unexpected(const json& value)
                     quoted += c;
             }
         }
-        return quoted + "\"";
+        return "string " + quoted + "\"";
     }
     case json::value_t::array:
         return "sequence";
