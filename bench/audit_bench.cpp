@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 #include <filesystem>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -27,8 +28,13 @@ json typical_details()
         { "command", "git status --short" }, { "exitCode", 0 }, { "durationMs", 42.5 } };
 }
 
-// One append per iteration, each in its own transaction, as a command handler does it.
-void BM_AuditAppendTransaction(benchmark::State& state)
+enum class Commit : std::uint8_t {
+    own_transaction, // as a command handler records a change
+    autocommit,      // as an action without a change is recorded
+};
+
+// Appends into a fresh quorvane.db opened and migrated as the program does it.
+void append_events(benchmark::State& state, Commit commit)
 {
     auto dir = bench_dir();
     std::filesystem::remove_all(dir / "quorvane.db");
@@ -38,12 +44,16 @@ void BM_AuditAppendTransaction(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        auto tx = store::sqlite::Transaction::begin(*db);
+        std::optional<store::sqlite::Transaction> tx;
+        if (commit == Commit::own_transaction)
+            tx.emplace(std::move(*store::sqlite::Transaction::begin(*db)));
         audit::NewAuditEvent event(audit::Actor::user(), "settings.change");
         event.set_target("setting", "terminal.fontSize");
         event.details = typical_details();
-        auto appended = audit::chain::append_event(*db, std::move(event));
-        if (!appended || !tx->commit()) {
+        bool ok = audit::chain::append_event(*db, std::move(event)).has_value();
+        if (ok && tx)
+            ok = tx->commit().has_value();
+        if (!ok) {
             state.SkipWithError("append failed");
             break;
         }
@@ -51,28 +61,16 @@ void BM_AuditAppendTransaction(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
     std::filesystem::remove_all(dir);
 }
+
+void BM_AuditAppendTransaction(benchmark::State& state)
+{
+    append_events(state, Commit::own_transaction);
+}
 BENCHMARK(BM_AuditAppendTransaction)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// Appends on their own, outside any transaction (each statement commits by itself).
 void BM_AuditAppendAutocommit(benchmark::State& state)
 {
-    auto dir = bench_dir();
-    std::filesystem::remove_all(dir / "quorvane.db");
-    auto db = store::database::open_app_database(dir);
-    if (!db) {
-        state.SkipWithError(db.error().display().c_str());
-        return;
-    }
-    for (auto _ : state) {
-        audit::NewAuditEvent event(audit::Actor::system(), "app.reload.reap");
-        event.details = typical_details();
-        if (!audit::chain::append_event(*db, std::move(event))) {
-            state.SkipWithError("append failed");
-            break;
-        }
-    }
-    state.SetItemsProcessed(state.iterations());
-    std::filesystem::remove_all(dir);
+    append_events(state, Commit::autocommit);
 }
 BENCHMARK(BM_AuditAppendAutocommit)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
