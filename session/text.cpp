@@ -1,6 +1,5 @@
 #include "session/text.h"
 
-#include "core/files.h"
 #include "core/unicode.h"
 
 #include <cstring>
@@ -158,7 +157,7 @@ std::string plain_text(std::string_view bytes)
 {
     std::string kept = strip(bytes);
     cut_partial_line_marker(kept);
-    const std::string text = files::utf8_lossy(kept);
+    const std::string text = unicode::decode_lossy(kept);
 
     std::string out;
     out.reserve(text.size());
