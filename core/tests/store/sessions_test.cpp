@@ -17,7 +17,7 @@ TEST_F(SessionsStore, StartAndEndAreAuditedOnce)
 {
     ASSERT_TRUE(start_session(c, "s1", "/bin/zsh", "/tmp", true));
     EXPECT_EQ(db.text("SELECT shell || '|' || cwd || '|' || status FROM sessions WHERE id = 's1'"), "/bin/zsh|/tmp|active");
-    EXPECT_EQ(db.text("SELECT details FROM audit_events WHERE action = 'session.start'"),
+    EXPECT_EQ(db.text("SELECT details_json FROM audit_events WHERE action = 'session.start'"),
         R"({"cwd":"/tmp","shell":"/bin/zsh","shellIntegration":true})");
     EXPECT_EQ(db.text("SELECT actor_type || ':' || actor_id || ':' || session_id || ':' || target_type || ':' || target_id "
                       "FROM audit_events WHERE action = 'session.start'"),
@@ -25,7 +25,7 @@ TEST_F(SessionsStore, StartAndEndAreAuditedOnce)
 
     ASSERT_TRUE(end_session(c, "s1", 0));
     EXPECT_EQ(db.count("SELECT exit_code FROM sessions WHERE id = 's1'"), 0);
-    EXPECT_EQ(db.text("SELECT details FROM audit_events WHERE action = 'session.end'"), R"({"exitCode":0})");
+    EXPECT_EQ(db.text("SELECT details_json FROM audit_events WHERE action = 'session.end'"), R"({"exitCode":0})");
     EXPECT_EQ(db.text("SELECT actor_type || ':' || actor_id FROM audit_events WHERE action = 'session.end'"),
         "system:quorvane");
 
@@ -70,12 +70,12 @@ TEST_F(SessionsStore, StartUpEndsOpenSessionsOldestFirst)
     EXPECT_EQ(end_open_sessions(c), 3u);
     EXPECT_EQ(db.count("SELECT count(*) FROM sessions WHERE ended_at IS NULL"), 0);
     EXPECT_EQ(db.count("SELECT count(*) FROM sessions WHERE exit_code IS NULL"), 3);
-    auto ends = c.prepare("SELECT session_id, details FROM audit_events WHERE action = 'session.end' ORDER BY seq");
+    auto ends = c.prepare("SELECT session_id, details_json FROM audit_events WHERE action = 'session.end' ORDER BY seq");
     ASSERT_TRUE(ends);
     std::vector<std::string> order;
     while (ends->step().value_or(false)) {
         order.push_back(*ends->column_text(0));
-        EXPECT_EQ(*ends->column_text(1), R"({"exitCode":null})") << order.back();
+        EXPECT_EQ(*ends->column_text(1), order.back() == "done" ? R"({"exitCode":3})" : R"({"exitCode":null})");
     }
     EXPECT_EQ(order, (std::vector<std::string> { "done", "b", "c", "a" }));
 }
