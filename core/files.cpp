@@ -1,5 +1,7 @@
 #include "core/files.h"
 
+#include "core/unicode.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -283,21 +285,7 @@ Utf8Check check_utf8(std::string_view bytes)
 
 std::string utf8_lossy(std::string_view bytes)
 {
-    std::string out;
-    out.reserve(bytes.size());
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        bool truncated = false;
-        int n = utf8_step(bytes.substr(i), truncated);
-        if (n > 0) {
-            out.append(bytes.substr(i, static_cast<std::size_t>(n)));
-            i += static_cast<std::size_t>(n);
-        } else {
-            out.append("\xEF\xBF\xBD");
-            i += static_cast<std::size_t>(-n);
-        }
-    }
-    return out;
+    return unicode::decode_lossy(bytes);
 }
 
 } // namespace quorvane::files
