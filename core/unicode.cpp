@@ -107,4 +107,37 @@ bool is_valid_utf8(std::string_view text)
     return true;
 }
 
+char32_t next_scalar(std::string_view text, std::size_t& pos)
+{
+    const char32_t c = decode(text, pos);
+    return c == invalid ? 0xFFFD : c;
+}
+
+void append_utf8(std::string& out, char32_t c)
+{
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
+std::string_view first_scalars(std::string_view text, std::size_t count)
+{
+    std::size_t pos = 0;
+    for (; pos < text.size() && count > 0; --count)
+        decode(text, pos);
+    return text.substr(0, pos);
+}
+
 } // namespace quorvane::unicode

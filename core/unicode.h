@@ -23,4 +23,15 @@ std::string_view trim(std::string_view text);
 // True when the bytes are well-formed UTF-8 (no overlongs, surrogates or values past U+10FFFF).
 bool is_valid_utf8(std::string_view text);
 
+// Walking valid UTF-8 text (the terminal layer decodes with files::utf8_lossy first).
+
+// Decodes the scalar value starting at `pos` and moves `pos` past it.
+char32_t next_scalar(std::string_view text, std::size_t& pos);
+
+// Appends the UTF-8 form of a scalar value.
+void append_utf8(std::string& out, char32_t c);
+
+// The first `count` scalar values (all of the text when it has fewer).
+std::string_view first_scalars(std::string_view text, std::size_t count);
+
 } // namespace quorvane::unicode

@@ -89,15 +89,15 @@ std::expected<T, std::string> decode(const nlohmann::json& value)
             return std::unexpected(detail::invalid_type(value, "a boolean"));
         return value.get<bool>();
     } else if constexpr (detail::is_unsigned_int<T>) {
-        if (value.is_number_unsigned()) {
-            auto v = value.get<std::uint64_t>();
-            if (v > std::numeric_limits<T>::max())
-                return std::unexpected(detail::invalid_value(value, detail::int_name<T>()));
-            return static_cast<T>(v);
-        }
-        if (value.is_number_integer())
+        if (!value.is_number_integer())
+            return std::unexpected(detail::invalid_type(value, detail::int_name<T>()));
+        // A value built in code may hold a non-negative number as a signed integer.
+        if (!value.is_number_unsigned() && value.get<std::int64_t>() < 0)
             return std::unexpected(detail::invalid_value(value, detail::int_name<T>()));
-        return std::unexpected(detail::invalid_type(value, detail::int_name<T>()));
+        auto v = value.get<std::uint64_t>();
+        if (v > std::numeric_limits<T>::max())
+            return std::unexpected(detail::invalid_value(value, detail::int_name<T>()));
+        return static_cast<T>(v);
     } else if constexpr (std::is_same_v<T, std::int64_t>) {
         if (value.is_number_unsigned()) {
             auto v = value.get<std::uint64_t>();

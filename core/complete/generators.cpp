@@ -2,6 +2,7 @@
 
 #include "core/complete/text.h"
 #include "core/files.h"
+#include "core/unicode.h"
 
 #include <algorithm>
 #include <array>
@@ -59,7 +60,7 @@ std::vector<std::string> output_lines(std::string_view bytes)
     auto decoded = files::utf8_lossy(bytes);
     std::vector<std::string> out;
     for (auto line : text::split_lines(decoded)) {
-        auto trimmed = text::trim_unicode_space(line);
+        auto trimmed = unicode::trim(line);
         if (trimmed.empty())
             continue;
         out.emplace_back(trimmed);

@@ -2,6 +2,7 @@
 
 #include "core/complete/text.h"
 #include "core/files.h"
+#include "core/unicode.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -240,7 +241,7 @@ HistoryRead read(const std::optional<std::string>& home, const std::optional<std
     std::size_t wanted = std::min(limit, max_commands);
     std::unordered_set<std::string_view> taken;
     for (auto it = combined.rbegin(); it != combined.rend() && out.commands.size() < wanted; ++it) {
-        if (text::trim_unicode_space(*it).empty() || it->front() == ' ')
+        if (unicode::trim(*it).empty() || it->front() == ' ')
             continue;
         if (!taken.insert(*it).second)
             continue;

@@ -1,19 +1,13 @@
 #include "core/complete/text.h"
 
+#include "core/unicode.h"
+
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
 namespace quorvane::complete::text {
 
 namespace {
-
-bool is_white_space(char32_t c)
-{
-    // The White_Space property of Unicode 15.
-    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680
-        || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F
-        || c == 0x3000;
-}
 
 // Decodes the code point at `i` of valid UTF-8 and its length.
 char32_t decode_at(std::string_view s, std::size_t i, std::size_t& len)
@@ -41,15 +35,6 @@ char32_t decode_at(std::string_view s, std::size_t i, std::size_t& len)
     return c;
 }
 
-// Start of the code point that ends right before `end`.
-std::size_t previous_start(std::string_view s, std::size_t end)
-{
-    std::size_t i = end - 1;
-    while (i > 0 && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80)
-        --i;
-    return i;
-}
-
 } // namespace
 
 std::vector<std::string_view> split_lines(std::string_view text)
@@ -71,26 +56,6 @@ std::vector<std::string_view> split_lines(std::string_view text)
     return lines;
 }
 
-std::string_view trim_unicode_space(std::string_view text)
-{
-    std::size_t begin = 0;
-    while (begin < text.size()) {
-        std::size_t len = 1;
-        if (!is_white_space(decode_at(text, begin, len)))
-            break;
-        begin += len;
-    }
-    std::size_t end = text.size();
-    while (end > begin) {
-        std::size_t start = previous_start(text, end);
-        std::size_t len = 1;
-        if (!is_white_space(decode_at(text, start, len)))
-            break;
-        end = start;
-    }
-    return text.substr(begin, end - begin);
-}
-
 std::vector<std::string_view> split_unicode_space(std::string_view text)
 {
     std::vector<std::string_view> words;
@@ -98,7 +63,7 @@ std::vector<std::string_view> split_unicode_space(std::string_view text)
     std::size_t word_start = std::string_view::npos;
     while (i < text.size()) {
         std::size_t len = 1;
-        bool space = is_white_space(decode_at(text, i, len));
+        bool space = unicode::is_white_space(decode_at(text, i, len));
         if (space && word_start != std::string_view::npos) {
             words.push_back(text.substr(word_start, i - word_start));
             word_start = std::string_view::npos;
@@ -127,10 +92,10 @@ std::string unicode_lower(std::string_view text)
                 c = static_cast<char>(c - 'A' + 'a');
         return out;
     }
-    auto unicode = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-    unicode.toLower(icu::Locale::getRoot());
+    auto wide = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    wide.toLower(icu::Locale::getRoot());
     std::string out;
-    unicode.toUTF8String(out);
+    wide.toUTF8String(out);
     return out;
 }
 

@@ -12,9 +12,6 @@ namespace quorvane::complete::text {
 // a line feed counts; a final line feed makes no empty line after it.
 std::vector<std::string_view> split_lines(std::string_view text);
 
-// Removes characters with the Unicode White_Space property from both ends.
-std::string_view trim_unicode_space(std::string_view text);
-
 // Splits at runs of Unicode white space, dropping empty words.
 std::vector<std::string_view> split_unicode_space(std::string_view text);
 

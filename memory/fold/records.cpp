@@ -1,5 +1,7 @@
 #include "memory/fold/records.h"
 
+#include "core/unicode.h"
+
 #include <array>
 
 namespace quorvane::fold {
@@ -8,99 +10,7 @@ namespace {
 
 using nlohmann::json;
 
-// Decodes the scalar value starting at `pos`; an invalid or cut sequence counts as one byte
-// with no value (returned as U+FFFD) so that a scan always advances.
-char32_t decode_at(std::string_view text, std::size_t pos, std::size_t& length)
-{
-    const auto lead = static_cast<unsigned char>(text[pos]);
-    std::size_t need = 0;
-    char32_t value = 0;
-    if (lead < 0x80) {
-        length = 1;
-        return lead;
-    }
-    if ((lead & 0xE0) == 0xC0) {
-        need = 1;
-        value = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        need = 2;
-        value = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        need = 3;
-        value = lead & 0x07;
-    } else {
-        length = 1;
-        return 0xFFFD;
-    }
-    if (pos + need >= text.size()) {
-        length = 1;
-        return 0xFFFD;
-    }
-    for (std::size_t i = 1; i <= need; ++i) {
-        const auto next = static_cast<unsigned char>(text[pos + i]);
-        if ((next & 0xC0) != 0x80) {
-            length = 1;
-            return 0xFFFD;
-        }
-        value = (value << 6) | (next & 0x3F);
-    }
-    length = need + 1;
-    return value;
-}
-
-bool is_white_space(char32_t c)
-{
-    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680
-        || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F
-        || c == 0x205F || c == 0x3000;
-}
-
-// Start of the scalar value that ends at `end` (exclusive).
-std::size_t start_of_last(std::string_view text, std::size_t end)
-{
-    std::size_t pos = end - 1;
-    std::size_t steps = 0;
-    while (pos > 0 && steps < 3 && (static_cast<unsigned char>(text[pos]) & 0xC0) == 0x80) {
-        --pos;
-        ++steps;
-    }
-    std::size_t length = 0;
-    decode_at(text, pos, length);
-    return pos + length == end ? pos : end - 1;
-}
-
 } // namespace
-
-std::string_view trim(std::string_view text)
-{
-    std::size_t begin = 0;
-    while (begin < text.size()) {
-        std::size_t length = 0;
-        if (!is_white_space(decode_at(text, begin, length)))
-            break;
-        begin += length;
-    }
-    std::size_t end = text.size();
-    while (end > begin) {
-        const std::size_t start = start_of_last(text, end);
-        std::size_t length = 0;
-        if (!is_white_space(decode_at(text, start, length)))
-            break;
-        end = start;
-    }
-    return text.substr(begin, end - begin);
-}
-
-std::size_t count_chars(std::string_view text)
-{
-    std::size_t count = 0;
-    for (std::size_t pos = 0; pos < text.size(); ++count) {
-        std::size_t length = 0;
-        decode_at(text, pos, length);
-        pos += length;
-    }
-    return count;
-}
 
 std::string json_quote(std::string_view text)
 {
@@ -204,7 +114,7 @@ std::string_view to_string(Autopilot autopilot)
 
 std::optional<Autopilot> parse_autopilot_word(std::string_view text)
 {
-    const auto word = trim(text);
+    const auto word = unicode::trim(text);
     for (auto value : { Autopilot::ask, Autopilot::hands_off, Autopilot::full }) {
         if (word == to_string(value))
             return value;
@@ -216,7 +126,7 @@ std::optional<AgentKind> parse_agent_kind(std::string_view text)
 {
     // The four names are ASCII, and no non-ASCII letter lower-cases to one of their letters, so
     // ASCII lower-casing decides exactly what full Unicode lower-casing would.
-    std::string word(trim(text));
+    std::string word(unicode::trim(text));
     for (auto& c : word) {
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');

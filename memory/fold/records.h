@@ -103,10 +103,6 @@ std::optional<AgentKind> parse_agent_kind(std::string_view text);
 // A short name of a-z, 0-9 and single "-" between runs, under 40 bytes, never empty ("fold").
 std::string slugify(std::string_view text);
 
-// Unicode White_Space trimming, the same set the standard text libraries trim.
-std::string_view trim(std::string_view text);
-// Unicode scalar values in UTF-8 text (an invalid byte counts as one).
-std::size_t count_chars(std::string_view text);
 // The text as a JSON string literal: quotes, backslash escapes, \u00xx for other controls.
 std::string json_quote(std::string_view text);
 

@@ -30,13 +30,8 @@ TEST(FoldSlugify, FollowsTheRunRules)
     }
 }
 
-TEST(FoldText, TrimsUnicodeWhiteSpaceAndCountsScalars)
+TEST(FoldText, JsonQuoteEscapesLikeAJsonWriter)
 {
-    EXPECT_EQ(trim("  hello  "), "hello");
-    EXPECT_EQ(trim("\u3000\u00a0hello\u2029\t"), "hello");
-    EXPECT_EQ(trim("\u200b x"), "\u200b x"); // zero-width space is not White_Space
-    EXPECT_EQ(trim(" \n "), "");
-    EXPECT_EQ(count_chars("a\u00e9\u2026\U0001F600"), 4u);
     EXPECT_EQ(json_quote("a\"b\\c\n\x1b\x7f\u00e9"), "\"a\\\"b\\\\c\\n\\u001b\x7f\u00e9\"");
 }
 

@@ -1,0 +1,1 @@
+# Updates and the memory-tool installation notice.

@@ -1,0 +1,20 @@
+import { useApp } from '../features/app-store';
+import { useI18n } from '../features/i18n';
+import { Icon } from '../features/theme';
+
+/** Opens the help dialog on one anchor. */
+export function HelpButton({ anchor }: { anchor: string }) {
+  const { t } = useI18n();
+  const showHelp = useApp((s) => s.showHelp);
+  return (
+    <button
+      type="button"
+      className="btn btn--ghost btn--icon help-button"
+      aria-label={t('help-open')}
+      data-help-anchor={anchor}
+      onClick={() => showHelp(anchor)}
+    >
+      <Icon name="help" size={14} />
+    </button>
+  );
+}

@@ -1,0 +1,31 @@
+import type { ReactNode } from 'react';
+import { useApp } from '../features/app-store';
+import { StatusBar } from './StatusBar';
+import { TitleBar } from './TitleBar';
+
+export interface ShellSlots {
+  /** Parts of the main area before the workspace (the sidebar). */
+  before?: ReactNode;
+  workspace: ReactNode;
+  /** Parts of the main area after the workspace (viewer, help, activity, folds). */
+  after?: ReactNode;
+  /** Dialogs and sheets that decide themselves whether they show. */
+  overlays?: ReactNode;
+  updateItem?: ReactNode;
+}
+
+export function ShellLayout({ before, workspace, after, overlays, updateItem }: ShellSlots) {
+  const titleBarOpen = useApp((s) => s.titleBarOpen);
+  return (
+    <div className="shell" data-titlebar={titleBarOpen ? '' : undefined}>
+      {titleBarOpen && <TitleBar />}
+      <main className="main">
+        {before}
+        {workspace}
+        {after}
+      </main>
+      <StatusBar updateItem={updateItem} />
+      {overlays}
+    </div>
+  );
+}

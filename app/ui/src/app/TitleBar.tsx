@@ -1,0 +1,40 @@
+import { useApp } from '../features/app-store';
+import { LanguageSelect, useI18n } from '../features/i18n';
+import { Icon, ThemeModeControl } from '../features/theme';
+import { HelpButton } from './HelpButton';
+
+export function TitleBar() {
+  const { t } = useI18n();
+  const activityOpen = useApp((s) => s.activityOpen);
+  const setActivityOpen = useApp((s) => s.setActivityOpen);
+  const setSettingsOpen = useApp((s) => s.setSettingsOpen);
+  return (
+    <header className="titlebar">
+      <div className="titlebar__brand">
+        <span className="titlebar__logo" role="img" aria-label={t('logo-alt')} />
+        <span className="titlebar__name">Quorvane</span>
+      </div>
+      <div className="titlebar__spacer" />
+      <ThemeModeControl />
+      <LanguageSelect />
+      <button
+        type="button"
+        className="btn btn--ghost"
+        aria-pressed={activityOpen}
+        onClick={() => void setActivityOpen(!activityOpen)}
+      >
+        <Icon name="activity" />
+        <span>{t('activity-open')}</span>
+      </button>
+      <button
+        type="button"
+        className="btn btn--ghost btn--icon"
+        aria-label={t('settings-open')}
+        onClick={() => setSettingsOpen(true)}
+      >
+        <Icon name="gear" />
+      </button>
+      <HelpButton anchor="shell.welcome" />
+    </header>
+  );
+}

@@ -1,0 +1,60 @@
+import { browserStorage } from '../lib/storage';
+import { createCoreApi, type CoreClient } from './core';
+import {
+  createFoldApi,
+  createLockApi,
+  createMemoryToolsApi,
+  createPreviewUpdates,
+  createTileApi,
+  createUpdateApi,
+  type FoldClient,
+  type LockClient,
+  type MemoryToolsClient,
+  type TileClient,
+  type UpdateClient,
+} from './others';
+import { createPreviewCore } from './previewCore';
+import { createTerminalApi, type TerminalClient } from './terminal';
+import { hasNativeBridge, nativeTransport } from './transport';
+
+export interface NativeClients {
+  core: CoreClient;
+  terminals: TerminalClient;
+  folds: FoldClient;
+  tiles: TileClient;
+  lock: LockClient;
+  memoryTools: MemoryToolsClient;
+}
+
+/** The native clients when the window shell's bridge is on the page, else null. */
+export function nativeClients(): NativeClients | null {
+  if (!hasNativeBridge()) return null;
+  const t = nativeTransport();
+  return {
+    core: createCoreApi(t),
+    terminals: createTerminalApi(t),
+    folds: createFoldApi(t),
+    tiles: createTileApi(t),
+    lock: createLockApi(t),
+    memoryTools: createMemoryToolsApi(t),
+  };
+}
+
+/** The core client: native, or the browser twin keeping its state in local storage. */
+export function chooseCore(): CoreClient {
+  return nativeClients()?.core ?? createPreviewCore({ storage: browserStorage() });
+}
+
+/** The updater's client, chosen when its status item first shows. */
+export function chooseUpdates(): UpdateClient {
+  return hasNativeBridge() ? createUpdateApi(nativeTransport()) : createPreviewUpdates();
+}
+
+export * from './types';
+export type { CoreClient, RestartAnswer } from './core';
+export type { TerminalClient } from './terminal';
+export type { FoldClient, LockClient, MemoryToolsClient, TileClient, UpdateClient } from './others';
+export { createCoreApi } from './core';
+export { createTerminalApi, toBytes } from './terminal';
+export { createPreviewCore } from './previewCore';
+export { hasNativeBridge, listenCoreEvent, nativeTransport } from './transport';

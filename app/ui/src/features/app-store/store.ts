@@ -1,0 +1,536 @@
+import { createStore, type StoreApi } from 'zustand/vanilla';
+import type { CoreClient } from '../../bridge/core';
+import type {
+  AppInfo,
+  AuditEvent,
+  ClientMode,
+  ExportReport,
+  Json,
+  JsonObject,
+  SettingsSnapshot,
+  UiAuditRequest,
+  VerifyReport,
+} from '../../bridge/types';
+import { errorText } from '../../lib/errors';
+import { browserStorage, type KeyValueStorage } from '../../lib/storage';
+import { resolveLocale } from '../i18n/locales';
+import { SettingsRegistryCopy, type SettingsRegistry } from '../settings/registry';
+import { createThemeController, type ThemeControllerOptions } from '../theme/controller';
+import { isPaletteName, isThemeMode, type PaletteName, type ThemeMode } from '../theme/palettes';
+import {
+  clampTextSize,
+  clampWidth,
+  maxViewerTabs,
+  prefKeys,
+  readPref,
+  readViewerFormat,
+  readViewerTabs,
+  readWidth,
+  writePref,
+  type ViewerFormat,
+} from './prefs';
+
+export type ExportStatus =
+  | null
+  | { kind: 'busy' }
+  | { kind: 'done'; result: ExportReport }
+  | { kind: 'failed'; message: string };
+
+export type ViewerMode = 'preview' | 'raw';
+
+export interface AppState {
+  coreMode: ClientMode;
+  appInfo: AppInfo | null;
+  settings: SettingsSnapshot;
+  themeMode: ThemeMode;
+  themeName: PaletteName;
+  locale: string;
+  activityOpen: boolean;
+  settingsOpen: boolean;
+  settingsCategory: string | null;
+  paletteOpen: boolean;
+  shortcutsPaused: boolean;
+  sidebarOpen: boolean;
+  sidebarWidth: number;
+  sidebarFocusPending: boolean;
+  sidebarCollapsed: string[];
+  renameRequest: string | null;
+  tabRenameRequest: string | null;
+  titleBarOpen: boolean;
+  quitAsking: boolean;
+  helpAnchor: string | null;
+  events: AuditEvent[];
+  verify: VerifyReport | null;
+  exportStatus: ExportStatus;
+  viewerOpen: boolean;
+  viewerWidth: number;
+  viewerMode: ViewerMode;
+  viewerTabs: string[];
+  viewerPath: string | null;
+  viewerFormat: ViewerFormat;
+
+  init(): Promise<void>;
+  record(request: UiAuditRequest): Promise<void>;
+  setSetting(key: string, value: Json): Promise<string | null>;
+  resetSetting(key: string): Promise<string | null>;
+  setThemeMode(mode: ThemeMode): Promise<void>;
+  setThemeName(name: PaletteName): Promise<void>;
+  setLocale(code: string): Promise<void>;
+
+  setActivityOpen(open: boolean): Promise<void>;
+  setSettingsOpen(open: boolean, category?: string): void;
+  setPaletteOpen(open: boolean): void;
+  setShortcutsPaused(paused: boolean): void;
+  setSidebarOpen(open: boolean): void;
+  setSidebarWidth(width: number): void;
+  focusSidebar(): void;
+  sidebarFocused(): void;
+  setSidebarGroupCollapsed(tabId: string, collapsed: boolean): void;
+  requestRename(paneId: string | null): void;
+  requestTabRename(tabId: string | null): void;
+  setTitleBarOpen(open: boolean): void;
+  showHelp(anchor: string | null): void;
+  setQuitAsking(asking: boolean): void;
+
+  requestQuit(): Promise<void>;
+  confirmQuit(asked: boolean): Promise<void>;
+  cancelQuit(): Promise<void>;
+  confirmRestart(asked: boolean): Promise<void>;
+  cancelRestart(): Promise<void>;
+  reloadWindow(): Promise<void>;
+  /** Registers the page's one preparation step before a reload, restart or quit (or clears it). */
+  setPrepare(step: (() => Promise<void>) | null): void;
+  /** Runs the preparation step; a failure is logged with `tag` and swallowed. */
+  prepare(tag: string): Promise<void>;
+
+  refreshActivity(): Promise<void>;
+  verifyChain(): Promise<void>;
+  exportActivity(): Promise<void>;
+  clearExportStatus(): void;
+  loadUiState(key: string): Promise<Json>;
+  saveUiState(key: string, value: Json): Promise<boolean>;
+  clearUiState(key: string): Promise<void>;
+
+  openDocument(path: string, via: string, details?: JsonObject): void;
+  showViewerTab(path: string): void;
+  closeViewerTab(path: string): void;
+  setViewerOpen(open: boolean): void;
+  setViewerWidth(width: number): void;
+  setViewerMode(mode: ViewerMode): void;
+  setViewerFormat(changes: Partial<ViewerFormat>): void;
+}
+
+export type AppStore = StoreApi<AppState>;
+
+export interface AppStoreOptions extends ThemeControllerOptions {
+  core: CoreClient;
+  languages?: readonly string[];
+  storage?: KeyValueStorage | null;
+  registry?: SettingsRegistry;
+  /** Reloads the page; replaceable for tests. */
+  reload?: () => void;
+  /**
+   * A pseudo-locale to show instead of the negotiated one; the `locale` setting cannot hold
+   * one, so this is how en-XA and ar-XB are switched on (see main.tsx).
+   */
+  pseudoLocale?: string | null;
+}
+
+const sidebarRange = [180, 480, 240] as const;
+const viewerRange = [280, 900, 420] as const;
+
+function localeChoice(value: unknown): string | null {
+  return typeof value === 'string' && value !== 'system' ? value : null;
+}
+
+export function createAppStore(options: AppStoreOptions): AppStore {
+  const { core } = options;
+  const languages = options.languages ?? [];
+  const storage = options.storage === undefined ? browserStorage() : options.storage;
+  const registry = options.registry ?? SettingsRegistryCopy;
+  const reload = options.reload ?? (() => window.location.reload());
+  const pseudo = options.pseudoLocale ?? null;
+  const theme = createThemeController(options);
+  let prepareStep: (() => Promise<void>) | null = null;
+
+  const pick = (explicit: string | null) =>
+    pseudo ? resolveLocale(pseudo, languages) : resolveLocale(explicit, languages);
+
+  const storedMode = readPref(storage, prefKeys.themeMode);
+  const storedName = readPref(storage, prefKeys.themeName);
+  const themeMode: ThemeMode = isThemeMode(storedMode) ? storedMode : 'system';
+  const themeName: PaletteName = isPaletteName(storedName) ? storedName : 'mosaic';
+  const values = registry.defaults();
+  values['appearance.themeMode'] = themeMode;
+  values['appearance.theme'] = themeName;
+  const viewer = readViewerTabs(storage);
+
+  return createStore<AppState>()((set, get) => {
+    const storeViewerTabs = () => {
+      const { viewerTabs, viewerPath } = get();
+      writePref(storage, prefKeys.viewerTabs, JSON.stringify(viewerTabs));
+      writePref(storage, prefKeys.viewerPath, viewerPath ?? '');
+    };
+
+    const applySnapshot = (snapshot: SettingsSnapshot) => {
+      const v = snapshot.values ?? {};
+      const mode: ThemeMode = isThemeMode(v['appearance.themeMode'])
+        ? v['appearance.themeMode']
+        : 'system';
+      const name: PaletteName = isPaletteName(v['appearance.theme'])
+        ? v['appearance.theme']
+        : 'mosaic';
+      const choice = localeChoice(v.locale);
+      const before = get();
+      if (mode !== before.themeMode) theme.applyMode(mode);
+      set({ settings: snapshot, themeMode: mode, themeName: name, locale: pick(choice) });
+      if (mode !== before.themeMode || name !== before.themeName) theme.paint(mode, name);
+      writePref(storage, prefKeys.themeMode, mode);
+      writePref(storage, prefKeys.themeName, name);
+      writePref(storage, prefKeys.locale, choice ?? '');
+    };
+
+    const changeSetting = async (call: () => Promise<SettingsSnapshot>): Promise<string | null> => {
+      try {
+        const snapshot = await call();
+        applySnapshot(snapshot);
+        if (get().activityOpen) await get().refreshActivity();
+        return null;
+      } catch (error) {
+        console.error('[settings] change failed', error);
+        return errorText(error);
+      }
+    };
+
+    return {
+      coreMode: core.mode,
+      appInfo: null,
+      settings: { values, modified: [], issues: [] },
+      themeMode,
+      themeName,
+      locale: pick(readPref(storage, prefKeys.locale) || null),
+      activityOpen: false,
+      settingsOpen: false,
+      settingsCategory: null,
+      paletteOpen: false,
+      shortcutsPaused: false,
+      sidebarOpen: readPref(storage, prefKeys.sidebarOpen) !== 'false',
+      sidebarWidth: readWidth(storage, prefKeys.sidebarWidth, ...sidebarRange),
+      sidebarFocusPending: false,
+      sidebarCollapsed: [],
+      renameRequest: null,
+      tabRenameRequest: null,
+      titleBarOpen: readPref(storage, prefKeys.titleBarOpen) !== 'false',
+      quitAsking: false,
+      helpAnchor: null,
+      events: [],
+      verify: null,
+      exportStatus: null,
+      viewerOpen: readPref(storage, prefKeys.viewerOpen) === 'true',
+      viewerWidth: readWidth(storage, prefKeys.viewerWidth, ...viewerRange),
+      viewerMode: readPref(storage, prefKeys.viewerMode) === 'raw' ? 'raw' : 'preview',
+      viewerTabs: viewer.tabs,
+      viewerPath: viewer.path,
+      viewerFormat: readViewerFormat(storage),
+
+      async init() {
+        const s = get();
+        theme.applyMode(s.themeMode);
+        theme.paint(s.themeMode, s.themeName);
+        theme.follow(() => theme.paint(get().themeMode, get().themeName));
+        try {
+          set({ appInfo: await core.appInfo() });
+        } catch (error) {
+          console.error('[core] app_info failed', error);
+        }
+        try {
+          applySnapshot(await core.settingsGet());
+        } catch (error) {
+          console.error('[settings] load failed', error);
+        }
+        const now = get();
+        await get().record({
+          action: 'ui.shell.ready',
+          details: {
+            locale: now.locale,
+            themeMode: now.themeMode,
+            theme: now.themeName,
+            core: now.coreMode,
+          },
+        });
+      },
+
+      async record(request) {
+        try {
+          await core.recordUi(request);
+          if (get().activityOpen) await get().refreshActivity();
+        } catch (error) {
+          console.error('[audit] could not record', request.action, error);
+        }
+      },
+
+      setSetting: (key, value) => changeSetting(() => core.settingsSet(key, value)),
+      resetSetting: (key) => changeSetting(() => core.settingsReset(key)),
+
+      async setThemeMode(mode) {
+        if (mode !== get().themeMode) await get().setSetting('appearance.themeMode', mode);
+      },
+      async setThemeName(name) {
+        if (name !== get().themeName) await get().setSetting('appearance.theme', name);
+      },
+      async setLocale(code) {
+        if (code !== get().settings.values.locale) await get().setSetting('locale', code);
+      },
+
+      async setActivityOpen(open) {
+        if (open === get().activityOpen) return;
+        set(
+          open ? { activityOpen: true } : { activityOpen: false, verify: null, exportStatus: null },
+        );
+        await get().record({ action: open ? 'ui.activity.open' : 'ui.activity.close' });
+        if (open) await get().refreshActivity();
+      },
+      setSettingsOpen(open, category) {
+        if (category !== undefined) set({ settingsCategory: category });
+        else if (!open) set({ settingsCategory: null });
+        if (open !== get().settingsOpen) {
+          set({ settingsOpen: open });
+          void get().record({ action: open ? 'ui.settings.open' : 'ui.settings.close' });
+        }
+      },
+      setPaletteOpen(open) {
+        if (open === get().paletteOpen) return;
+        set({ paletteOpen: open });
+        if (open) void get().record({ action: 'ui.palette.open' });
+      },
+      setShortcutsPaused: (paused) => set({ shortcutsPaused: paused }),
+      setSidebarOpen(open) {
+        if (open === get().sidebarOpen) return;
+        set({ sidebarOpen: open });
+        writePref(storage, prefKeys.sidebarOpen, String(open));
+        void get().record({ action: open ? 'ui.sidebar.open' : 'ui.sidebar.close' });
+      },
+      setSidebarWidth(width) {
+        const next = clampWidth(width, ...sidebarRange);
+        if (next === get().sidebarWidth) return;
+        set({ sidebarWidth: next });
+        writePref(storage, prefKeys.sidebarWidth, String(next));
+      },
+      focusSidebar() {
+        set({ sidebarFocusPending: true });
+        get().setSidebarOpen(true);
+      },
+      sidebarFocused: () => set({ sidebarFocusPending: false }),
+      setSidebarGroupCollapsed(tabId, collapsed) {
+        const list = get().sidebarCollapsed;
+        if (list.includes(tabId) === collapsed) return;
+        set({ sidebarCollapsed: collapsed ? [...list, tabId] : list.filter((id) => id !== tabId) });
+        void get().record({
+          action: collapsed ? 'ui.sidebar.group.collapse' : 'ui.sidebar.group.expand',
+          targetType: 'tab',
+          targetId: tabId,
+        });
+      },
+      requestRename(paneId) {
+        if (paneId !== null) get().setSidebarOpen(true);
+        set({ renameRequest: paneId });
+      },
+      requestTabRename: (tabId) => set({ tabRenameRequest: tabId }),
+      setTitleBarOpen(open) {
+        if (open === get().titleBarOpen) return;
+        set({ titleBarOpen: open });
+        writePref(storage, prefKeys.titleBarOpen, String(open));
+        void get().record({ action: open ? 'ui.titlebar.show' : 'ui.titlebar.hide' });
+      },
+      showHelp(anchor) {
+        set({ helpAnchor: anchor });
+        if (anchor !== null) {
+          void get().record({ action: 'ui.help.open', targetType: 'help', targetId: anchor });
+        }
+      },
+      setQuitAsking: (asking) => set({ quitAsking: asking }),
+
+      async requestQuit() {
+        try {
+          await core.quitRequest();
+        } catch (error) {
+          console.error('[quit] request failed', error);
+        }
+      },
+      async confirmQuit(asked) {
+        set({ quitAsking: false });
+        try {
+          await core.quitConfirm(asked);
+        } catch (error) {
+          console.error('[quit] could not quit', error);
+        }
+      },
+      async cancelQuit() {
+        set({ quitAsking: false });
+        try {
+          await core.quitCancel();
+        } catch (error) {
+          console.error('[quit] cancel failed', error);
+        }
+      },
+      async confirmRestart(asked) {
+        set({ quitAsking: false });
+        await get().prepare('[restart] could not prepare');
+        try {
+          const answer = await core.restartConfirm(asked);
+          if (answer === 'reload') reload();
+        } catch (error) {
+          console.error('[restart] could not restart', error);
+        }
+      },
+      async cancelRestart() {
+        set({ quitAsking: false });
+        await get().record({ action: 'ui.restart.cancel' });
+      },
+      async reloadWindow() {
+        await get().record({ action: 'ui.app.reload' });
+        await get().prepare('[reload] could not prepare');
+        reload();
+      },
+      setPrepare(step) {
+        prepareStep = step;
+      },
+      async prepare(tag) {
+        if (!prepareStep) return;
+        try {
+          await prepareStep();
+        } catch (error) {
+          console.error(tag, error);
+        }
+      },
+
+      async refreshActivity() {
+        try {
+          set({ events: await core.recentAudit(100) });
+        } catch (error) {
+          console.error('[audit] could not load activity', error);
+        }
+      },
+      async verifyChain() {
+        try {
+          const report = await core.verifyAudit();
+          set({ verify: report });
+          await get().record({
+            action: 'ui.audit.verify',
+            outcome: report.intact ? 'success' : 'error',
+            details: { total: report.total, intact: report.intact },
+          });
+        } catch (error) {
+          console.error('[audit] verification failed', error);
+        }
+      },
+      async exportActivity() {
+        if (get().exportStatus?.kind === 'busy') return;
+        set({ exportStatus: { kind: 'busy' } });
+        try {
+          const result = await core.exportAudit();
+          set({ exportStatus: result ? { kind: 'done', result } : null });
+        } catch (error) {
+          console.error('[audit] export failed', error);
+          set({ exportStatus: { kind: 'failed', message: errorText(error) } });
+        }
+        await get().refreshActivity();
+      },
+      clearExportStatus: () => set({ exportStatus: null }),
+      async loadUiState(key) {
+        try {
+          return await core.uiStateGet(key);
+        } catch (error) {
+          console.error('[ui-state] load failed', error);
+          return null;
+        }
+      },
+      async saveUiState(key, value) {
+        try {
+          await core.uiStateSet(key, value);
+          return true;
+        } catch (error) {
+          console.error('[ui-state] save failed', error);
+          return false;
+        }
+      },
+      async clearUiState(key) {
+        try {
+          await core.uiStateClear(key);
+        } catch (error) {
+          console.error('[ui-state] clear failed', error);
+        }
+      },
+
+      openDocument(path, via, details = {}) {
+        const { viewerTabs, viewerPath } = get();
+        const reused = viewerTabs.includes(path);
+        let tabs = viewerTabs;
+        if (!reused) {
+          const at = viewerPath === null ? -1 : tabs.indexOf(viewerPath);
+          tabs = at < 0 ? [...tabs, path] : [...tabs.slice(0, at + 1), path, ...tabs.slice(at + 1)];
+          while (tabs.length > maxViewerTabs) {
+            const drop = tabs.findIndex((p) => p !== path);
+            tabs = tabs.filter((_, i) => i !== drop);
+          }
+        }
+        set({ viewerTabs: tabs, viewerPath: path, viewerOpen: true });
+        storeViewerTabs();
+        writePref(storage, prefKeys.viewerOpen, 'true');
+        void get().record({
+          action: 'ui.viewer.open',
+          details: { ...details, via, reused, tabs: tabs.length },
+        });
+      },
+      showViewerTab(path) {
+        const { viewerTabs, viewerPath } = get();
+        if (!viewerTabs.includes(path) || viewerPath === path) return;
+        set({ viewerPath: path });
+        storeViewerTabs();
+        void get().record({ action: 'ui.viewer.tab.switch', details: { tabs: viewerTabs.length } });
+      },
+      closeViewerTab(path) {
+        const { viewerTabs, viewerPath } = get();
+        const at = viewerTabs.indexOf(path);
+        if (at < 0) return;
+        const tabs = viewerTabs.filter((p) => p !== path);
+        const active = viewerPath === path ? (tabs[at] ?? tabs[at - 1] ?? null) : viewerPath;
+        set({ viewerTabs: tabs, viewerPath: active });
+        storeViewerTabs();
+        void get().record({ action: 'ui.viewer.tab.close', details: { tabs: tabs.length } });
+      },
+      setViewerOpen(open) {
+        if (open === get().viewerOpen) return;
+        set({ viewerOpen: open });
+        writePref(storage, prefKeys.viewerOpen, String(open));
+        void get().record({ action: open ? 'ui.viewer.show' : 'ui.viewer.hide' });
+      },
+      setViewerWidth(width) {
+        const next = clampWidth(width, ...viewerRange);
+        if (next === get().viewerWidth) return;
+        set({ viewerWidth: next });
+        writePref(storage, prefKeys.viewerWidth, String(next));
+      },
+      setViewerMode(mode) {
+        if (mode === get().viewerMode) return;
+        set({ viewerMode: mode });
+        writePref(storage, prefKeys.viewerMode, mode);
+      },
+      setViewerFormat(changes) {
+        const current = get().viewerFormat;
+        const next: ViewerFormat = {
+          ...current,
+          ...changes,
+          textSize: clampTextSize(changes.textSize ?? current.textSize),
+        };
+        const changed = (Object.keys(next) as (keyof ViewerFormat)[]).filter(
+          (k) => next[k] !== current[k],
+        );
+        if (changed.length === 0) return;
+        set({ viewerFormat: next });
+        writePref(storage, prefKeys.viewerFormat, JSON.stringify(next));
+        void get().record({ action: 'ui.viewer.format', details: { changed } });
+      },
+    };
+  });
+}

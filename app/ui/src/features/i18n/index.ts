@@ -1,0 +1,8 @@
+export * from './locales';
+export { accentPseudo, bidiPseudo } from './pseudo';
+export { catalogFiles, catalogText } from './catalogs';
+export { createBundle, createTranslator, formatMessage } from './runtime';
+export type { MessageArgs, Translate } from './runtime';
+export { I18nProvider, useI18n } from './I18nProvider';
+export type { I18nValue } from './I18nProvider';
+export { LanguageSelect } from './LanguageSelect';

@@ -1,0 +1,48 @@
+import { FluentBundle, FluentResource, type FluentVariable } from '@fluent/bundle';
+import { catalogText } from './catalogs';
+import { isKnownLocale } from './locales';
+import { pseudoTransforms } from './pseudo';
+
+export type MessageArgs = Record<string, string | number>;
+export type Translate = (id: string, args?: MessageArgs) => string;
+
+/**
+ * One bundle for a locale. A pseudo-locale formats the English resource through its transform
+ * under the locale "en", so plurals and numbers follow English.
+ */
+export function createBundle(code: string, texts: Readonly<Record<string, string>> = catalogText) {
+  const transform = pseudoTransforms[code];
+  const bundleLocale = transform ? 'en' : code;
+  const bundle = new FluentBundle(bundleLocale, transform ? { transform } : {});
+  const text = texts[bundleLocale];
+  if (text === undefined) return bundle;
+  const errors = bundle.addResource(new FluentResource(text));
+  for (const error of errors) console.error(`[i18n] ${code}: ${error.message}`);
+  return bundle;
+}
+
+/** The formatted value, or undefined when the bundle has no message with a value under `id`. */
+export function formatMessage(
+  bundle: FluentBundle,
+  id: string,
+  args?: MessageArgs,
+): string | undefined {
+  const message = bundle.getMessage(id);
+  if (!message?.value) return undefined;
+  const errors: Error[] = [];
+  const text = bundle.formatPattern(
+    message.value,
+    args as Record<string, FluentVariable> | undefined,
+    errors,
+  );
+  for (const error of errors) console.warn(`[i18n] ${id}: ${error.message}`);
+  return text;
+}
+
+/** `t` for a locale: the locale, then English, then the id itself. Never throws. */
+export function createTranslator(locale: string): Translate {
+  const code = isKnownLocale(locale) ? locale : 'en';
+  const primary = createBundle(code);
+  const english = code === 'en' ? primary : createBundle('en');
+  return (id, args) => formatMessage(primary, id, args) ?? formatMessage(english, id, args) ?? id;
+}

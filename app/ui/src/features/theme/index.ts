@@ -1,0 +1,17 @@
+export * from './palettes';
+export {
+  applyMode,
+  applyPalette,
+  createThemeController,
+  resolveMode,
+  systemPrefersDark,
+  watchSystemScheme,
+} from './controller';
+export type { ThemeController, ThemeControllerOptions } from './controller';
+export { terminalTheme, rootToken } from './terminalTheme';
+export type { TerminalColours, TokenReader } from './terminalTheme';
+export { Icon, iconNames } from './Icon';
+export type { IconName } from './Icon';
+export { ThemeModeControl } from './ThemeModeControl';
+export { ThemePicker } from './ThemePicker';
+export { useSystemDark } from './useSystemDark';

@@ -1,0 +1,6 @@
+/// <reference types="vite/client" />
+
+declare module '@registry' {
+  const document: { _meta?: unknown; settings: unknown[] };
+  export default document;
+}

@@ -1,0 +1,254 @@
+import { describe, expect, test, vi } from 'vitest';
+import type { CoreClient } from '../../src/bridge/core';
+import { createPreviewCore } from '../../src/bridge/previewCore';
+import { createAppStore } from '../../src/features/app-store';
+import { memoryStorage } from '../../src/lib/storage';
+
+function setup(
+  prefs: Record<string, string> = {},
+  languages = ['de-DE'],
+  overrides: Partial<CoreClient> = {},
+) {
+  const storage = memoryStorage(prefs);
+  const core = {
+    ...createPreviewCore({ storage: memoryStorage(), download: () => {} }),
+    ...overrides,
+  };
+  const painted: string[] = [];
+  const reload = vi.fn();
+  const store = createAppStore({
+    core,
+    languages,
+    storage,
+    reload,
+    apply: (mode) => painted.push(`mode:${mode}`),
+    applyName: (name, mode) => painted.push(`paint:${name}/${mode}`),
+    prefersDark: () => true,
+    watchSystem: () => () => {},
+  });
+  return { store, storage, core, painted, reload, get: () => store.getState() };
+}
+
+describe('app store at creation', () => {
+  test('empty storage: system mode, mosaic, negotiated locale, sidebar and title bar shown', () => {
+    const { get } = setup();
+    expect(get()).toMatchObject({
+      themeMode: 'system',
+      themeName: 'mosaic',
+      locale: 'de',
+      sidebarOpen: true,
+      titleBarOpen: true,
+      viewerOpen: false,
+      coreMode: 'preview',
+      sidebarWidth: 240,
+      viewerWidth: 420,
+      viewerMode: 'preview',
+    });
+    expect(get().settings.values['terminal.fontSize']).toBe(13);
+  });
+
+  test.each([
+    ['1000', 480],
+    ['100', 180],
+    ['0', 240],
+    ['wide', 240],
+    ['300.6', 301],
+  ])('a stored sidebar width of %j reads %d', (stored, width) => {
+    expect(setup({ 'quorvane.prefs.sidebarWidth': stored }).get().sidebarWidth).toBe(width);
+  });
+
+  test('remembered choices, and invalid ones ignored', () => {
+    const { get } = setup({
+      'quorvane.prefs.themeMode': 'dark',
+      'quorvane.prefs.themeName': 'neon',
+      'quorvane.prefs.locale': 'en-XA',
+      'quorvane.prefs.sidebarOpen': 'false',
+      'quorvane.prefs.viewerWidth': '2000',
+      'quorvane.prefs.viewerFormat': '{"textSize":40}',
+      'quorvane.prefs.viewerTabs': '["/a","", 3, "/b", "/a"]',
+      'quorvane.prefs.viewerPath': '/gone',
+    });
+    expect(get()).toMatchObject({
+      themeMode: 'dark',
+      themeName: 'mosaic',
+      locale: 'en-XA',
+      sidebarOpen: false,
+      viewerWidth: 900,
+      viewerFormat: { wrap: false, lineNumbers: true, readable: true, textSize: 22 },
+      viewerTabs: ['/a', '/b'],
+      viewerPath: '/b',
+    });
+    expect(get().settings.values['appearance.themeMode']).toBe('dark');
+  });
+});
+
+describe('settings through the store', () => {
+  test('init paints, loads, replaces a stored pseudo-locale and records ui.shell.ready', async () => {
+    const { get, core, painted, storage } = setup({ 'quorvane.prefs.locale': 'en-XA' });
+    await get().init();
+    expect(painted.slice(0, 2)).toEqual(['mode:system', 'paint:mosaic/dark']);
+    expect(get().appInfo?.schemaVersion).toBe(0);
+    expect(get().locale).toBe('de');
+    expect(storage.getItem('quorvane.prefs.locale')).toBe('');
+    const [ready] = await core.recentAudit(1);
+    expect(ready).toMatchObject({
+      action: 'ui.shell.ready',
+      details: { locale: 'de', themeMode: 'system', theme: 'mosaic', core: 'preview' },
+    });
+  });
+
+  test('a theme change shows and is remembered only once the core answers', async () => {
+    const { get, storage, painted } = setup();
+    const pending = get().setThemeMode('dark');
+    expect(get().themeMode).toBe('system');
+    expect(storage.getItem('quorvane.prefs.themeMode')).toBeNull();
+    await pending;
+    expect(get().themeMode).toBe('dark');
+    expect(storage.getItem('quorvane.prefs.themeMode')).toBe('dark');
+    await get().setThemeName('paper');
+    expect(painted).toEqual(['mode:dark', 'paint:mosaic/dark', 'paint:paper/dark']);
+  });
+
+  test('a refused setting keeps the old values and answers the message', async () => {
+    const error = vi.spyOn(console, 'error').mockImplementation(() => {});
+    const { get } = setup();
+    expect(await get().setSetting('terminal.fontSize', 99)).toBe('terminal.fontSize: range');
+    expect(get().settings.values['terminal.fontSize']).toBe(13);
+    expect(error).toHaveBeenCalledWith('[settings] change failed', expect.anything());
+    const plain = setup({}, [], { settingsSet: () => Promise.reject('boom') });
+    expect(await plain.get().setSetting('x', 1)).toBe('boom');
+  });
+
+  test('choosing a language, then the system language', async () => {
+    const { get, storage } = setup();
+    await get().setLocale('ar');
+    expect(get().locale).toBe('ar');
+    expect(storage.getItem('quorvane.prefs.locale')).toBe('ar');
+    await get().setLocale('system');
+    expect(get().locale).toBe('de');
+    expect(storage.getItem('quorvane.prefs.locale')).toBe('');
+  });
+
+  test('a pseudo-locale given at creation survives every snapshot', async () => {
+    const core = createPreviewCore({ storage: memoryStorage() });
+    const store = createAppStore({ core, storage: memoryStorage(), pseudoLocale: 'ar-XB' });
+    await store.getState().setLocale('fr');
+    expect(store.getState().locale).toBe('ar-XB');
+  });
+});
+
+describe('panels, activity and quitting', () => {
+  test('settings sheet categories', () => {
+    const { get } = setup();
+    get().setSettingsOpen(true, 'keyboard');
+    get().setSettingsOpen(false);
+    expect(get().settingsCategory).toBeNull();
+    get().setSettingsOpen(true, 'keyboard');
+    get().setSettingsOpen(false, 'keyboard');
+    get().setSettingsOpen(true);
+    expect(get()).toMatchObject({ settingsOpen: true, settingsCategory: 'keyboard' });
+  });
+
+  test('closing the activity drawer forgets the report; export is guarded and may be cancelled', async () => {
+    let finish: (v: null) => void = () => {};
+    const exportAudit = vi.fn(() => new Promise<null>((resolve) => (finish = resolve)));
+    const { get } = setup({}, [], { exportAudit });
+    await get().setActivityOpen(true);
+    await get().verifyChain();
+    expect(get().verify?.intact).toBe(true);
+    const first = get().exportActivity();
+    void get().exportActivity();
+    expect(exportAudit).toHaveBeenCalledTimes(1);
+    finish(null);
+    await first;
+    expect(get().exportStatus).toBeNull();
+    expect(get().events.map((e) => e.action)).toContain('ui.audit.verify');
+    await get().setActivityOpen(false);
+    expect(get()).toMatchObject({ verify: null, exportStatus: null });
+  });
+
+  test('sidebar switches, width and collapsed groups', async () => {
+    const { get, storage, core } = setup();
+    get().setSidebarWidth(Number.NaN);
+    expect(get().sidebarWidth).toBe(240);
+    get().setSidebarWidth(1000);
+    expect(storage.getItem('quorvane.prefs.sidebarWidth')).toBe('480');
+    get().setSidebarOpen(false);
+    get().focusSidebar();
+    expect(get()).toMatchObject({ sidebarOpen: true, sidebarFocusPending: true });
+    get().setSidebarGroupCollapsed('t1', true);
+    get().setSidebarGroupCollapsed('t1', true);
+    get().setTitleBarOpen(false);
+    await Promise.resolve();
+    const actions = (await core.recentAudit(10)).map((e) => e.action).reverse();
+    expect(actions).toEqual([
+      'ui.sidebar.close',
+      'ui.sidebar.open',
+      'ui.sidebar.group.collapse',
+      'ui.titlebar.hide',
+    ]);
+  });
+
+  test('restart runs the preparation step first and reloads on the preview answer', async () => {
+    const order: string[] = [];
+    const { get, reload } = setup({}, [], {
+      restartConfirm: async () => {
+        order.push('restart');
+        return 'reload';
+      },
+    });
+    get().setPrepare(async () => {
+      order.push('prepare');
+      throw new Error('disk full');
+    });
+    const error = vi.spyOn(console, 'error').mockImplementation(() => {});
+    get().setQuitAsking(true);
+    await get().confirmRestart(true);
+    expect(order).toEqual(['prepare', 'restart']);
+    expect(reload).toHaveBeenCalledTimes(1);
+    expect(get().quitAsking).toBe(false);
+    expect(error).toHaveBeenCalledWith('[restart] could not prepare', expect.any(Error));
+  });
+
+  test('a failing audit record is logged and goes no further', async () => {
+    const error = vi.spyOn(console, 'error').mockImplementation(() => {});
+    const { get } = setup({}, [], { recordUi: () => Promise.reject(new Error('db')) });
+    await get().record({ action: 'ui.x' });
+    expect(error).toHaveBeenCalledWith('[audit] could not record', 'ui.x', expect.any(Error));
+  });
+});
+
+describe('document viewer tabs', () => {
+  test('a 21st document drops the first other tab; reopening only activates it', async () => {
+    const { get, core } = setup();
+    for (let i = 1; i <= 20; i++) get().openDocument(`/d${i}`, 'command');
+    get().showViewerTab('/d1');
+    get().openDocument('/new', 'command');
+    expect(get().viewerTabs).toHaveLength(20);
+    expect(get().viewerTabs.slice(0, 2)).toEqual(['/new', '/d2']);
+    get().openDocument('/d5', 'link', { from: 'x' });
+    expect(get().viewerPath).toBe('/d5');
+    const [last] = await core.recentAudit(1);
+    expect(last.details).toEqual({ from: 'x', via: 'link', reused: true, tabs: 20 });
+  });
+
+  test('closing the active last tab activates the one before; the only tab leaves none', () => {
+    const { get, storage } = setup();
+    get().openDocument('/a', 'command');
+    get().openDocument('/b', 'command');
+    get().closeViewerTab('/b');
+    expect(get().viewerPath).toBe('/a');
+    get().closeViewerTab('/a');
+    expect(get()).toMatchObject({ viewerTabs: [], viewerPath: null });
+    expect(storage.getItem('quorvane.prefs.viewerPath')).toBe('');
+  });
+
+  test('format changes are merged, clamped and recorded only when something differs', async () => {
+    const { get, core } = setup();
+    get().setViewerFormat({ textSize: 40, wrap: false });
+    get().setViewerFormat({ textSize: 22 });
+    expect(get().viewerFormat.textSize).toBe(22);
+    const formats = (await core.recentAudit(10)).filter((e) => e.action === 'ui.viewer.format');
+    expect(formats.map((e) => e.details)).toEqual([{ changed: ['textSize'] }]);
+  });
+});
