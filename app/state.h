@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/settings/settings.h"
+#include "core/store/database.h"
 #include "core/store/sqlite.h"
 
 #include <filesystem>
@@ -44,17 +45,17 @@ public:
     const std::string& version() const { return m_version; }
 
     // Hold the lock for the whole of one transaction, its audit entry included.
-    Locked<store::sqlite::Connection> lock_db() { return Locked(m_db_mutex, m_db); }
+    store::database::SharedConnection::Lock lock_db() { return m_db.lock(); }
 
     struct SettingsAndDb {
         Locked<settings::Settings> settings;
-        Locked<store::sqlite::Connection> db;
+        store::database::SharedConnection::Lock db;
     };
     // Every access to the settings store holds both locks, reads included: settings first.
     SettingsAndDb lock_settings_and_db()
     {
         Locked<settings::Settings> held(m_settings_mutex, m_settings);
-        return SettingsAndDb { std::move(held), Locked(m_db_mutex, m_db) };
+        return SettingsAndDb { std::move(held), m_db.lock() };
     }
 
 private:
@@ -62,8 +63,7 @@ private:
     std::string m_version;
     std::mutex m_settings_mutex;
     settings::Settings m_settings;
-    std::mutex m_db_mutex;
-    store::sqlite::Connection m_db;
+    store::database::SharedConnection m_db;
 };
 
 } // namespace quorvane::app
