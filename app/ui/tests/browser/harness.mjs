@@ -52,7 +52,7 @@ export async function startHarness() {
     await waitForHttp(base, 20_000);
   } catch (error) {
     server.kill();
-    throw new Error(`${error.message}\n${output}`);
+    throw new Error(`${error.message}\n${output}`, { cause: error });
   }
   // playwright starts the browser on a fresh temporary profile of its own each launch.
   const browser = await chromium.launch({
