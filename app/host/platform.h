@@ -1,0 +1,60 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace quorvane::host {
+
+// What a file dialog shows. `title` is the window title; `default_name` only for saving.
+struct FileDialogOptions {
+    std::string title;
+    std::string default_name;
+    std::vector<std::string> patterns; // "*.jsonl"; empty means any file
+};
+
+// What the program needs of its window shell. The window shell implements it on GTK; tests of
+// the host implement it with a recorder. Every member may be called from any thread: the shell
+// carries the work to its main thread.
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // Delivers a global event ("quorvane://quit-requested") to the page, after every event and
+    // channel message sent before it.
+    virtual void emit(std::string_view event, const nlohmann::json& payload) = 0;
+
+    // Delivers one channel message to the page: a JSON value, or raw bytes (terminal output).
+    // A channel of a page that has since reloaded is dropped by the page.
+    virtual void send_channel(std::uint64_t channel, const nlohmann::json& message) = 0;
+    virtual void send_channel_bytes(std::uint64_t channel, std::string_view bytes) = 0;
+
+    // Asks the event loop to end with this exit code; the request reaches the run-event handler
+    // with its code, so it passes the quit gate.
+    virtual void exit(int code) = 0;
+
+    // Marks the process to start its own executable again once the exit event has run.
+    virtual void set_restart_on_exit() = 0;
+
+    // Starts the executable again as a detached process and ends this one at once.
+    [[noreturn]] virtual void restart() = 0;
+
+    // Native dialogs; they block the calling thread (never the main thread's loop) until the
+    // user answers. None, or an empty list, when the user cancelled.
+    virtual std::optional<std::filesystem::path> open_file(const FileDialogOptions& options) = 0;
+    virtual std::vector<std::filesystem::path> open_files(const FileDialogOptions& options) = 0;
+    virtual std::optional<std::filesystem::path> save_file(const FileDialogOptions& options) = 0;
+
+    // Opens a URL or a folder with the system's default handler; false with `error` set when
+    // the system could not.
+    virtual bool open_uri(const std::string& uri, std::string& error) = 0;
+
+    // Asks the desktop to draw the user's attention to the window (informational).
+    virtual void request_attention() = 0;
+};
+
+} // namespace quorvane::host

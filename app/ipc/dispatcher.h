@@ -1,0 +1,78 @@
+#pragma once
+
+#include "app/ipc/channel.h"
+#include "app/ipc/reply.h"
+#include "app/ipc/states.h"
+
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace quorvane::ipc {
+
+// The arguments of a call: a JSON value (normally an object of camelCase keys) or, for
+// `save_attachment`, the raw bytes of the whole body.
+using Body = std::variant<nlohmann::json, Bytes>;
+
+// One command call as the window shell delivers it.
+struct Call {
+    std::string name;
+    Body args = nlohmann::json::object();
+    // The registered states; handlers take theirs with `ipc::state<T>` (args.h).
+    std::shared_ptr<const States> states;
+    // The page the call came from; channel arguments send to it. May be null when the caller
+    // has no page (then a channel argument is refused).
+    std::shared_ptr<PageSink> page;
+    Responder responder;
+
+    bool has_raw_body() const { return std::holds_alternative<Bytes>(args); }
+};
+
+// A handler takes over the whole call and replies exactly once through its responder, possibly
+// later from another thread.
+using Handler = std::function<void(Call)>;
+// A handler that runs to completion: its return value is the reply.
+using SyncHandler = std::function<Reply(Call&)>;
+
+// The command names the interface knows, grouped by byte length (8 to 28) in the order they are
+// tested. Only names in this table can be served.
+inline constexpr std::size_t command_count = 95;
+extern const std::array<std::string_view, command_count> command_names;
+
+// Index of the name in `command_names`, matched exactly and case-sensitively; none for any other
+// text. Allocates nothing: one branch on the length, then at most 16 compares.
+std::optional<std::size_t> command_index(std::string_view name);
+
+// Maps command names to their handlers. Each command family registers its own handlers from its
+// own module (`register_commands(Dispatcher&)`), once at start-up before any call arrives.
+class Dispatcher {
+public:
+    // Installs the handler of a known command name. False when the name is not one of the
+    // command names, or already has a handler (the first one stays).
+    [[nodiscard]] bool add(std::string_view name, Handler handler);
+    // A handler that runs to completion on the calling thread.
+    [[nodiscard]] bool add_sync(std::string_view name, SyncHandler handler);
+    // A handler that runs as a task on the async runtime's worker pool and replies from there;
+    // the dispatcher returns at once.
+    [[nodiscard]] bool add_async(std::string_view name, SyncHandler handler);
+
+    bool has(std::string_view name) const;
+
+    // Selects the handler by name and hands it the whole call; true (handled). A name without a
+    // handler is rejected through the responder with "Command {} not found"; false. Either way
+    // the call receives exactly one reply. A handler that throws is answered with the command
+    // error {"internal", ...} unless it had already replied.
+    bool invoke_handler(Call call) const;
+
+private:
+    std::array<Handler, command_count> m_handlers;
+};
+
+} // namespace quorvane::ipc

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace quorvane::app {
+
+// Assembles the window shell with the program's callbacks and runs its event loop on the calling
+// (main) thread until the program ends; returns the process exit status. Options: --automation
+// lets WebKitWebDriver drive the window (end-to-end tests).
+int run(int argc, char** argv);
+
+} // namespace quorvane::app

@@ -1,0 +1,870 @@
+#include "app/shell/window_shell.h"
+
+#include <gtk/gtk.h>
+#include <glib-unix.h>
+#include <webkit2/webkit2.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <future>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "app/shell/bootstrap_script.h"
+
+namespace quorvane::shell {
+
+namespace {
+
+using nlohmann::json;
+
+// G_CALLBACK for lambdas whose bodies hold commas.
+#define QV_CB(...) G_CALLBACK((__VA_ARGS__))
+
+// Largest script text handed to the webview in one evaluation. Output arrives in 64 KiB pieces;
+// batching them keeps the number of round trips low while one batch stays small enough to
+// decode without stalling the page (measured: about 60 MB/s under Xvfb at this size).
+constexpr std::size_t max_batch_bytes = 256 * 1024;
+
+// Runs `fn` on the main loop's thread, or at once when already there.
+template<typename F>
+void on_main(F&& fn)
+{
+    auto* boxed = new std::function<void()>(std::forward<F>(fn));
+    g_main_context_invoke_full(
+        nullptr, G_PRIORITY_DEFAULT,
+        [](gpointer data) -> gboolean {
+            (*static_cast<std::function<void()>*>(data))();
+            return G_SOURCE_REMOVE;
+        },
+        boxed, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+}
+
+std::string random_token()
+{
+    unsigned char bytes[24];
+    int fd = ::open("/dev/urandom", O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || ::read(fd, bytes, sizeof bytes) != static_cast<ssize_t>(sizeof bytes)) {
+        for (auto& b : bytes)
+            b = static_cast<unsigned char>(g_random_int());
+    }
+    if (fd >= 0)
+        ::close(fd);
+    std::string out;
+    for (unsigned char b : bytes)
+        out += fmt::format("{:02x}", b);
+    return out;
+}
+
+std::string base64(std::string_view bytes)
+{
+    gchar* text = g_base64_encode(reinterpret_cast<const guchar*>(bytes.data()), bytes.size());
+    std::string out(text);
+    g_free(text);
+    return out;
+}
+
+class ShellImpl;
+
+// A reply travels back through WebKit's script message reply, which may only be used on the main
+// thread; the page's JSON context is kept alive with it to build the reply value.
+class PageResponder final : public Responder {
+public:
+    PageResponder(WebKitScriptMessageReply* reply, JSCContext* context)
+        : m_reply(webkit_script_message_reply_ref(reply)),
+          m_context(JSC_CONTEXT(g_object_ref(context)))
+    {
+    }
+
+    ~PageResponder() override
+    {
+        if (!m_done.exchange(true))
+            send(json{{"ok", false}, {"error", "the command gave no reply"}}.dump());
+    }
+
+    void resolve(const json& value) override
+    {
+        if (!m_done.exchange(true))
+            send(json{{"ok", true}, {"value", value}}.dump(-1, ' ', false,
+                json::error_handler_t::replace));
+    }
+
+    void resolve_bytes(std::string bytes) override
+    {
+        if (!m_done.exchange(true))
+            send(json{{"ok", true}, {"bytes", base64(bytes)}}.dump());
+    }
+
+    void reject(const json& error) override
+    {
+        if (!m_done.exchange(true))
+            send(json{{"ok", false}, {"error", error}}.dump(-1, ' ', false,
+                json::error_handler_t::replace));
+    }
+
+private:
+    void send(std::string envelope)
+    {
+        WebKitScriptMessageReply* reply = std::exchange(m_reply, nullptr);
+        JSCContext* context = std::exchange(m_context, nullptr);
+        on_main([reply, context, envelope = std::move(envelope)] {
+            JSCValue* value = jsc_value_new_from_json(context, envelope.c_str());
+            webkit_script_message_reply_return_value(reply, value);
+            g_object_unref(value);
+            webkit_script_message_reply_unref(reply);
+            g_object_unref(context);
+        });
+    }
+
+    std::atomic<bool> m_done{false};
+    WebKitScriptMessageReply* m_reply;
+    JSCContext* m_context;
+};
+
+class ShellImpl final : public WindowShell {
+public:
+    ShellImpl(ShellConfig config, ShellCallbacks callbacks, int argc, char** argv)
+        : m_config(std::move(config)), m_callbacks(std::move(callbacks)),
+          m_token(random_token()), m_main_thread(std::this_thread::get_id())
+    {
+        for (int i = 0; i < argc; ++i)
+            m_argv.emplace_back(argv[i]);
+    }
+
+    int run()
+    {
+        m_app = gtk_application_new(m_config.application_id.c_str(), G_APPLICATION_NON_UNIQUE);
+        g_signal_connect(m_app, "startup", QV_CB(+[](GApplication*, gpointer self) {
+            static_cast<ShellImpl*>(self)->install_menu();
+        }), this);
+        g_signal_connect(m_app, "activate", QV_CB(+[](GApplication*, gpointer self) {
+            static_cast<ShellImpl*>(self)->ready();
+        }), this);
+        for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+            g_unix_signal_add(sig, +[](gpointer self) -> gboolean {
+                static_cast<ShellImpl*>(self)->exit_request(std::nullopt);
+                return G_SOURCE_CONTINUE;
+            }, this);
+        }
+        // Our own options are read by the entry; GApplication would refuse them.
+        char* args[] = {m_argv.empty() ? const_cast<char*>("quorvane") : m_argv[0].data(), nullptr};
+        g_application_run(G_APPLICATION(m_app), 1, args);
+
+        RunEvent exit_event{RunEventKind::exit, std::nullopt};
+        if (m_callbacks.run_event)
+            m_callbacks.run_event(*this, exit_event);
+        if (m_restart_on_exit.load())
+            spawn_self();
+        return m_restart_on_exit.load() ? 0 : m_exit_code;
+    }
+
+    // Platform ----------------------------------------------------------------------------
+
+    bool on_main_thread() const override { return std::this_thread::get_id() == m_main_thread; }
+
+    void emit(std::string_view event, const json& payload) override
+    {
+        push(json::array({"e", event, payload}).dump(-1, ' ', false,
+            json::error_handler_t::replace));
+    }
+
+    void send_channel(std::uint64_t channel, const json& message) override
+    {
+        push(json::array({"c", channel, "j", message}).dump(-1, ' ', false,
+            json::error_handler_t::replace));
+    }
+
+    void send_channel_bytes(std::uint64_t channel, std::string_view bytes) override
+    {
+        push(fmt::format("[\"c\",{},\"b\",\"{}\"]", channel, base64(bytes)));
+    }
+
+    void exit(int code) override
+    {
+        on_main([this, code] { exit_request(code); });
+    }
+
+    void set_restart_on_exit() override { m_restart_on_exit = true; }
+
+    [[noreturn]] void restart() override
+    {
+        spawn_self();
+        std::fflush(nullptr);
+        std::_Exit(0);
+    }
+
+    std::optional<std::filesystem::path> open_file(const host::FileDialogOptions& o) override
+    {
+        auto paths = dialog(GTK_FILE_CHOOSER_ACTION_OPEN, o, false);
+        if (paths.empty())
+            return std::nullopt;
+        return paths.front();
+    }
+
+    std::vector<std::filesystem::path> open_files(const host::FileDialogOptions& o) override
+    {
+        return dialog(GTK_FILE_CHOOSER_ACTION_OPEN, o, true);
+    }
+
+    std::optional<std::filesystem::path> save_file(const host::FileDialogOptions& o) override
+    {
+        auto paths = dialog(GTK_FILE_CHOOSER_ACTION_SAVE, o, false);
+        if (paths.empty())
+            return std::nullopt;
+        return paths.front();
+    }
+
+    bool open_uri(const std::string& uri, std::string& error) override
+    {
+        GError* err = nullptr;
+        if (!g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &err)) {
+            error = err ? err->message : "could not open " + uri;
+            g_clear_error(&err);
+            return false;
+        }
+        return true;
+    }
+
+    void request_attention() override
+    {
+        on_main([this] {
+            if (m_window && !gtk_window_is_active(GTK_WINDOW(m_window)))
+                gtk_window_set_urgency_hint(GTK_WINDOW(m_window), TRUE);
+        });
+    }
+
+private:
+    // Start-up -----------------------------------------------------------------------------
+
+    void install_menu()
+    {
+        // The default application menu; the interface replaces it with its own. Key bindings
+        // are left to the page so that terminal keys such as Ctrl+Q reach the shell in a pane.
+        GSimpleAction* quit = g_simple_action_new("quit", nullptr);
+        g_signal_connect(quit, "activate", QV_CB(+[](GSimpleAction*, GVariant*, gpointer self) {
+            static_cast<ShellImpl*>(self)->exit_request(std::nullopt);
+        }), this);
+        g_action_map_add_action(G_ACTION_MAP(m_app), G_ACTION(quit));
+        g_object_unref(quit);
+
+        GMenu* bar = g_menu_new();
+        GMenu* app_menu = g_menu_new();
+        g_menu_append(app_menu, "Quit Quorvane", "app.quit");
+        g_menu_append_submenu(bar, "Quorvane", G_MENU_MODEL(app_menu));
+        GMenu* edit = g_menu_new();
+        g_menu_append(edit, "Undo", "win.undo");
+        g_menu_append(edit, "Redo", "win.redo");
+        g_menu_append(edit, "Cut", "win.cut");
+        g_menu_append(edit, "Copy", "win.copy");
+        g_menu_append(edit, "Paste", "win.paste");
+        g_menu_append(edit, "Select All", "win.select-all");
+        g_menu_append_submenu(bar, "Edit", G_MENU_MODEL(edit));
+        gtk_application_set_menubar(m_app, G_MENU_MODEL(bar));
+        g_object_unref(app_menu);
+        g_object_unref(edit);
+        g_object_unref(bar);
+    }
+
+    void ready()
+    {
+        if (m_window) {
+            gtk_window_present(GTK_WINDOW(m_window));
+            return;
+        }
+        create_window();
+        if (m_callbacks.setup) {
+            if (auto error = m_callbacks.setup(*this)) {
+                std::fprintf(stderr, "Failed to setup app: error encountered during setup hook: %s\n",
+                    error->c_str());
+                std::fflush(nullptr);
+                std::_Exit(1);
+            }
+        }
+        m_setup_done = true;
+        RunEvent event{RunEventKind::ready, std::nullopt};
+        if (m_callbacks.run_event)
+            m_callbacks.run_event(*this, event);
+    }
+
+    void create_window()
+    {
+        // The webview keeps its local storage inside the program's data folder, which holds
+        // private data and is therefore only the user's.
+        std::error_code ec;
+        if (!std::filesystem::exists(m_config.data_dir, ec)) {
+            std::filesystem::create_directories(m_config.data_dir.parent_path(), ec);
+            ::mkdir(m_config.data_dir.c_str(), 0700);
+        }
+        auto web_dir = (m_config.data_dir / "webview").string();
+        auto cache_dir = (m_config.data_dir / "webview-cache").string();
+        WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
+            "base-data-directory", web_dir.c_str(), "base-cache-directory", cache_dir.c_str(),
+            nullptr);
+        m_context = webkit_web_context_new_with_website_data_manager(data);
+        g_object_unref(data);
+
+        WebKitSecurityManager* security = webkit_web_context_get_security_manager(m_context);
+        webkit_security_manager_register_uri_scheme_as_secure(security, "quorvane");
+        webkit_security_manager_register_uri_scheme_as_cors_enabled(security, "quorvane");
+        webkit_web_context_register_uri_scheme(m_context, "quorvane",
+            +[](WebKitURISchemeRequest* request, gpointer self) {
+                static_cast<ShellImpl*>(self)->serve(request);
+            }, this, nullptr);
+
+        if (m_config.automation) {
+            webkit_web_context_set_automation_allowed(m_context, TRUE);
+            g_signal_connect(m_context, "automation-started",
+                QV_CB(+[](WebKitWebContext*, WebKitAutomationSession* session, gpointer self) {
+                    WebKitApplicationInfo* info = webkit_application_info_new();
+                    webkit_application_info_set_name(info, "Quorvane");
+                    webkit_automation_session_set_application_info(session, info);
+                    webkit_application_info_unref(info);
+                    g_signal_connect(session, "create-web-view",
+                        QV_CB(+[](WebKitAutomationSession*, gpointer self) -> WebKitWebView* {
+                            return static_cast<ShellImpl*>(self)->m_view;
+                        }), self);
+                }), this);
+        }
+
+        m_content = webkit_user_content_manager_new();
+        const char* allow[] = {"quorvane://app/*", nullptr};
+        std::string script = bootstrap_script(m_token);
+        WebKitUserScript* user_script = webkit_user_script_new(script.c_str(),
+            WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
+            allow, nullptr);
+        webkit_user_content_manager_add_script(m_content, user_script);
+        webkit_user_script_unref(user_script);
+        webkit_user_content_manager_register_script_message_handler_with_reply(m_content,
+            "quorvane", nullptr);
+        g_signal_connect(m_content, "script-message-with-reply-received::quorvane",
+            QV_CB(+[](WebKitUserContentManager*, JSCValue* value,
+                           WebKitScriptMessageReply* reply, gpointer self) -> gboolean {
+                static_cast<ShellImpl*>(self)->message(value, reply);
+                return TRUE;
+            }), this);
+
+        m_view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", m_context,
+            "user-content-manager", m_content, "is-controlled-by-automation",
+            m_config.automation ? TRUE : FALSE, nullptr));
+        WebKitSettings* settings = webkit_web_view_get_settings(m_view);
+        webkit_settings_set_enable_developer_extras(settings, m_config.developer_tools);
+        webkit_settings_set_enable_write_console_messages_to_stdout(settings,
+            m_config.developer_tools);
+        webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+        webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
+
+        g_signal_connect(m_view, "load-changed",
+            QV_CB(+[](WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+                auto* shell = static_cast<ShellImpl*>(self);
+                if (event == WEBKIT_LOAD_STARTED && shell->m_callbacks.page_load)
+                    shell->m_callbacks.page_load(*shell, true);
+                else if (event == WEBKIT_LOAD_FINISHED && shell->m_callbacks.page_load)
+                    shell->m_callbacks.page_load(*shell, false);
+            }), this);
+        g_signal_connect(m_view, "decide-policy",
+            QV_CB(+[](WebKitWebView*, WebKitPolicyDecision* decision,
+                           WebKitPolicyDecisionType type, gpointer) -> gboolean {
+                return decide_policy(decision, type);
+            }), this);
+        g_signal_connect(m_view, "create",
+            QV_CB(+[](WebKitWebView*, WebKitNavigationAction*, gpointer) -> GtkWidget* {
+                return nullptr; // the program has one window
+            }), this);
+        connect_drops();
+
+        m_window = gtk_application_window_new(m_app);
+        gtk_application_window_set_show_menubar(GTK_APPLICATION_WINDOW(m_window), FALSE);
+        gtk_window_set_title(GTK_WINDOW(m_window), m_config.window.title.c_str());
+        gtk_window_set_default_size(GTK_WINDOW(m_window), m_config.window.width,
+            m_config.window.height);
+        GdkGeometry hints{};
+        hints.min_width = m_config.window.min_width;
+        hints.min_height = m_config.window.min_height;
+        gtk_window_set_geometry_hints(GTK_WINDOW(m_window), nullptr, &hints, GDK_HINT_MIN_SIZE);
+        gtk_window_set_position(GTK_WINDOW(m_window), GTK_WIN_POS_CENTER);
+        gtk_container_add(GTK_CONTAINER(m_window), GTK_WIDGET(m_view));
+        g_signal_connect(m_window, "delete-event",
+            QV_CB(+[](GtkWidget*, GdkEvent*, gpointer self) -> gboolean {
+                return static_cast<ShellImpl*>(self)->close_request() ? FALSE : TRUE;
+            }), this);
+        g_signal_connect(m_window, "focus-in-event",
+            QV_CB(+[](GtkWidget* w, GdkEvent*, gpointer) -> gboolean {
+                gtk_window_set_urgency_hint(GTK_WINDOW(w), FALSE);
+                return FALSE;
+            }), this);
+        g_signal_connect(m_window, "destroy", QV_CB(+[](GtkWidget*, gpointer self) {
+            auto* shell = static_cast<ShellImpl*>(self);
+            shell->m_window = nullptr;
+            shell->m_view = nullptr;
+            // The last window has closed: that is an exit request without a code.
+            shell->exit_request(std::nullopt);
+        }), this);
+        // Keep the application alive while the gate is still deciding after a close.
+        g_application_hold(G_APPLICATION(m_app));
+
+        gtk_widget_show_all(m_window);
+        webkit_web_view_load_uri(m_view, "quorvane://app/index.html");
+    }
+
+    // Navigation stays on the program's own origin; every other load and every new window is
+    // refused, so no foreign page ever gets the command bridge.
+    static gboolean decide_policy(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type)
+    {
+        if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+            webkit_policy_decision_ignore(decision);
+            return TRUE;
+        }
+        if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION)
+            return FALSE;
+        auto* nav = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
+        WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(nav);
+        const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+        if (is_own_page(uri ? uri : ""))
+            return FALSE;
+        webkit_policy_decision_ignore(decision);
+        return TRUE;
+    }
+
+    static bool is_own_page(std::string_view uri)
+    {
+        return uri == page_origin ||
+            (uri.starts_with(page_origin) && uri.size() > page_origin.size() &&
+                uri[page_origin.size()] == '/');
+    }
+
+    // Assets -------------------------------------------------------------------------------
+
+    void serve(WebKitURISchemeRequest* request)
+    {
+        const char* uri = webkit_uri_scheme_request_get_uri(request);
+        const Asset* asset = nullptr;
+        if (m_config.assets && is_own_page(uri ? uri : ""))
+            asset = resolve_asset(*m_config.assets, webkit_uri_scheme_request_get_path(request));
+        std::optional<std::string> bytes;
+        if (asset)
+            bytes = decompress(*asset);
+        if (!bytes) {
+            GError* err = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not found");
+            webkit_uri_scheme_request_finish_error(request, err);
+            g_error_free(err);
+            return;
+        }
+        auto* owned = new std::string(std::move(*bytes));
+        GBytes* body = g_bytes_new_with_free_func(owned->data(), owned->size(),
+            [](gpointer p) { delete static_cast<std::string*>(p); }, owned);
+        GInputStream* stream = g_memory_input_stream_new_from_bytes(body);
+        WebKitURISchemeResponse* response =
+            webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(body)));
+        auto type = std::string(content_type_for(asset->key));
+        webkit_uri_scheme_response_set_content_type(response, type.c_str());
+        webkit_uri_scheme_response_set_status(response, 200, "OK");
+        SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+        soup_message_headers_append(headers, "X-Content-Type-Options", "nosniff");
+        if (asset->key.ends_with(".html")) {
+            std::span<const std::string_view> hashes(m_config.assets->hash_sources,
+                m_config.assets->hash_source_count);
+            soup_message_headers_append(headers, "Content-Security-Policy",
+                content_security_policy(hashes).c_str());
+        }
+        webkit_uri_scheme_response_set_http_headers(response, headers);
+        webkit_uri_scheme_request_finish_with_response(request, response);
+        g_object_unref(response);
+        g_object_unref(stream);
+        g_bytes_unref(body);
+    }
+
+    // Commands -----------------------------------------------------------------------------
+
+    void message(JSCValue* value, WebKitScriptMessageReply* reply)
+    {
+        auto responder = std::make_shared<PageResponder>(reply, jsc_value_get_context(value));
+        const char* uri = m_view ? webkit_web_view_get_uri(m_view) : nullptr;
+        gchar* text = jsc_value_to_json(value, 0);
+        json message = json::parse(text ? text : "null", nullptr, false);
+        g_free(text);
+        // Only the bridge script of our own page's top frame knows the token.
+        if (!is_own_page(uri ? uri : "") || !message.is_object() || !message.contains("token") ||
+            message["token"] != m_token || !message.contains("cmd") ||
+            !message["cmd"].is_string()) {
+            responder->reject("command refused: it did not come from the program's page");
+            return;
+        }
+        PageCall call;
+        call.name = message["cmd"].get<std::string>();
+        if (auto body = message.find("body"); body != message.end() && body->is_string()) {
+            gsize size = 0;
+            guchar* raw = g_base64_decode(body->get_ref<const std::string&>().c_str(), &size);
+            call.body = std::string(reinterpret_cast<char*>(raw), size);
+            g_free(raw);
+        } else if (auto args = message.find("args"); args != message.end()) {
+            call.args = std::move(*args);
+        } else {
+            call.args = json::object();
+        }
+        call.responder = responder;
+        if (call.name.starts_with("plugin:")) {
+            plugin_command(call);
+            return;
+        }
+        std::string name = call.name;
+        bool handled = m_callbacks.invoke && m_callbacks.invoke(*this, std::move(call));
+        if (!handled)
+            responder->reject(fmt::format("Command {} not found", name));
+    }
+
+    // The few shell facilities the page may use itself; everything else is refused.
+    void plugin_command(PageCall& call)
+    {
+        auto& r = *call.responder;
+        if (call.name == "plugin:opener|open_url") {
+            auto url = call.args.is_object() ? call.args.value("url", json()) : json();
+            if (!url.is_string()) {
+                r.reject("invalid args `url` for command `open_url`: missing or not a string");
+                return;
+            }
+            auto text = url.get<std::string>();
+            if (!url_allowed_for_page(text)) {
+                r.reject(fmt::format("not allowed to open url {}", text));
+                return;
+            }
+            std::string error;
+            if (open_uri(text, error))
+                r.resolve(nullptr);
+            else
+                r.reject(error);
+        } else if (call.name == "plugin:window|request_user_attention") {
+            request_attention();
+            r.resolve(nullptr);
+        } else if (call.name == "plugin:window|title") {
+            r.resolve(m_window ? gtk_window_get_title(GTK_WINDOW(m_window)) : "");
+        } else {
+            r.reject(fmt::format("{} not allowed", call.name));
+        }
+    }
+
+    // Pushes -------------------------------------------------------------------------------
+
+    void push(std::string item)
+    {
+        bool schedule = false;
+        {
+            std::lock_guard lock(m_push_mutex);
+            m_push_bytes += item.size();
+            m_pushes.push_back(std::move(item));
+            if (!m_flush_scheduled && !m_flush_in_flight) {
+                m_flush_scheduled = true;
+                schedule = true;
+            }
+        }
+        if (schedule)
+            on_main([this] { flush(); });
+    }
+
+    // One evaluation at a time: while it runs in the page, later pushes gather into the next
+    // batch, so a fast producer gets larger batches instead of a flood of evaluations.
+    void flush()
+    {
+        std::string script = "window.__QUORVANE__&&window.__QUORVANE__.deliver([";
+        {
+            std::lock_guard lock(m_push_mutex);
+            m_flush_scheduled = false;
+            if (m_pushes.empty() || !m_view) {
+                m_pushes.clear();
+                m_push_bytes = 0;
+                return;
+            }
+            bool first = true;
+            while (!m_pushes.empty() && (first || script.size() + m_pushes.front().size() <
+                       max_batch_bytes * 4 / 3 + 64)) {
+                if (!first)
+                    script += ',';
+                script += m_pushes.front();
+                m_push_bytes -= m_pushes.front().size();
+                m_pushes.pop_front();
+                first = false;
+            }
+            m_flush_in_flight = true;
+        }
+        script += "]);";
+        webkit_web_view_evaluate_javascript(m_view, script.c_str(),
+            static_cast<gssize>(script.size()), nullptr, nullptr, nullptr,
+            +[](GObject* view, GAsyncResult* result, gpointer self) {
+                GError* error = nullptr;
+                JSCValue* v = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view),
+                    result, &error);
+                if (v)
+                    g_object_unref(v);
+                g_clear_error(&error);
+                auto* shell = static_cast<ShellImpl*>(self);
+                bool again = false;
+                {
+                    std::lock_guard lock(shell->m_push_mutex);
+                    shell->m_flush_in_flight = false;
+                    if (!shell->m_pushes.empty() && !shell->m_flush_scheduled) {
+                        shell->m_flush_scheduled = true;
+                        again = true;
+                    }
+                }
+                if (again)
+                    shell->flush();
+            },
+            this);
+    }
+
+    // Run events ---------------------------------------------------------------------------
+
+    bool close_request()
+    {
+        RunEvent event{RunEventKind::close_requested, std::nullopt};
+        if (m_callbacks.run_event && m_setup_done)
+            m_callbacks.run_event(*this, event);
+        return !event.prevented;
+    }
+
+    void exit_request(std::optional<int> code)
+    {
+        if (m_exiting)
+            return;
+        RunEvent event{RunEventKind::exit_requested, code};
+        if (m_callbacks.run_event && m_setup_done)
+            m_callbacks.run_event(*this, event);
+        if (event.prevented)
+            return;
+        m_exiting = true;
+        m_exit_code = code.value_or(0);
+        g_application_release(G_APPLICATION(m_app));
+        g_application_quit(G_APPLICATION(m_app));
+    }
+
+    // The new process is a sibling, not a child: it must outlive this one.
+    void spawn_self()
+    {
+        std::vector<char*> argv;
+        for (auto& a : m_argv)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        pid_t pid = fork();
+        if (pid == 0) {
+            setsid();
+            pid_t grandchild = fork();
+            if (grandchild != 0)
+                _exit(0);
+            struct sigaction dfl{};
+            dfl.sa_handler = SIG_DFL;
+            sigaction(SIGPIPE, &dfl, nullptr);
+            sigset_t none;
+            sigemptyset(&none);
+            sigprocmask(SIG_SETMASK, &none, nullptr);
+            execv("/proc/self/exe", argv.data());
+            _exit(127);
+        }
+        if (pid > 0) {
+            int status = 0;
+            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+        }
+    }
+
+    // Dialogs ------------------------------------------------------------------------------
+
+    std::vector<std::filesystem::path> dialog(GtkFileChooserAction action,
+        const host::FileDialogOptions& options, bool multiple)
+    {
+        if (m_config.automation && m_config.automation_dialog_answer) {
+            std::vector<std::filesystem::path> out;
+            std::string_view rest = *m_config.automation_dialog_answer;
+            while (!rest.empty()) {
+                auto nl = rest.find('\n');
+                auto line = rest.substr(0, nl);
+                if (!line.empty())
+                    out.emplace_back(std::string(line));
+                if (nl == std::string_view::npos)
+                    break;
+                rest.remove_prefix(nl + 1);
+            }
+            if (!multiple && out.size() > 1)
+                out.resize(1);
+            return out;
+        }
+        if (on_main_thread())
+            return run_dialog(action, options, multiple);
+        std::promise<std::vector<std::filesystem::path>> answer;
+        auto future = answer.get_future();
+        on_main([&] { answer.set_value(run_dialog(action, options, multiple)); });
+        return future.get();
+    }
+
+    std::vector<std::filesystem::path> run_dialog(GtkFileChooserAction action,
+        const host::FileDialogOptions& options, bool multiple)
+    {
+        GtkFileChooserNative* chooser = gtk_file_chooser_native_new(
+            options.title.empty() ? nullptr : options.title.c_str(),
+            m_window ? GTK_WINDOW(m_window) : nullptr, action, nullptr, nullptr);
+        GtkFileChooser* fc = GTK_FILE_CHOOSER(chooser);
+        gtk_file_chooser_set_select_multiple(fc, multiple);
+        if (action == GTK_FILE_CHOOSER_ACTION_SAVE) {
+            gtk_file_chooser_set_do_overwrite_confirmation(fc, TRUE);
+            if (!options.default_name.empty())
+                gtk_file_chooser_set_current_name(fc, options.default_name.c_str());
+        }
+        if (!options.patterns.empty()) {
+            GtkFileFilter* filter = gtk_file_filter_new();
+            for (auto& p : options.patterns)
+                gtk_file_filter_add_pattern(filter, p.c_str());
+            gtk_file_chooser_add_filter(fc, filter);
+        }
+        std::vector<std::filesystem::path> out;
+        if (gtk_native_dialog_run(GTK_NATIVE_DIALOG(chooser)) == GTK_RESPONSE_ACCEPT) {
+            GSList* files = gtk_file_chooser_get_filenames(fc);
+            for (GSList* f = files; f; f = f->next) {
+                out.emplace_back(static_cast<char*>(f->data));
+                g_free(f->data);
+            }
+            g_slist_free(files);
+        }
+        g_object_unref(chooser);
+        return out;
+    }
+
+    // File drops ---------------------------------------------------------------------------
+
+    // WebKitGTK hands the page no file paths, so drags that carry files are taken over here and
+    // reported as events with the paths and the pointer position.
+    void connect_drops()
+    {
+        g_signal_connect(m_view, "drag-motion",
+            QV_CB(+[](GtkWidget*, GdkDragContext* ctx, gint x, gint y, guint time,
+                           gpointer self) -> gboolean {
+                auto* shell = static_cast<ShellImpl*>(self);
+                if (!carries_files(ctx))
+                    return FALSE;
+                json position{{"x", x}, {"y", y}};
+                if (!shell->m_drag_inside) {
+                    shell->m_drag_inside = true;
+                    shell->emit("quorvane://drag-enter", {{"paths", json::array()},
+                        {"position", position}});
+                }
+                shell->emit("quorvane://drag-over", {{"position", position}});
+                gdk_drag_status(ctx, GDK_ACTION_COPY, time);
+                return TRUE;
+            }), this);
+        g_signal_connect(m_view, "drag-leave",
+            QV_CB(+[](GtkWidget*, GdkDragContext* ctx, guint, gpointer self) {
+                auto* shell = static_cast<ShellImpl*>(self);
+                if (carries_files(ctx) && shell->m_drag_inside && !shell->m_drop_pending) {
+                    shell->m_drag_inside = false;
+                    shell->emit("quorvane://drag-leave", nullptr);
+                }
+            }), this);
+        g_signal_connect(m_view, "drag-drop",
+            QV_CB(+[](GtkWidget* widget, GdkDragContext* ctx, gint x, gint y, guint time,
+                           gpointer self) -> gboolean {
+                auto* shell = static_cast<ShellImpl*>(self);
+                if (!carries_files(ctx))
+                    return FALSE;
+                shell->m_drop_pending = true;
+                shell->m_drop_x = x;
+                shell->m_drop_y = y;
+                gtk_drag_get_data(widget, ctx, gdk_atom_intern_static_string("text/uri-list"),
+                    time);
+                return TRUE;
+            }), this);
+        g_signal_connect(m_view, "drag-data-received",
+            QV_CB(+[](GtkWidget* widget, GdkDragContext* ctx, gint, gint,
+                           GtkSelectionData* data, guint, guint time, gpointer self) {
+                auto* shell = static_cast<ShellImpl*>(self);
+                if (!shell->m_drop_pending)
+                    return;
+                shell->m_drop_pending = false;
+                shell->m_drag_inside = false;
+                json paths = json::array();
+                if (gchar** uris = gtk_selection_data_get_uris(data)) {
+                    for (gchar** u = uris; *u; ++u) {
+                        if (gchar* file = g_filename_from_uri(*u, nullptr, nullptr)) {
+                            paths.push_back(file);
+                            g_free(file);
+                        }
+                    }
+                    g_strfreev(uris);
+                }
+                shell->emit("quorvane://drag-drop", {{"paths", paths},
+                    {"position", {{"x", shell->m_drop_x}, {"y", shell->m_drop_y}}}});
+                gtk_drag_finish(ctx, !paths.empty(), FALSE, time);
+                g_signal_stop_emission_by_name(widget, "drag-data-received");
+            }), this);
+    }
+
+    static bool carries_files(GdkDragContext* ctx)
+    {
+        GdkAtom uri_list = gdk_atom_intern_static_string("text/uri-list");
+        for (GList* t = gdk_drag_context_list_targets(ctx); t; t = t->next)
+            if (GDK_POINTER_TO_ATOM(t->data) == uri_list)
+                return true;
+        return false;
+    }
+
+    ShellConfig m_config;
+    ShellCallbacks m_callbacks;
+    std::vector<std::string> m_argv;
+    std::string m_token;
+    std::thread::id m_main_thread;
+
+    GtkApplication* m_app = nullptr;
+    GtkWidget* m_window = nullptr;
+    WebKitWebView* m_view = nullptr;
+    WebKitWebContext* m_context = nullptr;
+    WebKitUserContentManager* m_content = nullptr;
+
+    bool m_setup_done = false;
+    bool m_exiting = false;
+    int m_exit_code = 0;
+    std::atomic<bool> m_restart_on_exit{false};
+
+    std::mutex m_push_mutex;
+    std::deque<std::string> m_pushes;
+    std::size_t m_push_bytes = 0;
+    bool m_flush_scheduled = false;
+    bool m_flush_in_flight = false;
+
+    bool m_drag_inside = false;
+    bool m_drop_pending = false;
+    int m_drop_x = 0;
+    int m_drop_y = 0;
+};
+
+bool glob_match(std::string_view pattern, std::string_view text)
+{
+    // Only a trailing "*" occurs in the opener's patterns.
+    if (pattern.ends_with('*'))
+        return text.starts_with(pattern.substr(0, pattern.size() - 1));
+    return pattern == text;
+}
+
+} // namespace
+
+bool url_allowed_for_page(std::string_view url)
+{
+    for (std::string_view pattern : {"https://*", "http://*", "mailto:*"})
+        if (glob_match(pattern, url))
+            return true;
+    return false;
+}
+
+int run(ShellConfig config, ShellCallbacks callbacks, int argc, char** argv)
+{
+    ShellImpl shell(std::move(config), std::move(callbacks), argc, argv);
+    return shell.run();
+}
+
+} // namespace quorvane::shell

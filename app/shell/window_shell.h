@@ -1,0 +1,100 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "app/host/platform.h"
+#include "app/shell/assets.h"
+
+namespace quorvane::shell {
+
+// The one window and what the shell fixes about it.
+struct WindowSettings {
+    std::string label = "main";
+    std::string title = "Quorvane";
+    int width = 1200;
+    int height = 780;
+    int min_width = 720;
+    int min_height = 480;
+};
+
+struct ShellConfig {
+    std::string application_id;                // "dev.quorvane.app"
+    WindowSettings window;
+    std::filesystem::path data_dir;            // the webview keeps local storage below it
+    const AssetTable* assets = nullptr;
+    bool automation = false;                   // allow WebKitWebDriver to drive the window
+    bool developer_tools = false;
+    // Answers for file dialogs under automation (paths separated by line feeds; empty means
+    // cancelled); none means the real dialog is shown.
+    std::optional<std::string> automation_dialog_answer;
+};
+
+// The one reply to one page call. Thread-safe; the first reply is delivered and any later one
+// is dropped; a responder released without a reply answers the page with a refusal so that no
+// call is left waiting.
+class Responder {
+public:
+    virtual ~Responder() = default;
+    virtual void resolve(const nlohmann::json& value) = 0;
+    virtual void resolve_bytes(std::string bytes) = 0;
+    // `error` is the command error object {code, message} or a plain JSON string.
+    virtual void reject(const nlohmann::json& error) = 0;
+};
+
+// One command call of the page: the name, a JSON value or a raw byte body, and its responder.
+struct PageCall {
+    std::string name;
+    nlohmann::json args;              // an object unless `body` is set
+    std::optional<std::string> body;  // raw bytes sent instead of arguments
+    std::shared_ptr<Responder> responder;
+};
+
+enum class RunEventKind { ready, exit_requested, close_requested, exit };
+
+struct RunEvent {
+    RunEventKind kind;
+    std::optional<int> exit_code; // exit requests only; none when the request came from outside
+    bool prevented = false;
+    void prevent() { prevented = true; }
+};
+
+class WindowShell;
+
+// The program's callbacks; each is called on the main thread.
+struct ShellCallbacks {
+    // Once, after the window was created; an error text stops the program.
+    std::function<std::optional<std::string>(WindowShell&)> setup;
+    // Every command of the page; false when the name is unknown (the shell then refuses the call
+    // with "Command {} not found").
+    std::function<bool(WindowShell&, PageCall&&)> invoke;
+    // Every page load: true when it starts, false when it has finished.
+    std::function<void(WindowShell&, bool started)> page_load;
+    std::function<void(WindowShell&, RunEvent&)> run_event;
+};
+
+// The GTK window shell: a GtkApplication with one window holding a WebKitWebView that shows
+// the embedded interface at quorvane://app/.
+class WindowShell : public host::Platform {
+public:
+    virtual bool on_main_thread() const = 0;
+};
+
+// Runs the shell until its event loop ends; returns the process exit code (restarting the
+// executable first when that was asked for). Must be called on the process's main thread.
+int run(ShellConfig config, ShellCallbacks callbacks, int argc, char** argv);
+
+// quorvane://app is the page's origin; commands from any other page are refused.
+inline constexpr std::string_view page_origin = "quorvane://app";
+
+// The page's opener may open only these (the "*" stands for any text).
+bool url_allowed_for_page(std::string_view url);
+
+} // namespace quorvane::shell

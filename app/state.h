@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/store/sqlite.h"
+
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <utility>
+
+namespace quorvane::app {
+
+// A value held under its lock for the life of this guard.
+template<typename T>
+class Locked {
+public:
+    Locked(std::mutex& mutex, T& value)
+        : m_lock(mutex)
+        , m_value(&value)
+    {
+    }
+
+    T& operator*() const { return *m_value; }
+    T* operator->() const { return m_value; }
+
+private:
+    std::unique_lock<std::mutex> m_lock;
+    T* m_value;
+};
+
+// The program's main shared state (managed state "state"): created once by start-up and reached
+// from every command and from the session threads. The data folder and version are read without
+// a lock. The database connection and the settings store are behind two independent locks; a user
+// that needs both takes the settings lock first (`lock_settings_and_db`), never the other way round.
+class AppState {
+public:
+    AppState(std::filesystem::path data_dir, std::string version, store::sqlite::Connection db);
+
+    const std::filesystem::path& data_dir() const { return m_data_dir; }
+    // The running version: TERM_PROGRAM_VERSION of every shell and the name of the versioned
+    // shell-integration folder.
+    const std::string& version() const { return m_version; }
+
+    // Hold the lock for the whole of one transaction, its audit entry included.
+    Locked<store::sqlite::Connection> lock_db() { return Locked(m_db_mutex, m_db); }
+
+private:
+    std::filesystem::path m_data_dir;
+    std::string m_version;
+    std::mutex m_db_mutex;
+    store::sqlite::Connection m_db;
+};
+
+} // namespace quorvane::app

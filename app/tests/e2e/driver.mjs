@@ -1,0 +1,132 @@
+// A small WebDriver client that starts the real quorvane window through WebKitWebDriver, each
+// run with its own temporary HOME and XDG folders. Used by the end-to-end tests under Xvfb.
+import { spawn } from "node:child_process";
+import { mkdtempSync, mkdirSync, rmSync } from "node:fs";
+import { createServer } from "node:net";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+
+const binDir = process.env.QUORVANE_BIN_DIR;
+if (!binDir) throw new Error("QUORVANE_BIN_DIR must name the folder holding quorvane");
+export const programPath = join(binDir, "quorvane");
+
+// Polls `check` until it answers something truthy, or fails after `ms`.
+export async function waitFor(check, ms = 20000, what = "condition") {
+  const deadline = Date.now() + ms;
+  let last;
+  for (;;) {
+    try {
+      last = await check();
+      if (last) return last;
+    } catch (err) {
+      last = err;
+    }
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}: ${last}`);
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = createServer();
+    server.listen(0, "127.0.0.1", () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+    server.on("error", reject);
+  });
+}
+
+// A fresh home for one program run: HOME and the XDG folders inside one temporary folder.
+export function makeHome() {
+  const root = mkdtempSync(join(tmpdir(), "quorvane-e2e-"));
+  const env = {
+    HOME: join(root, "home"),
+    XDG_DATA_HOME: join(root, "home", ".local", "share"),
+    XDG_CONFIG_HOME: join(root, "home", ".config"),
+    XDG_CACHE_HOME: join(root, "home", ".cache"),
+    XDG_RUNTIME_DIR: join(root, "run"),
+  };
+  for (const dir of Object.values(env)) mkdirSync(dir, { recursive: true, mode: 0o700 });
+  return { root, env, dataDir: join(env.XDG_DATA_HOME, "dev.quorvane.app"), remove: () => rmSync(root, { recursive: true, force: true }) };
+}
+
+export class Session {
+  static async start({ home, extraEnv = {}, args = [] } = {}) {
+    const port = await freePort();
+    const env = { ...process.env, ...home.env, ...extraEnv, ASAN_OPTIONS: "detect_leaks=0" };
+    delete env.WAYLAND_DISPLAY;
+    const driver = spawn("WebKitWebDriver", [`--port=${port}`], { env, stdio: ["ignore", "pipe", "pipe"] });
+    let log = "";
+    driver.stdout.on("data", (d) => (log += d));
+    driver.stderr.on("data", (d) => (log += d));
+    const base = `http://127.0.0.1:${port}`;
+    await waitFor(async () => (await fetch(`${base}/status`)).ok, 10000, "WebKitWebDriver");
+    const res = await fetch(`${base}/session`, {
+      method: "POST",
+      headers: { "content-type": "application/json" },
+      body: JSON.stringify({
+        capabilities: {
+          alwaysMatch: { "webkitgtk:browserOptions": { binary: programPath, args: ["--automation", ...args] } },
+        },
+      }),
+    });
+    const body = await res.json();
+    if (!res.ok) {
+      driver.kill("SIGKILL");
+      throw new Error(`session refused: ${JSON.stringify(body)}\n${log}`);
+    }
+    return new Session(base, body.value.sessionId, driver, () => log);
+  }
+
+  constructor(base, id, driver, log) {
+    this.base = base;
+    this.id = id;
+    this.driver = driver;
+    this.log = log;
+  }
+
+  async call(method, path, body) {
+    const res = await fetch(`${this.base}/session/${this.id}${path}`, {
+      method,
+      headers: { "content-type": "application/json" },
+      body: body === undefined ? undefined : JSON.stringify(body),
+    });
+    const json = await res.json();
+    if (!res.ok) throw new Error(`${method} ${path}: ${JSON.stringify(json.value)}`);
+    return json.value;
+  }
+
+  // Runs `script` in the page; its last statement must call the callback `done` with a value.
+  async run(script, ...args) {
+    return this.call("POST", "/execute/async", {
+      script: `const done = arguments[arguments.length - 1]; ${script}`,
+      args,
+    });
+  }
+
+  // Invokes a command through the page's bridge: {ok, value} or {ok: false, error}.
+  async invoke(cmd, args) {
+    return this.run(
+      `window.__QUORVANE__.invoke(arguments[0], arguments[1]).then(
+         (value) => done({ ok: true, value: value instanceof Uint8Array ? Array.from(value) : value }),
+         (error) => done({ ok: false, error }))`,
+      cmd,
+      args,
+    );
+  }
+
+  async title() {
+    return this.call("GET", "/title");
+  }
+
+  async close() {
+    try {
+      await this.call("DELETE", "");
+    } catch {
+      // The program may have ended already.
+    }
+    this.driver.kill("SIGTERM");
+    await new Promise((r) => (this.driver.exitCode !== null ? r() : this.driver.on("exit", r)));
+  }
+}

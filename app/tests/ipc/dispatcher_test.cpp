@@ -1,0 +1,143 @@
+#include "app/ipc/dispatcher.h"
+
+#include "app/ipc/args.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+
+namespace quorvane::ipc {
+namespace {
+
+// Collects the one reply of a call, which may arrive from another thread.
+class ReplyBox {
+public:
+    Responder responder(std::string command)
+    {
+        return Responder(std::move(command), [this](Reply reply) {
+            std::lock_guard lock(m_mutex);
+            m_replies.push_back(std::move(reply));
+            m_changed.notify_all();
+        });
+    }
+
+    Reply wait()
+    {
+        std::unique_lock lock(m_mutex);
+        bool arrived = m_changed.wait_for(lock, std::chrono::seconds(10), [&] { return !m_replies.empty(); });
+        EXPECT_TRUE(arrived) << "no reply within 10 s";
+        return arrived ? m_replies.front() : Reply::rejection("no reply");
+    }
+
+    std::size_t count()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_replies.size();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<Reply> m_replies;
+};
+
+Reply call(const Dispatcher& dispatcher, std::string name, Body args, bool* handled = nullptr)
+{
+    ReplyBox box;
+    Call c { name, std::move(args), std::make_shared<States>(), nullptr, box.responder(name) };
+    bool h = dispatcher.invoke_handler(std::move(c));
+    if (handled)
+        *handled = h;
+    Reply reply = box.wait();
+    EXPECT_EQ(box.count(), 1u);
+    return reply;
+}
+
+TEST(CommandNames, EveryNameIsFoundAtItsOwnIndex)
+{
+    for (std::size_t i = 0; i < command_count; ++i) {
+        SCOPED_TRACE(command_names[i]);
+        EXPECT_EQ(command_index(command_names[i]), i);
+    }
+}
+
+TEST(CommandNames, NearMissesAreUnknown)
+{
+    for (std::string_view name : { "app_inf", "App_info", "app_info ", "tile_storage_clear", "",
+             "window_set_capture_protected_", "aaaaaaaaaaaaaaaaaaaaa", "aaaaaaaaaaaaaaaaaaaaaaaaaa" })
+        EXPECT_EQ(command_index(name), std::nullopt) << name;
+}
+
+TEST(Dispatcher, UnknownOrUnservedNameIsRejectedNotFound)
+{
+    Dispatcher dispatcher;
+    for (std::string name : { "App_info", "app_info", "no_such" }) {
+        bool handled = true;
+        Reply reply = call(dispatcher, name, nlohmann::json::object(), &handled);
+        EXPECT_FALSE(handled);
+        ASSERT_EQ(reply.kind(), Reply::Kind::rejection);
+        EXPECT_EQ(reply.rejection_text(), "Command " + name + " not found");
+    }
+}
+
+TEST(Dispatcher, RegistersOnlyKnownNamesOnce)
+{
+    Dispatcher dispatcher;
+    auto handler = [](Call&) { return Reply::null(); };
+    EXPECT_FALSE(dispatcher.add_sync("not_a_command", handler));
+    EXPECT_TRUE(dispatcher.add_sync("app_info", handler));
+    EXPECT_FALSE(dispatcher.add_sync("app_info", handler));
+    EXPECT_TRUE(dispatcher.has("app_info"));
+}
+
+TEST(Dispatcher, ThrowingHandlerStillRepliesOnce)
+{
+    Dispatcher dispatcher;
+    ASSERT_TRUE(dispatcher.add_sync("doc_read", [](Call&) -> Reply { throw std::runtime_error("boom"); }));
+    Reply reply = call(dispatcher, "doc_read", nlohmann::json::object());
+    ASSERT_EQ(reply.kind(), Reply::Kind::error);
+    EXPECT_EQ(reply.command_error().code, "internal");
+}
+
+TEST(Dispatcher, HandlerThatDropsItsResponderIsRejected)
+{
+    Dispatcher dispatcher;
+    ASSERT_TRUE(dispatcher.add("doc_stat", [](Call) { }));
+    Reply reply = call(dispatcher, "doc_stat", nlohmann::json::object());
+    ASSERT_EQ(reply.kind(), Reply::Kind::rejection);
+    EXPECT_EQ(reply.rejection_text(), "command doc_stat ended without a reply");
+}
+
+TEST(Dispatcher, AsyncCommandsMayReplyInAnyOrder)
+{
+    Dispatcher dispatcher;
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool release_first = false;
+    ASSERT_TRUE(dispatcher.add_async("doc_pick", [&](Call& c) {
+        if (std::get<nlohmann::json>(c.args).value("first", false)) {
+            std::unique_lock lock(mutex);
+            cv.wait(lock, [&] { return release_first; });
+            return Reply::json("first");
+        }
+        return Reply::json("second");
+    }));
+    ReplyBox first, second;
+    auto states = std::make_shared<States>();
+    EXPECT_TRUE(dispatcher.invoke_handler(Call { "doc_pick", nlohmann::json { { "first", true } }, states, nullptr, first.responder("doc_pick") }));
+    EXPECT_TRUE(dispatcher.invoke_handler(Call { "doc_pick", nlohmann::json::object(), states, nullptr, second.responder("doc_pick") }));
+    EXPECT_EQ(second.wait().value(), "second");
+    EXPECT_EQ(first.count(), 0u);
+    {
+        std::lock_guard lock(mutex);
+        release_first = true;
+    }
+    cv.notify_all();
+    EXPECT_EQ(first.wait().value(), "first");
+}
+
+} // namespace
+} // namespace quorvane::ipc

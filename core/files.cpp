@@ -1,0 +1,303 @@
+#include "core/files.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quorvane::files {
+
+namespace {
+
+// Reads up to `limit` bytes from an open descriptor, retrying interrupted reads.
+Result<std::string> read_up_to(int fd, std::size_t limit)
+{
+    std::string out;
+    out.resize(std::min<std::size_t>(limit, 65'536));
+    std::size_t filled = 0;
+    while (filled < limit) {
+        if (filled == out.size())
+            out.resize(std::min(limit, out.size() * 2));
+        ssize_t n = ::read(fd, out.data() + filled, out.size() - filled);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return std::unexpected(io_error_from_errno(errno));
+        }
+        if (n == 0)
+            break;
+        filled += static_cast<std::size_t>(n);
+    }
+    out.resize(filled);
+    return out;
+}
+
+class Fd {
+public:
+    explicit Fd(int fd) : m_fd(fd) { }
+    ~Fd()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+Result<std::string> read_path(const std::filesystem::path& path, std::size_t limit)
+{
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0)
+        return std::unexpected(io_error_from_errno(errno));
+    return read_up_to(fd.get(), limit);
+}
+
+bool is_markdown_extension(std::string_view ext)
+{
+    return ext == "md" || ext == "mdx" || ext == "mdown" || ext == "markdown";
+}
+
+// Length of the valid UTF-8 sequence at the start of `s`, or the negated length of the maximal
+// invalid subpart (at least 1). `truncated` tells whether the subpart was cut by the end of `s`.
+int utf8_step(std::string_view s, bool& truncated)
+{
+    truncated = false;
+    auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    unsigned char c = b(0);
+    if (c < 0x80)
+        return 1;
+    int need;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) {
+        need = 1;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        need = 2;
+        if (c == 0xE0)
+            lo = 0xA0;
+        else if (c == 0xED)
+            hi = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        need = 3;
+        if (c == 0xF0)
+            lo = 0x90;
+        else if (c == 0xF4)
+            hi = 0x8F;
+    } else {
+        return -1;
+    }
+    for (int i = 1; i <= need; ++i) {
+        if (static_cast<std::size_t>(i) >= s.size()) {
+            truncated = true;
+            return -i;
+        }
+        unsigned char cc = b(static_cast<std::size_t>(i));
+        if (cc < lo || cc > hi)
+            return -i;
+        lo = 0x80;
+        hi = 0xBF;
+    }
+    return need + 1;
+}
+
+} // namespace
+
+std::optional<ImageKind> sniff_image(std::string_view bytes)
+{
+    if (bytes.size() >= 8 && bytes.substr(0, 8) == std::string_view("\x89PNG\r\n\x1a\n", 8))
+        return ImageKind::png;
+    if (bytes.size() < 3)
+        return std::nullopt;
+    if (bytes.substr(0, 3) == "\xFF\xD8\xFF")
+        return ImageKind::jpeg;
+    if (bytes.size() < 6)
+        return std::nullopt;
+    if (bytes.substr(0, 6) == "GIF87a" || bytes.substr(0, 6) == "GIF89a")
+        return ImageKind::gif;
+    if (bytes.size() >= 12 && bytes.substr(0, 4) == "RIFF")
+        return bytes.substr(8, 4) == "WEBP" ? std::optional(ImageKind::webp) : std::nullopt;
+    return std::nullopt;
+}
+
+std::string_view image_extension(ImageKind kind)
+{
+    switch (kind) {
+    case ImageKind::png:
+        return "png";
+    case ImageKind::jpeg:
+        return "jpg";
+    case ImageKind::gif:
+        return "gif";
+    case ImageKind::webp:
+        return "webp";
+    }
+    return "png";
+}
+
+std::string_view to_string(DocKind kind)
+{
+    switch (kind) {
+    case DocKind::markdown:
+        return "markdown";
+    case DocKind::text:
+        return "text";
+    case DocKind::image:
+        return "image";
+    case DocKind::unsupported:
+        return "unsupported";
+    }
+    return "unsupported";
+}
+
+nlohmann::ordered_json to_json(const DocStat& stat)
+{
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
+    out["size"] = stat.size;
+    out["modifiedMs"] = stat.modified_ms;
+    return out;
+}
+
+nlohmann::ordered_json to_json(const Doc& doc)
+{
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
+    out["path"] = utf8_lossy(doc.path.native());
+    out["name"] = doc.name;
+    out["kind"] = std::string(to_string(doc.kind));
+    out["text"] = doc.text ? nlohmann::ordered_json(*doc.text) : nlohmann::ordered_json(nullptr);
+    out["extension"] = doc.extension;
+    out["stat"] = to_json(doc.stat);
+    return out;
+}
+
+std::optional<std::string> home_folder()
+{
+    if (const char* home = std::getenv("HOME"))
+        return std::string(home);
+    if (const char* profile = std::getenv("USERPROFILE"))
+        return std::string(profile);
+    return std::nullopt;
+}
+
+Result<DocStat> stat_file(const std::filesystem::path& path)
+{
+    struct stat st { };
+    if (::stat(path.c_str(), &st) != 0)
+        return std::unexpected(io_error_from_errno(errno));
+    if (!S_ISREG(st.st_mode))
+        return std::unexpected(CoreError::invalid_input("not a file"));
+    DocStat out;
+    out.size = static_cast<std::uint64_t>(st.st_size);
+    if (st.st_mtim.tv_sec >= 0)
+        out.modified_ms = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1'000'000;
+    return out;
+}
+
+Result<std::string> read_image(const std::filesystem::path& path)
+{
+    auto stat = QV_TRY(stat_file(path));
+    if (stat.size > max_image_bytes)
+        return std::unexpected(CoreError::invalid_input("image is too large to show"));
+    // One byte past the cap so that a file that grew since the status call is still refused.
+    auto bytes = QV_TRY(read_path(path, max_image_bytes + 1));
+    if (bytes.size() > max_image_bytes)
+        return std::unexpected(CoreError::invalid_input("image is too large to show"));
+    if (!sniff_image(bytes))
+        return std::unexpected(CoreError::invalid_input("not a PNG, JPEG, GIF or WebP image"));
+    return bytes;
+}
+
+Result<Doc> read_document(const std::filesystem::path& path)
+{
+    auto stat = QV_TRY(stat_file(path));
+    auto sample = QV_TRY(read_path(path, classify_sample_bytes));
+
+    Doc doc;
+    doc.path = path;
+    doc.name = file_name_of(path);
+    doc.extension = extension_of(path);
+    doc.stat = stat;
+    if (sniff_image(sample))
+        doc.kind = DocKind::image;
+    else if (sample.find('\0') != std::string::npos || check_utf8(sample) == Utf8Check::invalid)
+        doc.kind = DocKind::unsupported;
+    else
+        doc.kind = is_markdown_extension(doc.extension) ? DocKind::markdown : DocKind::text;
+
+    if ((doc.kind == DocKind::markdown || doc.kind == DocKind::text) && stat.size <= max_document_text_bytes) {
+        // Capped as well: a file that grew past the limit since the status call is cut there.
+        auto whole = QV_TRY(read_path(path, max_document_text_bytes));
+        doc.text = utf8_lossy(whole);
+    }
+    return doc;
+}
+
+std::string file_name_of(const std::filesystem::path& path)
+{
+    auto name = path.filename();
+    if (name.empty() || name == "..")
+        return "";
+    return utf8_lossy(name.native());
+}
+
+std::string extension_of(const std::filesystem::path& path)
+{
+    auto name = path.filename().native();
+    if (name.empty() || name == "..")
+        return "";
+    auto dot = name.rfind('.');
+    if (dot == std::string::npos || dot == 0)
+        return "";
+    std::string ext = name.substr(dot + 1);
+    if (check_utf8(ext) != Utf8Check::valid)
+        return "";
+    for (auto& c : ext)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return ext;
+}
+
+Result<std::string> read_file(const std::filesystem::path& path)
+{
+    return read_path(path, std::numeric_limits<std::size_t>::max());
+}
+
+Utf8Check check_utf8(std::string_view bytes)
+{
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        bool truncated = false;
+        int n = utf8_step(bytes.substr(i), truncated);
+        if (n < 0)
+            return truncated ? Utf8Check::truncated_at_end : Utf8Check::invalid;
+        i += static_cast<std::size_t>(n);
+    }
+    return Utf8Check::valid;
+}
+
+std::string utf8_lossy(std::string_view bytes)
+{
+    std::string out;
+    out.reserve(bytes.size());
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        bool truncated = false;
+        int n = utf8_step(bytes.substr(i), truncated);
+        if (n > 0) {
+            out.append(bytes.substr(i, static_cast<std::size_t>(n)));
+            i += static_cast<std::size_t>(n);
+        } else {
+            out.append("\xEF\xBF\xBD");
+            i += static_cast<std::size_t>(-n);
+        }
+    }
+    return out;
+}
+
+} // namespace quorvane::files

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "core/error.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvane::files {
+
+// Text of a document is handed to the viewer only up to 5 MiB; larger files are shown as "too
+// large" by the interface instead of freezing the page.
+constexpr std::uint64_t max_document_text_bytes = 5'242'880;
+// Images are sent as raw bytes and capped at 25 MiB, the same cap as pasted attachments.
+constexpr std::uint64_t max_image_bytes = 26'214'400;
+// The classifier decides the kind from the file's start only.
+constexpr std::size_t classify_sample_bytes = 8'192;
+
+enum class ImageKind : std::uint8_t {
+    png,
+    jpeg,
+    gif,
+    webp,
+};
+
+// The PNG, JPEG, GIF or WebP magic number at the start of `bytes`, or none.
+std::optional<ImageKind> sniff_image(std::string_view bytes);
+// "png", "jpg", "gif" or "webp": the file extension an image of this kind is saved with.
+std::string_view image_extension(ImageKind kind);
+
+enum class DocKind : std::uint8_t {
+    markdown,
+    text,
+    image,
+    unsupported,
+};
+
+std::string_view to_string(DocKind kind);
+
+struct DocStat {
+    std::uint64_t size = 0;
+    // Milliseconds since the Unix epoch; 0 before the epoch or when unknown.
+    std::int64_t modified_ms = 0;
+
+    bool operator==(const DocStat&) const = default;
+};
+
+struct Doc {
+    std::filesystem::path path;
+    std::string name;
+    DocKind kind = DocKind::unsupported;
+    std::optional<std::string> text;
+    std::string extension;
+    DocStat stat;
+};
+
+// {size, modifiedMs} and {path, name, kind, text, extension, stat}, members in that order.
+nlohmann::ordered_json to_json(const DocStat& stat);
+nlohmann::ordered_json to_json(const Doc& doc);
+
+// The home folder: HOME when set (even empty), else USERPROFILE when set, else none.
+std::optional<std::string> home_folder();
+
+// Status of a regular file, following symbolic links. Io error with the system's text when the
+// status call fails; InvalidInput "not a file" for a folder, a device or anything else.
+Result<DocStat> stat_file(const std::filesystem::path& path);
+
+// The whole file when it is at most 25 MiB and starts with an image magic number. InvalidInput
+// "image is too large to show" or "not a PNG, JPEG, GIF or WebP image"; Io for read failures.
+Result<std::string> read_image(const std::filesystem::path& path);
+
+// Classifies the file by its first 8 KiB and reads the text of Markdown or other text of at most
+// 5 MiB. Errors of stat_file; Io for read failures.
+Result<Doc> read_document(const std::filesystem::path& path);
+
+// The last component as lossy UTF-8, "" for the root or a path ending in "..".
+std::string file_name_of(const std::filesystem::path& path);
+// The lower-cased extension of the last component, "" when it has none (".bashrc" has none).
+std::string extension_of(const std::filesystem::path& path);
+
+// Reads the whole file. Io error with the system's text.
+Result<std::string> read_file(const std::filesystem::path& path);
+
+enum class Utf8Check : std::uint8_t {
+    valid,
+    // Valid except for a multi-byte character cut off at the very end.
+    truncated_at_end,
+    invalid,
+};
+
+Utf8Check check_utf8(std::string_view bytes);
+// The bytes as UTF-8 with every invalid sequence replaced by U+FFFD (one per maximal invalid
+// subpart, as the Unicode standard recommends).
+std::string utf8_lossy(std::string_view bytes);
+
+} // namespace quorvane::files

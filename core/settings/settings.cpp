@@ -1,0 +1,331 @@
+#include "core/settings/settings.h"
+
+#include "core/audit/chain.h"
+#include "core/audit/redact.h"
+#include "core/canonical.h"
+#include "core/store/database.h"
+#include "core/unicode.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <unistd.h>
+
+namespace quorvane::settings {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr std::string_view header = "// Quorvane settings. Edit here or in Settings; changes made here apply on next launch.\n"
+                                    "// Unknown or invalid entries are ignored and reported in Settings.\n";
+
+// The system's text for an error number, as the issues and save errors show it.
+std::string system_text(int err)
+{
+    return fmt::format("{} (os error {})", std::strerror(err), err);
+}
+
+bool is_space(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+// Reads a whole file. Returns no text when it does not exist; fails with the system's text.
+std::expected<std::optional<std::string>, std::string> read_file(const std::filesystem::path& path)
+{
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return std::optional<std::string> {};
+        return std::unexpected(system_text(errno));
+    }
+    std::string text;
+    char buffer[65536];
+    while (true) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            int err = errno;
+            ::close(fd);
+            return std::unexpected(system_text(err));
+        }
+        if (n == 0)
+            break;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return std::optional<std::string>(std::move(text));
+}
+
+std::string temp_path_of(const std::filesystem::path& path)
+{
+    std::filesystem::path temp = path;
+    temp.replace_extension("jsonc.tmp");
+    return temp.string();
+}
+
+// Writes `text` next to `path` and renames it into place, so a reader sees the old file or the
+// new one, never half of one. A temporary file left by a failure is removed.
+std::expected<void, std::string> replace_file(const std::filesystem::path& path, std::string_view text)
+{
+    std::error_code ec;
+    if (path.has_parent_path()) {
+        std::filesystem::create_directories(path.parent_path(), ec);
+        if (ec)
+            return std::unexpected(system_text(ec.value()));
+    }
+    std::string temp = temp_path_of(path);
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return std::unexpected(system_text(errno));
+    auto fail = [&](int err) {
+        if (fd >= 0)
+            ::close(fd);
+        ::unlink(temp.c_str());
+        return std::unexpected(system_text(err));
+    };
+    for (std::size_t written = 0; written < text.size();) {
+        ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return fail(errno);
+        written += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0)
+        return fail(errno);
+    int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0)
+        return fail(errno);
+    if (::rename(temp.c_str(), path.c_str()) != 0)
+        return fail(errno);
+    return {};
+}
+
+// The details of "settings.change" must not carry secrets in clear: environment values of shell
+// profiles often hold tokens, so each one is written as "[redacted]" while the {from, to} shape
+// stays. The chain's own redaction then applies as to every entry.
+json audit_form(std::string_view key, const json& value)
+{
+    if (key != "terminal.profiles" || !value.is_array())
+        return value;
+    json out = value;
+    for (json& profile : out) {
+        if (!profile.is_object())
+            continue;
+        auto env = profile.find("env");
+        if (env == profile.end() || !env->is_object())
+            continue;
+        for (auto& [name, text] : env->items())
+            text = audit::redact::replacement;
+    }
+    return out;
+}
+
+} // namespace
+
+std::string SettingsSnapshot::serialize() const
+{
+    json issue_list = json::array();
+    for (const SettingIssue& issue : issues)
+        issue_list.push_back({ { "key", issue.key }, { "message", issue.message } });
+    return fmt::format(R"({{"values":{},"modified":{},"issues":{}}})", canonical::to_json(values),
+        canonical::to_json(json(modified)), canonical::to_json(issue_list));
+}
+
+std::string strip_jsonc(std::string_view text)
+{
+    std::string uncommented;
+    uncommented.reserve(text.size());
+    bool in_string = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (in_string) {
+            uncommented.push_back(c);
+            if (c == '\\' && i + 1 < text.size())
+                uncommented.push_back(text[++i]);
+            else if (c == '"')
+                in_string = false;
+        } else if (c == '"') {
+            uncommented.push_back(c);
+            in_string = true;
+        } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
+            std::size_t end = text.find("*/", i + 2);
+            i = end == std::string_view::npos ? text.size() : end + 1;
+        } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '/') {
+            std::size_t end = text.find('\n', i + 2);
+            if (end == std::string_view::npos)
+                break;
+            i = end - 1; // the line feed itself is kept by the next round
+        } else {
+            uncommented.push_back(c);
+        }
+    }
+
+    std::string out;
+    out.reserve(uncommented.size());
+    in_string = false;
+    for (std::size_t i = 0; i < uncommented.size(); ++i) {
+        char c = uncommented[i];
+        if (in_string) {
+            out.push_back(c);
+            if (c == '\\' && i + 1 < uncommented.size())
+                out.push_back(uncommented[++i]);
+            else if (c == '"')
+                in_string = false;
+            continue;
+        }
+        if (c == '"') {
+            in_string = true;
+        } else if (c == ',') {
+            std::size_t next = i + 1;
+            while (next < uncommented.size() && is_space(uncommented[next]))
+                ++next;
+            if (next < uncommented.size() && (uncommented[next] == '}' || uncommented[next] == ']'))
+                continue;
+        }
+        out.push_back(c);
+    }
+    return out;
+}
+
+std::string file_text(const json& values)
+{
+    return fmt::format("{}{}\n", header, canonical::to_pretty_json(values));
+}
+
+Settings Settings::load(std::filesystem::path path)
+{
+    return load(std::move(path), registry::builtin_definitions());
+}
+
+Settings Settings::load(std::filesystem::path path, std::vector<SettingDef> definitions)
+{
+    Settings settings(std::move(path), std::move(definitions));
+    auto read = read_file(settings.m_path);
+    if (!read) {
+        settings.m_issues.push_back({ "", fmt::format("could not read the file: {}", read.error()) });
+        return settings;
+    }
+    if (!*read)
+        return settings;
+    if (!unicode::is_valid_utf8(**read)) {
+        settings.m_issues.push_back({ "", "could not read the file: stream did not contain valid UTF-8" });
+        return settings;
+    }
+    json document;
+    try {
+        document = json::parse(strip_jsonc(**read));
+    } catch (const json::exception& e) {
+        settings.m_issues.push_back({ "", fmt::format("could not parse the file: {}", e.what()) });
+        return settings;
+    }
+    if (!document.is_object()) {
+        settings.m_issues.push_back({ "", "the file must contain a JSON object" });
+        return settings;
+    }
+    for (const auto& [key, value] : document.items()) {
+        auto checked = validate_value(settings.m_definitions, key, value);
+        if (checked)
+            settings.m_values[key] = std::move(*checked);
+        else
+            settings.m_issues.push_back({ key, checked.error().display() });
+    }
+    return settings;
+}
+
+const SettingDef* Settings::find(std::string_view key) const
+{
+    for (const SettingDef& def : m_definitions) {
+        if (def.key == key)
+            return &def;
+    }
+    return nullptr;
+}
+
+std::optional<json> Settings::get(std::string_view key) const
+{
+    if (auto stored = m_values.find(key); stored != m_values.end())
+        return *stored;
+    if (const SettingDef* def = find(key))
+        return def->default_value;
+    return std::nullopt;
+}
+
+Result<void> Settings::set(store::sqlite::Connection& connection, std::string_view key, const json& value,
+    const audit::Actor& actor)
+{
+    json to = QV_TRY(validate_value(m_definitions, key, value));
+    const SettingDef* def = find(key);
+    json from = get(key).value_or(json());
+    if (strict_equal(from, to))
+        return {};
+
+    json values = m_values;
+    if (def != nullptr && strict_equal(to, def->default_value))
+        values.erase(std::string(key));
+    else
+        values[std::string(key)] = to;
+    std::string text;
+    try {
+        text = file_text(values);
+    } catch (const json::exception& e) {
+        return std::unexpected(CoreError::json(e.what()));
+    }
+
+    auto transaction = QV_TRY(store::sqlite::Transaction::begin(connection, store::sqlite::TransactionMode::deferred));
+    audit::NewAuditEvent event(actor, "settings.change");
+    event.set_target("setting", key);
+    event.details = { { "from", audit_form(key, from) }, { "to", audit_form(key, to) } };
+    QV_TRY(audit::chain::append_event(connection, std::move(event)));
+
+    // Kept to put back should the commit fail after the file was replaced. A file that cannot be
+    // read now cannot be put back; that needs a failed commit on top of it.
+    auto previous = read_file(m_path);
+    auto saved = replace_file(m_path, text);
+    if (!saved)
+        return std::unexpected(CoreError::invalid_input(fmt::format("could not save settings: {}", saved.error())));
+    auto committed = transaction.commit();
+    if (!committed) {
+        if (previous && *previous)
+            (void)replace_file(m_path, **previous);
+        else if (previous)
+            ::unlink(m_path.c_str());
+        store::rollback_if_open(connection);
+        return std::unexpected(std::move(committed).error());
+    }
+
+    m_values = std::move(values);
+    std::erase_if(m_issues, [&](const SettingIssue& issue) { return issue.key == key; });
+    return {};
+}
+
+Result<void> Settings::reset(store::sqlite::Connection& connection, std::string_view key, const audit::Actor& actor)
+{
+    const SettingDef* def = find(key);
+    if (def == nullptr)
+        return std::unexpected(CoreError::invalid_input(fmt::format("unknown setting '{}'", key)));
+    json default_value = def->default_value;
+    return set(connection, key, default_value, actor);
+}
+
+SettingsSnapshot Settings::snapshot() const
+{
+    SettingsSnapshot snapshot;
+    for (const SettingDef& def : m_definitions)
+        snapshot.values[def.key] = def.default_value;
+    for (const auto& [key, value] : m_values.items()) {
+        snapshot.values[key] = value;
+        const SettingDef* def = find(key);
+        if (def != nullptr && !strict_equal(value, def->default_value))
+            snapshot.modified.push_back(key);
+    }
+    snapshot.issues = m_issues;
+    return snapshot;
+}
+
+} // namespace quorvane::settings

@@ -1,0 +1,209 @@
+#include "core/files.h"
+
+#include "core/tests/support/temp_folder.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace quorvane;
+using namespace quorvane::files;
+using quorvane::testing_support::ScopedEnv;
+using quorvane::testing_support::TempFolder;
+
+const std::string png_magic("\x89PNG\r\n\x1a\n", 8);
+
+TEST(FilesSniffImage, MagicNumbers)
+{
+    struct Case {
+        std::string bytes;
+        std::optional<ImageKind> kind;
+    };
+    const Case cases[] = {
+        { png_magic, ImageKind::png },
+        { png_magic.substr(0, 7), std::nullopt },
+        { "\xFF\xD8\xFF", ImageKind::jpeg },
+        { "\xFF\xD8", std::nullopt },
+        { "GIF89", std::nullopt },
+        { "GIF87a", ImageKind::gif },
+        { "GIF89a trailing", ImageKind::gif },
+        { std::string("RIFF\0\0\0\0WEBP", 12), ImageKind::webp },
+        { std::string("RIFF\0\0\0\0AVI ", 12), std::nullopt },
+        { "RIFF1234WEB", std::nullopt },
+        { "BM\x36\x00\x00\x00", std::nullopt },
+        { "", std::nullopt },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        EXPECT_EQ(sniff_image(c.bytes), c.kind);
+    }
+}
+
+TEST(FilesNames, ExtensionAndNameRules)
+{
+    struct Case {
+        const char* path;
+        const char* name;
+        const char* extension;
+    };
+    const Case cases[] = {
+        { "/d/README.MD", "README.MD", "md" },
+        { "/d/.md", ".md", "" },
+        { "/d/.bashrc", ".bashrc", "" },
+        { "/d/archive.tar.GZ", "archive.tar.GZ", "gz" },
+        { "/d/noext", "noext", "" },
+        { "/", "", "" },
+        { "/d/..", "", "" },
+        { "/d/bad.\xE9t", "bad.\xEF\xBF\xBDt", "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(file_name_of(c.path), c.name);
+        EXPECT_EQ(extension_of(c.path), c.extension);
+    }
+}
+
+TEST(FilesUtf8, LossyDecodingAndTruncatedEnd)
+{
+    EXPECT_EQ(utf8_lossy("caf\xC3\xA9"), "caf\xC3\xA9");
+    EXPECT_EQ(utf8_lossy("a\xE9z"), "a\xEF\xBF\xBDz");
+    // A cut three-byte sequence is one replacement character, not two.
+    EXPECT_EQ(utf8_lossy("a\xE2\x82z"), "a\xEF\xBF\xBDz");
+    EXPECT_EQ(utf8_lossy("\xED\xA0\x80"), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD") << "surrogates are invalid";
+    EXPECT_EQ(check_utf8("ok \xE2\x82\xAC"), Utf8Check::valid);
+    EXPECT_EQ(check_utf8("ok \xE2\x82"), Utf8Check::truncated_at_end);
+    EXPECT_EQ(check_utf8("ok \xE9z"), Utf8Check::invalid);
+}
+
+TEST(FilesHome, HomeThenUserProfile)
+{
+    {
+        ScopedEnv home("HOME", "/home/me");
+        ScopedEnv profile("USERPROFILE", "/profile");
+        EXPECT_EQ(home_folder(), "/home/me");
+    }
+    {
+        ScopedEnv home("HOME", "");
+        ScopedEnv profile("USERPROFILE", "/profile");
+        EXPECT_EQ(home_folder(), "") << "an empty HOME still counts as set";
+    }
+    {
+        ScopedEnv home("HOME", std::nullopt);
+        ScopedEnv profile("USERPROFILE", "/profile");
+        EXPECT_EQ(home_folder(), "/profile");
+    }
+    {
+        ScopedEnv home("HOME", std::nullopt);
+        ScopedEnv profile("USERPROFILE", std::nullopt);
+        EXPECT_EQ(home_folder(), std::nullopt);
+    }
+}
+
+class FilesDocuments : public testing::Test {
+protected:
+    TempFolder m_dir;
+};
+
+TEST_F(FilesDocuments, ClassifiesByContentThenExtension)
+{
+    // A two-byte character whose first byte is the sample's last byte.
+    std::string cut_utf8(8'191, 'a');
+    cut_utf8 += "\xC3\xA9 and more";
+
+    struct Case {
+        const char* name;
+        std::string bytes;
+        DocKind kind;
+        bool has_text;
+    };
+    const Case cases[] = {
+        { "empty.txt", "", DocKind::text, true },
+        { "README.MD", "# Title\n", DocKind::markdown, true },
+        { "notes.mdx", "x", DocKind::markdown, true },
+        { ".md", "x", DocKind::text, true },
+        { "photo.txt", png_magic + "rest", DocKind::image, false },
+        { "nul.txt", std::string("a\0b", 3), DocKind::unsupported, false },
+        { "latin1.txt", "caf\xE9s", DocKind::unsupported, false },
+        { "cut.txt", cut_utf8, DocKind::text, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto path = m_dir.write(c.name, c.bytes);
+        auto doc = read_document(path);
+        ASSERT_TRUE(doc) << doc.error().display();
+        EXPECT_EQ(doc->kind, c.kind);
+        EXPECT_EQ(doc->text.has_value(), c.has_text);
+        if (c.has_text) {
+            EXPECT_EQ(*doc->text, utf8_lossy(c.bytes));
+        }
+        EXPECT_EQ(doc->stat.size, c.bytes.size());
+        EXPECT_EQ(doc->name, c.name);
+    }
+}
+
+TEST_F(FilesDocuments, TextOnlyUpToFiveMebibytes)
+{
+    auto at_limit = m_dir.write("at-limit.log", std::string(max_document_text_bytes, 'x'));
+    auto over = m_dir.write("big.log", std::string(6 * 1024 * 1024, 'x'));
+    auto small = read_document(at_limit);
+    ASSERT_TRUE(small);
+    ASSERT_TRUE(small->text);
+    EXPECT_EQ(small->text->size(), max_document_text_bytes);
+    auto big = read_document(over);
+    ASSERT_TRUE(big);
+    EXPECT_EQ(big->kind, DocKind::text);
+    EXPECT_FALSE(big->text);
+}
+
+TEST_F(FilesDocuments, JsonFormHasItsMembersInOrder)
+{
+    auto path = m_dir.write("a.md", "hi");
+    auto doc = read_document(path);
+    ASSERT_TRUE(doc);
+    auto json = to_json(*doc);
+    std::vector<std::string> keys;
+    for (auto it = json.begin(); it != json.end(); ++it)
+        keys.push_back(it.key());
+    EXPECT_EQ(keys, (std::vector<std::string> { "path", "name", "kind", "text", "extension", "stat" }));
+    EXPECT_EQ(json["stat"].dump().rfind("{\"size\":2,\"modifiedMs\":", 0), 0u);
+    EXPECT_GT(json["stat"]["modifiedMs"].get<std::int64_t>(), 1'600'000'000'000);
+    EXPECT_EQ(json["kind"], "markdown");
+}
+
+TEST_F(FilesDocuments, FoldersAndMissingFilesFail)
+{
+    auto folder = m_dir.mkdir("sub");
+    for (auto result : { read_document(folder).error(), read_image(folder).error(), stat_file(folder).error() }) {
+        EXPECT_EQ(result.kind, CoreErrorKind::invalid_input);
+        EXPECT_EQ(result.text, "not a file");
+    }
+    auto missing = read_document(m_dir.path() / "missing");
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().code(), "io");
+    EXPECT_NE(missing.error().text.find("No such file or directory"), std::string::npos);
+}
+
+TEST_F(FilesDocuments, ImagesAreCappedAndChecked)
+{
+    auto ok = m_dir.write("ok.png", png_magic + "data");
+    EXPECT_EQ(read_image(ok), Result<std::string>(png_magic + "data"));
+
+    auto text = m_dir.write("notes.txt", "hello");
+    EXPECT_EQ(read_image(text).error().text, "not a PNG, JPEG, GIF or WebP image");
+
+    auto write_sized = [&](const char* name, off_t size) {
+        auto path = m_dir.write(name, png_magic);
+        EXPECT_EQ(::truncate(path.c_str(), size), 0);
+        return path;
+    };
+    auto at_cap = write_sized("cap.png", static_cast<off_t>(max_image_bytes));
+    auto bytes = read_image(at_cap);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(bytes->size(), max_image_bytes);
+    auto over = write_sized("over.png", static_cast<off_t>(max_image_bytes) + 1);
+    EXPECT_EQ(read_image(over).error().text, "image is too large to show");
+}
+
+} // namespace

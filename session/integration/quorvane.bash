@@ -1,0 +1,140 @@
+# Quorvane shell integration for bash, run as the startup file through --rcfile. It loads the
+# user's startup files as bash would, then installs hooks that print the prompt, command and
+# folder marks (OSC 133, 633 and 7) Quorvane reads to record each command as a block.
+
+# bash ignores --rcfile in a login shell, so Quorvane starts it without -l and the login files
+# are loaded here.
+if [[ "${QUORVANE_BASH_LOGIN-}" == 1 ]]; then
+    unset QUORVANE_BASH_LOGIN
+    if [[ -r /etc/profile ]]; then
+        . /etc/profile
+    fi
+    for __qv_file in ~/.bash_profile ~/.bash_login ~/.profile; do
+        if [[ -r "$__qv_file" ]]; then
+            . "$__qv_file"
+            break
+        fi
+    done
+    unset __qv_file
+else
+    if [[ -r /etc/bash.bashrc ]]; then
+        . /etc/bash.bashrc
+    fi
+    if [[ -r ~/.bashrc ]]; then
+        . ~/.bashrc
+    fi
+fi
+
+if [[ -z "${__qv_loaded-}" && $- == *i* ]]; then
+    __qv_loaded=1
+    __qv_running=0
+    __qv_at_prompt=0
+    __qv_last_history=
+
+    # The command line for OSC 633;E: backslash, ";", LF, CR, ESC and BEL escaped.
+    __qv_escape() {
+        local s="$1"
+        if [[ "$s" != *\\* && "$s" != *\;* && "$s" != *$'\n'* && "$s" != *$'\r'* \
+            && "$s" != *$'\e'* && "$s" != *$'\a'* ]]; then
+            __qv_reply="$s"
+            return 0
+        fi
+        local out="" c i
+        for (( i = 0; i < ${#s}; i++ )); do
+            c="${s:i:1}"
+            case "$c" in
+                \\) out+='\\' ;;
+                \;) out+='\x3b' ;;
+                $'\n') out+='\x0a' ;;
+                $'\r') out+='\x0d' ;;
+                $'\e') out+='\x1b' ;;
+                $'\a') out+='\x07' ;;
+                *) out+="$c" ;;
+            esac
+        done
+        __qv_reply="$out"
+    }
+
+    # Percent-encodes every byte outside a-z A-Z 0-9 / . _ ~ -.
+    __qv_urlencode() {
+        local LC_ALL=C
+        local s="$1"
+        if [[ "$s" != *[!a-zA-Z0-9/._~-]* ]]; then
+            __qv_reply="$s"
+            return 0
+        fi
+        local out="" c i hex
+        for (( i = 0; i < ${#s}; i++ )); do
+            c="${s:i:1}"
+            case "$c" in
+                [a-zA-Z0-9/._~-]) out+="$c" ;;
+                *) printf -v hex '%02X' "'$c"; out+="%${hex: -2}" ;;
+            esac
+        done
+        __qv_reply="$out"
+    }
+
+    __qv_history_line() {
+        local HISTTIMEFORMAT=
+        __qv_reply=$(builtin history 1)
+    }
+
+    __qv_precmd() {
+        local ret=$?
+        __qv_at_prompt=0
+        if [[ "$__qv_running" == 1 ]]; then
+            builtin printf '\033]133;D;%s\007' "$ret"
+            __qv_running=0
+        fi
+        __qv_urlencode "$PWD"
+        builtin printf '\033]7;file://%s%s\007' "${HOSTNAME-}" "$__qv_reply"
+        __qv_history_line
+        __qv_last_history="$__qv_reply"
+        return $ret
+    }
+
+    __qv_prompt_end() {
+        local ret=$?
+        if [[ "$PS1" != *'133;B'* ]]; then
+            PS1='\[\033]133;A\007\]'"$PS1"'\[\033]133;B\007\]'
+        fi
+        __qv_at_prompt=1
+        return $ret
+    }
+
+    # The DEBUG trap: runs before every simple command; only the first one after the prompt is
+    # the user's command line.
+    __qv_preexec() {
+        if [[ "$__qv_at_prompt" != 1 ]]; then
+            return 0
+        fi
+        case "$BASH_COMMAND" in
+            __qv_precmd* | __qv_prompt_end*) return 0 ;;
+        esac
+        __qv_at_prompt=0
+        local cmd="$BASH_COMMAND"
+        __qv_history_line
+        local h="$__qv_reply"
+        local re='^[[:blank:]]*[0-9]+\*?[[:blank:]]+(.*)$'
+        # The history entry is the whole line as typed, pipelines and lists included.
+        if [[ -n "$h" && "$h" != "$__qv_last_history" && "$h" =~ $re ]]; then
+            cmd="${BASH_REMATCH[1]}"
+        fi
+        __qv_escape "$cmd"
+        builtin printf '\033]633;E;%s\007\033]133;C\007' "$__qv_reply"
+        __qv_running=1
+        return 0
+    }
+
+    if [[ "$(declare -p PROMPT_COMMAND 2>/dev/null)" == "declare -a"* ]]; then
+        PROMPT_COMMAND=(__qv_precmd "${PROMPT_COMMAND[@]}" __qv_prompt_end)
+    else
+        PROMPT_COMMAND=$'__qv_precmd\n'"${PROMPT_COMMAND-}"$'\n__qv_prompt_end'
+    fi
+
+    # A DEBUG trap of the user's is left alone; the shell then prints only the prompt and folder
+    # marks.
+    if [[ -z "$(trap -p DEBUG)" ]]; then
+        trap '__qv_preexec' DEBUG
+    fi
+fi

@@ -1,0 +1,34 @@
+# Quorvane shell integration for fish, run through --init-command after the user's
+# configuration: prints the prompt, command and folder marks (OSC 133, 633 and 7) that Quorvane
+# reads to record each command as a block.
+if status is-interactive; and not set -q __qv_loaded
+    set -g __qv_loaded 1
+
+    # The command line for OSC 633;E; line by line, so a multi-line command stays one field.
+    function __qv_escape
+        string split \n -- $argv[1] | string replace -a '\\' '\\\\' | string replace -a ';' '\\x3b' \
+            | string replace -a \r '\\x0d' | string replace -a \e '\\x1b' | string replace -a \a '\\x07' \
+            | string join '\\x0a'
+    end
+
+    function __qv_prompt_start --on-event fish_prompt
+        printf '\e]7;file://%s%s\a' $hostname (string escape --style=url -- $PWD)
+        printf '\e]133;A\a'
+    end
+
+    function __qv_preexec --on-event fish_preexec
+        printf '\e]633;E;%s\a\e]133;C\a' (__qv_escape $argv[1])
+    end
+
+    function __qv_postexec --on-event fish_postexec
+        printf '\e]133;D;%s\a' $status
+    end
+
+    if functions -q fish_prompt
+        functions -c fish_prompt __qv_original_fish_prompt
+        function fish_prompt
+            __qv_original_fish_prompt
+            printf '\e]133;B\a'
+        end
+    end
+end

@@ -1,0 +1,142 @@
+#include "session/replay.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+
+namespace quorvane::session {
+
+namespace {
+
+constexpr std::uint8_t esc = 0x1B;
+
+bool is_final_byte(std::uint8_t byte)
+{
+    return byte >= 0x40 && byte <= 0x7E;
+}
+
+bool is_tracked(std::uint16_t mode)
+{
+    return std::find(tracked_modes.begin(), tracked_modes.end(), mode) != tracked_modes.end();
+}
+
+} // namespace
+
+std::uint64_t ByteRing::append(std::span<const std::uint8_t> bytes, std::uint64_t cap)
+{
+    m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
+    std::uint64_t dropped = 0;
+    if (size() > cap) {
+        dropped = size() - cap;
+        m_start += static_cast<std::size_t>(dropped);
+    }
+    // Compact once the dead front outgrows the live part, so storage stays near cap + one batch.
+    if (m_start > 0 && m_start >= size()) {
+        m_bytes.erase(m_bytes.begin(), m_bytes.begin() + static_cast<std::ptrdiff_t>(m_start));
+        m_start = 0;
+    }
+    return dropped;
+}
+
+void ReplayState::take_output(std::span<const std::uint8_t> batch)
+{
+    parse_modes(batch);
+    dropped += ring.append(batch, ring_cap);
+}
+
+void ReplayState::parse_modes(std::span<const std::uint8_t> batch)
+{
+    const std::uint64_t base = stream_offset();
+    const std::uint8_t* const data = batch.data();
+    const std::size_t size = batch.size();
+    std::size_t i = 0;
+    while (i < size) {
+        if (mode_state == ModeState::ground) {
+            const void* found = std::memchr(data + i, esc, size - i);
+            if (!found)
+                return;
+            i = static_cast<std::size_t>(static_cast<const std::uint8_t*>(found) - data);
+        }
+        const std::uint8_t byte = data[i];
+        if (byte == esc) {
+            last_esc = base + i;
+            mode_state = ModeState::escape;
+            ++i;
+            continue;
+        }
+        ++i;
+        switch (mode_state) {
+        case ModeState::ground:
+            break;
+        case ModeState::escape:
+            if (byte == '[') {
+                mode_params.clear();
+                mode_state = ModeState::csi_entry;
+            } else if (byte == 'c') {
+                modes.clear();
+                alt_screen = false;
+                mode_state = ModeState::ground;
+            } else {
+                mode_state = ModeState::ground;
+            }
+            break;
+        case ModeState::csi_entry:
+            mode_state = byte == '?' ? ModeState::csi_private
+                : is_final_byte(byte) ? ModeState::ground
+                                      : ModeState::csi_ignore;
+            break;
+        case ModeState::csi_ignore:
+            if (is_final_byte(byte))
+                mode_state = ModeState::ground;
+            break;
+        case ModeState::csi_private:
+            if ((byte >= '0' && byte <= '9') || byte == ';') {
+                if (mode_params.size() < max_mode_params)
+                    mode_params.push_back(static_cast<char>(byte));
+                else
+                    mode_state = ModeState::csi_ignore;
+            } else if (byte == 'h' || byte == 'l') {
+                apply_modes(byte == 'h');
+                mode_state = ModeState::ground;
+            } else {
+                mode_state = is_final_byte(byte) ? ModeState::ground : ModeState::csi_ignore;
+            }
+            break;
+        }
+    }
+}
+
+void ReplayState::apply_modes(bool set)
+{
+    std::string_view rest = mode_params;
+    while (true) {
+        const auto semicolon = rest.find(';');
+        const std::string_view piece = rest.substr(0, semicolon);
+        std::uint16_t mode = 0;
+        const auto* end = piece.data() + piece.size();
+        const auto [ptr, ec] = std::from_chars(piece.data(), end, mode);
+        if (!piece.empty() && ec == std::errc() && ptr == end && is_tracked(mode)) {
+            modes[mode] = set;
+            if (mode == 47 || mode == 1047 || mode == 1049) {
+                if (!set) {
+                    alt_screen = false;
+                } else if (!alt_screen) {
+                    alt_screen = true;
+                    alt_start = last_esc;
+                }
+            }
+        }
+        if (semicolon == std::string_view::npos)
+            break;
+        rest.remove_prefix(semicolon + 1);
+    }
+}
+
+ReplayBuffer::ReplayBuffer(std::optional<SessionChannels> channels, std::uint64_t generation, std::uint64_t ring_cap)
+    : attach_generation(generation)
+{
+    m_state.channels = std::move(channels);
+    m_state.ring_cap = ring_cap;
+}
+
+} // namespace quorvane::session

@@ -1,0 +1,183 @@
+#include "session/text.h"
+
+#include "core/files.h"
+#include "core/unicode.h"
+
+#include <cstring>
+
+namespace quorvane::text {
+
+namespace {
+
+constexpr char esc = 0x1B;
+constexpr char bel = 0x07;
+
+bool is_final_byte(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= 0x40 && byte <= 0x7E;
+}
+
+bool is_kept_control(char c)
+{
+    return c == '\b' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// Step one: drop escape sequences and control bytes other than BS, TAB, LF and CR.
+std::string strip(std::string_view in)
+{
+    std::string out;
+    out.reserve(in.size());
+    const std::size_t size = in.size();
+    std::size_t i = 0;
+    while (i < size) {
+        std::size_t run = i;
+        while (run < size && (static_cast<unsigned char>(in[run]) >= 0x20 || is_kept_control(in[run])))
+            ++run;
+        out.append(in.substr(i, run - i));
+        i = run;
+        if (i >= size)
+            break;
+        if (in[i] != esc) {
+            ++i; // any other control byte
+            continue;
+        }
+        if (i + 1 >= size)
+            break; // a lone ESC at the end
+        const char kind = in[i + 1];
+        if (kind == ']' || kind == 'P' || kind == 'X' || kind == '^' || kind == '_') {
+            // A string runs to BEL or ESC \; an ESC not followed by a backslash belongs to it.
+            std::size_t j = i + 2;
+            while (j < size && in[j] != bel && !(in[j] == esc && j + 1 < size && in[j + 1] == '\\'))
+                ++j;
+            i = j >= size ? size : (in[j] == bel ? j + 1 : j + 2);
+        } else if (kind == '(' || kind == ')' || kind == '*' || kind == '+') {
+            i = std::min(size, i + 3);
+        } else if (kind == '[') {
+            std::size_t j = i + 2;
+            while (j < size && !is_final_byte(in[j]))
+                ++j;
+            i = j >= size ? size : j + 1;
+        } else {
+            i += 2;
+        }
+    }
+    return out;
+}
+
+std::size_t spaces_before(const std::string& b, std::size_t end)
+{
+    std::size_t count = 0;
+    while (count < end && b[end - 1 - count] == ' ')
+        ++count;
+    return count;
+}
+
+// Step two: zsh ends an unterminated last line with a reverse-video "%", enough spaces to wrap
+// the line, and carriage returns (PROMPT_SP); a reader never saw that marker as text.
+void cut_partial_line_marker(std::string& b)
+{
+    if (b.size() <= 1 || b.back() != '\r')
+        return;
+    const std::size_t last_cr = b.size() - 1;
+    const std::size_t i = spaces_before(b, last_cr);
+    if (i > 16)
+        return;
+    if (last_cr < i + 1)
+        return;
+    const std::size_t cr = last_cr - i - 1;
+    if (cr == 0 || b[cr] != '\r')
+        return;
+    const std::size_t j = spaces_before(b, cr);
+    if (j < 8)
+        return;
+    std::size_t m = cr - j;
+    for (std::size_t step = 0; step < i; ++step) {
+        if (m == 0)
+            return;
+        std::size_t start = m - 1;
+        while (start > 0 && (static_cast<unsigned char>(b[start]) & 0xC0) == 0x80)
+            --start;
+        if (b[start] == '\n' || b[start] == '\r')
+            return;
+        m = start;
+    }
+    b.resize(m);
+}
+
+void append_trimmed_end(std::string& out, std::string_view row)
+{
+    std::size_t end = row.size();
+    while (end > 0) {
+        std::size_t start = end - 1;
+        while (start > 0 && (static_cast<unsigned char>(row[start]) & 0xC0) == 0x80)
+            --start;
+        std::size_t probe = start;
+        if (!unicode::is_white_space(unicode::next_scalar(row, probe)))
+            break;
+        end = start;
+    }
+    out.append(row.substr(0, end));
+}
+
+// Step four for one line: draw it as a terminal would, CR to column 0, BS one column left.
+void append_row(std::string& out, std::string_view line, std::u32string& cells)
+{
+    if (line.find_first_of("\r\b") == std::string_view::npos) {
+        append_trimmed_end(out, line);
+        return;
+    }
+    cells.clear();
+    std::size_t cursor = 0;
+    std::size_t pos = 0;
+    while (pos < line.size()) {
+        const char32_t c = unicode::next_scalar(line, pos);
+        if (c == U'\r') {
+            cursor = 0;
+        } else if (c == U'\b') {
+            if (cursor > 0)
+                --cursor;
+        } else {
+            if (cursor < cells.size())
+                cells[cursor] = c;
+            else
+                cells.push_back(c);
+            ++cursor;
+        }
+    }
+    std::size_t end = cells.size();
+    while (end > 0 && unicode::is_white_space(cells[end - 1]))
+        --end;
+    for (std::size_t k = 0; k < end; ++k)
+        unicode::append_utf8(out, cells[k]);
+}
+
+} // namespace
+
+std::string plain_text(std::string_view bytes)
+{
+    std::string kept = strip(bytes);
+    cut_partial_line_marker(kept);
+    const std::string text = files::utf8_lossy(kept);
+
+    std::string out;
+    out.reserve(text.size());
+    std::u32string cells;
+    std::string_view rest = text;
+    while (true) {
+        const auto newline = rest.find('\n');
+        append_row(out, rest.substr(0, newline), cells);
+        if (newline == std::string_view::npos)
+            break;
+        out.push_back('\n');
+        rest.remove_prefix(newline + 1);
+    }
+    return out;
+}
+
+std::string plain_text(std::span<const std::uint8_t> bytes)
+{
+    return plain_text(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+} // namespace quorvane::text
