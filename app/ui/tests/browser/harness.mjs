@@ -36,7 +36,7 @@ async function waitForHttp(url, deadlineMs) {
   throw new Error(`preview server did not answer at ${url}: ${last}`);
 }
 
-export async function startHarness() {
+async function launch() {
   const port = await freePort();
   const vite = join(root, 'node_modules', 'vite', 'bin', 'vite.js');
   const server = spawn(
@@ -89,6 +89,22 @@ export async function startHarness() {
     async close() {
       await browser.close();
       server.kill();
+    },
+  };
+}
+
+let shared = null;
+let users = 0;
+
+/** One preview server and browser for all specs of the run; closed when the last user closes. */
+export async function startHarness() {
+  users++;
+  shared ??= launch();
+  const h = await shared;
+  return {
+    ...h,
+    async close() {
+      if (--users === 0) await h.close();
     },
   };
 }

@@ -23,6 +23,8 @@ describe('browser preview', () => {
     await until(async () => (await page.locator('.statusbar__version').count()) === 1, 'version');
     assert.match(await page.locator('.statusbar__version').textContent(), /Version .*0\.1\.0/);
     assert.equal(await page.locator('.statusbar__schema').count(), 0);
+    // Start-up opens one tab; closing it shows the welcome screen.
+    await page.locator('.tab__close').click();
     const title = await page.locator('#welcome-title').textContent();
     assert.equal(title.replace(/[\u2068\u2069]/g, ''), 'Welcome to Quorvane');
     assert.equal(await rootAttr(page, 'lang'), 'en');
@@ -93,16 +95,15 @@ describe('browser preview', () => {
   });
 
   for (const [code, dir, sample] of [
-    ['en-XA', 'ltr', '[Ŵéļçöɱé ţö'],
-    ['ar-XB', 'rtl', '\u202eWelcome to \u202c'],
+    ['en-XA', 'ltr', '[Ɓŕöŵšéŕ þŕéṽîéŵ~~~~~~]'],
+    ['ar-XB', 'rtl', '\u202eBrowser preview\u202c'],
   ]) {
     test(`the pseudo-locale ${code}`, async () => {
       const page = await h.page();
       await page.goto(`${h.base}?pseudo=${code}`);
       await until(async () => (await rootAttr(page, 'dir')) === dir, `${code} direction`);
       assert.equal(await rootAttr(page, 'lang'), 'en');
-      const title = await page.locator('#welcome-title').textContent();
-      assert.ok(title.startsWith(sample), `title ${JSON.stringify(title)}`);
+      assert.equal(await page.locator('.statusbar__core').textContent(), sample);
     });
   }
 

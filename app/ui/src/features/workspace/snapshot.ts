@@ -135,7 +135,10 @@ function validLaunch(v: unknown): v is PaneLaunch {
 /** A usable folder: absolute (POSIX, drive letter or UNC), 1 to 4,096 characters, no controls. */
 export function usableFolder(v: unknown): v is string {
   if (!isText(v) || v.length < 1 || v.length > 4096) return false;
-  if (/[\u0000-\u001f\u007f]/.test(v)) return false;
+  for (let i = 0; i < v.length; i++) {
+    const c = v.charCodeAt(i);
+    if (c < 0x20 || c === 0x7f) return false;
+  }
   return v.startsWith('/') || /^[A-Za-z]:[/\\]/.test(v) || /^\\\\[^\\]/.test(v);
 }
 
