@@ -85,9 +85,10 @@ describe('workspace in the preview', () => {
       'rtl',
     );
     await page.locator('[data-action="split-right"]').click();
-    const first = await ws(page, 'const t = w.tabs[0]; return t.root.children[0].pane;');
+    const [first, second] = await ws(page, 'return w.tabs[0].root.children.map((c) => c.pane);');
     const firstBox = await page.locator(`.pane[data-pane-id="${first}"]`).boundingBox();
-    assert.ok(firstBox.x > 500, `first pane at ${firstBox.x}`);
+    const secondBox = await page.locator(`.pane[data-pane-id="${second}"]`).boundingBox();
+    assert.ok(firstBox.x > secondBox.x, `first pane at ${firstBox.x}, second at ${secondBox.x}`);
     const grid = await page.locator('.panes:not([hidden])').boundingBox();
     const box = await page.locator('.divider--row').boundingBox();
     await page.mouse.move(box.x + box.width / 2, box.y + 50);
@@ -144,6 +145,33 @@ describe('workspace in the preview', () => {
     await page.locator('.pane[data-active] .pane__close').click();
     await until(async () => (await visiblePanes(page)) === 1, 'closed without asking');
     assert.equal(await dialog.count(), 0);
+  });
+
+  test('the sidebar lists panes, focuses them, renames with F2 and resizes by keys', async () => {
+    const page = await open();
+    await page.locator('[data-action="split-right"]').click();
+    const rows = page.locator('.sidebar-row__main');
+    await until(async () => (await rows.count()) === 2, 'two rows');
+    const [first] = await ws(page, 'return w.tabs[0].root.children.map((c) => c.pane);');
+    await page.locator(`.sidebar-row__main[data-pane="${first}"]`).click();
+    await until(async () => (await ws(page, 'return w.tabs[0].activePane;')) === first, 'focused');
+    await page.locator(`.sidebar-row__main[data-pane="${first}"]`).focus();
+    await page.keyboard.press('F2');
+    const field = page.locator('.sidebar-row__rename');
+    await field.waitFor();
+    await field.fill('build server');
+    await page.keyboard.press('Enter');
+    await until(
+      async () =>
+        (await ws(page, `return w.panes[${JSON.stringify(first)}].name;`)) === 'build server',
+      'renamed',
+    );
+    const handle = page.locator('.sidebar__resizer');
+    await handle.focus();
+    await page.keyboard.press('ArrowRight');
+    assert.equal(await handle.getAttribute('aria-valuenow'), '256');
+    await page.locator('.sidebar__head button').click();
+    await until(async () => (await page.locator('.sidebar').count()) === 0, 'sidebar hidden');
   });
 
   test('the quit question follows app.confirmQuit and lists busy panes', async () => {
