@@ -270,6 +270,15 @@ Result<std::string> read_file(const std::filesystem::path& path)
     return read_path(path, std::numeric_limits<std::size_t>::max());
 }
 
+Result<nlohmann::json> parse_json(std::string_view text)
+{
+    try {
+        return nlohmann::json::parse(text);
+    } catch (const nlohmann::json::exception& e) {
+        return std::unexpected(CoreError::json(e.what()));
+    }
+}
+
 Utf8Check check_utf8(std::string_view bytes)
 {
     std::size_t i = 0;
