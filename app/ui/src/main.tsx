@@ -5,6 +5,7 @@ import { CrashScreen } from './app/CrashScreen';
 import { nativeClients } from './bridge';
 import { createPreviewCore } from './bridge/previewCore';
 import { createAppStore } from './features/app-store';
+import { createWorkspaceStore } from './features/workspace/store';
 import { createTranslator, isKnownLocale, localeInfo } from './features/i18n';
 import { browserStorage } from './lib/storage';
 import './styles/index.css';
@@ -22,7 +23,16 @@ const store = createAppStore({
   languages: navigator.languages ?? [navigator.language],
   pseudoLocale,
 });
+const workspace = createWorkspaceStore({
+  record: (request) => void store.getState().record(request),
+});
 const startT = createTranslator(store.getState().locale);
+
+// In the browser preview the stores are reachable from the console and the browser tests; the
+// desktop window never exposes them.
+if (!native) {
+  (window as unknown as Record<string, unknown>).__quorvanePreview = { app: store, workspace };
+}
 
 // The page itself never scrolls; focusing a far element must not shift the whole window.
 window.scrollTo(0, 0);
@@ -46,7 +56,12 @@ createRoot(document.getElementById('root')!).render(
         })
       }
     >
-      <AppShell store={store} terminals={native?.terminals ?? null} openFirstTab />
+      <AppShell
+        store={store}
+        workspace={workspace}
+        terminals={native?.terminals ?? null}
+        openFirstTab
+      />
     </CrashScreen>
   </StrictMode>,
 );

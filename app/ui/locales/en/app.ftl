@@ -48,6 +48,7 @@ app-crash-reload = Reload window
 ## Terminal
 
 terminal-new = New terminal
+terminal-label = Terminal
 terminal-preview-banner = Browser preview: a simulated shell. Try echo, true, false or exit; real shells run in the desktop app.
 
 ## Tabs and panes
@@ -68,6 +69,13 @@ pane-close = Close pane
 stack-label = Tabs in this pane
 stack-new = New tab in this pane
 stack-close = Close “{ $name }”
+attach-files = Attach files
+profile-default-system = Default shell
+pane-placeholder = The terminal starts here.
+block-duration-ms = { $ms } ms
+block-duration-s = { $s } s
+block-duration-m = { $m } m { $s } s
+block-duration-h = { $h } h { $m } m
 
 ## Settings
 

@@ -1,18 +1,40 @@
-import { useEffect, type ReactNode } from 'react';
+import { useEffect, type ComponentType, type ReactNode } from 'react';
 import type { TerminalClient } from '../bridge/terminal';
 import { AppStoreProvider, useApp, type AppStore } from '../features/app-store';
+import { CloseConfirm } from '../features/dialogs/CloseConfirm';
+import { QuitConfirm } from '../features/dialogs/QuitConfirm';
 import { I18nProvider } from '../features/i18n';
+import { Sidebar } from '../features/sidebar/Sidebar';
+import { defaultLaunch } from '../features/workspace/labels';
+import type { PaneViewProps } from '../features/workspace/PaneGrid';
+import { scrollbackOf } from '../features/workspace/serializers';
+import {
+  restoreWorkspace,
+  startSessionReaper,
+  startSnapshotSaver,
+  type SnapshotSaver,
+} from '../features/workspace/snapshot';
+import type { WorkspaceStore } from '../features/workspace/store';
+import { WorkspaceProvider } from '../features/workspace/WorkspaceProvider';
 import { startIdleTracker } from './idle';
 import { LocaleWatcher } from './LocaleWatcher';
 import { ShellLayout } from './ShellLayout';
 import { InertTilePlatform, type TilePlatform } from './tiles';
-import { Welcome } from './Welcome';
+import { WorkspaceView } from './WorkspaceView';
 
 export interface AppShellProps {
   store: AppStore;
+  workspace: WorkspaceStore;
   terminals?: TerminalClient | null;
   tiles?: TilePlatform;
   openFirstTab?: boolean;
+  /** The view inside each pane; the terminal pane once it is mounted into the grid. */
+  PaneView?: ComponentType<PaneViewProps>;
+}
+
+function SidebarSlot() {
+  const open = useApp((s) => s.sidebarOpen);
+  return open ? <Sidebar /> : null;
 }
 
 function LocaleProvider({ children }: { children: ReactNode }) {
@@ -21,12 +43,13 @@ function LocaleProvider({ children }: { children: ReactNode }) {
 }
 
 /**
- * Brings the interface from an empty page to a working shell: settings and theme first, then the
- * tiles, then the idle tracker. Runs once per mount; a cancelled flag stops a sequence that
- * outlives its shell from touching the stores.
+ * Brings the interface from an empty page to restored tabs: settings and theme, the tiles, the
+ * idle tracker, then the workspace (restore or one fresh tab), the reaper and the saver. Runs once
+ * per mount; the cancelled flag keeps a sequence that outlives its shell from touching the stores.
  */
 function useStartup(
   store: AppStore,
+  workspace: WorkspaceStore,
   terminals: TerminalClient | null,
   tiles: TilePlatform,
   openFirstTab: boolean,
@@ -34,6 +57,8 @@ function useStartup(
   useEffect(() => {
     let cancelled = false;
     let stopIdle: (() => void) | null = null;
+    let saver: SnapshotSaver | null = null;
+    let unregister: (() => void) | null = null;
     void (async () => {
       await store.getState().init();
       try {
@@ -46,34 +71,58 @@ function useStartup(
       tiles.emit('app.ready');
       if (!openFirstTab) return;
       if (terminals) await terminals.begin().catch(() => {});
+      const restored = await restoreWorkspace(store, workspace);
+      if (cancelled) return;
+      const ws = workspace.getState();
+      const sessions = Object.values(ws.panes)
+        .map((p) => p.restored?.session)
+        .filter((s): s is string => typeof s === 'string');
+      startSessionReaper(sessions, async () => terminals?.reap());
+      if (restored === 0 && ws.tabs.length === 0) {
+        ws.newTab(defaultLaunch(store.getState().settings.values));
+      }
+      const live = startSnapshotSaver(store, workspace, { serialize: scrollbackOf });
+      saver = live;
+      unregister = store.getState().setPreparation(async () => {
+        await live.save();
+        live.stop();
+      });
     })();
     return () => {
       cancelled = true;
       stopIdle?.();
       tiles.dispose();
-      store.getState().setPrepare(null);
+      unregister?.();
+      saver?.stop();
     };
-  }, [store, terminals, tiles, openFirstTab]);
+  }, [store, workspace, terminals, tiles, openFirstTab]);
 }
 
 export function AppShell({
   store,
+  workspace,
   terminals = null,
   tiles = InertTilePlatform,
   openFirstTab = false,
+  PaneView,
 }: AppShellProps) {
-  useStartup(store, terminals, tiles, openFirstTab);
+  useStartup(store, workspace, terminals, tiles, openFirstTab);
   return (
     <AppStoreProvider store={store}>
       <LocaleProvider>
-        <ShellLayout
-          workspace={
-            <div className="workspace workspace--empty">
-              <Welcome />
-            </div>
-          }
-        />
-        <LocaleWatcher tiles={tiles} />
+        <WorkspaceProvider store={workspace} terminals={terminals}>
+          <ShellLayout
+            before={<SidebarSlot />}
+            workspace={<WorkspaceView PaneView={PaneView} />}
+            overlays={
+              <>
+                <CloseConfirm />
+                <QuitConfirm />
+              </>
+            }
+          />
+          <LocaleWatcher tiles={tiles} />
+        </WorkspaceProvider>
       </LocaleProvider>
     </AppStoreProvider>
   );

@@ -197,7 +197,7 @@ describe('panels, activity and quitting', () => {
         return 'reload';
       },
     });
-    get().setPrepare(async () => {
+    get().setPreparation(async () => {
       order.push('prepare');
       throw new Error('disk full');
     });
@@ -208,6 +208,28 @@ describe('panels, activity and quitting', () => {
     expect(reload).toHaveBeenCalledTimes(1);
     expect(get().quitAsking).toBe(false);
     expect(error).toHaveBeenCalledWith('[restart] could not prepare', expect.any(Error));
+  });
+
+  test('a confirmed quit awaits the preparation step before telling the core', async () => {
+    const order: string[] = [];
+    const { get } = setup({}, [], {
+      quitConfirm: async () => {
+        order.push('quit');
+        return null;
+      },
+    });
+    const off = get().setPreparation(async () => {
+      await Promise.resolve();
+      order.push('saved');
+    });
+    await get().confirmQuit(true);
+    expect(order).toEqual(['saved', 'quit']);
+    const other = async () => {};
+    get().setPreparation(other);
+    off();
+    order.length = 0;
+    await get().confirmQuit(false);
+    expect(order).toEqual(['quit']);
   });
 
   test('a failing audit record is logged and goes no further', async () => {

@@ -98,8 +98,11 @@ export interface AppState {
   confirmRestart(asked: boolean): Promise<void>;
   cancelRestart(): Promise<void>;
   reloadWindow(): Promise<void>;
-  /** Registers the page's one preparation step before a reload, restart or quit (or clears it). */
-  setPrepare(step: (() => Promise<void>) | null): void;
+  /**
+   * Fills the page's one preparation step, run before a reload, restart or quit; the returned
+   * function empties the slot only while it still holds this step.
+   */
+  setPreparation(step: () => Promise<void>): () => void;
   /** Runs the preparation step; a failure is logged with `tag` and swallowed. */
   prepare(tag: string): Promise<void>;
 
@@ -359,6 +362,8 @@ export function createAppStore(options: AppStoreOptions): AppStore {
       },
       async confirmQuit(asked) {
         set({ quitAsking: false });
+        // A confirmed quit must not lose the layout: save the workspace before the core exits.
+        await get().prepare('[quit] could not prepare');
         try {
           await core.quitConfirm(asked);
         } catch (error) {
@@ -392,8 +397,11 @@ export function createAppStore(options: AppStoreOptions): AppStore {
         await get().prepare('[reload] could not prepare');
         reload();
       },
-      setPrepare(step) {
+      setPreparation(step) {
         prepareStep = step;
+        return () => {
+          if (prepareStep === step) prepareStep = null;
+        };
       },
       async prepare(tag) {
         if (!prepareStep) return;

@@ -1,0 +1,31 @@
+import type { ComponentType } from 'react';
+import { useApp } from '../features/app-store';
+import { defaultLaunch } from '../features/workspace/labels';
+import { PaneGrid, type PaneViewProps } from '../features/workspace/PaneGrid';
+import { TabBar } from '../features/workspace/TabBar';
+import { useWorkspace, useWorkspaceStore } from '../features/workspace/WorkspaceProvider';
+import { Welcome } from './Welcome';
+
+export function WorkspaceView({ PaneView }: { PaneView?: ComponentType<PaneViewProps> }) {
+  const tabs = useWorkspace((s) => s.tabs);
+  const activeTab = useWorkspace((s) => s.activeTab);
+  const store = useWorkspaceStore();
+  const values = useApp((s) => s.settings.values);
+  if (tabs.length === 0) {
+    return (
+      <div className="workspace workspace--empty">
+        <Welcome onNewTab={() => store.getState().newTab(defaultLaunch(values))} />
+      </div>
+    );
+  }
+  return (
+    <div className="workspace">
+      <TabBar />
+      <div className="workspace__body">
+        {tabs.map((tab) => (
+          <PaneGrid key={tab.id} tab={tab} visible={tab.id === activeTab} PaneView={PaneView} />
+        ))}
+      </div>
+    </div>
+  );
+}

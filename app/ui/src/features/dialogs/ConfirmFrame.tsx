@@ -1,0 +1,90 @@
+import { useEffect, useRef, type ReactNode } from 'react';
+import { useI18n } from '../i18n';
+
+export const maxListed = 5;
+
+/** The busy commands, at most five, the rest summarised. */
+export function BusyList({ running }: { running: string[] }) {
+  const { t } = useI18n();
+  const rest = running.length - maxListed;
+  return (
+    <ul className="close-confirm__list">
+      {running.slice(0, maxListed).map((text, i) => (
+        <li key={i}>
+          {text === '' ? (
+            <span className="muted">{t('close-unknown-command')}</span>
+          ) : (
+            <code className="ltr">{text}</code>
+          )}
+        </li>
+      ))}
+      {rest > 0 && <li className="muted">{t('close-more', { count: rest })}</li>}
+    </ul>
+  );
+}
+
+/**
+ * The frame both confirmations share: a backdrop that cancels on mouse-down, a modal alert dialog,
+ * Escape caught on the window in the capture phase, the cancel button focused first.
+ */
+export function ConfirmFrame({
+  titleId,
+  bodyId,
+  title,
+  children,
+  cancelLabel,
+  confirmLabel,
+  onCancel,
+  onConfirm,
+}: {
+  titleId: string;
+  bodyId: string;
+  title: string;
+  children: ReactNode;
+  cancelLabel: string;
+  confirmLabel: string;
+  onCancel: () => void;
+  onConfirm: () => void;
+}) {
+  const cancel = useRef<HTMLButtonElement>(null);
+  const onCancelRef = useRef(onCancel);
+  useEffect(() => {
+    onCancelRef.current = onCancel;
+  });
+  useEffect(() => {
+    cancel.current?.focus();
+    const onKey = (e: KeyboardEvent) => {
+      if (e.key !== 'Escape') return;
+      e.preventDefault();
+      e.stopPropagation();
+      onCancelRef.current();
+    };
+    window.addEventListener('keydown', onKey, true);
+    return () => window.removeEventListener('keydown', onKey, true);
+  }, []);
+  return (
+    <div className="palette-backdrop" onMouseDown={() => onCancel()}>
+      <div
+        className="close-confirm"
+        role="alertdialog"
+        aria-modal="true"
+        aria-labelledby={titleId}
+        aria-describedby={bodyId}
+        onMouseDown={(e) => e.stopPropagation()}
+      >
+        <h2 id={titleId}>{title}</h2>
+        <div id={bodyId} className="close-confirm__body">
+          {children}
+        </div>
+        <div className="close-confirm__actions">
+          <button ref={cancel} type="button" className="btn" onClick={onCancel}>
+            {cancelLabel}
+          </button>
+          <button type="button" className="btn btn--danger" onClick={onConfirm}>
+            {confirmLabel}
+          </button>
+        </div>
+      </div>
+    </div>
+  );
+}
