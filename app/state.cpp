@@ -2,10 +2,12 @@
 
 namespace quorvane::app {
 
-AppState::AppState(std::filesystem::path data_dir, std::string version, store::sqlite::Connection db)
+AppState::AppState(std::filesystem::path data_dir, std::string version, store::sqlite::Connection db,
+    settings::Settings settings)
     : m_data_dir(std::move(data_dir))
     , m_version(std::move(version))
-    , m_db(std::move(db))
+    , m_settings(std::move(settings))
+    , m_db(std::make_shared<store::database::SharedConnection>(std::move(db)))
 {
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "core/settings/settings.h"
+#include "core/store/database.h"
 #include "core/store/sqlite.h"
 
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -13,6 +16,7 @@ namespace quorvane::app {
 template<typename T>
 class Locked {
 public:
+    Locked(Locked&&) = default;
     Locked(std::mutex& mutex, T& value)
         : m_lock(mutex)
         , m_value(&value)
@@ -33,7 +37,8 @@ private:
 // that needs both takes the settings lock first (`lock_settings_and_db`), never the other way round.
 class AppState {
 public:
-    AppState(std::filesystem::path data_dir, std::string version, store::sqlite::Connection db);
+    AppState(std::filesystem::path data_dir, std::string version, store::sqlite::Connection db,
+        settings::Settings settings);
 
     const std::filesystem::path& data_dir() const { return m_data_dir; }
     // The running version: TERM_PROGRAM_VERSION of every shell and the name of the versioned
@@ -41,13 +46,27 @@ public:
     const std::string& version() const { return m_version; }
 
     // Hold the lock for the whole of one transaction, its audit entry included.
-    Locked<store::sqlite::Connection> lock_db() { return Locked(m_db_mutex, m_db); }
+    store::database::SharedConnection::Lock lock_db() { return m_db->lock(); }
+    // The connection itself, for the session threads that reach it while the program runs.
+    std::weak_ptr<store::database::SharedConnection> database() const { return m_db; }
+
+    struct SettingsAndDb {
+        Locked<settings::Settings> settings;
+        store::database::SharedConnection::Lock db;
+    };
+    // Every access to the settings store holds both locks, reads included: settings first.
+    SettingsAndDb lock_settings_and_db()
+    {
+        Locked<settings::Settings> held(m_settings_mutex, m_settings);
+        return SettingsAndDb { std::move(held), m_db->lock() };
+    }
 
 private:
     std::filesystem::path m_data_dir;
     std::string m_version;
-    std::mutex m_db_mutex;
-    store::sqlite::Connection m_db;
+    std::mutex m_settings_mutex;
+    settings::Settings m_settings;
+    std::shared_ptr<store::database::SharedConnection> m_db;
 };
 
 } // namespace quorvane::app

@@ -1,5 +1,7 @@
 #include "core/files.h"
 
+#include "core/unicode.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -268,6 +270,15 @@ Result<std::string> read_file(const std::filesystem::path& path)
     return read_path(path, std::numeric_limits<std::size_t>::max());
 }
 
+Result<nlohmann::json> parse_json(std::string_view text)
+{
+    try {
+        return nlohmann::json::parse(text);
+    } catch (const nlohmann::json::exception& e) {
+        return std::unexpected(CoreError::json(e.what()));
+    }
+}
+
 Utf8Check check_utf8(std::string_view bytes)
 {
     std::size_t i = 0;
@@ -283,21 +294,7 @@ Utf8Check check_utf8(std::string_view bytes)
 
 std::string utf8_lossy(std::string_view bytes)
 {
-    std::string out;
-    out.reserve(bytes.size());
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        bool truncated = false;
-        int n = utf8_step(bytes.substr(i), truncated);
-        if (n > 0) {
-            out.append(bytes.substr(i, static_cast<std::size_t>(n)));
-            i += static_cast<std::size_t>(n);
-        } else {
-            out.append("\xEF\xBF\xBD");
-            i += static_cast<std::size_t>(-n);
-        }
-    }
-    return out;
+    return unicode::decode_lossy(bytes);
 }
 
 } // namespace quorvane::files

@@ -85,6 +85,9 @@ std::string extension_of(const std::filesystem::path& path);
 // Reads the whole file. Io error with the system's text.
 Result<std::string> read_file(const std::filesystem::path& path);
 
+// Parses JSON text; Json error with the parser's description.
+Result<nlohmann::json> parse_json(std::string_view text);
+
 enum class Utf8Check : std::uint8_t {
     valid,
     // Valid except for a multi-byte character cut off at the very end.

@@ -54,7 +54,71 @@ char32_t decode(std::string_view text, std::size_t& pos)
     return value;
 }
 
+// Length of the well-formed sequence at `pos`, or 0 with `consumed` set to the length of the
+// maximal invalid subpart there.
+std::size_t valid_sequence(std::string_view bytes, std::size_t pos, std::size_t& consumed)
+{
+    const auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    const unsigned char lead = at(pos);
+    std::size_t need = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead < 0x80) {
+        return 1;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+        need = 1;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        need = 2;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        need = 3;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        consumed = 1;
+        return 0;
+    }
+    std::size_t i = pos + 1;
+    for (std::size_t k = 0; k < need; ++k, ++i) {
+        const unsigned char lo = k == 0 ? low : 0x80;
+        const unsigned char hi = k == 0 ? high : 0xBF;
+        if (i >= bytes.size() || at(i) < lo || at(i) > hi) {
+            consumed = i - pos;
+            return 0;
+        }
+    }
+    return need + 1;
+}
+
 } // namespace
+
+std::string decode_lossy(std::string_view bytes)
+{
+    std::string out;
+    out.reserve(bytes.size());
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        // Runs of ASCII are the common case of terminal output.
+        std::size_t run = pos;
+        while (run < bytes.size() && static_cast<unsigned char>(bytes[run]) < 0x80)
+            ++run;
+        out.append(bytes.substr(pos, run - pos));
+        pos = run;
+        if (pos >= bytes.size())
+            break;
+        std::size_t consumed = 0;
+        const std::size_t length = valid_sequence(bytes, pos, consumed);
+        if (length > 0) {
+            out.append(bytes.substr(pos, length));
+            pos += length;
+        } else {
+            out.append("\xEF\xBF\xBD");
+            pos += consumed;
+        }
+    }
+    return out;
+}
 
 bool is_white_space(char32_t c)
 {

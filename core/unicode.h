@@ -23,7 +23,11 @@ std::string_view trim(std::string_view text);
 // True when the bytes are well-formed UTF-8 (no overlongs, surrogates or values past U+10FFFF).
 bool is_valid_utf8(std::string_view text);
 
-// Walking valid UTF-8 text (the terminal layer decodes with files::utf8_lossy first).
+// The bytes as UTF-8 text, each maximal invalid subpart replaced by U+FFFD (the Unicode
+// standard's recommendation, so a truncated sequence costs one replacement, not one per byte).
+std::string decode_lossy(std::string_view bytes);
+
+// Walking valid UTF-8 text (decoded with decode_lossy first).
 
 // Decodes the scalar value starting at `pos` and moves `pos` past it.
 char32_t next_scalar(std::string_view text, std::size_t& pos);

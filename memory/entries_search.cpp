@@ -64,8 +64,12 @@ ListFilter parse_filter(const json& args)
         filter.pinned_only = it->get<bool>();
     // Only a plain non-negative integer counts; a fraction, an exponent or a negative number leaves
     // the default in place rather than guessing what was meant.
-    if (auto it = args.find("limit"); it != args.end() && it->is_number_unsigned())
-        filter.limit = it->get<std::uint64_t>();
+    if (auto it = args.find("limit"); it != args.end()) {
+        if (it->is_number_unsigned())
+            filter.limit = it->get<std::uint64_t>();
+        else if (it->is_number_integer() && it->get<std::int64_t>() >= 0)
+            filter.limit = static_cast<std::uint64_t>(it->get<std::int64_t>());
+    }
     return filter;
 }
 

@@ -1,7 +1,6 @@
 #include "session/shells.h"
 
 #include "core/complete/text.h"
-#include "core/files.h"
 #include "core/unicode.h"
 
 #include <pwd.h>
@@ -79,7 +78,7 @@ std::string shell_name(std::string_view path)
     const auto dot = name.rfind('.');
     if (dot != std::string_view::npos && dot > 0)
         name = name.substr(0, dot);
-    return complete::text::unicode_lower(files::utf8_lossy(name));
+    return complete::text::unicode_lower(unicode::decode_lossy(name));
 }
 
 std::optional<ShellKind> shell_kind(std::string_view path)

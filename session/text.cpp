@@ -1,6 +1,5 @@
 #include "session/text.h"
 
-#include "core/files.h"
 #include "core/unicode.h"
 
 #include <cstring>
@@ -123,6 +122,9 @@ void append_trimmed_end(std::string& out, std::string_view row)
 // Step four for one line: draw it as a terminal would, CR to column 0, BS one column left.
 void append_row(std::string& out, std::string_view line, std::u32string& cells)
 {
+    // A carriage return at the end of a line (CR LF) moves the cursor and draws nothing.
+    while (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
     if (line.find_first_of("\r\b") == std::string_view::npos) {
         append_trimmed_end(out, line);
         return;
@@ -158,7 +160,13 @@ std::string plain_text(std::string_view bytes)
 {
     std::string kept = strip(bytes);
     cut_partial_line_marker(kept);
-    const std::string text = files::utf8_lossy(kept);
+    // Decode into a second buffer only when needed: large fresh buffers cost page faults.
+    std::string decoded;
+    std::string_view text = kept;
+    if (!unicode::is_valid_utf8(kept)) {
+        decoded = unicode::decode_lossy(kept);
+        text = decoded;
+    }
 
     std::string out;
     out.reserve(text.size());

@@ -24,6 +24,8 @@ public:
     virtual bool send_json(std::uint64_t channel_id, std::string_view json_text) = 0;
     // The sink copies or encodes the bytes before it returns.
     virtual bool send_bytes(std::uint64_t channel_id, std::span<const std::uint8_t> bytes) = 0;
+    // Which load of the page this sink serves; a reloaded page has a later one.
+    virtual std::uint64_t page_generation() const { return 0; }
 };
 
 // One channel the page passed in a call: messages go to that page, in the order sent. A failed
@@ -35,6 +37,7 @@ public:
     std::uint64_t id() const { return m_id; }
     bool send_json(const nlohmann::json& message) const;
     bool send_bytes(std::span<const std::uint8_t> bytes) const;
+    std::uint64_t page_generation() const { return m_page ? m_page->page_generation() : 0; }
 
 private:
     std::shared_ptr<PageSink> m_page;

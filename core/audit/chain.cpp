@@ -60,10 +60,13 @@ std::string sha256_text(std::string_view first, std::string_view second)
     EVP_DigestUpdate(context, second.data(), second.size());
     EVP_DigestFinal_ex(context, digest, &length);
     EVP_MD_CTX_free(context);
+    static constexpr char hex[] = "0123456789abcdef";
     std::string out = "sha256:";
     out.reserve(7 + 2 * length);
-    for (unsigned int i = 0; i < length; ++i)
-        out += fmt::format("{:02x}", digest[i]);
+    for (unsigned int i = 0; i < length; ++i) {
+        out.push_back(hex[digest[i] >> 4]);
+        out.push_back(hex[digest[i] & 0xF]);
+    }
     return out;
 }
 

@@ -5,6 +5,28 @@
 namespace quorvane::unicode {
 namespace {
 
+TEST(Unicode, DecodeLossyReplacesMaximalInvalidSubparts)
+{
+    const std::string fffd = "\xef\xbf\xbd";
+    const struct {
+        std::string in, out;
+    } cases[] = {
+        { "plain", "plain" },
+        { "\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80", "\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80" },
+        { "a\xff" "b", "a" + fffd + "b" },
+        { "\xe2\x82", fffd },
+        { "\xe2\x82" "a", fffd + "a" },
+        { "\xc0\xaf", fffd + fffd },
+        { "\xed\xa0\x80", fffd + fffd + fffd },
+        { "\xf4\x90\x80\x80", fffd + fffd + fffd + fffd },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(decode_lossy(c.in), c.out);
+        EXPECT_TRUE(is_valid_utf8(decode_lossy(c.in)));
+    }
+}
+
 TEST(Unicode, WalkEncodeAndPrefix)
 {
     const std::string text = "h\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80";

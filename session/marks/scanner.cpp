@@ -1,6 +1,5 @@
 #include "session/marks/scanner.h"
 
-#include "core/files.h"
 #include "core/unicode.h"
 
 #include <charconv>
@@ -225,7 +224,7 @@ void MarkScanner::end_osc(std::size_t position, MarkSink& sink)
 void MarkScanner::end_csi(std::uint8_t final_byte, std::size_t position, MarkSink& sink)
 {
     if (!m_payload.empty() && !m_overflow && m_payload.front() == '?' && (final_byte == 'h' || final_byte == 'l')) {
-        const std::string params = files::utf8_lossy(as_text(m_payload).substr(1));
+        const std::string params = unicode::decode_lossy(as_text(m_payload).substr(1));
         std::string_view rest = params;
         bool switches = false;
         while (true) {
@@ -245,7 +244,7 @@ void MarkScanner::end_csi(std::uint8_t final_byte, std::size_t position, MarkSin
 
 std::optional<Mark> parse_osc(std::span<const std::uint8_t> payload)
 {
-    const std::string text = files::utf8_lossy(as_text(payload));
+    const std::string text = unicode::decode_lossy(as_text(payload));
     const auto [code, rest] = split_first(text);
     if (code == "133")
         return parse_prompt_mark(rest);
@@ -299,7 +298,7 @@ std::string unescape(std::string_view bytes)
         }
         out.push_back(bytes[i]);
     }
-    return files::utf8_lossy(out);
+    return unicode::decode_lossy(out);
 }
 
 std::string percent_decode(std::string_view bytes)
@@ -314,7 +313,7 @@ std::string percent_decode(std::string_view bytes)
         }
         out.push_back(bytes[i]);
     }
-    return files::utf8_lossy(out);
+    return unicode::decode_lossy(out);
 }
 
 } // namespace quorvane::marks

@@ -1,0 +1,113 @@
+// Several agents' servers on one memory.db at once, as real processes.
+#include "core/audit/chain.h"
+#include "core/store/sqlite.h"
+#include "core/tests/support/temp_folder.h"
+#include "memory/tests/support/tool_process.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <thread>
+
+namespace quorvane::testing_support {
+namespace {
+
+using nlohmann::json;
+
+// Recomputes every hash of the log and checks the links and the contiguous seq.
+void expect_chain_verifies(store::sqlite::Connection& db)
+{
+    auto st = db.prepare("SELECT seq, id, ts, actor_type, actor_id, actor_version, action, target_type, target_id, "
+                         "outcome, workspace_id, session_id, details_json, prev_hash, hash FROM audit_events ORDER BY seq")
+                  .value();
+    std::string prev(audit::chain::genesis_hash);
+    std::int64_t expected_seq = 1;
+    while (st.step().value()) {
+        audit::AuditEvent e;
+        e.seq = st.column_int64(0).value();
+        e.id = st.column_text(1).value();
+        e.ts = st.column_text(2).value();
+        e.actor.type = audit::parse_actor_type(st.column_text(3).value()).value();
+        e.actor.id = st.column_text(4).value();
+        e.actor.version = st.column_optional_text(5).value();
+        e.action = st.column_text(6).value();
+        if (auto type = st.column_optional_text(7).value())
+            e.target = audit::AuditTarget { *type, st.column_text(8).value() };
+        e.outcome = audit::parse_outcome(st.column_text(9).value()).value();
+        e.workspace_id = st.column_optional_text(10).value();
+        e.session_id = st.column_optional_text(11).value();
+        e.details = json::parse(st.column_text(12).value());
+        e.prev_hash = st.column_text(13).value();
+        e.hash = st.column_text(14).value();
+        ASSERT_EQ(e.seq, expected_seq++);
+        ASSERT_EQ(e.prev_hash, prev) << "seq " << e.seq;
+        ASSERT_EQ(audit::chain::compute_hash(e), e.hash) << "seq " << e.seq;
+        prev = e.hash;
+    }
+}
+
+TEST(ServeConcurrency, EightServersShareOneFreshDatabase)
+{
+    constexpr int servers = 8;
+    constexpr int writes = 20;
+    TempFolder tmp;
+    auto const project = std::filesystem::canonical(tmp.mkdir("proj"));
+    auto const db_path = tmp.path() / "memory.db";
+
+    std::vector<ToolRun> runs(servers);
+    std::vector<std::thread> threads;
+    for (int s = 0; s < servers; ++s) {
+        ToolOptions o;
+        o.args = { "serve", "--workspace", project.string() };
+        o.env = { { "QUORVANE_MEMORY_DB", db_path.string() }, { "QUORVANE_AGENT", "agent" + std::to_string(s) },
+            { "QUORVANE_SESSION_ID", "pane" + std::to_string(s) } };
+        std::string input = R"({"jsonrpc":"2.0","id":0,"method":"initialize","params":{}})" "\n";
+        for (int w = 0; w < writes; ++w) {
+            json args { { "body", "note " + std::to_string(s) + "-" + std::to_string(w) }, { "tags", { "load" } } };
+            input += json({ { "jsonrpc", "2.0" }, { "id", w + 1 }, { "method", "tools/call" },
+                              { "params", { { "name", "memory_write" }, { "arguments", args } } } })
+                         .dump()
+                + "\n";
+            input += json({ { "jsonrpc", "2.0" }, { "id", 1000 + w }, { "method", "tools/call" },
+                              { "params", { { "name", w % 2 ? "memory_search" : "memory_list" },
+                                              { "arguments", { { "query", "note" } } } } } })
+                         .dump()
+                + "\n";
+        }
+        o.input = std::move(input);
+        threads.emplace_back([&runs, s, o] { runs[s] = run_memory_tool(o); });
+    }
+    for (auto& t : threads)
+        t.join();
+
+    for (int s = 0; s < servers; ++s) {
+        SCOPED_TRACE("server " + std::to_string(s));
+        const auto& run = runs[s];
+        EXPECT_EQ(run.exit_code, 0);
+        EXPECT_EQ(run.err, "");
+        auto const lines = lines_of(run.out);
+        ASSERT_EQ(lines.size(), 1u + 2 * writes);
+        for (std::size_t i = 1; i < lines.size(); ++i) {
+            json const answer = json::parse(lines[i]);
+            ASSERT_FALSE(answer.at("result").at("isError").get<bool>()) << lines[i];
+        }
+    }
+
+    auto db = store::sqlite::Connection::open(db_path).value();
+    auto count = [&](const std::string& sql) {
+        auto st = db.prepare(sql).value();
+        EXPECT_TRUE(st.step().value());
+        return st.column_int64(0).value();
+    };
+    EXPECT_EQ(count("SELECT COUNT(*) FROM memory_entries"), servers * writes);
+    EXPECT_EQ(count("SELECT COUNT(DISTINCT body) FROM memory_entries"), servers * writes);
+    EXPECT_EQ(count("SELECT COUNT(DISTINCT author_agent || author_pane) FROM memory_entries"), servers);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM audit_events WHERE action = 'app.migrate'"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM audit_events WHERE action = 'mcp.connect'"), servers);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM audit_events WHERE action = 'agent.memory.read'"), servers * writes);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM audit_events"), 1 + servers + 2 * servers * writes);
+    expect_chain_verifies(db);
+}
+
+} // namespace
+} // namespace quorvane::testing_support

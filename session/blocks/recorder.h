@@ -1,0 +1,72 @@
+#pragma once
+
+#include "core/store/blocks.h"
+#include "core/store/database.h"
+#include "session/blocks/tracker.h"
+#include "session/channel.h"
+#include "session/replay.h"
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quorvane::blocks {
+
+// Output kept per block for its full-text row; the row itself keeps at most 1,048,576 characters.
+constexpr std::size_t max_index_bytes = 2'097'152;
+// Output is written in whole pieces, the rest after this long without a write or at the finish.
+constexpr std::chrono::seconds flush_interval { 1 };
+
+// Sends one block event as JSON on an onBlock channel; the page's absence is returned, not raised.
+session::SessionResult<void> send_block_event(session::Channel& on_block, const store::blocks::BlockEvent& event);
+
+// Writes a session's tracker events to the app database (blocks, output, full-text rows and
+// "command.run" entries), keeps the session's ReplayBuffer's block state, and sends block events
+// on onBlock. Runs on the pump's thread. No failure is reported: a failed write is rolled back and
+// dropped, and the page then simply gets no event for that block.
+class BlockRecorder {
+public:
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+
+    // `database` is the application's connection; once it is gone events are dropped.
+    BlockRecorder(std::string session_id, std::string start_cwd, std::uint64_t max_output_bytes,
+        std::weak_ptr<store::database::SharedConnection> database, std::shared_ptr<session::ReplayBuffer> replay,
+        Clock clock = [] { return std::chrono::steady_clock::now(); });
+
+    // Handles one batch's events in order. Takes the recorder's lock, then the app-database lock
+    // (released before any ReplayBuffer lock is taken).
+    void record(std::vector<TrackerEvent> events);
+
+private:
+    struct RunningBlock {
+        std::string block_id;
+        std::uint64_t seq = 0;
+        std::vector<std::uint8_t> pending;
+        std::vector<std::uint8_t> index_bytes;
+        std::chrono::steady_clock::time_point last_flush;
+    };
+    using Outgoing = std::vector<store::blocks::BlockEvent>;
+
+    void start(store::sqlite::Connection& connection, Started& event, Outgoing& outgoing);
+    void output(store::sqlite::Connection& connection, Output& event);
+    void finish(store::sqlite::Connection& connection, std::optional<std::int32_t> exit_status, bool interrupted,
+        bool interactive, Outgoing& outgoing);
+    void publish(const Outgoing& outgoing);
+
+    std::mutex m_mutex;
+    const std::string m_session_id;
+    const std::string m_start_cwd;
+    const std::uint64_t m_max_output_bytes;
+    std::weak_ptr<store::database::SharedConnection> m_database;
+    std::shared_ptr<session::ReplayBuffer> m_replay;
+    Clock m_clock;
+    std::optional<std::string> m_last_cwd;
+    std::optional<RunningBlock> m_running;
+};
+
+} // namespace quorvane::blocks
