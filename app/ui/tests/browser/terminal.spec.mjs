@@ -131,3 +131,38 @@ describe('terminal pane in the preview', () => {
     assert.deepEqual(page.errors, []);
   });
 });
+
+describe('document viewer in the preview', () => {
+  test('opens from the picker event, renders Markdown, switches to raw and keeps tabs', async () => {
+    const page = await open();
+    await page.evaluate(() => window.dispatchEvent(new CustomEvent('quorvane:viewer-pick')));
+    const heading = page.locator('.viewer__markdown h1');
+    await heading.waitFor();
+    assert.equal(await heading.textContent(), 'Preview document');
+    assert.equal(await heading.getAttribute('id'), 'preview-document');
+
+    await page.locator('.viewer [data-mode="raw"]').click();
+    await page.locator('.viewer .cm-content').waitFor();
+    assert.match(await page.locator('.viewer .cm-content').textContent(), /^# Preview document/);
+
+    await page.evaluate(() =>
+      window.__quorvanePreview.app.getState().openDocument('/home/preview/notes.txt', 'command'),
+    );
+    await until(async () => (await page.locator('.viewer__tab').count()) === 2, 'two tabs');
+    assert.deepEqual(await page.locator('.viewer__tab-label').allTextContents(), [
+      'README.md',
+      'notes.txt',
+    ]);
+    await until(
+      async () =>
+        (await page.locator('.viewer .cm-content').textContent()) ===
+        'Plain text from the browser preview.',
+      'plain text',
+    );
+    await page.locator('.viewer__tab-label', { hasText: 'notes.txt' }).press('Delete');
+    await until(async () => (await page.locator('.viewer__tabs').count()) === 0, 'one tab left');
+    await page.locator('.viewer [aria-label="Hide viewer"]').click();
+    await until(async () => (await page.locator('.viewer').count()) === 0, 'hidden');
+    assert.deepEqual(page.errors, []);
+  });
+});
