@@ -98,6 +98,65 @@ describe('workspace in the preview', () => {
     await until(async () => Math.abs((await sizes(page))[0] - 0.7) < 0.01, 'first pane at 0.7');
   });
 
+  test('swap and reopen through the store, rename and exited dot in the tab bar', async () => {
+    const page = await open();
+    await page.locator('[data-action="split-right"]').click();
+    const [a, b] = await ws(page, 'return w.tabs[0].root.children.map((c) => c.pane);');
+    const x = async (id) => (await page.locator(`.pane[data-pane-id="${id}"]`).boundingBox()).x;
+    assert.ok((await x(a)) < (await x(b)));
+    await ws(page, 'w.swapActive("inline-start");');
+    await until(async () => (await x(a)) > (await x(b)), 'swapped on screen');
+
+    await page.locator('.tab__label').dblclick();
+    const field = page.locator('.tab__rename');
+    await field.waitFor();
+    await field.fill('logs');
+    await page.keyboard.press('Escape');
+    await until(async () => (await page.locator('.tab__rename').count()) === 0, 'rename closed');
+    assert.notEqual(await page.locator('.tab__title').textContent(), 'logs');
+    await page.locator('.tab__label').dblclick();
+    await page.locator('.tab__rename').fill('logs');
+    await page.keyboard.press('Enter');
+    await until(
+      async () => (await page.locator('.tab__title').textContent()) === 'logs',
+      'renamed',
+    );
+
+    await ws(page, 'w.setPaneStatus(w.tabs[0].activePane, "exited", 0);');
+    await page.locator('.tab__exit').waitFor();
+    await ws(page, 'w.closeTab(w.tabs[0].id);');
+    await until(async () => (await page.locator('.tab').count()) === 0, 'closed');
+    await ws(page, 'w.reopenTab();');
+    await until(async () => (await page.locator('.pane:not([hidden])').count()) === 2, 'reopened');
+    assert.equal(await page.locator('.tab__title').textContent(), 'logs');
+    assert.equal(await page.locator('.tab__exit').count(), 0);
+  });
+
+  test('with restore sessions off start-up opens exactly one fresh tab', async () => {
+    const page = await open();
+    await page.locator('[data-action="split-right"]').click();
+    await page.locator('.tabbar__new button').first().click();
+    await until(
+      () =>
+        page.evaluate(() =>
+          (localStorage.getItem('quorvane.preview.ui.workspace.snapshot') ?? '').includes(
+            '"split"',
+          ),
+        ),
+      'snapshot saved',
+    );
+    await page.evaluate(() =>
+      localStorage.setItem(
+        'quorvane.preview.settings',
+        JSON.stringify({ 'terminal.restoreSessions': false }),
+      ),
+    );
+    await page.reload();
+    await page.locator('.pane').first().waitFor();
+    assert.equal(await page.locator('.tab').count(), 1);
+    assert.equal(await page.locator('.pane').count(), 1);
+  });
+
   test('the layout comes back after a reload', async () => {
     const page = await open();
     await page.locator('[data-action="split-right"]').click();
