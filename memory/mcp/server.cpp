@@ -2,14 +2,12 @@
 
 #include "memory/audit.h"
 #include "memory/db.h"
-#include "core/canonical.h"
-#include "memory/text.h"
-#include "core/complete/text.h"
-#include "core/files.h"
-#include "core/unicode.h"
 #include "memory/tools/memory_tools.h"
 
 #include "core/audit/chain.h"
+#include "core/complete/text.h"
+#include "core/files.h"
+#include "core/unicode.h"
 
 #include <fmt/format.h>
 
