@@ -3,6 +3,7 @@
 #include "memory/cli/context.h"
 #include "memory/db.h"
 #include "memory/env.h"
+#include "memory/fold/wake.h"
 
 #include "core/canonical.h"
 #include "core/unicode.h"
@@ -201,8 +202,11 @@ int main(int argc, char** argv)
         std::printf("%.*s\n", static_cast<int>(usage_text.size()), usage_text.data());
         return 0;
     }
-    if (words[0] == "signal")
+    if (words[0] == "signal") {
+        // A hook must never disturb its agent: whatever the signal did, nothing is printed.
+        fold::wake::signal(db::memory_db_path(), cli::CliContext::detect().cwd, words.size() > 1 ? words[1] : "");
         return 0;
+    }
     if (words[0] == "--version" || words[0] == "-V" || words[0] == "version") {
         std::printf("quorvane-memory %.*s (schema %u)\n", static_cast<int>(mcp::server_version.size()),
             mcp::server_version.data(), db::memory_schema_version);
