@@ -4,6 +4,7 @@
 #include "core/store/sqlite.h"
 
 #include <filesystem>
+#include <mutex>
 #include <string_view>
 
 namespace quorvane::store {
@@ -29,5 +30,43 @@ Result<sqlite::Connection> open(const std::filesystem::path& path);
 // The start-up's opening of quorvane.db: joins the data folder with "quorvane.db", opens it as
 // above and brings its schema to the newest version (store::migrations::run).
 Result<sqlite::Connection> open_app_database(const std::filesystem::path& data_dir);
+
+// The one connection to quorvane.db behind the app-database lock. Every statement runs while a
+// Lock is held, which is also what makes reading the last audit entry and inserting the next one
+// safe. Whoever needs the settings lock too takes it first.
+class SharedConnection {
+public:
+    class Lock {
+    public:
+        sqlite::Connection& operator*() const { return *m_connection; }
+        sqlite::Connection* operator->() const { return m_connection; }
+        sqlite::Connection& connection() const { return *m_connection; }
+
+    private:
+        friend class SharedConnection;
+        Lock(std::mutex& mutex, sqlite::Connection& connection)
+            : m_lock(mutex)
+            , m_connection(&connection)
+        {
+        }
+        std::unique_lock<std::mutex> m_lock;
+        sqlite::Connection* m_connection;
+    };
+
+    explicit SharedConnection(sqlite::Connection connection)
+        : m_connection(std::move(connection))
+    {
+    }
+    SharedConnection(const SharedConnection&) = delete;
+    SharedConnection& operator=(const SharedConnection&) = delete;
+
+    // Blocks until the connection is free. A holder that failed leaves no poisoned state behind:
+    // the mutex is released on unwinding and the connection is used as it stands.
+    Lock lock() { return Lock(m_mutex, m_connection); }
+
+private:
+    std::mutex m_mutex;
+    sqlite::Connection m_connection;
+};
 
 } // namespace quorvane::store::database

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 namespace {
 
@@ -255,6 +256,28 @@ TEST(Migrations, RollbackIfOpenOnlyActsInsideATransaction)
     rollback_if_open(*db);
     EXPECT_TRUE(db->autocommit());
     EXPECT_EQ(count(*db, "SELECT COUNT(*) FROM t"), 0);
+}
+
+TEST(Database, SharedConnectionSerialisesHolders)
+{
+    TempDir dir;
+    auto db = database::open_app_database(dir.path());
+    ASSERT_TRUE(db);
+    database::SharedConnection shared(std::move(*db));
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&shared] {
+            for (int i = 0; i < 25; ++i) {
+                auto lock = shared.lock();
+                auto appended = audit::chain::append_event(*lock, audit::NewAuditEvent(audit::Actor::user(), "ui.test"));
+                ASSERT_TRUE(appended) << appended.error().display();
+            }
+        });
+    for (auto& t : threads)
+        t.join();
+    auto lock = shared.lock();
+    EXPECT_EQ(count(*lock, "SELECT COUNT(*) FROM audit_events"), 101);
+    EXPECT_EQ(count(*lock, "SELECT MAX(seq) FROM audit_events"), 101);
 }
 
 } // namespace
