@@ -7,7 +7,7 @@ AppState::AppState(std::filesystem::path data_dir, std::string version, store::s
     : m_data_dir(std::move(data_dir))
     , m_version(std::move(version))
     , m_settings(std::move(settings))
-    , m_db(std::move(db))
+    , m_db(std::make_shared<store::database::SharedConnection>(std::move(db)))
 {
 }
 

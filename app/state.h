@@ -5,6 +5,7 @@
 #include "core/store/sqlite.h"
 
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -45,7 +46,9 @@ public:
     const std::string& version() const { return m_version; }
 
     // Hold the lock for the whole of one transaction, its audit entry included.
-    store::database::SharedConnection::Lock lock_db() { return m_db.lock(); }
+    store::database::SharedConnection::Lock lock_db() { return m_db->lock(); }
+    // The connection itself, for the session threads that reach it while the program runs.
+    std::weak_ptr<store::database::SharedConnection> database() const { return m_db; }
 
     struct SettingsAndDb {
         Locked<settings::Settings> settings;
@@ -55,7 +58,7 @@ public:
     SettingsAndDb lock_settings_and_db()
     {
         Locked<settings::Settings> held(m_settings_mutex, m_settings);
-        return SettingsAndDb { std::move(held), m_db.lock() };
+        return SettingsAndDb { std::move(held), m_db->lock() };
     }
 
 private:
@@ -63,7 +66,7 @@ private:
     std::string m_version;
     std::mutex m_settings_mutex;
     settings::Settings m_settings;
-    store::database::SharedConnection m_db;
+    std::shared_ptr<store::database::SharedConnection> m_db;
 };
 
 } // namespace quorvane::app

@@ -2,12 +2,17 @@
 // memchr pass over the same buffer, the floor it is measured against) and the plain text of a
 // block's output. Inputs are built to look like real output: log lines, colourful ls/compiler
 // output, and a prompt-heavy stream of short commands.
+#include "core/store/database.h"
+#include "core/store/sessions.h"
+#include "session/blocks/recorder.h"
 #include "session/marks/scanner.h"
 #include "session/text.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -99,7 +104,50 @@ void plain_text(benchmark::State& state, const std::string& input)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
 
+// Scanner, tracker and recorder together, as the pump drives them, into a real database file:
+// each iteration is one command printing the whole buffer in 256 KiB batches.
+void record(benchmark::State& state, const std::string& input)
+{
+    char pattern[] = "/tmp/qv-bench-XXXXXX";
+    if (!mkdtemp(pattern)) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    const std::filesystem::path folder = pattern;
+    {
+        auto opened = quorvane::store::database::open_app_database(folder);
+        if (!opened) {
+            state.SkipWithError(opened.error().display().c_str());
+            return;
+        }
+        auto database = std::make_shared<quorvane::store::database::SharedConnection>(std::move(*opened));
+        (void)quorvane::store::sessions::start_session(*database->lock(), "bench", "/bin/sh", "/tmp", true);
+        quorvane::blocks::BlockRecorder recorder("bench", "/tmp", 50 * 1'048'576, database, nullptr);
+        quorvane::marks::MarkScanner scanner;
+        quorvane::blocks::BlockTracker tracker;
+        const auto bytes = bytes_of(input);
+        const std::string start = "\x1b]133;A\x07$ \x1b]133;B\x07\x1b]633;E;cat log\x07\x1b]133;C\x07";
+        const std::string end = "\x1b]133;D;0\x07";
+        const auto feed = [&](std::span<const std::uint8_t> batch) {
+            std::vector<quorvane::blocks::TrackerEvent> events;
+            tracker.feed_batch(batch, scanner.scan(batch), events);
+            recorder.record(std::move(events));
+        };
+        for (auto _ : state) {
+            feed(bytes_of(start));
+            for (std::size_t at = 0; at < bytes.size(); at += batch_bytes)
+                feed(bytes.subspan(at, std::min(batch_bytes, bytes.size() - at)));
+            feed(bytes_of(end));
+        }
+        state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+    }
+    std::filesystem::remove_all(folder);
+}
+
 } // namespace
+
+BENCHMARK_CAPTURE(record, ascii, ascii_output())->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(record, colour, colour_output())->Unit(benchmark::kMillisecond);
 
 BENCHMARK_CAPTURE(memchr_pass, ascii, ascii_output());
 BENCHMARK_CAPTURE(scan, ascii, ascii_output());

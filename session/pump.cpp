@@ -48,14 +48,14 @@ void pump_output(OutputQueue::Receiver receiver, PumpContext context, ChildProce
                 (void)replay->channels->on_data->send_bytes(batch);
         }
         if (!events.empty() && context.record_blocks)
-            context.record_blocks(events);
+            context.record_blocks(std::move(events));
     }
 
     // The queue is closed and empty: the shell's output has ended.
     events.clear();
     tracker.end_of_output(events);
     if (!events.empty() && context.record_blocks)
-        context.record_blocks(events);
+        context.record_blocks(std::move(events));
     const auto code = child.wait();
     exited->store(true);
     if (context.end_session)

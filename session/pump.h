@@ -31,7 +31,7 @@ struct PumpContext {
     std::string session_id;
     std::shared_ptr<ReplayBuffer> replay;
     // One batch's tracker events, in order; called without the replay buffer's lock held.
-    std::function<void(const std::vector<blocks::TrackerEvent>& events)> record_blocks;
+    std::function<void(std::vector<blocks::TrackerEvent> events)> record_blocks;
     // Ends the session row with the shell's exit code (none when it ended without one); called
     // before the exit reaches the page.
     std::function<void(std::optional<std::uint32_t> exit_code)> end_session;

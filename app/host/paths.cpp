@@ -1,9 +1,12 @@
 #include "app/host/paths.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -31,6 +34,27 @@ std::optional<std::filesystem::path> data_dir()
     if (!home)
         return std::nullopt;
     return *home / ".local" / "share" / application_id;
+}
+
+Result<void> create_data_dir(const std::filesystem::path& path)
+{
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        return {};
+    if (auto parent = path.parent_path(); !parent.empty()) {
+        std::filesystem::create_directories(parent, ec);
+        if (ec)
+            return std::unexpected(CoreError::invalid_input("cannot create data dir: " + ec.message()));
+    }
+    // The folder holds command output, the audit log and the passcode digest: only its owner
+    // may enter it.
+    if (::mkdir(path.c_str(), 0700) != 0) {
+        int err = errno;
+        if (err != EEXIST || !std::filesystem::is_directory(path, ec))
+            return std::unexpected(CoreError::invalid_input(
+                std::string("cannot create data dir: ") + std::strerror(err)));
+    }
+    return {};
 }
 
 } // namespace quorvane::host

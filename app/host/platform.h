@@ -1,12 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace quorvane::host {
 
@@ -24,14 +24,14 @@ class Platform {
 public:
     virtual ~Platform() = default;
 
-    // Delivers a global event ("quorvane://quit-requested") to the page, after every event and
-    // channel message sent before it.
-    virtual void emit(std::string_view event, const nlohmann::json& payload) = 0;
+    // Delivers a global event ("quorvane://quit-requested") with its payload (one compact JSON
+    // text) to the page, after every event and channel message sent before it.
+    virtual void emit(std::string_view event, std::string_view payload_json) = 0;
 
-    // Delivers one channel message to the page: a JSON value, or raw bytes (terminal output).
-    // A channel of a page that has since reloaded is dropped by the page.
-    virtual void send_channel(std::uint64_t channel, const nlohmann::json& message) = 0;
-    virtual void send_channel_bytes(std::uint64_t channel, std::string_view bytes) = 0;
+    // Delivers one channel message to the page: a JSON text, or raw bytes (terminal output).
+    // The page drops a message for a channel it does not have (one of a page since reloaded).
+    virtual void send_channel_json(std::uint64_t channel, std::string_view json_text) = 0;
+    virtual void send_channel_bytes(std::uint64_t channel, std::span<const std::uint8_t> bytes) = 0;
 
     // Asks the event loop to end with this exit code; the request reaches the run-event handler
     // with its code, so it passes the quit gate.
@@ -42,6 +42,10 @@ public:
 
     // Starts the executable again as a detached process and ends this one at once.
     [[noreturn]] virtual void restart() = 0;
+
+    // Ends the process at once with this status, without the exit event (after a relaunch has
+    // started the new instance).
+    [[noreturn]] virtual void end_process(int status) = 0;
 
     // Native dialogs; they block the calling thread (never the main thread's loop) until the
     // user answers. None, or an empty list, when the user cancelled.

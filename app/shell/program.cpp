@@ -2,10 +2,19 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <memory>
 #include <string_view>
 
+#include "app/host/app.h"
+#include "app/host/config.h"
+#include "app/host/page_sinks.h"
 #include "app/host/paths.h"
+#include "app/host/quit_gate.h"
+#include "app/host/run_events.h"
+#include "app/host/setup.h"
+#include "app/host/spawn.h"
+#include "app/ipc/dispatcher.h"
+#include "app/updater/status.h"
 #include "app/shell/window_shell.h"
 
 namespace quorvane::app {
@@ -17,12 +26,70 @@ namespace {
 // when automation was allowed on the command line.
 constexpr const char* dialog_answer_variable = "QUORVANE_AUTOMATION_DIALOG_ANSWER";
 
+// Everything the callbacks share; lives for the whole run.
+struct Program {
+    std::shared_ptr<ipc::States> states = std::make_shared<ipc::States>();
+    ipc::Dispatcher dispatcher;
+    host::App app;
+    std::unique_ptr<host::PageSinks> sinks;
+    host::SetupOptions setup;
+};
+
+// The interface's page names a channel argument {"$channel": id}; the dispatcher reads
+// {"__qvChannel": id}. Channels are always argument values at the top level.
+void translate_channels(nlohmann::json& args)
+{
+    if (!args.is_object())
+        return;
+    for (auto& [key, value] : args.items()) {
+        if (value.is_object() && value.size() == 1 && value.contains("$channel"))
+            value = nlohmann::json{{std::string(ipc::channel_key), value["$channel"]}};
+    }
+}
+
+// The page's call as the dispatcher takes it; the reply goes back through the shell.
+ipc::Call to_call(Program& program, shell::PageCall&& page_call)
+{
+    ipc::Call call;
+    call.name = page_call.name;
+    if (page_call.body) {
+        call.args = ipc::Bytes(page_call.body->begin(), page_call.body->end());
+    } else {
+        translate_channels(page_call.args);
+        call.args = std::move(page_call.args);
+    }
+    call.states = program.states;
+    call.page = program.sinks->current();
+    call.responder = ipc::Responder(page_call.name,
+        [page = page_call.responder](ipc::Reply reply) {
+            switch (reply.kind()) {
+            case ipc::Reply::Kind::json:
+                page->resolve(reply.value());
+                break;
+            case ipc::Reply::Kind::bytes:
+                page->resolve_bytes(std::string(reply.body().begin(), reply.body().end()));
+                break;
+            default:
+                page->reject(reply.rejection_value());
+                break;
+            }
+        });
+    return call;
+}
+
+void register_commands(Program& program)
+{
+    host::register_gate_commands(program.dispatcher, program.app, program.setup.executable);
+    updater::register_commands(program.dispatcher);
+}
+
 } // namespace
 
 int run(int argc, char** argv)
 {
     shell::ShellConfig config;
     config.application_id = std::string(host::application_id);
+    config.window.title = std::string(host::product_name);
     for (int i = 1; i < argc; ++i)
         if (std::string_view(argv[i]) == "--automation")
             config.automation = true;
@@ -41,8 +108,33 @@ int run(int argc, char** argv)
     config.data_dir = *data;
     config.assets = &shell::embedded_assets();
 
+    Program program;
+    program.setup.data_dir = *data;
+    program.setup.home = host::home_dir().value_or("/");
+    program.setup.executable = host::current_executable();
+    program.setup.memory_source = program.setup.executable.parent_path() / "quorvane-memory";
+    program.setup.version = std::string(host::version);
+
     shell::ShellCallbacks callbacks;
-    return shell::run(std::move(config), std::move(callbacks), argc, argv);
+    callbacks.setup = [&program](shell::WindowShell&) { return host::setup(program.app, program.setup); };
+    callbacks.invoke = [&program](shell::WindowShell&, shell::PageCall&& call) {
+        return program.dispatcher.invoke_handler(to_call(program, std::move(call)));
+    };
+    callbacks.page_load = [&program](shell::WindowShell&, bool started) {
+        if (started)
+            program.sinks->page_load_started();
+    };
+    callbacks.run_event = [&program](shell::WindowShell&, host::RunEvent& event) {
+        host::on_run_event(program.app, event, {}, program.setup.executable);
+    };
+
+    auto window = shell::create_shell(std::move(config), std::move(callbacks), argc, argv);
+    program.app = host::App{program.states, window.get()};
+    program.sinks = std::make_unique<host::PageSinks>(*window);
+    program.states->manage<host::Platform>(
+        std::shared_ptr<host::Platform>(window.get(), [](host::Platform*) {}));
+    register_commands(program);
+    return shell::run_shell(*window);
 }
 
 } // namespace quorvane::app

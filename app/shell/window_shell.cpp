@@ -21,6 +21,8 @@
 
 #include <fmt/format.h>
 
+#include "app/host/paths.h"
+#include "app/host/spawn.h"
 #include "app/shell/bootstrap_script.h"
 
 namespace quorvane::shell {
@@ -49,22 +51,6 @@ void on_main(F&& fn)
             return G_SOURCE_REMOVE;
         },
         boxed, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
-}
-
-std::string random_token()
-{
-    unsigned char bytes[24];
-    int fd = ::open("/dev/urandom", O_RDONLY | O_CLOEXEC);
-    if (fd < 0 || ::read(fd, bytes, sizeof bytes) != static_cast<ssize_t>(sizeof bytes)) {
-        for (auto& b : bytes)
-            b = static_cast<unsigned char>(g_random_int());
-    }
-    if (fd >= 0)
-        ::close(fd);
-    std::string out;
-    for (unsigned char b : bytes)
-        out += fmt::format("{:02x}", b);
-    return out;
 }
 
 std::string base64(std::string_view bytes)
@@ -136,13 +122,13 @@ class ShellImpl final : public WindowShell {
 public:
     ShellImpl(ShellConfig config, ShellCallbacks callbacks, int argc, char** argv)
         : m_config(std::move(config)), m_callbacks(std::move(callbacks)),
-          m_token(random_token()), m_main_thread(std::this_thread::get_id())
+          m_main_thread(std::this_thread::get_id())
     {
         for (int i = 0; i < argc; ++i)
             m_argv.emplace_back(argv[i]);
     }
 
-    int run()
+    int run() override
     {
         m_app = gtk_application_new(m_config.application_id.c_str(), G_APPLICATION_NON_UNIQUE);
         g_signal_connect(m_app, "startup", QV_CB(+[](GApplication*, gpointer self) {
@@ -173,21 +159,25 @@ public:
 
     bool on_main_thread() const override { return std::this_thread::get_id() == m_main_thread; }
 
-    void emit(std::string_view event, const json& payload) override
+    void emit(std::string_view event, std::string_view payload_json) override
     {
-        push(json::array({"e", event, payload}).dump(-1, ' ', false,
-            json::error_handler_t::replace));
+        push(fmt::format("q.emit({},{});", json(event).dump(), payload_json), false);
     }
 
-    void send_channel(std::uint64_t channel, const json& message) override
+    void emit_json(std::string_view event, const json& payload)
     {
-        push(json::array({"c", channel, "j", message}).dump(-1, ' ', false,
-            json::error_handler_t::replace));
+        emit(event, payload.dump(-1, ' ', false, json::error_handler_t::replace));
     }
 
-    void send_channel_bytes(std::uint64_t channel, std::string_view bytes) override
+    void send_channel_json(std::uint64_t channel, std::string_view json_text) override
     {
-        push(fmt::format("[\"c\",{},\"b\",\"{}\"]", channel, base64(bytes)));
+        push(fmt::format("q.deliver({},{});", channel, json_text), true);
+    }
+
+    void send_channel_bytes(std::uint64_t channel, std::span<const std::uint8_t> bytes) override
+    {
+        std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        push(fmt::format("q.deliverBytes({},\"{}\");", channel, base64(view)), true);
     }
 
     void exit(int code) override
@@ -200,8 +190,13 @@ public:
     [[noreturn]] void restart() override
     {
         spawn_self();
+        end_process(0);
+    }
+
+    [[noreturn]] void end_process(int status) override
+    {
         std::fflush(nullptr);
-        std::_Exit(0);
+        std::_Exit(status);
     }
 
     std::optional<std::filesystem::path> open_file(const host::FileDialogOptions& o) override
@@ -301,11 +296,8 @@ private:
     {
         // The webview keeps its local storage inside the program's data folder, which holds
         // private data and is therefore only the user's.
-        std::error_code ec;
-        if (!std::filesystem::exists(m_config.data_dir, ec)) {
-            std::filesystem::create_directories(m_config.data_dir.parent_path(), ec);
-            ::mkdir(m_config.data_dir.c_str(), 0700);
-        }
+        // A failure here is reported by the start-up sequence, which creates it the same way.
+        (void)host::create_data_dir(m_config.data_dir);
         auto web_dir = (m_config.data_dir / "webview").string();
         auto cache_dir = (m_config.data_dir / "webview-cache").string();
         WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
@@ -339,9 +331,9 @@ private:
 
         m_content = webkit_user_content_manager_new();
         const char* allow[] = {"quorvane://app/*", nullptr};
-        std::string script = bootstrap_script(m_token);
+        std::string script = bootstrap_script();
         WebKitUserScript* user_script = webkit_user_script_new(script.c_str(),
-            WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
+            WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
             allow, nullptr);
         webkit_user_content_manager_add_script(m_content, user_script);
         webkit_user_script_unref(user_script);
@@ -367,8 +359,11 @@ private:
         g_signal_connect(m_view, "load-changed",
             QV_CB(+[](WebKitWebView*, WebKitLoadEvent event, gpointer self) {
                 auto* shell = static_cast<ShellImpl*>(self);
-                if (event == WEBKIT_LOAD_STARTED && shell->m_callbacks.page_load)
-                    shell->m_callbacks.page_load(*shell, true);
+                if (event == WEBKIT_LOAD_STARTED) {
+                    shell->drop_channel_messages();
+                    if (shell->m_callbacks.page_load)
+                        shell->m_callbacks.page_load(*shell, true);
+                }
                 else if (event == WEBKIT_LOAD_FINISHED && shell->m_callbacks.page_load)
                     shell->m_callbacks.page_load(*shell, false);
             }), this);
@@ -493,9 +488,9 @@ private:
         gchar* text = jsc_value_to_json(value, 0);
         json message = json::parse(text ? text : "null", nullptr, false);
         g_free(text);
-        // Only the bridge script of our own page's top frame knows the token.
-        if (!is_own_page(uri ? uri : "") || !message.is_object() || !message.contains("token") ||
-            message["token"] != m_token || !message.contains("cmd") ||
+        // Only the program's own page may command the core; frames lose the handler (see the
+        // bootstrap script) and no other page can be shown (see decide_policy).
+        if (!is_own_page(uri ? uri : "") || !message.is_object() || !message.contains("cmd") ||
             !message["cmd"].is_string()) {
             responder->reject("command refused: it did not come from the program's page");
             return;
@@ -555,13 +550,13 @@ private:
 
     // Pushes -------------------------------------------------------------------------------
 
-    void push(std::string item)
+    // `item` is one statement calling the page's bridge object `q`.
+    void push(std::string item, bool channel)
     {
         bool schedule = false;
         {
             std::lock_guard lock(m_push_mutex);
-            m_push_bytes += item.size();
-            m_pushes.push_back(std::move(item));
+            m_pushes.push_back({std::move(item), channel});
             if (!m_flush_scheduled && !m_flush_in_flight) {
                 m_flush_scheduled = true;
                 schedule = true;
@@ -571,32 +566,38 @@ private:
             on_main([this] { flush(); });
     }
 
+    // The page that owned these channels is going; its successor numbers channels afresh.
+    void drop_channel_messages()
+    {
+        std::lock_guard lock(m_push_mutex);
+        std::erase_if(m_pushes, [](const Push& p) { return p.channel; });
+    }
+
     // One evaluation at a time: while it runs in the page, later pushes gather into the next
     // batch, so a fast producer gets larger batches instead of a flood of evaluations.
     void flush()
     {
-        std::string script = "window.__QUORVANE__&&window.__QUORVANE__.deliver([";
+        // Each call is guarded so that one failing listener cannot drop the rest of the batch.
+        std::string script = "(function(q){if(!q)return;";
         {
             std::lock_guard lock(m_push_mutex);
             m_flush_scheduled = false;
             if (m_pushes.empty() || !m_view) {
                 m_pushes.clear();
-                m_push_bytes = 0;
                 return;
             }
             bool first = true;
-            while (!m_pushes.empty() && (first || script.size() + m_pushes.front().size() <
+            while (!m_pushes.empty() && (first || script.size() + m_pushes.front().text.size() <
                        max_batch_bytes * 4 / 3 + 64)) {
-                if (!first)
-                    script += ',';
-                script += m_pushes.front();
-                m_push_bytes -= m_pushes.front().size();
+                script += "try{";
+                script += m_pushes.front().text;
+                script += "}catch(e){console.error('[bridge] delivery failed',e)}";
                 m_pushes.pop_front();
                 first = false;
             }
             m_flush_in_flight = true;
         }
-        script += "]);";
+        script += "})(window.__quorvane);";
         webkit_web_view_evaluate_javascript(m_view, script.c_str(),
             static_cast<gssize>(script.size()), nullptr, nullptr, nullptr,
             +[](GObject* view, GAsyncResult* result, gpointer self) {
@@ -647,33 +648,9 @@ private:
         g_application_quit(G_APPLICATION(m_app));
     }
 
-    // The new process is a sibling, not a child: it must outlive this one.
     void spawn_self()
     {
-        std::vector<char*> argv;
-        for (auto& a : m_argv)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        pid_t pid = fork();
-        if (pid == 0) {
-            setsid();
-            pid_t grandchild = fork();
-            if (grandchild != 0)
-                _exit(0);
-            struct sigaction dfl{};
-            dfl.sa_handler = SIG_DFL;
-            sigaction(SIGPIPE, &dfl, nullptr);
-            sigset_t none;
-            sigemptyset(&none);
-            sigprocmask(SIG_SETMASK, &none, nullptr);
-            execv("/proc/self/exe", argv.data());
-            _exit(127);
-        }
-        if (pid > 0) {
-            int status = 0;
-            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-            }
-        }
+        host::spawn_detached("/proc/self/exe", m_argv);
     }
 
     // Dialogs ------------------------------------------------------------------------------
@@ -752,10 +729,10 @@ private:
                 json position{{"x", x}, {"y", y}};
                 if (!shell->m_drag_inside) {
                     shell->m_drag_inside = true;
-                    shell->emit("quorvane://drag-enter", {{"paths", json::array()},
+                    shell->emit_json("quorvane://drag-enter", {{"paths", json::array()},
                         {"position", position}});
                 }
-                shell->emit("quorvane://drag-over", {{"position", position}});
+                shell->emit_json("quorvane://drag-over", {{"position", position}});
                 gdk_drag_status(ctx, GDK_ACTION_COPY, time);
                 return TRUE;
             }), this);
@@ -764,7 +741,7 @@ private:
                 auto* shell = static_cast<ShellImpl*>(self);
                 if (carries_files(ctx) && shell->m_drag_inside && !shell->m_drop_pending) {
                     shell->m_drag_inside = false;
-                    shell->emit("quorvane://drag-leave", nullptr);
+                    shell->emit("quorvane://drag-leave", "null");
                 }
             }), this);
         g_signal_connect(m_view, "drag-drop",
@@ -798,7 +775,7 @@ private:
                     }
                     g_strfreev(uris);
                 }
-                shell->emit("quorvane://drag-drop", {{"paths", paths},
+                shell->emit_json("quorvane://drag-drop", {{"paths", paths},
                     {"position", {{"x", shell->m_drop_x}, {"y", shell->m_drop_y}}}});
                 gtk_drag_finish(ctx, !paths.empty(), FALSE, time);
                 g_signal_stop_emission_by_name(widget, "drag-data-received");
@@ -817,7 +794,6 @@ private:
     ShellConfig m_config;
     ShellCallbacks m_callbacks;
     std::vector<std::string> m_argv;
-    std::string m_token;
     std::thread::id m_main_thread;
 
     GtkApplication* m_app = nullptr;
@@ -832,8 +808,11 @@ private:
     std::atomic<bool> m_restart_on_exit{false};
 
     std::mutex m_push_mutex;
-    std::deque<std::string> m_pushes;
-    std::size_t m_push_bytes = 0;
+    struct Push {
+        std::string text;
+        bool channel;
+    };
+    std::deque<Push> m_pushes;
     bool m_flush_scheduled = false;
     bool m_flush_in_flight = false;
 
@@ -861,9 +840,14 @@ bool url_allowed_for_page(std::string_view url)
     return false;
 }
 
-int run(ShellConfig config, ShellCallbacks callbacks, int argc, char** argv)
+std::unique_ptr<WindowShell> create_shell(ShellConfig config, ShellCallbacks callbacks, int argc,
+    char** argv)
 {
-    ShellImpl shell(std::move(config), std::move(callbacks), argc, argv);
+    return std::make_unique<ShellImpl>(std::move(config), std::move(callbacks), argc, argv);
+}
+
+int run_shell(WindowShell& shell)
+{
     return shell.run();
 }
 

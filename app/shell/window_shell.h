@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/host/platform.h"
+#include "app/host/run_events.h"
 #include "app/shell/assets.h"
 
 namespace quorvane::shell {
@@ -57,14 +58,8 @@ struct PageCall {
     std::shared_ptr<Responder> responder;
 };
 
-enum class RunEventKind { ready, exit_requested, close_requested, exit };
-
-struct RunEvent {
-    RunEventKind kind;
-    std::optional<int> exit_code; // exit requests only; none when the request came from outside
-    bool prevented = false;
-    void prevent() { prevented = true; }
-};
+using host::RunEvent;
+using host::RunEventKind;
 
 class WindowShell;
 
@@ -85,11 +80,16 @@ struct ShellCallbacks {
 class WindowShell : public host::Platform {
 public:
     virtual bool on_main_thread() const = 0;
+    virtual int run() = 0;
 };
+
+// Builds the shell (nothing is shown until `run_shell`). `argv` is kept for the restart.
+std::unique_ptr<WindowShell> create_shell(ShellConfig config, ShellCallbacks callbacks, int argc,
+    char** argv);
 
 // Runs the shell until its event loop ends; returns the process exit code (restarting the
 // executable first when that was asked for). Must be called on the process's main thread.
-int run(ShellConfig config, ShellCallbacks callbacks, int argc, char** argv);
+int run_shell(WindowShell& shell);
 
 // quorvane://app is the page's origin; commands from any other page are refused.
 inline constexpr std::string_view page_origin = "quorvane://app";

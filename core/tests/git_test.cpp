@@ -1,9 +1,10 @@
 #include "core/git.h"
 
+#include "core/tests/support/temp_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
 namespace quorvane::git {
@@ -13,31 +14,20 @@ namespace fs = std::filesystem;
 
 class GitBranch : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/qv-git-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_root = pattern;
-    }
-    void TearDown() override { fs::remove_all(m_root); }
-
     static void run(const std::string& command)
     {
         const std::string quiet = "GIT_CONFIG_GLOBAL=/dev/null GIT_CONFIG_NOSYSTEM=1 " + command + " >/dev/null 2>&1";
         ASSERT_EQ(std::system(quiet.c_str()), 0) << command;
     }
-    static void write(const fs::path& path, const std::string& text)
-    {
-        fs::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << text;
-    }
+    void write(const fs::path& path, const std::string& text) { m_folder.write(fs::relative(path, m_root), text); }
     void make_repo(const fs::path& repo)
     {
         run("git init -q -b main " + repo.string());
         run("git -C " + repo.string() + " -c user.name=t -c user.email=t@t commit -q --allow-empty -m init");
     }
 
-    fs::path m_root;
+    testing_support::TempFolder m_folder;
+    const fs::path m_root = m_folder.path();
 };
 
 TEST_F(GitBranch, RealRepositoryAndLinkedWorktree)

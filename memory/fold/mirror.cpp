@@ -1,6 +1,9 @@
 #include "memory/fold/mirror.h"
 
+#include "memory/fold/model.h"
+
 #include <atomic>
+#include <cstdio>
 #include <cerrno>
 #include <fcntl.h>
 #include <fmt/format.h>
@@ -168,6 +171,39 @@ Result<void> write_read_only(const std::filesystem::path& path, std::string_view
     if (::rename(temp.c_str(), path.c_str()) != 0)
         return fail(errno);
     return {};
+}
+
+MemoryResult<void> write_mirror(store::sqlite::Connection& conn, std::string_view key)
+{
+    const auto fold = QV_TRY(model::resolve_fold(conn, key));
+    const auto members = QV_TRY(model::active_members(conn, fold.id));
+    const auto tasks = QV_TRY(model::fold_tasks(conn, fold.id, true));
+
+    const std::filesystem::path folder(fold.folder);
+    const auto tasks_dir = folder / "tasks";
+    std::error_code ec;
+    std::filesystem::create_directories(tasks_dir, ec);
+    if (ec)
+        return std::unexpected(MemoryError::io_from_errno(ec.value()));
+    // Task files go into a real folder only: a link planted as "tasks" would send the writes
+    // anywhere its owner chose.
+    if (std::filesystem::is_symlink(tasks_dir, ec) || ec)
+        return std::unexpected(MemoryError::io_from_errno(ec ? ec.value() : ELOOP));
+
+    QV_TRY(write_read_only(folder / "fold.md", compose_fold_md(fold, members, tasks)));
+    for (const auto& task : tasks) {
+        const auto notes = QV_TRY(model::task_notes(conn, task.id));
+        QV_TRY(write_read_only(tasks_dir / task_file_name(task), compose_task_md(task, notes)));
+    }
+    return {};
+}
+
+void refresh_mirror(store::sqlite::Connection& conn, std::string_view key)
+{
+    if (auto written = write_mirror(conn, key); !written) {
+        std::fprintf(stderr, "quorvane-memory: could not update the fold's Markdown copy: %s\n",
+            written.error().display().c_str());
+    }
 }
 
 } // namespace quorvane::fold::mirror

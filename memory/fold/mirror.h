@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/error.h"
+#include "core/store/sqlite.h"
+#include "memory/error.h"
 #include "memory/fold/records.h"
 
 #include <filesystem>
@@ -29,5 +31,12 @@ std::string task_file_name(const FoldTask& task);
 // without write permission for anyone. A symbolic link planted at `path` is replaced, never
 // followed. Io error on failure; the previous file then stays as it was.
 Result<void> write_read_only(const std::filesystem::path& path, std::string_view bytes);
+
+// Rewrites fold.md and every task's file (dropped tasks included) from the database; archived
+// folds too. Never deletes: a file no task maps to stays. The first failure ends it.
+MemoryResult<void> write_mirror(store::sqlite::Connection& conn, std::string_view key);
+// write_mirror after a fold operation has committed: a failure is printed on standard error and
+// never fails the operation.
+void refresh_mirror(store::sqlite::Connection& conn, std::string_view key);
 
 } // namespace quorvane::fold::mirror

@@ -2,6 +2,7 @@
 
 #include "core/unicode.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
@@ -143,7 +144,7 @@ void MarkScanner::scan(std::span<const std::uint8_t> batch, MarkSink& sink)
             std::size_t end = i;
             while (end < size) {
                 const std::uint8_t byte = data[end];
-                if (byte == bel || byte == esc || byte == can || byte == sub)
+                if (byte < 0x20 && (byte == bel || byte == esc || byte == can || byte == sub))
                     break;
                 ++end;
             }
@@ -244,7 +245,14 @@ void MarkScanner::end_csi(std::uint8_t final_byte, std::size_t position, MarkSin
 
 std::optional<Mark> parse_osc(std::span<const std::uint8_t> payload)
 {
-    const std::string text = unicode::decode_lossy(as_text(payload));
+    // Payloads are nearly always ASCII; only other bytes need the lossy decoding.
+    const std::string_view raw = as_text(payload);
+    std::string decoded;
+    std::string_view text = raw;
+    if (std::any_of(raw.begin(), raw.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+        decoded = unicode::decode_lossy(raw);
+        text = decoded;
+    }
     const auto [code, rest] = split_first(text);
     if (code == "133")
         return parse_prompt_mark(rest);

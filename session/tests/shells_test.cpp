@@ -1,61 +1,35 @@
 #include "session/shells.h"
 
+#include "core/tests/support/temp_folder.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
+#include <memory>
 
 namespace quorvane::session {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Sets or unsets environment variables for one test and puts them back afterwards.
-class ScopedEnv {
-public:
-    void set(const char* name, const std::optional<std::string>& value)
-    {
-        if (!m_saved.contains(name)) {
-            const char* old = std::getenv(name);
-            m_saved[name] = old ? std::optional<std::string>(old) : std::nullopt;
-        }
-        if (value)
-            setenv(name, value->c_str(), 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnv()
-    {
-        for (const auto& [name, value] : m_saved) {
-            if (value)
-                setenv(name.c_str(), value->c_str(), 1);
-            else
-                unsetenv(name.c_str());
-        }
-    }
-
-private:
-    std::map<std::string, std::optional<std::string>> m_saved;
-};
-
 class ShellsTest : public testing::Test {
 protected:
-    void SetUp() override
+    ~ShellsTest() override
     {
-        char pattern[] = "/tmp/qv-shells-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_root = pattern;
+        // Restored newest first, so a variable set twice ends with its original value.
+        while (!m_env.empty())
+            m_env.pop_back();
     }
-    void TearDown() override { fs::remove_all(m_root); }
     fs::path file(const std::string& relative, const std::string& text = "#!/bin/sh\n")
     {
-        const fs::path path = m_root / relative;
-        fs::create_directories(path.parent_path());
-        std::ofstream(path) << text;
-        return path;
+        return m_folder.write(relative, text);
     }
-    fs::path m_root;
-    ScopedEnv m_env;
+    void set_env(const char* name, const std::optional<std::string>& value)
+    {
+        m_env.push_back(std::make_unique<testing_support::ScopedEnv>(name, value));
+    }
+    testing_support::TempFolder m_folder;
+    const fs::path m_root = m_folder.path();
+    std::vector<std::unique_ptr<testing_support::ScopedEnv>> m_env;
 };
 
 TEST(ShellName, KindsAndNames)
@@ -87,11 +61,11 @@ TEST(ShellName, KindsAndNames)
 TEST_F(ShellsTest, DefaultShellFallsBackFromUnusableShellVariable)
 {
     const fs::path shell = file("bin/myshell");
-    m_env.set("SHELL", shell.string());
+    set_env("SHELL", shell.string());
     EXPECT_EQ(default_shell(), shell.string());
     for (const std::optional<std::string>& bad : { std::optional<std::string>(), std::optional<std::string>(""),
              std::optional<std::string>((m_root / "missing").string()), std::optional<std::string>(m_root.string()) }) {
-        m_env.set("SHELL", bad);
+        set_env("SHELL", bad);
         const std::string fallback = default_shell();
         EXPECT_NE(fallback, m_root.string());
         EXPECT_TRUE(fs::is_regular_file(fallback)) << fallback;
@@ -102,14 +76,14 @@ TEST_F(ShellsTest, StartDirectory)
 {
     fs::create_directories(m_root / "real");
     fs::create_directory_symlink(m_root / "real", m_root / "link");
-    m_env.set("HOME", "/home/someone");
-    m_env.set("USERPROFILE", "C:\\Users\\someone");
+    set_env("HOME", "/home/someone");
+    set_env("USERPROFILE", "C:\\Users\\someone");
     EXPECT_EQ(start_directory((m_root / "link").string()), (m_root / "link").string());
     EXPECT_EQ(start_directory((m_root / "nope").string()), "/home/someone");
     EXPECT_EQ(start_directory(std::nullopt), "/home/someone");
-    m_env.set("HOME", std::nullopt);
+    set_env("HOME", std::nullopt);
     EXPECT_EQ(start_directory(std::nullopt), "C:\\Users\\someone");
-    m_env.set("USERPROFILE", std::nullopt);
+    set_env("USERPROFILE", std::nullopt);
     EXPECT_EQ(start_directory(std::nullopt), "/");
 }
 
@@ -133,8 +107,8 @@ TEST_F(ShellsTest, ListHasDefaultFirstAndOneEntryPerName)
     const fs::path etc = file("etc/shells",
         "# shells\n" + zsh.string() + "\n" + other_zsh.string() + "\n" + (m_root / "gone/tcsh").string() + "\n"
             + bash.string() + "\n");
-    m_env.set("SHELL", zsh.string());
-    m_env.set("PATH", (m_root / "opt/bin").string() + "::" + (m_root / "usr/bin").string());
+    set_env("SHELL", zsh.string());
+    set_env("PATH", (m_root / "opt/bin").string() + "::" + (m_root / "usr/bin").string());
 
     const ShellList list = list_shells(etc);
     EXPECT_EQ(list.default_shell, zsh.string());
@@ -151,7 +125,7 @@ TEST_F(ShellsTest, ListHasDefaultFirstAndOneEntryPerName)
             + R"("},{"id":"nu","path":")" + nu.string() + R"("}]})");
 
     // An unreadable list and no PATH leave the default shell alone.
-    m_env.set("PATH", std::nullopt);
+    set_env("PATH", std::nullopt);
     const ShellList bare = list_shells(m_root / "missing");
     EXPECT_EQ(bare.shells, (std::vector<ShellEntry> { { "zsh", zsh.string() } }));
 }

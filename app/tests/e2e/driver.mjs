@@ -105,12 +105,13 @@ export class Session {
     });
   }
 
-  // Invokes a command through the page's bridge: {ok, value} or {ok: false, error}.
-  async invoke(cmd, args) {
+  // Invokes a command through the page's message handler, as the interface does; answers the
+  // envelope {ok, value} or {ok: false, error}.
+  async invoke(cmd, args = {}) {
     return this.run(
-      `window.__QUORVANE__.invoke(arguments[0], arguments[1]).then(
-         (value) => done({ ok: true, value: value instanceof Uint8Array ? Array.from(value) : value }),
-         (error) => done({ ok: false, error }))`,
+      `window.webkit.messageHandlers.quorvane.postMessage({ cmd: arguments[0], args: arguments[1] })
+         .then((reply) => done(typeof reply === "string" ? JSON.parse(reply) : reply),
+               (error) => done({ ok: false, error: String(error) }))`,
       cmd,
       args,
     );

@@ -96,8 +96,14 @@ TEST(MirrorCompose, FoldFileMatchesFixture)
     fold.base_branch = "main";
     fold.integration_branch = "fold/login-rework/integration";
     fold.plan = "First line\nsecond line";
-    FoldMember lead { .member = "codex", .agent = "codex", .role = "lead", .branch = "fold/login-rework/codex" };
-    FoldMember other { .member = "claude", .agent = "claude", .role = "member", .branch = "fold/login-rework/claude" };
+    FoldMember lead;
+    lead.member = lead.agent = "codex";
+    lead.role = "lead";
+    lead.branch = "fold/login-rework/codex";
+    FoldMember other;
+    other.member = other.agent = "claude";
+    other.role = "member";
+    other.branch = "fold/login-rework/claude";
     auto t1 = task(1, "Parse tokens", "working");
     t1.owner = "claude";
     t1.assignee = "codex";

@@ -35,6 +35,15 @@ std::vector<std::string> audit_rows(Connection& db)
     return out;
 }
 
+// A file as a build that knew only the first three migrations left it.
+void make_version_three(const std::filesystem::path& path)
+{
+    auto raw = Connection::open(path).value();
+    ASSERT_TRUE(store::migrations::ensure_schema_table(raw));
+    for (std::size_t i = 0; i < 3; ++i)
+        ASSERT_TRUE(store::migrations::apply_one(raw, memory_migrations()[i]));
+}
+
 TEST(MemoryDb, FreshFileReachesVersion8WithOneMigrateEntry)
 {
     TempFolder tmp;
@@ -70,12 +79,7 @@ TEST(MemoryDb, VersionThreeFileAppliesFourToEight)
 {
     TempFolder tmp;
     auto path = tmp.path() / "memory.db";
-    {
-        auto raw = Connection::open(path).value();
-        ASSERT_TRUE(store::migrations::ensure_schema_table(raw));
-        for (std::size_t i = 0; i < 3; ++i)
-            ASSERT_TRUE(store::migrations::apply_one(raw, memory_migrations()[i]));
-    }
+    make_version_three(path);
     auto db = open_memory_db(path);
     ASSERT_TRUE(db) << db.error().display();
     EXPECT_THAT(versions(*db), ::testing::ElementsAre(1, 2, 3, 4, 5, 6, 7, 8));
@@ -104,14 +108,9 @@ TEST(MemoryDb, AFailingMigrationLeavesNothingOfThatOpen)
 {
     TempFolder tmp;
     auto path = tmp.path() / "memory.db";
-    {
-        auto raw = Connection::open(path).value();
-        ASSERT_TRUE(store::migrations::ensure_schema_table(raw));
-        for (std::size_t i = 0; i < 3; ++i)
-            ASSERT_TRUE(store::migrations::apply_one(raw, memory_migrations()[i]));
-        // Migration 4 adds this column; finding it already there makes it fail.
-        ASSERT_TRUE(raw.exec("ALTER TABLE fold_members ADD COLUMN state_at TEXT"));
-    }
+    make_version_three(path);
+    // Migration 4 adds this column; finding it already there makes it fail.
+    ASSERT_TRUE(Connection::open(path).value().exec("ALTER TABLE fold_members ADD COLUMN state_at TEXT"));
     auto failed = open_memory_db(path);
     ASSERT_FALSE(failed);
     EXPECT_EQ(failed.error().code(), "migration");

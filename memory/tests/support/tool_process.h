@@ -46,18 +46,11 @@ struct ToolOptions {
     bool close_stdout = false;
 };
 
-// Runs quorvane-memory with `options`, feeding the whole input and then closing it, and collects
-// both outputs. Waits at most 60 s, then kills the child and reports a timeout.
-inline ToolRun run_memory_tool(const ToolOptions& options)
+// Starts quorvane-memory with `options` and the three given descriptors as its standard input,
+// output and error; answers posix_spawn's result. The fold and pane variables of the test's own
+// environment are dropped so that every run starts from the same identity.
+inline int spawn_memory_tool(const ToolOptions& options, int in, int out, int err, pid_t& pid)
 {
-    // A child that exits before reading all its input must not take the test down with SIGPIPE.
-    std::signal(SIGPIPE, SIG_IGN);
-    ToolRun run;
-    int in[2], out[2], err[2];
-    if (pipe2(in, O_CLOEXEC) || pipe2(out, O_CLOEXEC) || pipe2(err, O_CLOEXEC)) {
-        ADD_FAILURE() << "pipe failed";
-        return run;
-    }
     std::map<std::string, std::string> env;
     for (char** e = environ; *e; ++e) {
         std::string entry(*e);
@@ -91,20 +84,36 @@ inline ToolRun run_memory_tool(const ToolOptions& options)
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+    posix_spawn_file_actions_adddup2(&actions, in, 0);
+    posix_spawn_file_actions_adddup2(&actions, out, 1);
+    posix_spawn_file_actions_adddup2(&actions, err, 2);
     std::string cwd_text = options.cwd ? options.cwd->string() : std::string();
     if (options.cwd)
         posix_spawn_file_actions_addchdir_np(&actions, cwd_text.c_str());
-    pid_t pid = 0;
     int const rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
+    return rc;
+}
+
+// Runs quorvane-memory with `options`, feeding the whole input and then closing it, and collects
+// both outputs. Waits at most 60 s, then kills the child and reports a timeout.
+inline ToolRun run_memory_tool(const ToolOptions& options)
+{
+    // A child that exits before reading all its input must not take the test down with SIGPIPE.
+    std::signal(SIGPIPE, SIG_IGN);
+    ToolRun run;
+    int in[2], out[2], err[2];
+    if (pipe2(in, O_CLOEXEC) || pipe2(out, O_CLOEXEC) || pipe2(err, O_CLOEXEC)) {
+        ADD_FAILURE() << "pipe failed";
+        return run;
+    }
+    pid_t pid = -1;
+    int const rc = spawn_memory_tool(options, in[0], out[1], err[1], pid);
     close(in[0]);
     close(out[1]);
     close(err[1]);
     if (rc != 0) {
-        ADD_FAILURE() << "cannot start " << program;
+        ADD_FAILURE() << "cannot start " << memory_tool_path();
         close(in[1]);
         close(out[0]);
         close(err[0]);
@@ -211,43 +220,7 @@ public:
         int in[2], out[2], err[2];
         if (pipe2(in, O_CLOEXEC) || pipe2(out, O_CLOEXEC) || pipe2(err, O_CLOEXEC))
             return;
-        std::map<std::string, std::string> env;
-        for (char** e = environ; *e; ++e) {
-            std::string entry(*e);
-            auto eq = entry.find('=');
-            if (eq != std::string::npos)
-                env[entry.substr(0, eq)] = entry.substr(eq + 1);
-        }
-        for (const char* name : { "QUORVANE_FOLD_ID", "QUORVANE_FOLD_MEMBER", "QUORVANE_WORKSPACE", "QUORVANE_SESSION_ID" })
-            env.erase(name);
-        for (const auto& [name, value] : options.env) {
-            if (value)
-                env[name] = *value;
-            else
-                env.erase(name);
-        }
-        std::vector<std::string> env_text;
-        for (const auto& [name, value] : env)
-            env_text.push_back(name + "=" + value);
-        std::vector<char*> envp;
-        for (auto& e : env_text)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
-        std::string program = memory_tool_path().string();
-        std::vector<std::string> words { program };
-        words.insert(words.end(), options.args.begin(), options.args.end());
-        std::vector<char*> argv;
-        for (auto& w : words)
-            argv.push_back(w.data());
-        argv.push_back(nullptr);
-
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-        int const rc = posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
+        int const rc = spawn_memory_tool(options, in[0], out[1], err[1], m_pid);
         close(in[0]);
         close(out[1]);
         close(err[1]);

@@ -41,7 +41,7 @@ std::unique_ptr<Spawned> spawn(SessionRegistry& registry, std::string id, std::s
     context.session_id = id;
     context.replay = s->replay;
     auto recorded = s->recorded;
-    context.record_blocks = [recorded](const std::vector<blocks::TrackerEvent>& events) {
+    context.record_blocks = [recorded](std::vector<blocks::TrackerEvent> events) {
         std::lock_guard lock(recorded->mutex);
         recorded->events.insert(recorded->events.end(), events.begin(), events.end());
     };

@@ -4,6 +4,7 @@ import { AppStoreProvider, useApp, type AppStore } from '../features/app-store';
 import { CloseConfirm } from '../features/dialogs/CloseConfirm';
 import { QuitConfirm } from '../features/dialogs/QuitConfirm';
 import { I18nProvider } from '../features/i18n';
+import { Sidebar } from '../features/sidebar/Sidebar';
 import { defaultLaunch } from '../features/workspace/labels';
 import type { PaneViewProps } from '../features/workspace/PaneGrid';
 import { scrollbackOf } from '../features/workspace/serializers';
@@ -29,6 +30,11 @@ export interface AppShellProps {
   openFirstTab?: boolean;
   /** The view inside each pane; the terminal pane once it is mounted into the grid. */
   PaneView?: ComponentType<PaneViewProps>;
+}
+
+function SidebarSlot() {
+  const open = useApp((s) => s.sidebarOpen);
+  return open ? <Sidebar /> : null;
 }
 
 function LocaleProvider({ children }: { children: ReactNode }) {
@@ -106,6 +112,7 @@ export function AppShell({
       <LocaleProvider>
         <WorkspaceProvider store={workspace} terminals={terminals}>
           <ShellLayout
+            before={<SidebarSlot />}
             workspace={<WorkspaceView PaneView={PaneView} />}
             overlays={
               <>

@@ -85,9 +85,10 @@ describe('workspace in the preview', () => {
       'rtl',
     );
     await page.locator('[data-action="split-right"]').click();
-    const first = await ws(page, 'const t = w.tabs[0]; return t.root.children[0].pane;');
+    const [first, second] = await ws(page, 'return w.tabs[0].root.children.map((c) => c.pane);');
     const firstBox = await page.locator(`.pane[data-pane-id="${first}"]`).boundingBox();
-    assert.ok(firstBox.x > 500, `first pane at ${firstBox.x}`);
+    const secondBox = await page.locator(`.pane[data-pane-id="${second}"]`).boundingBox();
+    assert.ok(firstBox.x > secondBox.x, `first pane at ${firstBox.x}, second at ${secondBox.x}`);
     const grid = await page.locator('.panes:not([hidden])').boundingBox();
     const box = await page.locator('.divider--row').boundingBox();
     await page.mouse.move(box.x + box.width / 2, box.y + 50);
@@ -95,6 +96,65 @@ describe('workspace in the preview', () => {
     await page.mouse.move(grid.x + grid.width * 0.3, box.y + 50, { steps: 4 });
     await page.mouse.up();
     await until(async () => Math.abs((await sizes(page))[0] - 0.7) < 0.01, 'first pane at 0.7');
+  });
+
+  test('swap and reopen through the store, rename and exited dot in the tab bar', async () => {
+    const page = await open();
+    await page.locator('[data-action="split-right"]').click();
+    const [a, b] = await ws(page, 'return w.tabs[0].root.children.map((c) => c.pane);');
+    const x = async (id) => (await page.locator(`.pane[data-pane-id="${id}"]`).boundingBox()).x;
+    assert.ok((await x(a)) < (await x(b)));
+    await ws(page, 'w.swapActive("inline-start");');
+    await until(async () => (await x(a)) > (await x(b)), 'swapped on screen');
+
+    await page.locator('.tab__label').dblclick();
+    const field = page.locator('.tab__rename');
+    await field.waitFor();
+    await field.fill('logs');
+    await page.keyboard.press('Escape');
+    await until(async () => (await page.locator('.tab__rename').count()) === 0, 'rename closed');
+    assert.notEqual(await page.locator('.tab__title').textContent(), 'logs');
+    await page.locator('.tab__label').dblclick();
+    await page.locator('.tab__rename').fill('logs');
+    await page.keyboard.press('Enter');
+    await until(
+      async () => (await page.locator('.tab__title').textContent()) === 'logs',
+      'renamed',
+    );
+
+    await ws(page, 'w.setPaneStatus(w.tabs[0].activePane, "exited", 0);');
+    await page.locator('.tab__exit').waitFor();
+    await ws(page, 'w.closeTab(w.tabs[0].id);');
+    await until(async () => (await page.locator('.tab').count()) === 0, 'closed');
+    await ws(page, 'w.reopenTab();');
+    await until(async () => (await page.locator('.pane:not([hidden])').count()) === 2, 'reopened');
+    assert.equal(await page.locator('.tab__title').textContent(), 'logs');
+    assert.equal(await page.locator('.tab__exit').count(), 0);
+  });
+
+  test('with restore sessions off start-up opens exactly one fresh tab', async () => {
+    const page = await open();
+    await page.locator('[data-action="split-right"]').click();
+    await page.locator('.tabbar__new button').first().click();
+    await until(
+      () =>
+        page.evaluate(() =>
+          (localStorage.getItem('quorvane.preview.ui.workspace.snapshot') ?? '').includes(
+            '"split"',
+          ),
+        ),
+      'snapshot saved',
+    );
+    await page.evaluate(() =>
+      localStorage.setItem(
+        'quorvane.preview.settings',
+        JSON.stringify({ 'terminal.restoreSessions': false }),
+      ),
+    );
+    await page.reload();
+    await page.locator('.pane').first().waitFor();
+    assert.equal(await page.locator('.tab').count(), 1);
+    assert.equal(await page.locator('.pane').count(), 1);
   });
 
   test('the layout comes back after a reload', async () => {
@@ -144,6 +204,33 @@ describe('workspace in the preview', () => {
     await page.locator('.pane[data-active] .pane__close').click();
     await until(async () => (await visiblePanes(page)) === 1, 'closed without asking');
     assert.equal(await dialog.count(), 0);
+  });
+
+  test('the sidebar lists panes, focuses them, renames with F2 and resizes by keys', async () => {
+    const page = await open();
+    await page.locator('[data-action="split-right"]').click();
+    const rows = page.locator('.sidebar-row__main');
+    await until(async () => (await rows.count()) === 2, 'two rows');
+    const [first] = await ws(page, 'return w.tabs[0].root.children.map((c) => c.pane);');
+    await page.locator(`.sidebar-row__main[data-pane="${first}"]`).click();
+    await until(async () => (await ws(page, 'return w.tabs[0].activePane;')) === first, 'focused');
+    await page.locator(`.sidebar-row__main[data-pane="${first}"]`).focus();
+    await page.keyboard.press('F2');
+    const field = page.locator('.sidebar-row__rename');
+    await field.waitFor();
+    await field.fill('build server');
+    await page.keyboard.press('Enter');
+    await until(
+      async () =>
+        (await ws(page, `return w.panes[${JSON.stringify(first)}].name;`)) === 'build server',
+      'renamed',
+    );
+    const handle = page.locator('.sidebar__resizer');
+    await handle.focus();
+    await page.keyboard.press('ArrowRight');
+    assert.equal(await handle.getAttribute('aria-valuenow'), '256');
+    await page.locator('.sidebar__head button').click();
+    await until(async () => (await page.locator('.sidebar').count()) === 0, 'sidebar hidden');
   });
 
   test('the quit question follows app.confirmQuit and lists busy panes', async () => {

@@ -1,0 +1,152 @@
+#include "app/host/memory_tool.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include <fmt/format.h>
+
+#include "app/state.h"
+#include "core/audit/chain.h"
+
+namespace quorvane::host {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::optional<std::string> read_all(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad())
+        return std::nullopt;
+    return bytes;
+}
+
+bool same_contents(const fs::path& a, const fs::path& b)
+{
+    std::error_code ec1, ec2;
+    auto size_a = fs::file_size(a, ec1);
+    auto size_b = fs::file_size(b, ec2);
+    if (ec1 || ec2 || size_a != size_b)
+        return false;
+    auto bytes_a = read_all(a);
+    auto bytes_b = read_all(b);
+    return bytes_a && bytes_b && *bytes_a == *bytes_b;
+}
+
+void audit_outcome(app::AppState& state, const MemoryToolsOutcome& outcome)
+{
+    std::string action;
+    switch (outcome.state) {
+    case MemoryToolsState::installed:
+        action = "memory.tools.install";
+        break;
+    case MemoryToolsState::updated:
+        action = "memory.tools.update";
+        break;
+    case MemoryToolsState::failed:
+        action = "memory.tools.failed";
+        break;
+    default:
+        return;
+    }
+    audit::NewAuditEvent event(audit::Actor::system(), action);
+    // A failed installation is recorded as the error it is.
+    event.outcome = outcome.state == MemoryToolsState::failed ? audit::Outcome::error
+                                                              : audit::Outcome::success;
+    event.details = {{"version", state.version()}};
+    auto db = state.lock_db();
+    (void)audit::chain::append_event(*db, std::move(event));
+}
+
+} // namespace
+
+std::string_view to_string(MemoryToolsState state)
+{
+    switch (state) {
+    case MemoryToolsState::installed:
+        return "installed";
+    case MemoryToolsState::updated:
+        return "updated";
+    case MemoryToolsState::current:
+        return "current";
+    case MemoryToolsState::not_bundled:
+        return "notBundled";
+    case MemoryToolsState::failed:
+        return "failed";
+    }
+    return "failed";
+}
+
+nlohmann::json to_json(const MemoryToolsOutcome& outcome)
+{
+    nlohmann::json out = {{"state", to_string(outcome.state)}};
+    if (outcome.state == MemoryToolsState::failed)
+        out["reason"] = outcome.reason;
+    return out;
+}
+
+std::optional<MemoryToolsOutcome> news_of(const MemoryToolsOutcome& outcome)
+{
+    if (outcome.state == MemoryToolsState::current ||
+        outcome.state == MemoryToolsState::not_bundled)
+        return std::nullopt;
+    return outcome;
+}
+
+std::optional<std::string> install_memory_program(const fs::path& source, const fs::path& target)
+{
+    fs::path folder = target.parent_path();
+    if (folder.empty())
+        return "no folder for the program";
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec)
+        return ec.message();
+    fs::path temp = folder / fmt::format(".quorvane-memory.{}.tmp", ::getpid());
+    fs::copy_file(source, temp, fs::copy_options::overwrite_existing, ec);
+    if (ec)
+        return ec.message();
+    fs::permissions(temp, fs::perms(0755), fs::perm_options::replace, ec);
+    if (ec)
+        return ec.message();
+    fs::rename(temp, target, ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(temp, ignored);
+        return ec.message();
+    }
+    return std::nullopt;
+}
+
+MemoryToolsOutcome refresh_memory_program(const fs::path& home, const fs::path& source,
+    app::AppState& state)
+{
+    std::error_code ec;
+    if (source.empty() || !fs::is_regular_file(source, ec))
+        return {MemoryToolsState::not_bundled, {}};
+    const fs::path target = home / ".local" / "bin" / "quorvane-memory";
+    MemoryToolsOutcome outcome;
+    if (!fs::exists(fs::status(target, ec))) {
+        auto error = install_memory_program(source, target);
+        outcome = error ? MemoryToolsOutcome{MemoryToolsState::failed, *error}
+                        : MemoryToolsOutcome{MemoryToolsState::installed, {}};
+    } else if (same_contents(source, target)) {
+        return {MemoryToolsState::current, {}};
+    } else {
+        auto error = install_memory_program(source, target);
+        outcome = error ? MemoryToolsOutcome{MemoryToolsState::failed, *error}
+                        : MemoryToolsOutcome{MemoryToolsState::updated, {}};
+    }
+    audit_outcome(state, outcome);
+    return outcome;
+}
+
+} // namespace quorvane::host

@@ -1,0 +1,55 @@
+#include "app/host/setup.h"
+
+#include <memory>
+#include <system_error>
+
+#include "app/host/memory_tool.h"
+#include "app/host/paths.h"
+#include "app/host/quit_gate.h"
+#include "app/host/update_check.h"
+#include "app/state.h"
+#include "app/updater/status.h"
+#include "core/audit/chain.h"
+#include "core/store/database.h"
+
+namespace quorvane::host {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+Result<std::shared_ptr<app::AppState>> open_state(const SetupOptions& options)
+{
+    QV_TRY(create_data_dir(options.data_dir));
+    auto db = QV_TRY(store::database::open_app_database(options.data_dir));
+    audit::NewAuditEvent start(audit::Actor::system(), "app.start");
+    start.details = {{"version", options.version}};
+    QV_TRY(audit::chain::append_event(db, std::move(start)));
+    return std::make_shared<app::AppState>(options.data_dir, options.version, std::move(db));
+}
+
+} // namespace
+
+std::optional<std::string> setup(const App& app, const SetupOptions& options)
+{
+    auto state = open_state(options);
+    if (!state)
+        return state.error().display();
+
+    auto outcome = refresh_memory_program(options.home, options.memory_source, **state);
+
+    auto& states = *app.states;
+    states.manage<app::AppState>(*state);
+    states.manage<MemoryToolsNews>(std::make_shared<MemoryToolsNews>(news_of(outcome)));
+    states.manage<QuitGate>(std::make_shared<QuitGate>());
+    states.manage<RelaunchFlag>(std::make_shared<RelaunchFlag>());
+    states.manage<updater::UpdaterState>(std::make_shared<updater::UpdaterState>());
+
+    auto registered = states.find<app::AppState>();
+    if (!registered)
+        return std::nullopt;
+    check_pending_update(app, registered->data_dir(), registered->version(), options.executable);
+    return std::nullopt;
+}
+
+} // namespace quorvane::host

@@ -1,0 +1,99 @@
+#include "app/host/update_check.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <fstream>
+#include <system_error>
+
+#include "app/host/quit_gate.h"
+#include "app/updater/files.h"
+#include "app/updater/status.h"
+
+namespace quorvane::host {
+
+namespace fs = std::filesystem;
+
+std::vector<std::uint64_t> version_numbers(std::string_view version)
+{
+    std::vector<std::uint64_t> out;
+    std::size_t start = 0;
+    while (start <= version.size()) {
+        auto end = version.find_first_of(".-", start);
+        if (end == std::string_view::npos)
+            end = version.size();
+        std::string_view part = version.substr(start, end - start);
+        if (part.starts_with('+'))
+            part.remove_prefix(1);
+        std::uint64_t value = 0;
+        if (!part.empty()) {
+            auto [ptr, ec] = std::from_chars(part.data(), part.data() + part.size(), value);
+            if (ec == std::errc() && ptr == part.data() + part.size())
+                out.push_back(value);
+        }
+        start = end + 1;
+    }
+    return out;
+}
+
+bool version_older(std::string_view version, std::string_view than)
+{
+    auto a = version_numbers(version);
+    auto b = version_numbers(than);
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end());
+}
+
+void write_update_skip(const fs::path& data_dir, std::string_view version)
+{
+    std::ofstream out(data_dir / updater::skip_file, std::ios::binary | std::ios::trunc);
+    out << version;
+}
+
+void relaunch_now(const App& app, const fs::path& executable)
+{
+    if (auto bundle = relaunch_bundle_path(executable); bundle && open_new_instance(*bundle))
+        app.platform->end_process(0);
+    app.platform->restart();
+    std::abort(); // a shell's restart does not return
+}
+
+void check_pending_update(const App& app, const fs::path& data_dir, const std::string& version,
+    const fs::path& executable)
+{
+    auto pending = updater::read_pending(data_dir);
+    bool rollback = false;
+    bool keep = false;
+    if (pending && pending->to == version) {
+        std::uint64_t launches = std::uint64_t(pending->launches) + 1;
+        if (launches < rollback_threshold || !pending->backup) {
+            auto counted = *pending;
+            counted.launches = static_cast<std::uint32_t>(
+                std::min<std::uint64_t>(launches, UINT32_MAX));
+            (void)updater::write_pending(data_dir, counted);
+            keep = true;
+        } else {
+            rollback = true;
+        }
+    }
+    // Deleted before the rollback is tried, so a failed rollback is never tried again.
+    if (!keep) {
+        std::error_code ignored;
+        fs::remove(data_dir / updater::pending_file, ignored);
+    }
+    if (rollback) {
+        bool restored = false;
+        if (auto bundle = relaunch_bundle_path(executable))
+            restored = updater::copy_bundle(*pending->backup, *bundle).has_value();
+        updater::audit(app, audit::Actor::system(), "app.update.rollback",
+            restored ? audit::Outcome::success : audit::Outcome::error,
+            {{"from", pending->to}, {"to", pending->from}});
+        if (restored) {
+            write_update_skip(data_dir, pending->to);
+            relaunch_now(app, executable);
+        }
+    }
+    if (auto skipped = updater::read_skip(data_dir); skipped && version_older(version, *skipped))
+        updater::set_status(app, updater::status::RolledBack{*skipped});
+}
+
+} // namespace quorvane::host

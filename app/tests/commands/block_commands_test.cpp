@@ -1,0 +1,107 @@
+#include "app/tests/support/test_app.h"
+
+namespace quorvane::commands {
+namespace {
+
+using testing_support::channel;
+using testing_support::TestApp;
+
+TEST(BlockRerunInput, RefusesForgedControlCharactersAndWrapsMultiLinePastes)
+{
+    struct Case {
+        const char* command;
+        bool bracketed;
+        std::optional<std::string> typed;
+    };
+    const Case cases[] = {
+        { "ls -la", false, "ls -la\r" },
+        { "ls -la", true, "ls -la\r" },
+        { "printf 'a\tb'", false, "printf 'a\tb'\r" },
+        { "for i in 1 2\ndo echo $i\ndone", true, "\x1b[200~for i in 1 2\ndo echo $i\ndone\x1b[201~\r" },
+        { "echo one\necho two", false, "echo one\necho two\r" },
+        { "echo hi\rrm -rf ~", false, std::nullopt },
+        { "echo \x1b[201~ escaped", true, std::nullopt },
+        { "echo \x7f", false, std::nullopt },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        auto typed = block_commands::rerun_input(c.command, c.bracketed);
+        if (c.typed) {
+            ASSERT_TRUE(typed);
+            EXPECT_EQ(*typed, *c.typed);
+        } else {
+            ASSERT_FALSE(typed);
+            EXPECT_EQ(typed.error().kind, CoreErrorKind::invalid_input);
+        }
+    }
+}
+
+class RecordedBlock : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto info = app.ok("terminal_spawn", { { "request", { { "shell", "/bin/bash" }, { "cols", 80 }, { "rows", 24 } } },
+            { "onData", channel(11) }, { "onExit", channel(12) }, { "onBlock", channel(13) } });
+        session_id = info["id"];
+        app.ok("terminal_write", { { "id", session_id }, { "data", "echo 'first line'; echo $((6*7))\r" } });
+        ASSERT_TRUE(app.page->wait([&] {
+            for (const auto& event : app.page->json(13))
+                if (event.value("kind", "") == "finished") {
+                    block = event["block"];
+                    return true;
+                }
+            return false;
+        })) << app.page->bytes(11);
+        block_id = block["id"];
+    }
+
+    TestApp app;
+    std::string session_id;
+    std::string block_id;
+    nlohmann::json block;
+};
+
+TEST_F(RecordedBlock, LabelBookmarkAndOutputText)
+{
+    EXPECT_EQ(app.ok("block_label", { { "id", block_id }, { "label", "  build  " } }), "build");
+    EXPECT_EQ(app.ok("block_label", { { "id", block_id }, { "label", nullptr } }), nullptr);
+    EXPECT_EQ(app.ok("block_label", { { "id", block_id } }), nullptr);
+    EXPECT_EQ(app.ok("block_bookmark", { { "id", block_id }, { "on", true } }), nullptr);
+    EXPECT_EQ(app.ok("block_bookmark", { { "id", block_id }, { "on", true } }), nullptr);
+    auto output = app.ok("block_output_text", { { "id", block_id } });
+    EXPECT_NE(output["head"].get<std::string>().find("first line\n42"), std::string::npos) << output.dump();
+    EXPECT_EQ(output["omittedBytes"], 0);
+
+    auto missing = app.call("block_bookmark", { { "id", "no-such-block" }, { "on", false } });
+    ASSERT_EQ(missing.kind(), ipc::Reply::Kind::error);
+    EXPECT_EQ(missing.command_error(), (ipc::CommandError { "not-found", "not found: block no-such-block" }));
+
+    auto db = app.state->lock_db();
+    auto count = db->prepare("SELECT count(*) FROM audit_events WHERE action = 'block.bookmark'");
+    ASSERT_TRUE(count && *count->step());
+    EXPECT_EQ(*count->column_int64(0), 2);
+}
+
+TEST_F(RecordedBlock, RerunTypesTheCommandIntoTheTargetSession)
+{
+    EXPECT_EQ(app.ok("block_rerun", { { "sessionId", session_id }, { "id", block_id } }), nullptr);
+    ASSERT_TRUE(app.page->wait([&] {
+        int finished = 0;
+        for (const auto& event : app.page->json(13))
+            finished += event.value("kind", "") == "finished";
+        return finished >= 2;
+    }));
+    auto gone = app.call("block_rerun", { { "sessionId", "nope" }, { "id", block_id } });
+    ASSERT_EQ(gone.kind(), ipc::Reply::Kind::error);
+    EXPECT_EQ(gone.command_error().code, "session-not-found");
+
+    auto db = app.state->lock_db();
+    auto audit = db->prepare("SELECT session_id, details_json FROM audit_events WHERE action = 'block.rerun'");
+    ASSERT_TRUE(audit && *audit->step());
+    EXPECT_EQ(*audit->column_text(0), session_id);
+    EXPECT_EQ(nlohmann::json::parse(*audit->column_text(1)), (nlohmann::json { { "fromSession", session_id } }));
+    EXPECT_FALSE(*audit->step()) << "a refused re-run is not audited";
+}
+
+} // namespace
+} // namespace quorvane::commands

@@ -1,0 +1,112 @@
+#include "app/host/setup.h"
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "app/host/memory_tool.h"
+#include "app/host/quit_gate.h"
+#include "app/state.h"
+#include "app/tests/host/fake_platform.h"
+#include "app/updater/status.h"
+#include "core/store/database.h"
+#include "core/tests/support/temp_folder.h"
+
+namespace quorvane::host {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Setup : public ::testing::Test {
+protected:
+    Setup()
+    {
+        options.data_dir = folder.path() / "share" / "dev.quorvane.app";
+        options.home = folder.path() / "home";
+        options.executable = folder.path() / "build" / "bin" / "quorvane";
+        options.memory_source = folder.write("build/bin/quorvane-memory", "tool");
+        options.version = "0.1.5";
+    }
+
+    App fresh_app() { return App{std::make_shared<ipc::States>(), &platform}; }
+
+    std::vector<std::string> actions()
+    {
+        auto db = store::database::open(options.data_dir / "quorvane.db");
+        EXPECT_TRUE(db);
+        std::vector<std::string> out;
+        auto stmt = db->prepare("SELECT action FROM audit_events ORDER BY seq");
+        while (stmt && stmt->step().value_or(false))
+            out.push_back(stmt->column_text(0).value_or(""));
+        return out;
+    }
+
+    testing_support::TempFolder folder;
+    testing::FakePlatform platform;
+    SetupOptions options;
+};
+
+TEST_F(Setup, FirstStartCreatesAPrivateFolderTheDatabaseAndRegistersTheStates)
+{
+    App app = fresh_app();
+    EXPECT_EQ(setup(app, options), std::nullopt);
+    struct stat st {};
+    ASSERT_EQ(::stat(options.data_dir.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_TRUE(fs::exists(options.data_dir / "quorvane.db"));
+    EXPECT_EQ(actions(),
+        (std::vector<std::string>{"app.migrate", "app.start", "memory.tools.install"}));
+    EXPECT_TRUE(fs::exists(options.home / ".local/bin/quorvane-memory"));
+
+    auto state = app.states->find<app::AppState>();
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->data_dir(), options.data_dir);
+    EXPECT_EQ(state->version(), "0.1.5");
+    auto news = app.states->find<MemoryToolsNews>();
+    ASSERT_TRUE(news);
+    EXPECT_EQ(news->get(), (MemoryToolsOutcome{MemoryToolsState::installed, {}}));
+    EXPECT_TRUE(app.states->find<QuitGate>());
+    EXPECT_TRUE(app.states->find<RelaunchFlag>());
+    auto updater_state = app.states->find<updater::UpdaterState>();
+    ASSERT_TRUE(updater_state);
+    EXPECT_EQ(updater::to_json(updater_state->current()).dump(), R"({"state":"idle"})");
+}
+
+TEST_F(Setup, SecondStartMigratesNothingAndKeepsCurrentToolOutOfTheNews)
+{
+    { App first = fresh_app(); ASSERT_EQ(setup(first, options), std::nullopt); }
+    App second = fresh_app();
+    EXPECT_EQ(setup(second, options), std::nullopt);
+    EXPECT_EQ(actions(), (std::vector<std::string>{"app.migrate", "app.start",
+                             "memory.tools.install", "app.start"}));
+    EXPECT_EQ(second.states->find<MemoryToolsNews>()->get(), std::nullopt);
+}
+
+TEST_F(Setup, AFileWhereTheDataFolderShouldBeStopsTheStart)
+{
+    folder.write("share/dev.quorvane.app", "in the way");
+    App app = fresh_app();
+    auto error = setup(app, options);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(*error, "invalid input: cannot create data dir: File exists");
+    EXPECT_FALSE(app.states->find<app::AppState>());
+}
+
+TEST_F(Setup, ADatabaseOfANewerBuildStopsTheStartWithoutAStartEntry)
+{
+    { App first = fresh_app(); ASSERT_EQ(setup(first, options), std::nullopt); }
+    {
+        auto db = store::database::open(options.data_dir / "quorvane.db");
+        ASSERT_TRUE(db);
+        ASSERT_TRUE(db->exec("INSERT INTO schema_migrations (version, name, applied_at) "
+                             "VALUES (99, 'future', '2030-01-01T00:00:00.000Z')"));
+    }
+    App app = fresh_app();
+    auto error = setup(app, options);
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->find("migration"), std::string::npos) << *error;
+    EXPECT_EQ(actions().back(), "memory.tools.install");
+}
+
+} // namespace
+} // namespace quorvane::host

@@ -1,0 +1,118 @@
+import { act } from 'react';
+import { createRoot } from 'react-dom/client';
+import { afterEach, describe, expect, test } from 'vitest';
+import { createPreviewCore } from '../../src/bridge/previewCore';
+import { AppStoreProvider, createAppStore } from '../../src/features/app-store';
+import { CloseConfirm } from '../../src/features/dialogs/CloseConfirm';
+import { QuitConfirm } from '../../src/features/dialogs/QuitConfirm';
+import { I18nProvider } from '../../src/features/i18n';
+import { createWorkspaceStore } from '../../src/features/workspace/store';
+import { WorkspaceProvider } from '../../src/features/workspace/WorkspaceProvider';
+import { memoryStorage } from '../../src/lib/storage';
+
+(globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
+
+afterEach(() => {
+  document.body.innerHTML = '';
+});
+
+function mount() {
+  const core = createPreviewCore({ storage: memoryStorage() });
+  const reloads: number[] = [];
+  const app = createAppStore({
+    core,
+    storage: memoryStorage(),
+    reload: () => reloads.push(1),
+    apply: () => {},
+    applyName: () => {},
+    watchSystem: () => () => {},
+  });
+  const workspace = createWorkspaceStore();
+  const host = document.createElement('div');
+  document.body.appendChild(host);
+  const root = createRoot(host);
+  act(() =>
+    root.render(
+      <AppStoreProvider store={app}>
+        <I18nProvider locale="en">
+          <WorkspaceProvider store={workspace} terminals={null}>
+            <CloseConfirm />
+            <QuitConfirm />
+          </WorkspaceProvider>
+        </I18nProvider>
+      </AppStoreProvider>,
+    ),
+  );
+  const busyTab = (commands: string[]) => {
+    const ws = workspace.getState();
+    ws.newTab();
+    for (let i = 0; i < commands.length; i++) {
+      const id = i === 0 ? workspace.getState().tabs.at(-1)!.activePane : ws.split('row')!;
+      ws.setPaneStatus(id, 'running');
+      ws.setPaneActivity(id, { running: commands[i] });
+    }
+  };
+  const text = () => (host.textContent ?? '').replace(/[\u2068\u2069]/g, '');
+  return { app, core, workspace, host, busyTab, text, reloads };
+}
+
+const key = (k: string) =>
+  act(() => void window.dispatchEvent(new KeyboardEvent('keydown', { key: k })));
+const flush = () => act(async () => {});
+
+describe('close confirmation', () => {
+  test('seven busy panes list five and summarise the other two', () => {
+    const { workspace, busyTab, host, text } = mount();
+    busyTab(['a1', 'a2', 'a3', 'a4', 'a5', 'a6', '']);
+    act(() => workspace.getState().requestClose('tab', workspace.getState().tabs[0].id, true));
+    expect(host.querySelectorAll('.close-confirm__list li')).toHaveLength(6);
+    expect(text()).toContain('These 7 commands are still running and will be stopped:');
+    expect(text()).toContain('…and 2 more');
+    expect(document.activeElement?.textContent).toBe('Cancel');
+    key('Escape');
+    expect(host.querySelector('.close-confirm')).toBeNull();
+    expect(workspace.getState().tabs).toHaveLength(1);
+  });
+});
+
+describe('quit and restart confirmation', () => {
+  test('"always" with nothing running asks with the idle text', async () => {
+    const { text } = mount();
+    act(() => void window.dispatchEvent(new Event('quorvane://quit-requested')));
+    expect(text()).toContain('Nothing is running right now.');
+  });
+
+  test('a restart request while the quit question is open is ignored; Escape in restart records the cancel', async () => {
+    const { busyTab, text, app, core } = mount();
+    busyTab(['make']);
+    act(() => void window.dispatchEvent(new Event('quorvane://quit-requested')));
+    act(() => void window.dispatchEvent(new Event('quorvane:restart-requested')));
+    expect(text()).toContain('Quit Quorvane?');
+    key('Escape');
+    await flush();
+    expect(app.getState().quitAsking).toBe(false);
+    act(() => void window.dispatchEvent(new Event('quorvane:restart-requested')));
+    expect(text()).toContain('Restart Quorvane?');
+    expect(text()).toContain('To keep them running, use Reload Quorvane instead.');
+    act(() => void window.dispatchEvent(new Event('quorvane://quit-requested')));
+    expect(text()).toContain('Quit Quorvane?');
+    key('Escape');
+    await flush();
+    act(() => void window.dispatchEvent(new Event('quorvane:restart-requested')));
+    key('Escape');
+    await flush();
+    expect((await core.recentAudit(1))[0].action).toBe('ui.restart.cancel');
+  });
+
+  test('"running" with nothing busy restarts without asking, after the preparation step', async () => {
+    const { app, reloads, host } = mount();
+    await app.getState().setSetting('app.confirmQuit', 'running');
+    const order: string[] = [];
+    app.getState().setPreparation(async () => void order.push('saved'));
+    act(() => void window.dispatchEvent(new Event('quorvane:restart-requested')));
+    await flush();
+    expect(host.querySelector('.close-confirm')).toBeNull();
+    expect(order).toEqual(['saved']);
+    expect(reloads).toHaveLength(1);
+  });
+});

@@ -1,0 +1,512 @@
+#include "memory/fold/lifecycle.h"
+
+#include "core/ids.h"
+#include "memory/db.h"
+#include "memory/fold/git.h"
+#include "memory/fold/mirror.h"
+#include "memory/fold/model.h"
+#include "core/files.h"
+#include "core/unicode.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace quorvane::fold::lifecycle {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr std::size_t max_goal_bytes = 4096;
+constexpr std::size_t max_text_bytes = 16384;
+constexpr std::size_t max_request_bytes = 4096;
+
+MemoryError task_is(const FoldTask& task)
+{
+    return MemoryError::refused(fmt::format("task {} is {}", task.seq, task.status));
+}
+
+bool has_control_chars(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7F)
+            return true;
+        // U+0080 to U+009F are C2 80 to C2 9F in UTF-8.
+        if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) <= 0x9F
+            && static_cast<unsigned char>(text[i + 1]) >= 0x80)
+            return true;
+    }
+    return false;
+}
+
+MemoryResult<std::string> fold_name(const NewFold& request, std::string_view goal)
+{
+    if (request.name) {
+        const auto given = unicode::trim(*request.name);
+        if (!given.empty()) {
+            if (unicode::count_chars(given) > max_name_chars)
+                return std::unexpected(MemoryError::invalid_input(
+                    fmt::format("name is longer than {} characters", max_name_chars)));
+            if (has_control_chars(given))
+                return std::unexpected(MemoryError::invalid_input("name has control characters"));
+            return std::string(given);
+        }
+    }
+    std::string_view first = goal.substr(0, goal.find('\n'));
+    if (first.size() < goal.size() && !first.empty() && first.back() == '\r')
+        first.remove_suffix(1);
+    first = unicode::trim(first);
+    if (unicode::count_chars(first) <= max_name_chars)
+        return std::string(first);
+    auto cut = unicode::first_scalars(first, max_name_chars - 1);
+    if (const auto space = cut.rfind(' '); space != std::string_view::npos)
+        cut = cut.substr(0, space);
+    cut = unicode::trim(cut);
+    return std::string(cut) + "\u2026";
+}
+
+std::filesystem::path absolute_path(const std::filesystem::path& path)
+{
+    std::error_code ec;
+    auto result = std::filesystem::absolute(path, ec);
+    return ec ? path : result;
+}
+
+MemoryResult<void> create_dirs(const std::filesystem::path& path)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(path, ec);
+    if (ec)
+        return std::unexpected(MemoryError::io_from_errno(ec.value()));
+    return {};
+}
+
+MemoryResult<std::vector<std::string>> all_member_names(Connection& conn, std::string_view fold_id)
+{
+    auto st = QV_TRY(conn.prepare("SELECT member FROM fold_members WHERE fold_id = ?1"));
+    QV_TRY(st.bind(1, fold_id));
+    std::vector<std::string> names;
+    while (QV_TRY(st.step()))
+        names.push_back(QV_TRY(model::member_name_from_row(st)));
+    return names;
+}
+
+// A free member name: the name itself, else "{base}-2", "{base}-3" ... with the base cut short
+// enough that every candidate is a valid member name of at most 24 bytes.
+std::string free_member_name(std::string_view name, const std::vector<std::string>& taken)
+{
+    const auto is_taken = [&](std::string_view candidate) {
+        return std::find(taken.begin(), taken.end(), candidate) != taken.end();
+    };
+    if (!is_taken(name))
+        return std::string(name);
+    std::string_view base = name;
+    while (!base.empty() && base.back() >= '0' && base.back() <= '9')
+        base.remove_suffix(1);
+    while (!base.empty() && base.back() == '-')
+        base.remove_suffix(1);
+    if (base.empty())
+        base = name;
+    for (std::uint64_t n = 2;; ++n) {
+        const auto suffix = fmt::format("-{}", n);
+        auto cut = base.substr(0, std::min(base.size(), max_member_name - suffix.size()));
+        while (cut.size() > 1 && cut.back() == '-')
+            cut.remove_suffix(1);
+        auto candidate = std::string(cut) + suffix;
+        if (!is_taken(candidate))
+            return candidate;
+    }
+}
+
+// Holds the fold's merge lock: git's merge, abort and the recording of one merge never meet
+// another process's in the one integration worktree.
+class MergeLock {
+public:
+    static MemoryResult<MergeLock> take(const std::filesystem::path& folder)
+    {
+        const auto path = folder / "merge.lock";
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return std::unexpected(MemoryError::io_from_errno(errno));
+        MergeLock lock(fd);
+        while (::flock(fd, LOCK_EX) != 0) {
+            if (errno != EINTR)
+                return std::unexpected(MemoryError::io_from_errno(errno));
+        }
+        return lock;
+    }
+    MergeLock(MergeLock&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) { }
+    MergeLock(const MergeLock&) = delete;
+    MergeLock& operator=(const MergeLock&) = delete;
+    MergeLock& operator=(MergeLock&&) = delete;
+    ~MergeLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd); // closing the last descriptor releases the lock
+    }
+
+private:
+    explicit MergeLock(int fd) : m_fd(fd) { }
+    int m_fd;
+};
+
+std::vector<std::string> lines_of(std::string_view out)
+{
+    std::vector<std::string> lines;
+    while (!out.empty()) {
+        const auto end = out.find('\n');
+        auto line = out.substr(0, end);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        lines.emplace_back(line);
+        if (end == std::string_view::npos)
+            break;
+        out.remove_prefix(end + 1);
+    }
+    return lines;
+}
+
+} // namespace
+
+std::string agent_of(std::string_view member)
+{
+    const auto dash = member.rfind('-');
+    if (dash == std::string_view::npos || dash == 0)
+        return std::string(member);
+    const auto tail = member.substr(dash + 1);
+    if (std::all_of(tail.begin(), tail.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::string(member.substr(0, dash));
+    return std::string(member);
+}
+
+MemoryResult<void> insert_member(Connection& conn, std::string_view fold_id, std::string_view member,
+    std::string_view role, const std::filesystem::path& fold_folder, std::string_view branch)
+{
+    auto st = QV_TRY(conn.prepare("INSERT INTO fold_members (fold_id, member, agent, role, worktree, branch, "
+                                  "created_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)"));
+    QV_TRY(st.bind_all(fold_id, member, agent_of(member), role,
+        files::utf8_lossy((fold_folder / "wt" / member).string()), branch, ids::now_timestamp()));
+    QV_TRY(st.run());
+    return {};
+}
+
+std::string unused_slug(std::int64_t& counter, Connection& conn, const std::filesystem::path& repo,
+    const std::string& slug)
+{
+    for (;;) {
+        const auto n = counter++;
+        auto candidate = n == 1 ? slug : fmt::format("{}-{}", slug, n);
+        if (model::resolve_fold(conn, candidate))
+            continue;
+        if (git::run(repo, { "rev-parse", "--verify", "--quiet", fmt::format("refs/heads/fold/{}/integration", candidate) }))
+            continue;
+        return candidate;
+    }
+}
+
+MemoryResult<Fold> create_fold(Connection& conn, const Identity& identity, const NewFold& request)
+{
+    const auto goal = QV_TRY(check_text("goal", request.goal, max_goal_bytes));
+    const auto name = QV_TRY(fold_name(request, goal));
+    if (request.members.empty())
+        return std::unexpected(MemoryError::invalid_input("a fold needs at least one member"));
+    for (std::size_t i = 0; i < request.members.size(); ++i) {
+        const auto& member = request.members[i];
+        QV_TRY(check_member_name(member));
+        if (std::find(request.members.begin(), request.members.begin() + static_cast<std::ptrdiff_t>(i), member)
+            != request.members.begin() + static_cast<std::ptrdiff_t>(i))
+            return std::unexpected(MemoryError::invalid_input(fmt::format("member {} is listed twice", member)));
+    }
+    if (request.lead
+        && std::find(request.members.begin(), request.members.end(), *request.lead) == request.members.end())
+        return std::unexpected(MemoryError::invalid_input(fmt::format("lead {} is not a member", *request.lead)));
+
+    const auto repo = QV_TRY(git::common_dir(request.repo_dir));
+    const auto base = request.base ? *request.base : QV_TRY(git::run(repo, { "symbolic-ref", "--short", "HEAD" }));
+    // The base reaches git only as refs/heads/<base>, after git has accepted it as a branch name,
+    // so no input can read as an option or name some other ref.
+    if (!git::valid_branch_name(repo, base))
+        return std::unexpected(MemoryError::invalid_input(fmt::format("'{}' is not a valid branch name", base)));
+    if (!git::ref_exists(repo, base))
+        return std::unexpected(MemoryError::git(fmt::format("branch {} does not exist", base)));
+
+    const auto folds = absolute_path(request.folds_dir ? *request.folds_dir : folds_dir());
+    auto slug = slugify(name);
+    if (slug == "fold")
+        slug = slugify(goal);
+    std::int64_t counter = 1;
+    slug = unused_slug(counter, conn, repo, slug);
+    const auto id = ids::new_id();
+    const auto folder = folds / id;
+    const auto integration = fmt::format("fold/{}/integration", slug);
+
+    QV_TRY(create_dirs(folder / "wt"));
+    QV_TRY(git::create_branch(repo, integration, fmt::format("refs/heads/{}", base)));
+    QV_TRY(git::worktree_add(repo, folder / "wt" / "_integration", integration));
+    for (const auto& member : request.members)
+        QV_TRY(git::worktree_add_branch(repo, fmt::format("fold/{}/{}", slug, member), folder / "wt" / member, integration));
+
+    const bool allow_installs = request.allow_installs && request.autopilot == Autopilot::hands_off;
+    const auto repo_text = files::utf8_lossy(repo.string());
+    {
+        auto tx = QV_TRY(db::begin_immediate(conn));
+        auto insert = QV_TRY(conn.prepare(
+            "INSERT INTO folds (id, slug, goal, repo, base_branch, integration_branch, folder, created_by, "
+            "created_at, updated_at, name, autopilot, allow_installs) "
+            "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?9, ?10, ?11, ?12)"));
+        QV_TRY(insert.bind_all(id, slug, goal, repo_text, base, integration, files::utf8_lossy(folder.string()),
+            identity.agent, ids::now_timestamp(), name, to_string(request.autopilot), allow_installs));
+        QV_TRY(insert.run());
+        for (const auto& member : request.members) {
+            const bool is_lead = request.lead && *request.lead == member;
+            QV_TRY(insert_member(conn, id, member, is_lead ? "lead" : "member", folder,
+                fmt::format("fold/{}/{}", slug, member)));
+        }
+        QV_TRY(model::audit_fold_event(conn, identity, "fold.create", id,
+            json {
+                { "name", name },
+                { "slug", slug },
+                { "repo", repo_text },
+                { "base", base },
+                { "members", string_list(request.members) },
+                { "lead", opt_str(request.lead) },
+                { "autopilot", to_string(request.autopilot) },
+                { "allowInstalls", allow_installs },
+            }));
+        QV_TRY(tx.commit());
+    }
+    mirror::refresh_mirror(conn, id);
+    return model::resolve_fold(conn, id);
+}
+
+MemoryResult<std::string> add_member(Connection& conn, const Identity& identity, std::string_view fold_key,
+    std::string_view name)
+{
+    QV_TRY(check_member_name(name));
+    const auto fold = QV_TRY(model::load_live_fold(conn, fold_key));
+    const auto member = free_member_name(name, QV_TRY(all_member_names(conn, fold.id)));
+    const auto branch = fmt::format("fold/{}/{}", fold.slug, member);
+    const std::filesystem::path folder(fold.folder);
+    QV_TRY(git::worktree_add_branch(fold.repo, branch, folder / "wt" / member, fold.integration_branch));
+    {
+        auto tx = QV_TRY(db::begin_immediate(conn));
+        QV_TRY(insert_member(conn, fold.id, member, "member", folder, branch));
+        QV_TRY(model::touch_fold(conn, fold.id));
+        QV_TRY(model::audit_fold_event(conn, identity, "fold.member.add", fold.id, json { { "member", member } }));
+        QV_TRY(tx.commit());
+    }
+    mirror::refresh_mirror(conn, fold.id);
+    return member;
+}
+
+MemoryResult<Fold> end_fold(Connection& conn, const Identity& identity, std::string_view fold_key)
+{
+    const auto fold = QV_TRY(model::load_live_fold(conn, fold_key));
+    {
+        auto tx = QV_TRY(db::begin_immediate(conn));
+        // Read again under the lock: another process may have ended it meanwhile.
+        const auto current = QV_TRY(model::load_live_fold(conn, fold.id));
+        const auto now = ids::now_timestamp();
+        auto update = QV_TRY(conn.prepare("UPDATE folds SET status = 'archived', archived_at = ?1, updated_at = ?1 WHERE id = ?2"));
+        QV_TRY(update.bind_all(now, fold.id));
+        QV_TRY(update.run());
+        QV_TRY(model::audit_fold_event(conn, identity, "fold.archive", fold.id, json { { "from", current.status } }));
+        QV_TRY(tx.commit());
+    }
+    mirror::refresh_mirror(conn, fold.id);
+    return model::resolve_fold(conn, fold.id);
+}
+
+MemoryResult<FoldTask> add_task(Connection& conn, const Identity& identity, const Fold& fold,
+    std::string_view created_by, std::string_view title_text, std::string_view body_text,
+    const std::optional<std::string>& assignee, std::string_view status)
+{
+    const auto title = QV_TRY(check_text("title", title_text, max_text_bytes));
+    if (unicode::count_chars(title) > max_title_chars)
+        return std::unexpected(
+            MemoryError::invalid_input(fmt::format("title is longer than {} characters", max_title_chars)));
+    std::string body;
+    if (!unicode::trim(body_text).empty())
+        body = QV_TRY(check_text("body", body_text, max_text_bytes));
+    if (assignee)
+        QV_TRY(model::find_member(conn, fold.id, *assignee));
+
+    std::int64_t seq = 0;
+    {
+        auto tx = QV_TRY(db::begin_immediate(conn));
+        auto next = QV_TRY(conn.prepare("SELECT COALESCE(MAX(seq), 0) + 1 FROM fold_tasks WHERE fold_id = ?1"));
+        QV_TRY(next.bind(1, fold.id));
+        QV_TRY(next.step());
+        seq = QV_TRY(next.column_int64(0));
+        auto insert = QV_TRY(conn.prepare("INSERT INTO fold_tasks (id, fold_id, seq, title, body, status, assignee, "
+                                          "created_by, created_at, updated_at) "
+                                          "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?9)"));
+        QV_TRY(insert.bind_all(ids::new_id(), fold.id, seq, title, body, status, assignee, created_by,
+            ids::now_timestamp()));
+        QV_TRY(insert.run());
+        QV_TRY(model::touch_fold(conn, fold.id));
+        QV_TRY(model::audit_fold_event(conn, identity, "fold.task.create", fold.id,
+            json { { "task", seq }, { "status", status }, { "assignee", opt_str(assignee) } }));
+        QV_TRY(tx.commit());
+    }
+    mirror::refresh_mirror(conn, fold.id);
+    return model::task_by_seq(conn, fold.id, seq);
+}
+
+MemoryResult<FoldTask> add_user_task(Connection& conn, const Identity& identity, std::string_view fold_key,
+    std::string_view title, std::string_view body, const std::optional<std::string>& assignee)
+{
+    const auto fold = QV_TRY(model::load_live_fold(conn, fold_key));
+    return add_task(conn, identity, fold, "user", title, body, assignee, fold.status == "draft" ? "draft" : "open");
+}
+
+MemoryResult<std::uint64_t> approve_plan(Connection& conn, const Identity& identity, std::string_view fold_key)
+{
+    const auto fold = QV_TRY(model::load_live_fold(conn, fold_key));
+    const auto already = [] { return MemoryError::refused("the plan is already approved"); };
+    if (fold.status != "draft")
+        return std::unexpected(already());
+    std::uint64_t opened = 0;
+    {
+        auto tx = QV_TRY(db::begin_immediate(conn));
+        if (QV_TRY(model::load_live_fold(conn, fold.id)).status != "draft")
+            return std::unexpected(already());
+        auto open = QV_TRY(conn.prepare(
+            "UPDATE fold_tasks SET status = 'open', updated_at = ?1 WHERE fold_id = ?2 AND status = 'draft'"));
+        QV_TRY(open.bind_all(ids::now_timestamp(), fold.id));
+        QV_TRY(open.run());
+        opened = static_cast<std::uint64_t>(conn.changes());
+        if (opened == 0)
+            return std::unexpected(MemoryError::refused("the plan has no tasks yet"));
+        auto activate = QV_TRY(conn.prepare(
+            "UPDATE folds SET status = 'active', approved_at = ?1, updated_at = ?1 WHERE id = ?2"));
+        QV_TRY(activate.bind_all(ids::now_timestamp(), fold.id));
+        QV_TRY(activate.run());
+        QV_TRY(model::audit_fold_event(conn, identity, "fold.plan.approve", fold.id, json { { "tasks", opened } }));
+        QV_TRY(tx.commit());
+    }
+    mirror::refresh_mirror(conn, fold.id);
+    return opened;
+}
+
+MemoryResult<FoldTask> set_task_status(Connection& conn, const Identity& identity, std::string_view fold_id,
+    std::int64_t seq, const std::vector<std::string_view>& allowed, std::string_view target,
+    std::string_view action, const std::optional<UserNote>& note)
+{
+    {
+        auto tx = QV_TRY(db::begin_immediate(conn));
+        // Tested under the write lock, so a drop or a send-back that raced an agent's report or
+        // a merge is refused rather than overwriting it.
+        const auto task = QV_TRY(model::task_by_seq(conn, fold_id, seq));
+        if (std::find(allowed.begin(), allowed.end(), task.status) == allowed.end())
+            return std::unexpected(task_is(task));
+        auto update = QV_TRY(conn.prepare("UPDATE fold_tasks SET status = ?1, updated_at = ?2 WHERE id = ?3"));
+        QV_TRY(update.bind_all(target, ids::now_timestamp(), task.id));
+        QV_TRY(update.run());
+        if (note)
+            QV_TRY(model::add_note(conn, fold_id, task.id, "user", note->kind, note->body));
+        QV_TRY(model::touch_fold(conn, fold_id));
+        QV_TRY(model::audit_fold_event(conn, identity, action, fold_id,
+            json { { "task", seq }, { "from", task.status }, { "to", target } }));
+        QV_TRY(tx.commit());
+    }
+    mirror::refresh_mirror(conn, fold_id);
+    return model::task_by_seq(conn, fold_id, seq);
+}
+
+MemoryResult<FoldTask> approve_task(Connection& conn, const Identity& identity, std::string_view fold_key,
+    std::int64_t seq)
+{
+    const auto fold = QV_TRY(model::load_live_fold(conn, fold_key));
+    if (fold.status == "draft")
+        return std::unexpected(MemoryError::refused("approve the plan first"));
+    return set_task_status(conn, identity, fold.id, seq, { "draft" }, "open", "fold.task.approve", std::nullopt);
+}
+
+MemoryResult<FoldTask> request_changes(Connection& conn, const Identity& identity, std::string_view fold_key,
+    std::int64_t seq, std::string_view request)
+{
+    const auto fold = QV_TRY(model::load_live_fold(conn, fold_key));
+    const auto body = QV_TRY(check_text("note", request, max_request_bytes));
+    return set_task_status(conn, identity, fold.id, seq, { "review" }, "working", "fold.merge.changes",
+        UserNote { "changes", body });
+}
+
+MemoryResult<FoldTask> drop_task(Connection& conn, const Identity& identity, std::string_view fold_key,
+    std::int64_t seq)
+{
+    const auto fold = QV_TRY(model::load_live_fold(conn, fold_key));
+    auto task = QV_TRY(set_task_status(conn, identity, fold.id, seq, { "draft", "open", "working", "blocked", "review" },
+        "dropped", "fold.task.drop", std::nullopt));
+    QV_TRY(complete_if_finished(conn, fold.id));
+    return task;
+}
+
+MemoryResult<void> complete_if_finished(Connection& conn, std::string_view fold_id)
+{
+    auto tx = QV_TRY(db::begin_immediate(conn));
+    auto update = QV_TRY(conn.prepare(
+        "UPDATE folds SET status = 'done', updated_at = ?1 WHERE id = ?2 AND status = 'active' AND NOT EXISTS "
+        "(SELECT 1 FROM fold_tasks WHERE fold_id = ?2 AND status NOT IN ('merged', 'dropped'))"));
+    QV_TRY(update.bind_all(ids::now_timestamp(), fold_id));
+    QV_TRY(update.run());
+    QV_TRY(tx.commit());
+    return {};
+}
+
+MemoryResult<MergeOutcome> merge_task(Connection& conn, const Identity& identity, std::string_view fold_key,
+    std::int64_t seq)
+{
+    const auto fold = QV_TRY(model::load_live_fold(conn, fold_key));
+    const std::filesystem::path folder(fold.folder);
+    // Taken before the task is read, so a second merge of the same task waits and then finds it
+    // merged instead of recording it twice.
+    const auto lock = QV_TRY(MergeLock::take(folder));
+    const auto task = QV_TRY(model::task_by_seq(conn, fold.id, seq));
+    if (task.status != "review")
+        return std::unexpected(task_is(task));
+    if (!task.commit_sha)
+        return std::unexpected(MemoryError::refused(fmt::format("task {} has no commit to merge", seq)));
+    const auto& commit = *task.commit_sha;
+    const auto message = fmt::format("Merge task {} ({}) from {}", seq, task.title, task.owner.value_or("?"));
+    const auto worktree = folder / "wt" / "_integration";
+
+    const bool contained = git::run(worktree, { "merge-base", "--is-ancestor", commit, "HEAD" }).has_value();
+    if (!contained && !git::run(worktree, { "merge", "--no-ff", "--no-edit", "-m", message, commit })) {
+        std::vector<std::string> files;
+        if (auto out = git::run(worktree, { "diff", "--name-only", "--diff-filter=U" }))
+            files = lines_of(*out);
+        QV_TRY(git::run(worktree, { "merge", "--abort" }));
+        auto tx = QV_TRY(db::begin_immediate(conn));
+        QV_TRY(model::audit_fold_event(conn, identity, "fold.merge.conflict", fold.id,
+            json { { "task", seq }, { "files", string_list(files) } }));
+        QV_TRY(tx.commit());
+        return MergeOutcome { MergeOutcome::Kind::conflict, {}, std::move(files) };
+    }
+
+    const auto head = QV_TRY(git::run(worktree, { "rev-parse", "HEAD" }));
+    {
+        auto tx = QV_TRY(db::begin_immediate(conn));
+        auto update = QV_TRY(conn.prepare("UPDATE fold_tasks SET status = 'merged', merged_sha = ?1, updated_at = ?2 "
+                                          "WHERE id = ?3 AND status = 'review'"));
+        QV_TRY(update.bind_all(head, ids::now_timestamp(), task.id));
+        QV_TRY(update.run());
+        // Dropped or sent back while git merged: the merge commit stays, the task is not revived.
+        if (conn.changes() == 0)
+            return std::unexpected(task_is(QV_TRY(model::task_by_seq(conn, fold.id, seq))));
+        QV_TRY(model::touch_fold(conn, fold.id));
+        QV_TRY(model::audit_fold_event(conn, identity, "fold.merge", fold.id,
+            json { { "task", seq }, { "commit", commit }, { "head", head } }));
+        QV_TRY(tx.commit());
+    }
+    QV_TRY(complete_if_finished(conn, fold.id));
+    mirror::refresh_mirror(conn, fold.id);
+    return MergeOutcome { MergeOutcome::Kind::merged, head, {} };
+}
+
+} // namespace quorvane::fold::lifecycle

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "core/store/sqlite.h"
+#include "memory/error.h"
+#include "memory/fold/records.h"
+#include "memory/identity.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Folds' lives: creation with branches and worktrees, members joining, the user's control of
+// tasks (add, approve, send back, drop), merging into the integration branch, and the end.
+// git runs outside any transaction; the rows and their audit entry follow in one.
+namespace quorvane::fold::lifecycle {
+
+using store::sqlite::Connection;
+
+struct NewFold {
+    std::string goal;
+    std::filesystem::path repo_dir;
+    std::vector<std::string> members;
+    std::optional<std::string> name;
+    std::optional<std::string> base;
+    std::optional<std::string> lead;
+    std::optional<std::filesystem::path> folds_dir;
+    Autopilot autopilot = Autopilot::ask;
+    bool allow_installs = false;
+};
+
+struct MergeOutcome {
+    enum class Kind : std::uint8_t { merged, conflict };
+    Kind kind = Kind::merged;
+    std::string head;               // merged: the integration branch's new head
+    std::vector<std::string> files; // conflict: the unmerged paths, in git's order
+};
+
+// Longest display name of a fold, in characters.
+inline constexpr std::size_t max_name_chars = 80;
+inline constexpr std::size_t max_title_chars = 200;
+
+// Makes the integration branch from the base, one worktree and branch per member from it, then
+// stores the fold in "draft". Nothing made before a failure is undone.
+MemoryResult<Fold> create_fold(Connection& conn, const Identity& identity, const NewFold& request);
+// The slug itself or slug-2, slug-3 ... : the first that names no fold and no integration branch.
+std::string unused_slug(std::int64_t& counter, Connection& conn, const std::filesystem::path& repo,
+    const std::string& slug);
+// Adds a member (numbered after every member the fold ever had) starting from the integration
+// branch; returns the name it got.
+MemoryResult<std::string> add_member(Connection& conn, const Identity& identity, std::string_view fold_key,
+    std::string_view name);
+MemoryResult<Fold> end_fold(Connection& conn, const Identity& identity, std::string_view fold_key);
+MemoryResult<void> insert_member(Connection& conn, std::string_view fold_id, std::string_view member,
+    std::string_view role, const std::filesystem::path& fold_folder, std::string_view branch);
+// The agent program of a member name: "claude-2" is claude, "a-1-2" is a-1, "code-x" stays.
+std::string agent_of(std::string_view member);
+
+MemoryResult<FoldTask> add_task(Connection& conn, const Identity& identity, const Fold& fold,
+    std::string_view created_by, std::string_view title, std::string_view body,
+    const std::optional<std::string>& assignee, std::string_view status);
+MemoryResult<FoldTask> add_user_task(Connection& conn, const Identity& identity, std::string_view fold_key,
+    std::string_view title, std::string_view body, const std::optional<std::string>& assignee);
+// Opens every drafted task and makes the fold active; the number opened.
+MemoryResult<std::uint64_t> approve_plan(Connection& conn, const Identity& identity, std::string_view fold_key);
+MemoryResult<FoldTask> approve_task(Connection& conn, const Identity& identity, std::string_view fold_key,
+    std::int64_t seq);
+MemoryResult<FoldTask> request_changes(Connection& conn, const Identity& identity, std::string_view fold_key,
+    std::int64_t seq, std::string_view request);
+MemoryResult<FoldTask> drop_task(Connection& conn, const Identity& identity, std::string_view fold_key,
+    std::int64_t seq);
+
+struct UserNote {
+    std::string kind;
+    std::string body;
+};
+// Moves a task whose status (read under the write lock) is one of `allowed` to `target`, with an
+// optional note by "user"; refused "task {} is {}" otherwise.
+MemoryResult<FoldTask> set_task_status(Connection& conn, const Identity& identity, std::string_view fold_id,
+    std::int64_t seq, const std::vector<std::string_view>& allowed, std::string_view target,
+    std::string_view action, const std::optional<UserNote>& note);
+// An active fold with no task left but merged or dropped ones becomes done.
+MemoryResult<void> complete_if_finished(Connection& conn, std::string_view fold_id);
+
+// Merges a reviewed task's commit into the integration worktree with a merge commit. A conflict
+// is aborted at once and reported, the task staying in review. Merges of one fold take turns
+// through a lock file in the fold's folder.
+MemoryResult<MergeOutcome> merge_task(Connection& conn, const Identity& identity, std::string_view fold_key,
+    std::int64_t seq);
+
+} // namespace quorvane::fold::lifecycle

@@ -1,0 +1,259 @@
+#include "session/blocks/recorder.h"
+
+#include "core/store/database.h"
+#include "core/store/sessions.h"
+#include "core/tests/support/temp_folder.h"
+#include "session/tests/recording_channel.h"
+#include "session/tests/test_bytes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace quorvane::blocks {
+namespace {
+
+namespace sb = store::blocks;
+using test::as_bytes;
+
+std::string read_fixture(const std::string& name)
+{
+    std::ifstream in(std::string(QUORVANE_SOURCE_DIR) + "/session/tests/fixtures/" + name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string replace_all(std::string text, std::string_view from, std::string_view to)
+{
+    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// A migrated quorvane.db shared the way the application shares it, one session row, and the
+// session's ReplayBuffer with a recording page attached.
+class RecorderTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto opened = store::database::open_app_database(folder.path());
+        ASSERT_TRUE(opened) << opened.error().display();
+        database = std::make_shared<store::database::SharedConnection>(std::move(*opened));
+        ASSERT_TRUE(store::sessions::start_session(*database->lock(), "s1", "/bin/sh", folder.str(), true));
+        replay = std::make_shared<session::ReplayBuffer>(session::SessionChannels { page, page, page }, 1);
+    }
+
+    BlockRecorder make_recorder(std::uint64_t cap = 50 * 1'048'576)
+    {
+        return BlockRecorder("s1", folder.str(), cap, database, replay, [this] { return now; });
+    }
+
+    // Scans and tracks the stream in reads of `piece` bytes, recording each batch, then ends it.
+    void feed(BlockRecorder& recorder, std::string_view stream, std::size_t piece)
+    {
+        marks::MarkScanner scanner;
+        BlockTracker tracker;
+        for (std::size_t at = 0; at < stream.size(); at += piece) {
+            const auto batch = as_bytes(stream.substr(at, piece));
+            std::vector<TrackerEvent> events;
+            tracker.feed_batch(batch, scanner.scan(batch), events);
+            recorder.record(std::move(events));
+        }
+        std::vector<TrackerEvent> last;
+        tracker.end_of_output(last);
+        recorder.record(std::move(last));
+    }
+
+    std::vector<sb::Block> blocks()
+    {
+        auto connection = database->lock();
+        auto select = connection->prepare("SELECT id FROM blocks ORDER BY seq");
+        std::vector<sb::Block> out;
+        while (select && select->step().value_or(false)) {
+            auto block = sb::get(*connection, *select->column_text(0), sb::Deleted::include);
+            EXPECT_TRUE(block && *block);
+            out.push_back(**block);
+        }
+        return out;
+    }
+
+    std::int64_t count(const std::string& sql)
+    {
+        auto connection = database->lock();
+        auto select = connection->prepare(sql);
+        EXPECT_TRUE(select) << select.error().display();
+        return select && select->step().value_or(false) ? select->column_int64(0).value_or(-1) : -1;
+    }
+
+    std::string output_of(const std::string& id)
+    {
+        auto output = sb::read_output(*database->lock(), id);
+        EXPECT_TRUE(output);
+        std::string all(output->head.begin(), output->head.end());
+        return all + std::string(output->tail.begin(), output->tail.end());
+    }
+
+    testing_support::TempFolder folder;
+    std::shared_ptr<store::database::SharedConnection> database;
+    std::shared_ptr<test::RecordingChannel> page = std::make_shared<test::RecordingChannel>();
+    std::shared_ptr<session::ReplayBuffer> replay;
+    std::chrono::steady_clock::time_point now {};
+};
+
+class RecordedShells : public RecorderTest, public testing::WithParamInterface<const char*> { };
+
+TEST_P(RecordedShells, SessionBecomesBlocks)
+{
+    const std::string root = folder.str();
+    const std::string git = "GIT_CONFIG_GLOBAL=/dev/null GIT_CONFIG_NOSYSTEM=1 git -c user.name=t -c user.email=t@t ";
+    ASSERT_EQ(std::system((git + "init -q -b main " + root + "/repo && " + git + "-C " + root
+                              + "/repo commit -q --allow-empty -m init && " + git + "-C " + root
+                              + "/repo worktree add -q -b feature " + root + "/wt >/dev/null 2>&1")
+                              .c_str()),
+        0);
+    const std::string stream = replace_all(read_fixture(std::string(GetParam()) + ".session"), "@ROOT@", root);
+
+    for (const std::size_t piece : { stream.size(), std::size_t(7) }) {
+        SCOPED_TRACE(piece);
+        // Each pass records into a session of its own.
+        const std::string session_id = "s" + std::to_string(piece);
+        ASSERT_TRUE(store::sessions::start_session(*database->lock(), session_id, GetParam(), root, true));
+        BlockRecorder recorder(session_id, root + "/home", 50 * 1'048'576, database, replay, [this] { return now; });
+        page->json.clear();
+        feed(recorder, stream, piece);
+
+        std::vector<sb::Block> all;
+        for (auto& block : blocks()) {
+            if (block.session_id == session_id)
+                all.push_back(block);
+        }
+        const struct {
+            std::string command, cwd;
+            std::optional<std::string> branch;
+            std::optional<std::int64_t> exit;
+        } expected[] = {
+            { "cd " + root + "/repo", root + "/home", std::nullopt, 0 },
+            { "echo hello", root + "/repo", "main", 0 },
+            { "false", root + "/repo", "main", 1 },
+            { "cd " + root + "/wt", root + "/repo", "main", 0 },
+            { "printf '\\033[?1049hfull screen\\033[?1049l'; echo after", root + "/wt", "feature", 0 },
+            { "echo h\xc3\xa9llo w\xc3\xb6rld", root + "/wt", "feature", 0 },
+        };
+        ASSERT_GE(all.size(), 7u);
+        for (std::size_t i = 0; i < std::size(expected); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(all[i].seq, static_cast<std::int64_t>(i + 1));
+            EXPECT_EQ(all[i].command, expected[i].command);
+            EXPECT_EQ(all[i].command_source, "shell");
+            EXPECT_EQ(all[i].cwd, expected[i].cwd);
+            EXPECT_EQ(all[i].git_branch, expected[i].branch);
+            EXPECT_EQ(all[i].exit_code, expected[i].exit);
+            EXPECT_EQ(all[i].state, sb::BlockState::finished);
+            EXPECT_EQ(all[i].interactive, i == 4);
+        }
+        EXPECT_EQ(all[6].command, "exit");
+        EXPECT_NE(all[6].state, sb::BlockState::running);
+        EXPECT_NE(output_of(all[1].id).find("hello\r\n"), std::string::npos);
+        const std::string full_screen = output_of(all[4].id);
+        EXPECT_EQ(full_screen.find("full screen"), std::string::npos);
+        EXPECT_NE(full_screen.find("after"), std::string::npos);
+        EXPECT_EQ(count("SELECT count(*) FROM blocks_fts WHERE blocks_fts MATCH 'output_text:after' AND rowid = "
+                        "(SELECT rowid FROM blocks WHERE id = '" + all[4].id + "')"),
+            1);
+        EXPECT_EQ(count("SELECT count(*) FROM audit_events WHERE action = 'command.run' AND session_id = '"
+                      + session_id + "'"),
+            static_cast<std::int64_t>(all.size()));
+
+        // Events: a cwd event per change, and a started and finished event per block, in order.
+        std::vector<std::string> kinds;
+        for (const auto& message : page->json)
+            kinds.push_back(message["kind"]);
+        EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "started"), static_cast<std::ptrdiff_t>(all.size()));
+        EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "finished"), static_cast<std::ptrdiff_t>(all.size()));
+        EXPECT_GE(std::count(kinds.begin(), kinds.end(), "cwd"), 3);
+        const auto state = replay->lock();
+        EXPECT_FALSE(state->running_block);
+        ASSERT_TRUE(state->last_cwd);
+        EXPECT_EQ(state->last_cwd->path, root + "/wt");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shells, RecordedShells, testing::Values("bash", "zsh", "fish"),
+    [](const auto& info) { return std::string(info.param); });
+
+TEST_F(RecorderTest, OutputIsWrittenInWholePiecesThenAfterSilence)
+{
+    BlockRecorder recorder = make_recorder();
+    recorder.record({ Started { "cat big", "/tmp", 1, CommandSource::shell } });
+    const std::string id = blocks().at(0).id;
+    const std::string chunk(100'000, 'x');
+    for (int i = 0; i < 31; ++i) // 3,100,000 bytes within the same instant
+        recorder.record({ Output { std::vector<std::uint8_t>(chunk.begin(), chunk.end()), 1 } });
+    const std::int64_t stored = count("SELECT output_bytes FROM blocks WHERE id = '" + id + "'");
+    EXPECT_EQ(stored % 65'536, 0);
+    EXPECT_GT(stored, 3'100'000 - 65'536);
+
+    now += std::chrono::milliseconds(1500);
+    recorder.record({ Output { { 'y' }, 1 } });
+    EXPECT_EQ(count("SELECT output_bytes FROM blocks WHERE id = '" + id + "'"), 3'100'001);
+
+    recorder.record({ Output { { 'z' }, 1 }, Finished { 0, 1, false, false } });
+    EXPECT_EQ(count("SELECT output_bytes FROM blocks WHERE id = '" + id + "'"), 3'100'002);
+    // The full-text row is built from the first 2 MiB only: one long word of x.
+    EXPECT_EQ(count("SELECT count(*) FROM blocks_fts WHERE blocks_fts MATCH 'output_text:y'"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM blocks_fts"), 1);
+}
+
+TEST_F(RecorderTest, FailedStartSkipsItsSeqAndOutput)
+{
+    {
+        auto connection = database->lock();
+        ASSERT_TRUE(sb::insert_running(*connection, { "s1", 1, "taken", "shell", "/", std::nullopt }));
+    }
+    BlockRecorder recorder = make_recorder();
+    recorder.record({ Started { "clash", std::nullopt, 1, CommandSource::shell }, Output { { 'a' }, 1 },
+        Finished { 0, 1, false, false }, Started { "next", std::nullopt, 2, CommandSource::screen },
+        Finished { 3, 2, false, false } });
+    const auto all = blocks();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].command, "taken");
+    EXPECT_EQ(all[0].state, sb::BlockState::running);
+    EXPECT_EQ(all[1].command, "next");
+    EXPECT_EQ(all[1].cwd, folder.str()); // no cwd known: the session's start folder
+    EXPECT_EQ(all[1].exit_code, 3);
+    ASSERT_EQ(page->json.size(), 2u);
+    EXPECT_EQ(page->json[0]["kind"], "started");
+    EXPECT_EQ(page->json[0]["seq"], 2);
+}
+
+TEST_F(RecorderTest, NewStartInterruptsRunningBlockAndGonePageIsIgnored)
+{
+    BlockRecorder recorder = make_recorder();
+    page->gone = true;
+    recorder.record({ CwdChanged { "/srv" }, Started { "one", std::nullopt, 1, CommandSource::unknown },
+        Started { "two", std::nullopt, 2, CommandSource::unknown } });
+    const auto all = blocks();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].state, sb::BlockState::interrupted);
+    EXPECT_EQ(all[0].exit_code, std::nullopt);
+    EXPECT_EQ(all[1].cwd, "/srv");
+    const auto state = replay->lock();
+    ASSERT_TRUE(state->running_block);
+    EXPECT_EQ(state->running_block->seq, 2u);
+    ASSERT_TRUE(state->last_cwd);
+    EXPECT_EQ(state->last_cwd->path, "/srv");
+}
+
+TEST_F(RecorderTest, DropsEventsOnceTheDatabaseIsGone)
+{
+    BlockRecorder recorder = make_recorder();
+    database.reset();
+    recorder.record({ CwdChanged { "/srv" }, Started { "one", std::nullopt, 1, CommandSource::unknown } });
+    EXPECT_TRUE(page->json.empty());
+}
+
+} // namespace
+} // namespace quorvane::blocks
