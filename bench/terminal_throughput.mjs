@@ -1,12 +1,12 @@
 // Output throughput into xterm.js in the real window: `cat` of a large file in a pane's shell,
 // from the command's Enter to the last byte parsed by the terminal, against the same bytes fed to
 // a terminal of the same page from memory. Run under Xvfb:
-//   QUORVANE_BIN_DIR=build/bin xvfb-run -a node bench/terminal_throughput.mjs [megabytes]
+//   QUORVANE_BIN_DIR=build/bin xvfb-run -a node bench/terminal_throughput.mjs [megabytes, default 16]
 import { writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { makeHome, Session, waitFor } from "../app/tests/e2e/driver.mjs";
 
-const megabytes = Number(process.argv[2] ?? 32);
+const megabytes = Number(process.argv[2] ?? 16);
 const home = makeHome();
 const file = join(home.env.HOME, "big.txt");
 // Printable lines of mixed length, the kind of output a build or a log produces.
@@ -16,6 +16,7 @@ writeFileSync(file, line.repeat(Math.ceil(total / line.length)).slice(0, total))
 
 const s = await Session.start({ home, extraEnv: { SHELL: "/bin/bash" } });
 try {
+  await s.call("POST", "/timeouts", { script: 600000 });
   await waitFor(
     () => s.run("const el = document.querySelector('.pane[data-active] .term__host'); done(!!(el && el.quorvanePane && el.quorvanePane.mirror.phase === 'input'))"),
     30000,
