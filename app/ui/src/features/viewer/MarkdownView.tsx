@@ -98,7 +98,7 @@ export function MarkdownView({
       } catch {
         // Taken literally.
       }
-      ref.current.querySelector(`[id="${CSS.escape(id)}"]`)?.scrollIntoView();
+      [...ref.current.querySelectorAll('[id]')].find((el) => el.id === id)?.scrollIntoView();
     } else if (external.test(href)) onOpenExternal(href);
     else onOpenPath(resolveDocPath(href, folderOf(path)));
   };
