@@ -86,7 +86,7 @@ export function TerminalView(props: TerminalViewProps) {
   const handle = useRef<(PaneHandle & { fit: FitAddon; search: SearchAddon }) | null>(null);
   const [status, setStatus] = useState<SessionStatus>({ kind: 'starting' });
   const [waiting, setWaiting] = useState<null | (() => void)>(null);
-  const [finding, setFinding] = useState<SearchAddon | null>(null);
+  const [finding, setFinding] = useState<{ search: SearchAddon; opened: number } | null>(null);
 
   useEffect(() => {
     const el = host.current!;
@@ -378,7 +378,8 @@ export function TerminalView(props: TerminalViewProps) {
     const onFind = () => {
       const h = handle.current;
       if (!latest.current.focused || !h) return;
-      setFinding(h.search);
+      // Asking again while the bar is open brings the focus back to its field.
+      setFinding((f) => ({ search: h.search, opened: (f?.opened ?? 0) + 1 }));
       void latest.current.record({
         action: 'ui.find.open',
         targetType: 'pane',
@@ -394,7 +395,8 @@ export function TerminalView(props: TerminalViewProps) {
     <div className="term" data-status={status.kind}>
       {finding && (
         <FindBar
-          search={finding}
+          search={finding.search}
+          opened={finding.opened}
           onClose={() => {
             setFinding(null);
             handle.current?.terminal.focus();
