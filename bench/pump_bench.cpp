@@ -1,6 +1,9 @@
 // End-to-end throughput of a live session: a shell prints 100 MiB inside one command block, read
 // through the whole output pump (scanner, block tracker, replay buffer, page channel, recorder),
 // against a bare read loop over the same kind of pseudo-terminal.
+#include "core/store/database.h"
+#include "core/store/sessions.h"
+#include "session/blocks/recorder.h"
 #include "session/pty.h"
 #include "session/registry.h"
 
@@ -8,6 +11,8 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdlib>
+#include <filesystem>
 #include <mutex>
 
 namespace {
@@ -57,8 +62,26 @@ public:
     std::atomic<std::uint64_t> bytes_seen { 0 };
 };
 
-void BM_PumpWithRecording(benchmark::State& state)
+// A real database file, as the program keeps it, for the recorder to write the block into.
+std::shared_ptr<store::database::SharedConnection> open_database(const std::filesystem::path& dir)
 {
+    auto db = store::database::open_app_database(dir);
+    if (!db)
+        return nullptr;
+    return std::make_shared<store::database::SharedConnection>(std::move(*db));
+}
+
+// Argument 1: the block recorder writes the block into the database; 0: the pump alone.
+void BM_Pump(benchmark::State& state)
+{
+    const bool record = state.range(0) != 0;
+    std::string pattern = (std::filesystem::temp_directory_path() / "qv-pump-bench-XXXXXX").string();
+    const std::filesystem::path dir = ::mkdtemp(pattern.data());
+    auto database = open_database(dir);
+    if (!database) {
+        state.SkipWithError("could not open the database");
+        return;
+    }
     std::uint64_t total = 0;
     int run = 0;
     for (auto _ : state) {
@@ -78,30 +101,50 @@ void BM_PumpWithRecording(benchmark::State& state)
         session::PumpContext context;
         context.session_id = "bench-" + std::to_string(run++);
         context.replay = replay;
-        context.record_blocks = [&](std::vector<blocks::TrackerEvent> events) {
+        {
+            auto db = database->lock();
+            (void)store::sessions::start_session(*db, context.session_id, "/bin/sh", "/", false);
+        }
+        // The default block output cap: 50 MiB of the 100 are kept, as the program would.
+        auto recorder = std::make_shared<blocks::BlockRecorder>(context.session_id, "/", 52'428'800, database, replay);
+        context.record_blocks = [&, recorder](std::vector<blocks::TrackerEvent> events) {
             for (const auto& event : events)
                 if (auto* output = std::get_if<blocks::Output>(&event))
                     recorded += output->bytes.size();
+            if (record)
+                recorder->record(std::move(events));
         };
-        context.end_session = [&](std::optional<std::uint32_t>) {
+        context.end_session = [&, id = context.session_id](std::optional<std::uint32_t> code) {
+            {
+                auto db = database->lock();
+                (void)store::sessions::end_session(*db, id, code ? std::optional<std::int64_t>(*code) : std::nullopt);
+            }
             std::lock_guard lock(mutex);
             ended = true;
             done.notify_all();
         };
-        if (!session::Session::spawn(registry, context.session_id, std::move(options), std::move(context))) {
-            state.SkipWithError("spawn failed");
+        const std::string id = context.session_id;
+        auto spawned = session::Session::spawn(registry, id, std::move(options), std::move(context));
+        if (!spawned) {
+            state.SkipWithError(spawned.error().message().c_str());
             return;
         }
         std::unique_lock lock(mutex);
         done.wait(lock, [&] { return ended; });
         total += data->bytes_seen.load();
-        benchmark::DoNotOptimize(recorded);
+        if (record && recorded < output_bytes) {
+            state.SkipWithError("the block did not record the whole output");
+            break;
+        }
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(total));
+    database.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
 }
 
 BENCHMARK(BM_BareReadLoop)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_PumpWithRecording)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_Pump)->ArgName("recording")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 } // namespace
 

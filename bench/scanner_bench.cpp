@@ -120,9 +120,14 @@ void record(benchmark::State& state, const std::string& input)
             state.SkipWithError(opened.error().display().c_str());
             return;
         }
-        auto database = std::make_shared<quorvane::store::database::SharedConnection>(std::move(*opened));
-        (void)quorvane::store::sessions::start_session(*database->lock(), "bench", "/bin/sh", "/tmp", true);
-        quorvane::blocks::BlockRecorder recorder("bench", "/tmp", 50 * 1'048'576, database, nullptr);
+        quorvane::store::sqlite::Connection connection = std::move(*opened);
+        (void)quorvane::store::sessions::start_session(connection, "bench", "/bin/sh", "/tmp", true);
+        quorvane::blocks::BlockRecorder recorder("bench", "/tmp", 50 * 1'048'576,
+            [&](const std::function<void(quorvane::store::sqlite::Connection&)>& work) {
+                work(connection);
+                return true;
+            },
+            nullptr);
         quorvane::marks::MarkScanner scanner;
         quorvane::blocks::BlockTracker tracker;
         const auto bytes = bytes_of(input);

@@ -3,12 +3,11 @@
 #include "memory/audit.h"
 #include "memory/db.h"
 #include "memory/text.h"
-#include "core/complete/text.h"
-#include "core/files.h"
-#include "core/unicode.h"
 
 #include "core/audit/chain.h"
+#include "core/complete/text.h"
 #include "core/ids.h"
+#include "core/unicode.h"
 
 #include <fmt/format.h>
 

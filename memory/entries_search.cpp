@@ -2,12 +2,9 @@
 
 #include "memory/audit.h"
 #include "memory/db.h"
-#include "memory/text.h"
-#include "core/complete/text.h"
-#include "core/files.h"
-#include "core/unicode.h"
 
 #include "core/audit/chain.h"
+#include "core/complete/text.h"
 
 #include <fmt/format.h>
 

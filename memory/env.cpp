@@ -1,8 +1,5 @@
 #include "memory/env.h"
 
-#include "memory/text.h"
-#include "core/complete/text.h"
-#include "core/files.h"
 #include "core/unicode.h"
 
 #include <cstdlib>

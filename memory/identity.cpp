@@ -1,7 +1,7 @@
 #include "memory/identity.h"
 
 #include "memory/env.h"
-#include "memory/text.h"
+
 #include "core/complete/text.h"
 #include "core/files.h"
 #include "core/unicode.h"

@@ -4,6 +4,7 @@
 #include "core/files.h"
 
 #include <fmt/format.h>
+#include <openssl/evp.h>
 
 namespace quorvane::audit {
 
@@ -12,6 +13,144 @@ namespace {
 nlohmann::ordered_json optional_text(const std::optional<std::string>& value)
 {
     return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr);
+}
+
+// Appends `text` as a JSON string the way the canonical writer does (valid UTF-8 assumed; the
+// caller falls back to the exact path on any mismatch).
+void append_json_string(std::string& out, std::string_view text)
+{
+    static constexpr char hex[] = "0123456789abcdef";
+    out.push_back('"');
+    for (char c : text) {
+        auto byte = static_cast<unsigned char>(c);
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            if (byte < 0x20) {
+                out += "\\u00";
+                out.push_back(hex[byte >> 4]);
+                out.push_back(hex[byte & 0xF]);
+            } else {
+                out.push_back(c);
+            }
+        }
+    }
+    out.push_back('"');
+}
+
+std::string sha256_hash_text(std::string_view first, std::string_view second)
+{
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_MD_CTX* context = EVP_MD_CTX_new();
+    EVP_DigestInit_ex(context, EVP_sha256(), nullptr);
+    EVP_DigestUpdate(context, first.data(), first.size());
+    EVP_DigestUpdate(context, second.data(), second.size());
+    EVP_DigestFinal_ex(context, digest, &length);
+    EVP_MD_CTX_free(context);
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string out = "sha256:";
+    for (unsigned int i = 0; i < length; ++i) {
+        out.push_back(hex[digest[i] >> 4]);
+        out.push_back(hex[digest[i] & 0xF]);
+    }
+    return out;
+}
+
+// The link check of a stored row without building the event: the hashed text is assembled from
+// the columns with the stored (canonical) details text as it stands. A match proves the link, as
+// the stored hash was computed over exactly that text; anything else (a mismatch, a row that may
+// not map) is left to the exact check, so the answer never depends on this shortcut.
+bool quick_link_holds(const store::sqlite::Statement& row, std::string_view expected_prev, std::string& scratch,
+    std::string& hash)
+{
+    auto seq_value = row.column_int64(0);
+    auto id = row.column_text(1);
+    auto ts = row.column_text(2);
+    auto actor_type = row.column_text(3);
+    auto actor_id = row.column_text(4);
+    auto actor_version = row.column_optional_text(5);
+    auto action = row.column_text(6);
+    auto target_type = row.column_optional_text(7);
+    auto target_id = row.column_optional_text(8);
+    auto outcome = row.column_text(9);
+    auto workspace = row.column_optional_text(10);
+    auto session = row.column_optional_text(11);
+    auto details = row.column_text(12);
+    auto prev = row.column_text(13);
+    auto stored_hash = row.column_text(14);
+    if (!seq_value || !id || !ts || !actor_type || !actor_id || !actor_version || !action || !target_type
+        || !target_id || !outcome || !workspace || !session || !details || !prev || !stored_hash)
+        return false;
+    // The details need no parse here: a hash that matches proves they are the text the canonical
+    // writer produced when the entry was appended.
+    if (!parse_actor_type(*actor_type) || !parse_outcome(*outcome))
+        return false;
+    if (*prev != expected_prev)
+        return false;
+
+    // Members in the byte order of their keys, as the canonical writer lists them.
+    scratch.clear();
+    scratch += "{\"action\":";
+    append_json_string(scratch, *action);
+    scratch += ",\"actor\":{\"id\":";
+    append_json_string(scratch, *actor_id);
+    scratch += ",\"type\":";
+    append_json_string(scratch, *actor_type);
+    if (*actor_version) {
+        scratch += ",\"version\":";
+        append_json_string(scratch, **actor_version);
+    }
+    scratch += "},\"details\":";
+    scratch += *details;
+    scratch += ",\"id\":";
+    append_json_string(scratch, *id);
+    scratch += ",\"outcome\":";
+    append_json_string(scratch, *outcome);
+    scratch += ",\"prevHash\":";
+    append_json_string(scratch, *prev);
+    if (*session) {
+        scratch += ",\"sessionId\":";
+        append_json_string(scratch, **session);
+    }
+    if (*target_type && *target_id) {
+        scratch += ",\"target\":{\"id\":";
+        append_json_string(scratch, **target_id);
+        scratch += ",\"type\":";
+        append_json_string(scratch, **target_type);
+        scratch += "}";
+    }
+    scratch += ",\"ts\":";
+    append_json_string(scratch, *ts);
+    if (*workspace) {
+        scratch += ",\"workspaceId\":";
+        append_json_string(scratch, **workspace);
+    }
+    scratch += "}";
+    if (sha256_hash_text(*prev, scratch) != *stored_hash)
+        return false;
+    hash = std::move(*stored_hash);
+    return true;
 }
 
 } // namespace
@@ -112,7 +251,16 @@ Result<VerifyReport> verify(store::sqlite::Connection& db)
     VerifyReport report;
     report.head = std::string(chain::genesis_hash);
     auto stmt = QV_TRY(db.prepare(fmt::format("{} ORDER BY seq ASC", select_events_sql)));
+    std::string scratch;
     while (QV_TRY(stmt.step())) {
+        if (report.intact) {
+            std::string hash;
+            if (quick_link_holds(stmt, report.head, scratch, hash)) {
+                ++report.total;
+                report.head = std::move(hash);
+                continue;
+            }
+        }
         auto event = QV_TRY(event_from_row(stmt));
         ++report.total;
         // After the first broken link the walk only maps the remaining rows, so that a row that

@@ -1,11 +1,11 @@
 #include "memory/cli/memory_tool.h"
 
+#include "memory/cli/context.h"
 #include "memory/db.h"
 #include "memory/env.h"
+#include "memory/fold/wake.h"
+
 #include "core/canonical.h"
-#include "memory/text.h"
-#include "core/complete/text.h"
-#include "core/files.h"
 #include "core/unicode.h"
 
 #include <fmt/format.h>
@@ -56,13 +56,6 @@ int write_all(int fd, std::string_view bytes)
     return 0;
 }
 
-std::filesystem::path current_folder()
-{
-    std::error_code ec;
-    auto cwd = std::filesystem::current_path(ec);
-    return ec ? std::filesystem::path("/") : cwd;
-}
-
 std::optional<FoldContext> fold_context_from_env()
 {
     auto fold_id = env::var_trimmed("QUORVANE_FOLD_ID");
@@ -86,7 +79,7 @@ int run_serve(const std::optional<std::string>& workspace_option)
     else if (char const* from_env = std::getenv("QUORVANE_WORKSPACE"))
         folder = from_env;
     else
-        folder = current_folder();
+        folder = cli::CliContext::detect().cwd;
 
     mcp::ServerState state;
     state.db_path = db::memory_db_path();
@@ -209,8 +202,11 @@ int main(int argc, char** argv)
         std::printf("%.*s\n", static_cast<int>(usage_text.size()), usage_text.data());
         return 0;
     }
-    if (words[0] == "signal")
+    if (words[0] == "signal") {
+        // A hook must never disturb its agent: whatever the signal did, nothing is printed.
+        fold::wake::signal(db::memory_db_path(), cli::CliContext::detect().cwd, words.size() > 1 ? words[1] : "");
         return 0;
+    }
     if (words[0] == "--version" || words[0] == "-V" || words[0] == "version") {
         std::printf("quorvane-memory %.*s (schema %u)\n", static_cast<int>(mcp::server_version.size()),
             mcp::server_version.data(), db::memory_schema_version);

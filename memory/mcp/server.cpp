@@ -2,14 +2,15 @@
 
 #include "memory/audit.h"
 #include "memory/db.h"
-#include "core/canonical.h"
-#include "memory/text.h"
-#include "core/complete/text.h"
-#include "core/files.h"
-#include "core/unicode.h"
+#include "memory/fold/autopilot.h"
+#include "memory/fold/model.h"
+#include "memory/fold/tools.h"
 #include "memory/tools/memory_tools.h"
 
 #include "core/audit/chain.h"
+#include "core/complete/text.h"
+#include "core/files.h"
+#include "core/unicode.h"
 
 #include <fmt/format.h>
 
@@ -177,11 +178,31 @@ json initialize(ServerState& state, const json& params)
         else
             diagnose(fmt::format("cannot open {}: {}", state.db_path.string(), opened.error().display()));
     }
-    // The fold member's identity step comes here once folds are served.
+    // A fold member works in its fold's repository under its member name.
+    if (state.fold && state.db) {
+        auto fold = fold::model::resolve_fold(*state.db, state.fold->fold_id);
+        if (fold) {
+            state.identity.workspace = fold->repo;
+            state.identity.agent = state.fold->member;
+        } else {
+            diagnose(fmt::format("fold {} not found: {}", state.fold->fold_id, fold.error().display()));
+        }
+    }
     if (state.db)
         audit_connect(state, client);
 
     std::string instructions(SHARED_INSTRUCTIONS);
+    if (state.fold) {
+        instructions += "\n\n";
+        instructions += FOLD_INSTRUCTIONS;
+        if (state.db) {
+            auto fold = fold::model::resolve_fold(*state.db, state.fold->fold_id);
+            auto member = fold ? fold::model::find_member(*state.db, fold->id, state.fold->member)
+                               : MemoryResult<fold::FoldMember>(std::unexpected(fold.error()));
+            if (fold && member)
+                instructions += "\n\n" + fold::autopilot::agent_instructions(*fold, *member);
+        }
+    }
     return json {
         { "protocolVersion", version },
         { "capabilities", { { "tools", { { "listChanged", false } } } } },
@@ -199,6 +220,8 @@ json call_tool(ServerState& state, const json& params)
     json const args = given_args ? *given_args : json::object();
     if (!state.db)
         return tools::tool_result(std::unexpected(MemoryError::config("memory database is not available")));
+    if (tools::is_fold_tool(name))
+        return tools::tool_result(fold::tools::call_fold_tool(*state.db, state.identity, state.fold, name, args));
     return tools::tool_result(tools::call_memory_tool(*state.db, state.identity, name, args));
 }
 
@@ -208,8 +231,14 @@ std::optional<json> request(ServerState& state, const std::string& method, const
         return result_response(id, initialize(state, params));
     if (method == "ping")
         return result_response(id, json::object());
-    if (method == "tools/list")
-        return result_response(id, json { { "tools", tools::memory_tool_list() } });
+    if (method == "tools/list") {
+        json list = tools::memory_tool_list();
+        if (state.fold) {
+            for (auto& entry : fold::tools::fold_tool_catalog())
+                list.push_back(std::move(entry));
+        }
+        return result_response(id, json { { "tools", std::move(list) } });
+    }
     if (method == "tools/call")
         return result_response(id, call_tool(state, params));
     if (method == "resources/list")

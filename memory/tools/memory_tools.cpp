@@ -1,10 +1,8 @@
 #include "memory/tools/memory_tools.h"
 
 #include "memory/entries.h"
+
 #include "core/canonical.h"
-#include "memory/text.h"
-#include "core/complete/text.h"
-#include "core/files.h"
 #include "core/unicode.h"
 
 #include <fmt/format.h>

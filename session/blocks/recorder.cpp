@@ -15,7 +15,7 @@ session::SessionResult<void> send_block_event(session::Channel& on_block, const 
 }
 
 BlockRecorder::BlockRecorder(std::string session_id, std::string start_cwd, std::uint64_t max_output_bytes,
-    std::weak_ptr<store::database::SharedConnection> database, std::shared_ptr<session::ReplayBuffer> replay,
+    WithDatabase database, std::shared_ptr<session::ReplayBuffer> replay,
     Clock clock)
     : m_session_id(std::move(session_id))
     , m_start_cwd(std::move(start_cwd))
@@ -26,30 +26,46 @@ BlockRecorder::BlockRecorder(std::string session_id, std::string start_cwd, std:
 {
 }
 
+BlockRecorder::BlockRecorder(std::string session_id, std::string start_cwd, std::uint64_t max_output_bytes,
+    std::weak_ptr<store::database::SharedConnection> database, std::shared_ptr<session::ReplayBuffer> replay,
+    Clock clock)
+    : BlockRecorder(std::move(session_id), std::move(start_cwd), max_output_bytes,
+          [weak = std::move(database)](const std::function<void(store::sqlite::Connection&)>& work) {
+              const auto shared = weak.lock();
+              if (!shared)
+                  return false;
+              auto connection = shared->lock();
+              work(*connection);
+              return true;
+          },
+          std::move(replay), std::move(clock))
+{
+}
+
 void BlockRecorder::record(std::vector<TrackerEvent> events)
 {
-    const auto database = m_database.lock();
-    if (!database)
+    if (!m_database)
         return;
     std::lock_guard recorder_lock(m_mutex);
     Outgoing outgoing;
-    {
-        auto connection = database->lock();
+    const bool available = m_database([&](store::sqlite::Connection& connection) {
         for (auto& event : events) {
             if (auto* started = std::get_if<Started>(&event)) {
-                start(*connection, *started, outgoing);
+                start(connection, *started, outgoing);
             } else if (auto* out = std::get_if<Output>(&event)) {
-                output(*connection, *out);
+                output(connection, *out);
             } else if (auto* finished = std::get_if<Finished>(&event)) {
                 if (m_running && m_running->seq == finished->seq)
-                    finish(*connection, finished->exit_status, finished->interrupted, finished->interactive, outgoing);
+                    finish(connection, finished->exit_status, finished->interrupted, finished->interactive, outgoing);
             } else if (auto* cwd = std::get_if<CwdChanged>(&event)) {
                 m_last_cwd = cwd->path;
                 outgoing.push_back(sb::BlockEvent::cwd(cwd->path));
             }
         }
-    }
-    publish(outgoing);
+    });
+    // The app-database lock is released here, before any ReplayBuffer lock is taken.
+    if (available)
+        publish(outgoing);
 }
 
 void BlockRecorder::start(store::sqlite::Connection& connection, Started& event, Outgoing& outgoing)

@@ -2,6 +2,7 @@
 
 #include "core/store/blocks.h"
 #include "core/store/database.h"
+#include "core/store/sqlite.h"
 #include "session/blocks/tracker.h"
 #include "session/channel.h"
 #include "session/replay.h"
@@ -22,6 +23,11 @@ constexpr std::size_t max_index_bytes = 2'097'152;
 // Output is written in whole pieces, the rest after this long without a write or at the finish.
 constexpr std::chrono::seconds flush_interval { 1 };
 
+// Runs `work` with the app database's one connection, holding the app-database lock for the whole
+// call; answers false without running it once the application state is gone. The desktop program
+// supplies it from its application state.
+using WithDatabase = std::function<bool(const std::function<void(store::sqlite::Connection&)>& work)>;
+
 // Sends one block event as JSON on an onBlock channel; the page's absence is returned, not raised.
 session::SessionResult<void> send_block_event(session::Channel& on_block, const store::blocks::BlockEvent& event);
 
@@ -33,9 +39,13 @@ class BlockRecorder {
 public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
-    // `database` is the application's connection; once it is gone events are dropped.
+    // The application's shared connection; once it is gone, events are dropped.
     BlockRecorder(std::string session_id, std::string start_cwd, std::uint64_t max_output_bytes,
         std::weak_ptr<store::database::SharedConnection> database, std::shared_ptr<session::ReplayBuffer> replay,
+        Clock clock = [] { return std::chrono::steady_clock::now(); });
+    // Once `database` reports the application gone, events are dropped.
+    BlockRecorder(std::string session_id, std::string start_cwd, std::uint64_t max_output_bytes,
+        WithDatabase database, std::shared_ptr<session::ReplayBuffer> replay,
         Clock clock = [] { return std::chrono::steady_clock::now(); });
 
     // Handles one batch's events in order. Takes the recorder's lock, then the app-database lock
@@ -62,7 +72,7 @@ private:
     const std::string m_session_id;
     const std::string m_start_cwd;
     const std::uint64_t m_max_output_bytes;
-    std::weak_ptr<store::database::SharedConnection> m_database;
+    WithDatabase m_database;
     std::shared_ptr<session::ReplayBuffer> m_replay;
     Clock m_clock;
     std::optional<std::string> m_last_cwd;

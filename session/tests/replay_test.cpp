@@ -1,6 +1,6 @@
 #include "session/replay.h"
 
-#include "session/tests/recording_channel.h"
+#include "session/tests/support/recording_channel.h"
 #include "session/tests/test_bytes.h"
 
 #include <gtest/gtest.h>
@@ -10,14 +10,14 @@ namespace {
 
 using test::as_bytes;
 
-ReplayBuffer fresh_buffer(std::shared_ptr<test::RecordingChannel> channel = std::make_shared<test::RecordingChannel>())
+ReplayBuffer fresh_buffer(std::shared_ptr<session::testing::RecordingChannel> channel = std::make_shared<session::testing::RecordingChannel>())
 {
     return ReplayBuffer(SessionChannels { channel, channel, channel }, 7);
 }
 
 TEST(ReplayBufferTest, FreshBuffer)
 {
-    auto channel = std::make_shared<test::RecordingChannel>();
+    auto channel = std::make_shared<session::testing::RecordingChannel>();
     ReplayBuffer buffer = fresh_buffer(channel);
     EXPECT_EQ(buffer.attach_generation.load(), 7u);
     auto state = buffer.lock();
@@ -93,13 +93,13 @@ TEST(ReplayBufferTest, AltStartIsFirstSwitchOn)
 
 TEST(ReplayBufferTest, SendExit)
 {
-    test::RecordingChannel channel;
+    session::testing::RecordingChannel channel;
     EXPECT_TRUE(send_exit(channel, 3));
     EXPECT_TRUE(send_exit(channel, std::nullopt));
-    ASSERT_EQ(channel.json.size(), 2u);
-    EXPECT_EQ(channel.json[0].dump(), R"({"code":3})");
-    EXPECT_EQ(channel.json[1].dump(), R"({"code":null})");
-    channel.gone = true;
+    ASSERT_EQ(channel.json().size(), 2u);
+    EXPECT_EQ(channel.json()[0].dump(), R"({"code":3})");
+    EXPECT_EQ(channel.json()[1].dump(), R"({"code":null})");
+    channel.go_away();
     EXPECT_FALSE(send_exit(channel, 0));
 }
 

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace quorvane::commands {
 namespace {
@@ -257,6 +258,63 @@ TEST(TerminalCommands, SessionErrorsAreCommandErrors)
     auto resize = app.call("terminal_resize", { { "id", "nope" }, { "cols", "80" }, { "rows", 24 } });
     ASSERT_EQ(resize.kind(), ipc::Reply::Kind::rejection);
     EXPECT_EQ(resize.rejection_text(), "invalid args `cols` for command `terminal_resize`: invalid type: string, expected u16");
+}
+
+} // namespace
+} // namespace quorvane::commands
+
+namespace quorvane::commands {
+namespace {
+
+std::string start_audit_details(TestApp& app, const std::string& id)
+{
+    auto db = app.state->lock_db();
+    auto row = db->prepare("SELECT details_json FROM audit_events WHERE action = 'session.start' AND target_id = ?1");
+    EXPECT_TRUE(row && row->bind_all(id) && *row->step());
+    return *row->column_text(0);
+}
+
+TEST(TerminalSpawn, SessionStartTellsWhetherIntegrationWasInstalled)
+{
+    TestApp app;
+    // A file where the integration folder belongs makes the install fail.
+    std::ofstream(app.data_dir() / "shell-integration") << "in the way";
+    Pane pane(1);
+    auto info = spawn(app, pane, { { "shell", "/bin/bash" } });
+    EXPECT_EQ(info["shellIntegration"], false);
+    EXPECT_EQ(nlohmann::json::parse(start_audit_details(app, info["id"]))["shellIntegration"], false);
+}
+
+TEST(TerminalSpawn, IntegrationSettingOffWritesNoScripts)
+{
+    TestApp app;
+    {
+        auto locked = app.state->lock_settings_and_db();
+        ASSERT_TRUE(locked.settings->set(*locked.db, "terminal.shellIntegration", false, audit::Actor::user()));
+    }
+    Pane pane(1);
+    auto info = spawn(app, pane, { { "shell", "/usr/bin/zsh" } });
+    EXPECT_EQ(info["shellIntegration"], false);
+    EXPECT_FALSE(std::filesystem::exists(app.data_dir() / "shell-integration"));
+}
+
+TEST(TerminalAttach, AnEndedSessionReplaysAndReportsItsExit)
+{
+    TestApp app;
+    Pane pane(1);
+    auto info = spawn(app, pane, { { "shell", "/bin/sh" }, { "args", { "-c", "printf 'done'; exit 4" } } });
+    ASSERT_TRUE(exited_with(app, pane, 4));
+    commands::terminal_commands::on_page_load(*app.states);
+    app.ok("terminal_begin", {});
+    Pane again(2);
+    auto attached = app.ok("terminal_attach", again.args({ { "id", info["id"] }, { "cols", 0 }, { "rows", 0 } }));
+    EXPECT_EQ(attached["exited"], true);
+    EXPECT_EQ(attached["code"], 4);
+    EXPECT_EQ(app.page->bytes(again.data), "done");
+    EXPECT_EQ(app.page->json(again.exit), (std::vector<nlohmann::json> { { { "code", 4 } } }));
+    auto unknown = app.call("terminal_attach", again.args({ { "id", "nope" }, { "cols", 1 }, { "rows", 1 } }));
+    ASSERT_EQ(unknown.kind(), ipc::Reply::Kind::error);
+    EXPECT_EQ(unknown.command_error(), (ipc::CommandError { "session-not-found", "no session nope" }));
 }
 
 } // namespace

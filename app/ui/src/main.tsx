@@ -4,7 +4,9 @@ import { AppShell } from './app/AppShell';
 import { CrashScreen } from './app/CrashScreen';
 import { nativeClients } from './bridge';
 import { createPreviewCore } from './bridge/previewCore';
+import { createPreviewShell } from './bridge/previewShell';
 import { createAppStore } from './features/app-store';
+import { TerminalPane } from './features/terminal/TerminalPane';
 import { createWorkspaceStore } from './features/workspace/store';
 import { createTranslator, isKnownLocale, localeInfo } from './features/i18n';
 import { browserStorage } from './lib/storage';
@@ -27,6 +29,8 @@ const workspace = createWorkspaceStore({
   record: (request) => void store.getState().record(request),
 });
 const startT = createTranslator(store.getState().locale);
+const terminals =
+  native?.terminals ?? createPreviewShell({ banner: startT('terminal-preview-banner') });
 
 // In the browser preview the stores are reachable from the console and the browser tests; the
 // desktop window never exposes them.
@@ -59,7 +63,8 @@ createRoot(document.getElementById('root')!).render(
       <AppShell
         store={store}
         workspace={workspace}
-        terminals={native?.terminals ?? null}
+        terminals={terminals}
+        PaneView={TerminalPane}
         openFirstTab
       />
     </CrashScreen>

@@ -73,6 +73,29 @@ TEST_F(AuditVerify, IntactLogReportsItsHead)
     EXPECT_EQ(*report, (VerifyReport { 9, true, std::nullopt, std::nullopt, stored_hash(9) }));
 }
 
+TEST_F(AuditVerify, EveryFieldKindVerifiesAndEquivalentDetailsStillHold)
+{
+    NewAuditEvent full(Actor { ActorType::agent, "claude \"x\"\t\x01", "2.0" }, "agent.run.start");
+    full.set_target("pane", "p\\1\n");
+    full.workspace_id = "/home/me/caf\xC3\xA9";
+    full.session_id = "s-1";
+    full.details = { { "text", "quote \" backslash \\ tab \t bell \x07 \xE2\x82\xAC" }, { "n", 1.5 }, { "list", { nullptr, true } } };
+    ASSERT_TRUE(chain::append_event(m_db, full));
+    append("ui.plain", { { "k", "v" } });
+    auto report = verify(m_db);
+    ASSERT_TRUE(report);
+    EXPECT_TRUE(report->intact);
+    EXPECT_EQ(report->total, 3u);
+
+    // The same details written with spaces and another member order: the recomputed hash is over
+    // the parsed value, so the link still holds.
+    tamper(R"(details_json = '{ "k" : "v" }')", 3);
+    report = verify(m_db);
+    ASSERT_TRUE(report);
+    EXPECT_TRUE(report->intact);
+    EXPECT_EQ(report->head, stored_hash(3));
+}
+
 TEST_F(AuditVerify, TamperingBreaksTheChainAtThatRow)
 {
     struct Case {

@@ -3,7 +3,8 @@
 #include "core/store/database.h"
 #include "core/store/sessions.h"
 #include "core/tests/support/temp_folder.h"
-#include "session/tests/recording_channel.h"
+#include "session/tests/support/recording_channel.h"
+#include "session/tests/support/test_database.h"
 #include "session/tests/test_bytes.h"
 
 #include <gtest/gtest.h>
@@ -41,14 +42,14 @@ protected:
     {
         auto opened = store::database::open_app_database(folder.path());
         ASSERT_TRUE(opened) << opened.error().display();
-        database = std::make_shared<store::database::SharedConnection>(std::move(*opened));
-        ASSERT_TRUE(store::sessions::start_session(*database->lock(), "s1", "/bin/sh", folder.str(), true));
+        database = std::make_unique<session::testing::TestDatabase>(std::move(*opened));
+        ASSERT_TRUE(database->with([&](auto& c) { return store::sessions::start_session(c, "s1", "/bin/sh", folder.str(), true); }));
         replay = std::make_shared<session::ReplayBuffer>(session::SessionChannels { page, page, page }, 1);
     }
 
     BlockRecorder make_recorder(std::uint64_t cap = 50 * 1'048'576)
     {
-        return BlockRecorder("s1", folder.str(), cap, database, replay, [this] { return now; });
+        return BlockRecorder("s1", folder.str(), cap, database->access(), replay, [this] { return now; });
     }
 
     // Scans and tracks the stream in reads of `piece` bytes, recording each batch, then ends it.
@@ -69,36 +70,38 @@ protected:
 
     std::vector<sb::Block> blocks()
     {
-        auto connection = database->lock();
-        auto select = connection->prepare("SELECT id FROM blocks ORDER BY seq");
-        std::vector<sb::Block> out;
-        while (select && select->step().value_or(false)) {
-            auto block = sb::get(*connection, *select->column_text(0), sb::Deleted::include);
-            EXPECT_TRUE(block && *block);
-            out.push_back(**block);
-        }
-        return out;
+        return database->with([](store::sqlite::Connection& connection) {
+            auto select = connection.prepare("SELECT id FROM blocks ORDER BY seq");
+            std::vector<sb::Block> out;
+            while (select && select->step().value_or(false)) {
+                auto block = sb::get(connection, *select->column_text(0), sb::Deleted::include);
+                EXPECT_TRUE(block && *block);
+                out.push_back(**block);
+            }
+            return out;
+        });
     }
 
     std::int64_t count(const std::string& sql)
     {
-        auto connection = database->lock();
-        auto select = connection->prepare(sql);
-        EXPECT_TRUE(select) << select.error().display();
-        return select && select->step().value_or(false) ? select->column_int64(0).value_or(-1) : -1;
+        return database->with([&](store::sqlite::Connection& connection) -> std::int64_t {
+            auto select = connection.prepare(sql);
+            EXPECT_TRUE(select) << select.error().display();
+            return select && select->step().value_or(false) ? select->column_int64(0).value_or(-1) : -1;
+        });
     }
 
     std::string output_of(const std::string& id)
     {
-        auto output = sb::read_output(*database->lock(), id);
+        auto output = database->with([&](auto& c) { return sb::read_output(c, id); });
         EXPECT_TRUE(output);
         std::string all(output->head.begin(), output->head.end());
         return all + std::string(output->tail.begin(), output->tail.end());
     }
 
     testing_support::TempFolder folder;
-    std::shared_ptr<store::database::SharedConnection> database;
-    std::shared_ptr<test::RecordingChannel> page = std::make_shared<test::RecordingChannel>();
+    std::unique_ptr<session::testing::TestDatabase> database;
+    std::shared_ptr<session::testing::RecordingChannel> page = std::make_shared<session::testing::RecordingChannel>();
     std::shared_ptr<session::ReplayBuffer> replay;
     std::chrono::steady_clock::time_point now {};
 };
@@ -120,10 +123,11 @@ TEST_P(RecordedShells, SessionBecomesBlocks)
         SCOPED_TRACE(piece);
         // Each pass records into a session of its own.
         const std::string session_id = "s" + std::to_string(piece);
-        ASSERT_TRUE(store::sessions::start_session(*database->lock(), session_id, GetParam(), root, true));
-        BlockRecorder recorder(session_id, root + "/home", 50 * 1'048'576, database, replay, [this] { return now; });
-        page->json.clear();
-        feed(recorder, stream, piece);
+        ASSERT_TRUE(database->with([&](auto& c) { return store::sessions::start_session(c, session_id, GetParam(), root, true); }));
+        auto pass_page = std::make_shared<session::testing::RecordingChannel>();
+        replay->lock()->channels = session::SessionChannels { pass_page, pass_page, pass_page };
+        BlockRecorder recorder(session_id, root + "/home", 50 * 1'048'576, database->access(), replay, [this] { return now; });
+                feed(recorder, stream, piece);
 
         std::vector<sb::Block> all;
         for (auto& block : blocks()) {
@@ -169,7 +173,7 @@ TEST_P(RecordedShells, SessionBecomesBlocks)
 
         // Events: a cwd event per change, and a started and finished event per block, in order.
         std::vector<std::string> kinds;
-        for (const auto& message : page->json)
+        for (const auto& message : pass_page->json())
             kinds.push_back(message["kind"]);
         EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "started"), static_cast<std::ptrdiff_t>(all.size()));
         EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "finished"), static_cast<std::ptrdiff_t>(all.size()));
@@ -209,10 +213,7 @@ TEST_F(RecorderTest, OutputIsWrittenInWholePiecesThenAfterSilence)
 
 TEST_F(RecorderTest, FailedStartSkipsItsSeqAndOutput)
 {
-    {
-        auto connection = database->lock();
-        ASSERT_TRUE(sb::insert_running(*connection, { "s1", 1, "taken", "shell", "/", std::nullopt }));
-    }
+    ASSERT_TRUE(database->with([](auto& c) { return sb::insert_running(c, { "s1", 1, "taken", "shell", "/", std::nullopt }); }));
     BlockRecorder recorder = make_recorder();
     recorder.record({ Started { "clash", std::nullopt, 1, CommandSource::shell }, Output { { 'a' }, 1 },
         Finished { 0, 1, false, false }, Started { "next", std::nullopt, 2, CommandSource::screen },
@@ -224,15 +225,15 @@ TEST_F(RecorderTest, FailedStartSkipsItsSeqAndOutput)
     EXPECT_EQ(all[1].command, "next");
     EXPECT_EQ(all[1].cwd, folder.str()); // no cwd known: the session's start folder
     EXPECT_EQ(all[1].exit_code, 3);
-    ASSERT_EQ(page->json.size(), 2u);
-    EXPECT_EQ(page->json[0]["kind"], "started");
-    EXPECT_EQ(page->json[0]["seq"], 2);
+    ASSERT_EQ(page->json().size(), 2u);
+    EXPECT_EQ(page->json()[0]["kind"], "started");
+    EXPECT_EQ(page->json()[0]["seq"], 2);
 }
 
 TEST_F(RecorderTest, NewStartInterruptsRunningBlockAndGonePageIsIgnored)
 {
     BlockRecorder recorder = make_recorder();
-    page->gone = true;
+    page->go_away();
     recorder.record({ CwdChanged { "/srv" }, Started { "one", std::nullopt, 1, CommandSource::unknown },
         Started { "two", std::nullopt, 2, CommandSource::unknown } });
     const auto all = blocks();
@@ -250,9 +251,9 @@ TEST_F(RecorderTest, NewStartInterruptsRunningBlockAndGonePageIsIgnored)
 TEST_F(RecorderTest, DropsEventsOnceTheDatabaseIsGone)
 {
     BlockRecorder recorder = make_recorder();
-    database.reset();
+    database->close();
     recorder.record({ CwdChanged { "/srv" }, Started { "one", std::nullopt, 1, CommandSource::unknown } });
-    EXPECT_TRUE(page->json.empty());
+    EXPECT_TRUE(page->json().empty());
 }
 
 } // namespace

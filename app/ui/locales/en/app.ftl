@@ -50,6 +50,52 @@ app-crash-reload = Reload window
 terminal-new = New terminal
 terminal-label = Terminal
 terminal-preview-banner = Browser preview: a simulated shell. Try echo, true, false or exit; real shells run in the desktop app.
+terminal-failed = The shell could not start: { $reason }
+terminal-ended = The shell has ended.
+terminal-exited = The shell exited with code { $code }.
+terminal-restart = Restart
+terminal-close = Close pane
+restored-divider = Restored from { $time }
+restored-hint = This pane shows its output from the last session. Press Enter or start it to run its program again.
+restored-start = Start
+find-label = Find in terminal
+find-placeholder = Find
+find-match-case = Match case
+find-whole-word = Whole word
+find-regex = Regular expression
+find-previous = Previous match
+find-next = Next match
+find-close = Close find
+find-results = { $current } of { $total }
+find-none = No results
+find-invalid = Invalid regular expression
+
+## Document viewer
+
+viewer-title = Document viewer
+viewer-empty = No document is open. Click a file path in a terminal, drop a file here or open one.
+viewer-open-file = Open file…
+viewer-hide = Hide viewer
+viewer-error = The document could not be read: { $reason }
+viewer-loading = Loading…
+viewer-unsupported = This kind of file cannot be shown here.
+viewer-too-large = This file is too large to show.
+viewer-mode = Markdown view
+viewer-mode-preview = Preview
+viewer-mode-raw = Raw
+viewer-format = Text format
+viewer-format-wrap = Wrap lines
+viewer-format-line-numbers = Line numbers
+viewer-format-readable = Readable width
+viewer-format-size = Text size
+viewer-format-smaller = Smaller text
+viewer-format-larger = Larger text
+viewer-format-reset = { $size } px, reset to default
+viewer-tabs = Open documents
+viewer-tab-close = Close { $name }
+viewer-resize = Resize viewer
+viewer-remote-image = Remote image not loaded
+viewer-image-missing = Image not found
 
 ## Tabs and panes
 

@@ -57,4 +57,5 @@ export type { FoldClient, LockClient, MemoryToolsClient, TileClient, UpdateClien
 export { createCoreApi } from './core';
 export { createTerminalApi, toBytes } from './terminal';
 export { createPreviewCore } from './previewCore';
+export { createPreviewShell } from './previewShell';
 export { hasNativeBridge, listenCoreEvent, nativeTransport } from './transport';

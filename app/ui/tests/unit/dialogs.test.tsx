@@ -60,11 +60,21 @@ const key = (k: string) =>
   act(() => void window.dispatchEvent(new KeyboardEvent('keydown', { key: k })));
 const flush = () => act(async () => {});
 
+/** Waits for the lazily loaded dialog frame to render. */
+async function shown(host: HTMLElement) {
+  const deadline = Date.now() + 5000;
+  while (!host.querySelector('.close-confirm') && Date.now() < deadline) {
+    await act(() => new Promise<void>((resolve) => setTimeout(resolve, 10)));
+  }
+  expect(host.querySelector('.close-confirm')).not.toBeNull();
+}
+
 describe('close confirmation', () => {
-  test('seven busy panes list five and summarise the other two', () => {
+  test('seven busy panes list five and summarise the other two', async () => {
     const { workspace, busyTab, host, text } = mount();
     busyTab(['a1', 'a2', 'a3', 'a4', 'a5', 'a6', '']);
     act(() => workspace.getState().requestClose('tab', workspace.getState().tabs[0].id, true));
+    await shown(host);
     expect(host.querySelectorAll('.close-confirm__list li')).toHaveLength(6);
     expect(text()).toContain('These 7 commands are still running and will be stopped:');
     expect(text()).toContain('…and 2 more');
@@ -77,21 +87,24 @@ describe('close confirmation', () => {
 
 describe('quit and restart confirmation', () => {
   test('"always" with nothing running asks with the idle text', async () => {
-    const { text } = mount();
+    const { text, host } = mount();
     act(() => void window.dispatchEvent(new Event('quorvane://quit-requested')));
+    await shown(host);
     expect(text()).toContain('Nothing is running right now.');
   });
 
   test('a restart request while the quit question is open is ignored; Escape in restart records the cancel', async () => {
-    const { busyTab, text, app, core } = mount();
+    const { busyTab, text, app, core, host } = mount();
     busyTab(['make']);
     act(() => void window.dispatchEvent(new Event('quorvane://quit-requested')));
+    await shown(host);
     act(() => void window.dispatchEvent(new Event('quorvane:restart-requested')));
     expect(text()).toContain('Quit Quorvane?');
     key('Escape');
     await flush();
     expect(app.getState().quitAsking).toBe(false);
     act(() => void window.dispatchEvent(new Event('quorvane:restart-requested')));
+    await shown(host);
     expect(text()).toContain('Restart Quorvane?');
     expect(text()).toContain('To keep them running, use Reload Quorvane instead.');
     act(() => void window.dispatchEvent(new Event('quorvane://quit-requested')));
@@ -99,6 +112,7 @@ describe('quit and restart confirmation', () => {
     key('Escape');
     await flush();
     act(() => void window.dispatchEvent(new Event('quorvane:restart-requested')));
+    await shown(host);
     key('Escape');
     await flush();
     expect((await core.recentAudit(1))[0].action).toBe('ui.restart.cancel');

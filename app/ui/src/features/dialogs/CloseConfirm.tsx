@@ -1,6 +1,7 @@
+import { Suspense } from 'react';
 import { useI18n } from '../i18n';
 import { useWorkspace, useWorkspaceStore } from '../workspace/WorkspaceProvider';
-import { BusyList, ConfirmFrame } from './ConfirmFrame';
+import { BusyList, ConfirmFrame } from './lazyFrame';
 
 export function CloseConfirm() {
   const { t } = useI18n();
@@ -9,17 +10,19 @@ export function CloseConfirm() {
   if (!request) return null;
   const tab = request.kind === 'tab';
   return (
-    <ConfirmFrame
-      titleId="close-confirm-title"
-      bodyId="close-confirm-body"
-      title={t(tab ? 'close-tab-title' : 'close-pane-title')}
-      cancelLabel={t('close-cancel')}
-      confirmLabel={t(tab ? 'close-tab-confirm' : 'close-pane-confirm')}
-      onCancel={() => store.getState().resolveCloseRequest(false)}
-      onConfirm={() => store.getState().resolveCloseRequest(true)}
-    >
-      <p>{t('close-running', { count: request.running.length })}</p>
-      <BusyList running={request.running} />
-    </ConfirmFrame>
+    <Suspense fallback={null}>
+      <ConfirmFrame
+        titleId="close-confirm-title"
+        bodyId="close-confirm-body"
+        title={t(tab ? 'close-tab-title' : 'close-pane-title')}
+        cancelLabel={t('close-cancel')}
+        confirmLabel={t(tab ? 'close-tab-confirm' : 'close-pane-confirm')}
+        onCancel={() => store.getState().resolveCloseRequest(false)}
+        onConfirm={() => store.getState().resolveCloseRequest(true)}
+      >
+        <p>{t('close-running', { count: request.running.length })}</p>
+        <BusyList running={request.running} />
+      </ConfirmFrame>
+    </Suspense>
   );
 }

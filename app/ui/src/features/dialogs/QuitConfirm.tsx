@@ -1,4 +1,4 @@
-import { useEffect, useState } from 'react';
+import { Suspense, useEffect, useState } from 'react';
 import { coreEvents, uiEvents } from '../../app/events';
 import { listenCoreEvent } from '../../bridge/transport';
 import { useApp, useAppStore } from '../app-store';
@@ -6,7 +6,7 @@ import { useI18n } from '../i18n';
 import { busyList } from '../workspace/store';
 import { allPanes } from '../workspace/tree';
 import { useWorkspaceStore } from '../workspace/WorkspaceProvider';
-import { BusyList, ConfirmFrame } from './ConfirmFrame';
+import { BusyList, ConfirmFrame } from './lazyFrame';
 
 type Mode = 'quit' | 'restart';
 
@@ -76,32 +76,34 @@ export function QuitConfirm() {
     else void app.getState().cancelRestart();
   };
   return (
-    <ConfirmFrame
-      titleId="quit-confirm-title"
-      bodyId="quit-confirm-body"
-      title={t(m.title)}
-      cancelLabel={t('quit-cancel')}
-      confirmLabel={t(m.confirm)}
-      onCancel={cancel}
-      onConfirm={() => void confirm()}
-    >
-      {running.length > 0 ? (
-        <>
-          <p>{t(m.running, { count: running.length })}</p>
-          <BusyList running={running} />
-          {mode === 'restart' && <p className="note">{t('restart-keep-hint')}</p>}
-        </>
-      ) : (
-        <p>{t(m.idle)}</p>
-      )}
-      <label className="checkbox close-confirm__option">
-        <input
-          type="checkbox"
-          checked={onlyRunning}
-          onChange={(e) => setOnlyRunning(e.target.checked)}
-        />
-        {t('quit-only-running')}
-      </label>
-    </ConfirmFrame>
+    <Suspense fallback={null}>
+      <ConfirmFrame
+        titleId="quit-confirm-title"
+        bodyId="quit-confirm-body"
+        title={t(m.title)}
+        cancelLabel={t('quit-cancel')}
+        confirmLabel={t(m.confirm)}
+        onCancel={cancel}
+        onConfirm={() => void confirm()}
+      >
+        {running.length > 0 ? (
+          <>
+            <p>{t(m.running, { count: running.length })}</p>
+            <BusyList running={running} />
+            {mode === 'restart' && <p className="note">{t('restart-keep-hint')}</p>}
+          </>
+        ) : (
+          <p>{t(m.idle)}</p>
+        )}
+        <label className="checkbox close-confirm__option">
+          <input
+            type="checkbox"
+            checked={onlyRunning}
+            onChange={(e) => setOnlyRunning(e.target.checked)}
+          />
+          {t('quit-only-running')}
+        </label>
+      </ConfirmFrame>
+    </Suspense>
   );
 }

@@ -1,0 +1,58 @@
+import { useCallback, useMemo } from 'react';
+import { useApp, useAppStore } from '../app-store';
+import { confirmClose } from '../workspace/labels';
+import type { PaneViewProps } from '../workspace/PaneGrid';
+import { useTerminals, useWorkspaceStore } from '../workspace/WorkspaceProvider';
+import type { SessionStatus } from './sessionController';
+import { TerminalView } from './TerminalView';
+
+/** The terminal inside a pane of the grid, reporting back to the workspace and app stores. */
+export function TerminalPane({ paneId, launch, focused, restored }: PaneViewProps) {
+  const api = useTerminals();
+  const app = useAppStore();
+  const ws = useWorkspaceStore();
+  const settings = useApp((s) => s.settings.values);
+  const themeKey = `${useApp((s) => s.themeMode)}:${useApp((s) => s.themeName)}`;
+
+  const onStatus = useCallback(
+    (s: SessionStatus) => {
+      const info = s.kind === 'running' || s.kind === 'exited' ? s.info : null;
+      ws.getState().setPaneStatus(
+        paneId,
+        s.kind,
+        s.kind === 'exited' ? s.code : null,
+        info?.id ?? null,
+      );
+    },
+    [ws, paneId],
+  );
+  const callbacks = useMemo(
+    () => ({
+      record: (r: Parameters<ReturnType<typeof app.getState>['record']>[0]) =>
+        app.getState().record(r),
+      onTitle: (title: string) => ws.getState().setPaneTitle(paneId, title),
+      onFocus: () => ws.getState().focusPane(paneId),
+      onClose: () =>
+        ws.getState().requestClose('pane', paneId, confirmClose(app.getState().settings.values)),
+      onActivity: (patch: Parameters<ReturnType<typeof ws.getState>['setPaneActivity']>[1]) =>
+        ws.getState().setPaneActivity(paneId, patch),
+      onBell: (attended: boolean) => ws.getState().notifyBell(paneId, attended),
+      onRestoredStart: () => ws.getState().clearRestored(paneId),
+    }),
+    [app, ws, paneId],
+  );
+  if (!api) return null;
+  return (
+    <TerminalView
+      paneId={paneId}
+      launch={launch}
+      focused={focused}
+      restored={restored}
+      api={api}
+      settings={settings}
+      themeKey={themeKey}
+      onStatus={onStatus}
+      {...callbacks}
+    />
+  );
+}

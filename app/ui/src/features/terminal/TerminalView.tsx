@@ -1,0 +1,430 @@
+import { FitAddon } from '@xterm/addon-fit';
+import { SearchAddon } from '@xterm/addon-search';
+import { SerializeAddon } from '@xterm/addon-serialize';
+import { Unicode11Addon } from '@xterm/addon-unicode11';
+import { WebLinksAddon } from '@xterm/addon-web-links';
+import { WebglAddon } from '@xterm/addon-webgl';
+import { Terminal, type IDisposable } from '@xterm/xterm';
+import '@xterm/xterm/css/xterm.css';
+import { useEffect, useLayoutEffect, useRef, useState } from 'react';
+import { uiEvents } from '../../app/events';
+import type { TerminalClient } from '../../bridge/terminal';
+import type { Json, UiAuditRequest } from '../../bridge/types';
+import { cutScrollback, settle, usableFolder } from '../workspace/snapshot';
+import type { PaneActivity, PaneLaunch, RestoredPane } from '../workspace/store';
+import { registerSerializer } from '../workspace/serializers';
+import { formattingLocale, useI18n, type Translate } from '../i18n';
+import { terminalTheme } from '../theme';
+import { openExternal } from '../viewer/links';
+import { BlockMirror, type LineMarker } from './blockMirror';
+import { FindBar } from './FindBar';
+import { parseMark } from './marks';
+import { terminalOptions } from './options';
+import { cleanScrollback, dividerText, isPlainShell } from './restore';
+import { SessionController, type SessionStatus } from './sessionController';
+import './terminal.css';
+
+export interface TerminalViewProps {
+  paneId: string;
+  launch: PaneLaunch;
+  focused: boolean;
+  restored: RestoredPane | null;
+  api: TerminalClient;
+  settings: Record<string, Json>;
+  /** Changes whenever the theme's colours may have changed (mode, palette). */
+  themeKey: string;
+  record: (request: UiAuditRequest) => unknown;
+  onTitle(title: string): void;
+  onStatus(status: SessionStatus): void;
+  onFocus(): void;
+  onClose(): void;
+  onActivity(patch: PaneActivity): void;
+  onBell(attended: boolean): void;
+  onRestoredStart(): void;
+}
+
+export const outputQuietMs = 1500;
+export const launchInputFallbackMs = 3000;
+
+/** What a pane exposes to tests and to later parts (blocks, composer) through its element. */
+export interface PaneHandle {
+  terminal: Terminal;
+  mirror: BlockMirror;
+  controller: SessionController;
+}
+
+declare global {
+  interface HTMLElement {
+    quorvanePane?: PaneHandle;
+  }
+}
+
+function savedTime(savedAt: string, locale: string): string {
+  const date = new Date(savedAt);
+  if (Number.isNaN(date.getTime())) return savedAt;
+  return new Intl.DateTimeFormat(formattingLocale(locale), {
+    dateStyle: 'medium',
+    timeStyle: 'short',
+  }).format(date);
+}
+
+function statusText(status: SessionStatus, t: Translate): string | null {
+  if (status.kind === 'failed') return t('terminal-failed', { reason: status.reason });
+  if (status.kind !== 'exited') return null;
+  return status.code === null ? t('terminal-ended') : t('terminal-exited', { code: status.code });
+}
+
+export function TerminalView(props: TerminalViewProps) {
+  const { t, locale } = useI18n();
+  const host = useRef<HTMLDivElement>(null);
+  const latest = useRef(props);
+  const i18n = useRef({ t, locale });
+  useLayoutEffect(() => {
+    latest.current = props;
+    i18n.current = { t, locale };
+  });
+  const handle = useRef<(PaneHandle & { fit: FitAddon; search: SearchAddon }) | null>(null);
+  const [status, setStatus] = useState<SessionStatus>({ kind: 'starting' });
+  const [waiting, setWaiting] = useState<null | (() => void)>(null);
+  const [finding, setFinding] = useState<SearchAddon | null>(null);
+
+  useEffect(() => {
+    const el = host.current!;
+    const p = () => latest.current;
+    const term = new Terminal({
+      allowProposedApi: true,
+      macOptionIsMeta: true,
+      rescaleOverlappingGlyphs: true,
+      ...terminalOptions(p().settings),
+      theme: terminalTheme(),
+      linkHandler: {
+        activate: (_e, uri) => void openExternal(uri, p().record),
+      },
+    });
+    const fit = new FitAddon();
+    const search = new SearchAddon({ highlightLimit: 2000 });
+    const serialize = new SerializeAddon();
+    term.loadAddon(fit);
+    term.loadAddon(new Unicode11Addon());
+    term.unicode.activeVersion = '11';
+    term.loadAddon(search);
+    term.loadAddon(serialize);
+    term.loadAddon(new WebLinksAddon((_e, uri) => void openExternal(uri, p().record)));
+    term.open(el);
+    try {
+      const webgl = new WebglAddon();
+      webgl.onContextLoss(() => webgl.dispose());
+      term.loadAddon(webgl);
+    } catch {
+      // Without WebGL (software rendering, Xvfb) the default renderer stays.
+    }
+    const refit = () => {
+      try {
+        fit.fit();
+      } catch {
+        // A hidden pane has no size to fit to.
+      }
+    };
+    refit();
+
+    const subs: IDisposable[] = [];
+    const timers = new Set<ReturnType<typeof setTimeout>>();
+    const later = (fn: () => void, ms: number) => {
+      const id = setTimeout(() => {
+        timers.delete(id);
+        fn();
+      }, ms);
+      timers.add(id);
+      return id;
+    };
+
+    const mirror = new BlockMirror({
+      marker: () => (term.registerMarker(0) as LineMarker | undefined) ?? null,
+      cursorColumn: () => term.buffer.active.cursorX,
+    });
+    for (const ident of [133, 633] as const) {
+      subs.push(
+        term.parser.registerOscHandler(ident, (data) => {
+          const mark = parseMark(ident, data);
+          if (mark) mirror.apply(mark);
+          return true;
+        }),
+      );
+    }
+    const report = () => {
+      const last = mirror.blocks[mirror.blocks.length - 1];
+      const running = mirror.running;
+      p().onActivity({
+        cwd: mirror.cwd,
+        branch: last?.gitBranch ?? null,
+        running: running ? running.command : null,
+        runningSince: running ? running.startedAt : null,
+      });
+    };
+    const offMirror = mirror.subscribe(report);
+
+    const controller = new SessionController(term, p().api, p().launch, {
+      onStatus: (s) => {
+        setStatus(s);
+        p().onStatus(s);
+      },
+      onBlock: (e) => mirror.coreEvent(e),
+      onSession: (id) => mirror.reset(id),
+    });
+    handle.current = { terminal: term, mirror, controller, fit, search };
+    el.quorvanePane = { terminal: term, mirror, controller };
+
+    subs.push(term.onTitleChange((title) => p().onTitle(title)));
+    subs.push(
+      term.onBell(() =>
+        p().onBell(p().focused && document.visibilityState === 'visible' && document.hasFocus()),
+      ),
+    );
+    let active = false;
+    let quiet: ReturnType<typeof setTimeout> | null = null;
+    subs.push(
+      term.onWriteParsed(() => {
+        if (!active) {
+          active = true;
+          p().onActivity({ outputActive: true });
+        }
+        if (quiet) clearTimeout(quiet);
+        quiet = later(() => {
+          active = false;
+          p().onActivity({ outputActive: false });
+        }, outputQuietMs);
+      }),
+    );
+    if (term.textarea) {
+      const onFocusIn = () => {
+        if (!p().focused) p().onFocus();
+      };
+      term.textarea.addEventListener('focus', onFocusIn);
+      subs.push({ dispose: () => term.textarea?.removeEventListener('focus', onFocusIn) });
+    }
+
+    // The pane never scrolls as a whole: only xterm's own viewport does.
+    const parent = el.parentElement;
+    const onScroll = (e: Event) => {
+      const target = e.target as HTMLElement;
+      if (!(target instanceof HTMLElement) || !el.contains(target)) return;
+      if (target.classList.contains('xterm-viewport')) return;
+      target.scrollTop = 0;
+      target.scrollLeft = 0;
+    };
+    parent?.addEventListener('scroll', onScroll, true);
+
+    const observer = new ResizeObserver(() => refit());
+    observer.observe(el);
+
+    const unregister = registerSerializer(p().paneId, () =>
+      serialize.serialize({ scrollback: 1000, excludeAltBuffer: true, excludeModes: true }),
+    );
+
+    // The launch's input is typed once the shell first waits for a command.
+    let armed: (() => void) | null = null;
+    const arm = () => {
+      const input = p().launch.input;
+      if (!input || input.trim() === '') return;
+      let sent = false;
+      const send = () => {
+        if (sent) return;
+        sent = true;
+        off();
+        clearTimeout(fallback);
+        armed = null;
+        controller.send(`${input}\r`);
+      };
+      const off = mirror.subscribe(() => {
+        if (mirror.marksSeen && mirror.phase === 'input') send();
+      });
+      const fallback = later(() => {
+        if (!mirror.marksSeen) send();
+      }, launchInputFallbackMs);
+      armed = () => {
+        off();
+        clearTimeout(fallback);
+      };
+    };
+
+    let disposed = false;
+    const startFresh = async (cwd?: string) => {
+      arm();
+      await controller.start(cwd);
+    };
+
+    const restore = async (saved: RestoredPane) => {
+      let reason: 'gone' | 'none' = 'none';
+      if (saved.session) {
+        const ok = await controller.attach(saved.session);
+        settle(saved.session);
+        if (disposed) return;
+        if (ok) {
+          p().onRestoredStart();
+          void p().record({
+            action: 'ui.terminal.reattach',
+            targetType: 'pane',
+            targetId: p().paneId,
+          });
+          return;
+        }
+        reason = 'gone';
+      }
+      const { text, dropped } = cleanScrollback(cutScrollback(saved.scrollback));
+      const { t: tr, locale: loc } = i18n.current;
+      term.write(text);
+      term.write(dividerText(tr('restored-divider', { time: savedTime(saved.savedAt, loc) })));
+      const begin = async (auto: boolean) => {
+        setWaiting(null);
+        let folder: string | undefined;
+        if (usableFolder(saved.cwd)) {
+          const isDir = await p()
+            .api.docIsDir(saved.cwd)
+            .catch(() => false);
+          if (isDir) folder = saved.cwd;
+        }
+        if (disposed) return;
+        p().onRestoredStart();
+        void p().record({
+          action: 'ui.terminal.restore',
+          targetType: 'pane',
+          targetId: p().paneId,
+          details: {
+            auto,
+            folder: folder !== undefined ? 'last' : 'profile',
+            dividers: dropped,
+            session: reason,
+          },
+        });
+        await startFresh(folder);
+      };
+      if (isPlainShell(p().launch)) {
+        await begin(true);
+        return;
+      }
+      let started = false;
+      const go = () => {
+        if (started) return;
+        started = true;
+        keys.dispose();
+        void begin(false);
+      };
+      const keys = term.onData((data) => {
+        if (data.includes('\r')) go();
+      });
+      subs.push(keys);
+      setWaiting(() => go);
+    };
+
+    const saved = p().restored;
+    if (saved) void restore(saved);
+    else void startFresh();
+    if (p().focused) term.focus();
+
+    return () => {
+      disposed = true;
+      parent?.removeEventListener('scroll', onScroll, true);
+      observer.disconnect();
+      for (const s of subs) s.dispose();
+      offMirror();
+      armed?.();
+      for (const id of timers) clearTimeout(id);
+      unregister();
+      controller.dispose();
+      mirror.dispose();
+      handle.current = null;
+      delete el.quorvanePane;
+      term.dispose();
+    };
+  }, []);
+
+  // Settings apply to the live terminal.
+  useEffect(() => {
+    const h = handle.current;
+    if (!h) return;
+    const next = terminalOptions(props.settings);
+    for (const [key, value] of Object.entries(next)) {
+      const options = h.terminal.options as Record<string, unknown>;
+      if (options[key] !== value) options[key] = value;
+    }
+    try {
+      h.fit.fit();
+    } catch {
+      // Hidden.
+    }
+  }, [props.settings]);
+
+  // The theme's tokens are repainted after the store changes: read them on the next turn.
+  useEffect(() => {
+    const apply = () => {
+      if (handle.current) handle.current.terminal.options.theme = terminalTheme();
+    };
+    const id = setTimeout(apply, 0);
+    const media =
+      typeof matchMedia === 'function' ? matchMedia('(prefers-color-scheme: dark)') : null;
+    const onMedia = () => setTimeout(apply, 0);
+    media?.addEventListener('change', onMedia);
+    return () => {
+      clearTimeout(id);
+      media?.removeEventListener('change', onMedia);
+    };
+  }, [props.themeKey]);
+
+  useEffect(() => {
+    if (props.focused) handle.current?.terminal.focus();
+  }, [props.focused]);
+
+  useEffect(() => {
+    const onFind = () => {
+      const h = handle.current;
+      if (!latest.current.focused || !h) return;
+      setFinding(h.search);
+      void latest.current.record({
+        action: 'ui.find.open',
+        targetType: 'pane',
+        targetId: latest.current.paneId,
+      });
+    };
+    window.addEventListener(uiEvents.find, onFind);
+    return () => window.removeEventListener(uiEvents.find, onFind);
+  }, []);
+
+  const bar = statusText(status, t);
+  return (
+    <div className="term" data-status={status.kind}>
+      {finding && (
+        <FindBar
+          search={finding}
+          onClose={() => {
+            setFinding(null);
+            handle.current?.terminal.focus();
+          }}
+        />
+      )}
+      <div ref={host} className="term__host ltr" data-pane-terminal={props.paneId} />
+      {waiting && (
+        <div className="term__bar term__bar--restored" role="status">
+          <span>{t('restored-hint')}</span>
+          <button type="button" className="btn btn--primary" onClick={() => waiting()}>
+            {t('restored-start')}
+          </button>
+        </div>
+      )}
+      {bar && (
+        <div className="term__bar" role="status" data-kind={status.kind}>
+          <span dir="auto">{bar}</span>
+          <button
+            type="button"
+            className="btn"
+            onClick={() => void handle.current?.controller.restart()}
+          >
+            {t('terminal-restart')}
+          </button>
+          <button type="button" className="btn btn--ghost" onClick={() => props.onClose()}>
+            {t('terminal-close')}
+          </button>
+        </div>
+      )}
+    </div>
+  );
+}

@@ -1,0 +1,272 @@
+import type { Block, BlockEvent } from '../../bridge/types';
+import type { Mark } from './marks';
+
+// The interface's copy of the core's block phase machine. It follows the marks as the terminal
+// parses them, so every block knows the buffer lines where its prompt, output and end are, and
+// takes ids, branches, labels and interactivity from the core's block events.
+
+/** A line anchor that moves with the buffer; the terminal's markers have this shape. */
+export interface LineMarker {
+  readonly line: number;
+  readonly isDisposed: boolean;
+  dispose(): void;
+}
+
+/** What the mirror asks of the terminal when a mark arrives. */
+export interface MirrorHost {
+  /** A marker at the cursor's line, or null when the terminal cannot make one. */
+  marker(): LineMarker | null;
+  cursorColumn(): number;
+}
+
+export type BlockState = 'running' | 'finished' | 'interrupted';
+export type Phase = 'idle' | 'prompt' | 'input' | 'running';
+
+export interface MirroredBlock {
+  key: string;
+  sessionKey: string;
+  seq: number;
+  blockId: string | null;
+  command: string;
+  cwd: string | null;
+  gitBranch: string | null;
+  state: BlockState;
+  exitCode: number | null;
+  interactive: boolean;
+  bookmarked: boolean;
+  label: string | null;
+  startedAt: number;
+  finishedAt: number | null;
+  top: LineMarker | null;
+  output: LineMarker | null;
+  end: LineMarker | null;
+  endInclusive: boolean;
+}
+
+export const maxMirroredBlocks = 2000;
+
+const parseTime = (text: string | null | undefined): number | null => {
+  if (!text) return null;
+  const ms = Date.parse(text);
+  return Number.isNaN(ms) ? null : ms;
+};
+
+const gone = (m: LineMarker | null) => !m || m.isDisposed || m.line < 0;
+
+export class BlockMirror {
+  blocks: MirroredBlock[] = [];
+  phase: Phase = 'idle';
+  seq = 0;
+  sessionKey = 'none';
+  cwd: string | null = null;
+  prompts = 0;
+  marksSeen = false;
+  private pendingPrompt: LineMarker | null = null;
+  private pendingLine: string | null = null;
+  private early = new Map<number, Block>();
+  private listeners = new Set<() => void>();
+
+  constructor(
+    private host: MirrorHost,
+    private now: () => number = Date.now,
+  ) {}
+
+  subscribe(listener: () => void): () => void {
+    this.listeners.add(listener);
+    return () => this.listeners.delete(listener);
+  }
+
+  private changed() {
+    for (const l of [...this.listeners]) l();
+  }
+
+  /** The last block while it runs. */
+  get running(): MirroredBlock | null {
+    const last = this.blocks[this.blocks.length - 1];
+    return last?.state === 'running' ? last : null;
+  }
+
+  apply(mark: Mark): void {
+    this.marksSeen = true;
+    switch (mark.kind) {
+      case 'promptStart':
+        this.close(null, this.host.marker());
+        this.pendingPrompt?.dispose();
+        this.pendingPrompt = this.host.marker();
+        this.pendingLine = null;
+        this.phase = 'prompt';
+        break;
+      case 'commandStart':
+        this.phase = 'input';
+        this.prompts += 1;
+        break;
+      case 'commandLine':
+        this.pendingLine = mark.command;
+        return;
+      case 'commandExecuted':
+        if (this.phase !== 'running') this.startBlock();
+        break;
+      case 'commandFinished':
+        this.close(mark.exitCode, this.host.marker());
+        this.phase = 'idle';
+        break;
+    }
+    this.changed();
+  }
+
+  private startBlock() {
+    this.seq += 1;
+    const block: MirroredBlock = {
+      key: `${this.sessionKey}:${this.seq}`,
+      sessionKey: this.sessionKey,
+      seq: this.seq,
+      blockId: null,
+      command: this.pendingLine ?? '',
+      cwd: this.cwd,
+      gitBranch: null,
+      state: 'running',
+      exitCode: null,
+      interactive: false,
+      bookmarked: false,
+      label: null,
+      startedAt: this.now(),
+      finishedAt: null,
+      top: this.pendingPrompt,
+      output: this.host.marker(),
+      end: null,
+      endInclusive: false,
+    };
+    this.pendingPrompt = null;
+    this.pendingLine = null;
+    this.phase = 'running';
+    this.blocks.push(block);
+    const early = this.early.get(this.seq);
+    if (early) {
+      this.early.delete(this.seq);
+      this.merge(block, early);
+    }
+    this.prune();
+  }
+
+  /** Ends the running block; null exit code means interrupted. Disposes an unused end marker. */
+  private close(exitCode: number | null, end: LineMarker | null) {
+    const block = this.running;
+    if (this.phase !== 'running' || !block) {
+      end?.dispose();
+      return;
+    }
+    block.state = exitCode === null ? 'interrupted' : 'finished';
+    block.exitCode = exitCode;
+    block.finishedAt = this.now();
+    block.end = end;
+    block.endInclusive = this.host.cursorColumn() > 0;
+  }
+
+  /** A block event of the core's session. */
+  coreEvent(event: BlockEvent): void {
+    if (event.kind === 'cwd') {
+      this.cwd = event.path;
+      this.changed();
+      return;
+    }
+    const block = this.blocks.find((b) => b.sessionKey === this.sessionKey && b.seq === event.seq);
+    if (!block) {
+      this.early.set(event.seq, event.block);
+      return;
+    }
+    this.merge(block, event.block);
+    this.changed();
+  }
+
+  private merge(block: MirroredBlock, core: Block) {
+    block.blockId = core.id;
+    if (block.command === '') block.command = core.command;
+    if (core.cwd) block.cwd = core.cwd;
+    block.gitBranch = core.gitBranch ?? null;
+    block.bookmarked = core.bookmarked;
+    block.label = core.label ?? null;
+    block.interactive = block.interactive || core.interactive;
+    block.startedAt = parseTime(core.startedAt) ?? block.startedAt;
+    if (core.state !== 'running') {
+      block.finishedAt = parseTime(core.finishedAt) ?? block.finishedAt;
+      if (block.state === 'running') block.exitCode = core.exitCode;
+    }
+  }
+
+  /** Bookmark and label changes the block interface made, applied to the block with that id. */
+  updateBlock(blockId: string, patch: Partial<Pick<MirroredBlock, 'bookmarked' | 'label'>>) {
+    const block = this.blocks.find((b) => b.blockId === blockId);
+    if (!block) return;
+    Object.assign(block, patch);
+    this.changed();
+  }
+
+  /** Drops blocks whose output left the buffer, and the oldest above the limit. */
+  prune(): void {
+    const kept: MirroredBlock[] = [];
+    for (const b of this.blocks) {
+      if (gone(b.output)) disposeBlock(b);
+      else kept.push(b);
+    }
+    while (kept.length > maxMirroredBlocks) disposeBlock(kept.shift()!);
+    this.blocks = kept;
+  }
+
+  /** Starts following a new session: a block still running is interrupted without an end. */
+  reset(sessionKey: string): void {
+    this.close(null, null);
+    this.sessionKey = sessionKey;
+    this.seq = 0;
+    this.phase = 'idle';
+    this.pendingPrompt?.dispose();
+    this.pendingPrompt = null;
+    this.pendingLine = null;
+    this.early.clear();
+    this.marksSeen = false;
+    this.changed();
+  }
+
+  dispose(): void {
+    for (const b of this.blocks) disposeBlock(b);
+    this.blocks = [];
+    this.pendingPrompt?.dispose();
+    this.listeners.clear();
+  }
+}
+
+function disposeBlock(b: MirroredBlock) {
+  b.top?.dispose();
+  b.output?.dispose();
+  b.end?.dispose();
+}
+
+const valid = (m: LineMarker | null): m is LineMarker => !gone(m);
+
+/** The block's lines on screen: its prompt (else output) line down to its last line. */
+export function blockRange(b: MirroredBlock, cursorLine: number): { top: number; bottom: number } {
+  const top = valid(b.top) ? b.top.line : valid(b.output) ? b.output.line : cursorLine;
+  let bottom: number;
+  if (valid(b.end)) bottom = b.endInclusive ? b.end.line : b.end.line - 1;
+  else bottom = b.state === 'running' ? cursorLine : top;
+  return { top, bottom: Math.max(top, bottom) };
+}
+
+/** The rows of the command line (prompt line to the line before the output), when known. */
+export function commandRows(b: MirroredBlock): { from: number; to: number } | null {
+  if (!valid(b.top) || !valid(b.output)) return null;
+  return { from: b.top.line, to: b.output.line - 1 };
+}
+
+/** The block's output as text read from the terminal, trailing empty lines dropped. */
+export function blockText(
+  b: MirroredBlock,
+  cursorLine: number,
+  lineText: (line: number) => string,
+): string {
+  if (!valid(b.output)) return '';
+  const { bottom } = blockRange(b, cursorLine);
+  const lines: string[] = [];
+  for (let line = b.output.line; line <= bottom; line++) lines.push(lineText(line));
+  while (lines.length > 0 && lines[lines.length - 1].trim() === '') lines.pop();
+  return lines.join('\n');
+}

@@ -1,0 +1,203 @@
+import type { TerminalClient } from '../../bridge/terminal';
+import type {
+  AttachReply,
+  BlockEvent,
+  SessionInfo,
+  SpawnRequest,
+  TerminalHandlers,
+} from '../../bridge/types';
+import { errorText } from '../../lib/errors';
+import type { PaneLaunch } from '../workspace/store';
+
+// Binds one pane's terminal to one core session. Every spawn or attach starts a new generation;
+// answers and channel messages of an older generation are dropped, and a spawn that answers too
+// late has its session closed at once, so a quick restart or an unmount never leaves a shell
+// running behind the pane.
+
+export type SessionStatus =
+  | { kind: 'starting' }
+  | { kind: 'running'; info: SessionInfo }
+  | { kind: 'exited'; info: SessionInfo; code: number | null }
+  | { kind: 'failed'; reason: string };
+
+interface Disposable {
+  dispose(): void;
+}
+
+/** The part of the terminal widget the controller drives. */
+export interface ControlledTerminal {
+  readonly cols: number;
+  readonly rows: number;
+  write(data: string | Uint8Array): void;
+  onData(listener: (data: string) => void): Disposable;
+  onResize(listener: () => void): Disposable;
+}
+
+export interface ControllerEvents {
+  onStatus(status: SessionStatus): void;
+  onBlock(event: BlockEvent): void;
+  /** Called when a session starts running, before any later output of it is handled. */
+  onSession(id: string): void;
+}
+
+export const resizeDebounceMs = 16;
+export const redrawDelayMs = 150;
+
+export class SessionController {
+  status: SessionStatus = { kind: 'starting' };
+  private generation = 0;
+  private disposed = false;
+  private cwdOverride: string | undefined;
+  private session: SessionInfo | null = null;
+  /** An exit that arrived while the current generation's spawn or attach was pending. */
+  private pendingExit: { code: number | null } | null = null;
+  private pending = false;
+  private resizeTimer: ReturnType<typeof setTimeout> | null = null;
+  private subscriptions: Disposable[];
+
+  constructor(
+    private term: ControlledTerminal,
+    private api: TerminalClient,
+    private launch: PaneLaunch,
+    private events: ControllerEvents,
+  ) {
+    this.subscriptions = [
+      term.onData((data) => {
+        const id = this.runningId();
+        if (id) this.api.write(id, data).catch(() => {});
+      }),
+      term.onResize(() => {
+        if (this.resizeTimer) clearTimeout(this.resizeTimer);
+        this.resizeTimer = setTimeout(() => {
+          this.resizeTimer = null;
+          const id = this.runningId();
+          if (id) this.api.resize(id, this.term.cols, this.term.rows).catch(() => {});
+        }, resizeDebounceMs);
+      }),
+    ];
+  }
+
+  private runningId(): string | null {
+    return this.status.kind === 'running' ? this.status.info.id : null;
+  }
+
+  private setStatus(status: SessionStatus) {
+    this.status = status;
+    if (status.kind === 'running') this.events.onSession(status.info.id);
+    this.events.onStatus(status);
+  }
+
+  private current(gen: number) {
+    return !this.disposed && gen === this.generation;
+  }
+
+  private handlers(gen: number): TerminalHandlers {
+    return {
+      onData: (bytes) => {
+        if (this.current(gen)) this.term.write(bytes);
+      },
+      onBlock: (event) => {
+        if (this.current(gen)) this.events.onBlock(event);
+      },
+      onExit: (code) => {
+        if (!this.current(gen)) return;
+        if (this.pending) this.pendingExit = { code };
+        else if (this.status.kind === 'running') {
+          this.setStatus({ kind: 'exited', info: this.status.info, code });
+        }
+      },
+    };
+  }
+
+  private begin(): number {
+    this.pending = true;
+    this.pendingExit = null;
+    return ++this.generation;
+  }
+
+  /** Writes to the running session (the launch input); errors are ignored. */
+  send(data: string): void {
+    const id = this.runningId();
+    if (id) this.api.write(id, data).catch(() => {});
+  }
+
+  async start(cwd?: string): Promise<void> {
+    if (cwd !== undefined) this.cwdOverride = cwd;
+    const gen = this.begin();
+    this.setStatus({ kind: 'starting' });
+    const request: SpawnRequest = { ...this.launch, cols: this.term.cols, rows: this.term.rows };
+    delete (request as PaneLaunch).input;
+    const folder = this.cwdOverride ?? this.launch.cwd;
+    if (folder !== undefined) request.cwd = folder;
+    let info: SessionInfo;
+    try {
+      info = await this.api.spawn(request, this.handlers(gen));
+    } catch (error) {
+      if (this.current(gen)) {
+        this.pending = false;
+        this.setStatus({ kind: 'failed', reason: errorText(error) });
+      }
+      return;
+    }
+    if (!this.current(gen)) {
+      this.api.close(info.id).catch(() => {});
+      return;
+    }
+    this.finish(info, null);
+  }
+
+  /** Re-attaches to a live session; answers whether it worked. */
+  async attach(id: string): Promise<boolean> {
+    const gen = this.begin();
+    let reply: AttachReply;
+    try {
+      reply = await this.api.attach(id, this.term.cols, this.term.rows, this.handlers(gen));
+    } catch {
+      if (this.current(gen)) this.pending = false;
+      return false;
+    }
+    if (!this.current(gen)) return false;
+    const info = reply.session;
+    this.finish(info, reply.exited ? { code: reply.code } : null);
+    if (this.status.kind === 'running') {
+      // Full-screen programs redraw only on a size change; nudge one so the replay is complete.
+      const { cols, rows } = this.term;
+      this.api.resize(info.id, cols, Math.max(1, rows - 1)).catch(() => {});
+      setTimeout(() => {
+        if (this.current(gen) && this.status.kind === 'running') {
+          this.api.resize(info.id, this.term.cols, this.term.rows).catch(() => {});
+        }
+      }, redrawDelayMs);
+    }
+    return true;
+  }
+
+  private finish(info: SessionInfo, replyExit: { code: number | null } | null) {
+    this.pending = false;
+    this.session = info;
+    this.setStatus({ kind: 'running', info });
+    const exit = this.pendingExit ?? replyExit;
+    this.pendingExit = null;
+    if (exit) this.setStatus({ kind: 'exited', info, code: exit.code });
+  }
+
+  async restart(): Promise<void> {
+    this.closeSession();
+    this.term.write('\r\n');
+    await this.start();
+  }
+
+  private closeSession() {
+    const s = this.session;
+    this.session = null;
+    if (s) this.api.close(s.id).catch(() => {});
+  }
+
+  dispose(): void {
+    this.disposed = true;
+    if (this.resizeTimer) clearTimeout(this.resizeTimer);
+    for (const d of this.subscriptions) d.dispose();
+    this.subscriptions = [];
+    this.closeSession();
+  }
+}
