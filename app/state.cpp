@@ -11,4 +11,9 @@ AppState::AppState(std::filesystem::path data_dir, std::string version, store::s
 {
 }
 
+AppState::AppState(std::filesystem::path data_dir, std::string version, store::sqlite::Connection db)
+    : AppState(data_dir, std::move(version), std::move(db), settings::Settings::load(data_dir / settings::file_name))
+{
+}
+
 } // namespace quorvane::app

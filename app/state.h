@@ -39,6 +39,8 @@ class AppState {
 public:
     AppState(std::filesystem::path data_dir, std::string version, store::sqlite::Connection db,
         settings::Settings settings);
+    // Loads the settings store from "settings.jsonc" in the data folder (which never fails).
+    AppState(std::filesystem::path data_dir, std::string version, store::sqlite::Connection db);
 
     const std::filesystem::path& data_dir() const { return m_data_dir; }
     // The running version: TERM_PROGRAM_VERSION of every shell and the name of the versioned

@@ -3,6 +3,7 @@
 #include <memory>
 #include <system_error>
 
+#include "app/commands/terminal_commands.h"
 #include "app/host/memory_tool.h"
 #include "app/host/paths.h"
 #include "app/host/quit_gate.h"
@@ -10,7 +11,11 @@
 #include "app/state.h"
 #include "app/updater/status.h"
 #include "core/audit/chain.h"
+#include "core/settings/settings.h"
+#include "core/store/blocks.h"
 #include "core/store/database.h"
+#include "core/store/sessions.h"
+#include "session/registry.h"
 
 namespace quorvane::host {
 
@@ -25,7 +30,13 @@ Result<std::shared_ptr<app::AppState>> open_state(const SetupOptions& options)
     audit::NewAuditEvent start(audit::Actor::system(), "app.start");
     start.details = {{"version", options.version}};
     QV_TRY(audit::chain::append_event(db, std::move(start)));
-    return std::make_shared<app::AppState>(options.data_dir, options.version, std::move(db));
+    // What an earlier run left open: its sessions end oldest first, its running blocks become
+    // interrupted. A row with an unknown status is skipped (and logged) by the listing.
+    QV_TRY(store::sessions::end_open_sessions(db));
+    QV_TRY(store::blocks::interrupt_running(db));
+    auto settings = settings::Settings::load(options.data_dir / settings::file_name);
+    return std::make_shared<app::AppState>(options.data_dir, options.version, std::move(db),
+        std::move(settings));
 }
 
 } // namespace
@@ -41,6 +52,9 @@ std::optional<std::string> setup(const App& app, const SetupOptions& options)
     auto& states = *app.states;
     states.manage<app::AppState>(*state);
     states.manage<MemoryToolsNews>(std::make_shared<MemoryToolsNews>(news_of(outcome)));
+    states.manage<session::SessionRegistry>(std::make_shared<session::SessionRegistry>());
+    states.manage<commands::terminal_commands::ReattachRegistry>(
+        std::make_shared<commands::terminal_commands::ReattachRegistry>());
     states.manage<QuitGate>(std::make_shared<QuitGate>());
     states.manage<RelaunchFlag>(std::make_shared<RelaunchFlag>());
     states.manage<updater::UpdaterState>(std::make_shared<updater::UpdaterState>());

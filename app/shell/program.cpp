@@ -5,6 +5,8 @@
 #include <memory>
 #include <string_view>
 
+#include "app/commands/block_commands.h"
+#include "app/commands/terminal_commands.h"
 #include "app/host/app.h"
 #include "app/host/config.h"
 #include "app/host/page_sinks.h"
@@ -15,6 +17,7 @@
 #include "app/host/spawn.h"
 #include "app/ipc/dispatcher.h"
 #include "app/updater/status.h"
+#include "session/registry.h"
 #include "app/shell/window_shell.h"
 
 namespace quorvane::app {
@@ -79,6 +82,8 @@ ipc::Call to_call(Program& program, shell::PageCall&& page_call)
 
 void register_commands(Program& program)
 {
+    commands::terminal_commands::register_commands(program.dispatcher);
+    commands::block_commands::register_commands(program.dispatcher);
     host::register_gate_commands(program.dispatcher, program.app, program.setup.executable);
     updater::register_commands(program.dispatcher);
 }
@@ -121,11 +126,16 @@ int run(int argc, char** argv)
         return program.dispatcher.invoke_handler(to_call(program, std::move(call)));
     };
     callbacks.page_load = [&program](shell::WindowShell&, bool started) {
-        if (started)
-            program.sinks->page_load_started();
+        if (!started)
+            return;
+        program.sinks->page_load_started();
+        commands::terminal_commands::on_page_load(*program.states);
     };
     callbacks.run_event = [&program](shell::WindowShell&, host::RunEvent& event) {
-        host::on_run_event(program.app, event, {}, program.setup.executable);
+        host::on_run_event(program.app, event, [&program] {
+            if (auto sessions = program.states->find<session::SessionRegistry>())
+                sessions->close_all();
+        }, program.setup.executable);
     };
 
     auto window = shell::create_shell(std::move(config), std::move(callbacks), argc, argv);

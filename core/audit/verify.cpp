@@ -102,7 +102,9 @@ bool quick_link_holds(const store::sqlite::Statement& row, std::string_view expe
     if (!seq_value || !id || !ts || !actor_type || !actor_id || !actor_version || !action || !target_type
         || !target_id || !outcome || !workspace || !session || !details || !prev || !stored_hash)
         return false;
-    if (!parse_actor_type(*actor_type) || !parse_outcome(*outcome) || !nlohmann::json::accept(*details))
+    // The details need no parse here: a hash that matches proves they are the text the canonical
+    // writer produced when the entry was appended.
+    if (!parse_actor_type(*actor_type) || !parse_outcome(*outcome))
         return false;
     if (*prev != expected_prev)
         return false;

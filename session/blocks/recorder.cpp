@@ -26,6 +26,22 @@ BlockRecorder::BlockRecorder(std::string session_id, std::string start_cwd, std:
 {
 }
 
+BlockRecorder::BlockRecorder(std::string session_id, std::string start_cwd, std::uint64_t max_output_bytes,
+    std::weak_ptr<store::database::SharedConnection> database, std::shared_ptr<session::ReplayBuffer> replay,
+    Clock clock)
+    : BlockRecorder(std::move(session_id), std::move(start_cwd), max_output_bytes,
+          [weak = std::move(database)](const std::function<void(store::sqlite::Connection&)>& work) {
+              const auto shared = weak.lock();
+              if (!shared)
+                  return false;
+              auto connection = shared->lock();
+              work(*connection);
+              return true;
+          },
+          std::move(replay), std::move(clock))
+{
+}
+
 void BlockRecorder::record(std::vector<TrackerEvent> events)
 {
     if (!m_database)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/store/blocks.h"
+#include "core/store/database.h"
 #include "core/store/sqlite.h"
 #include "session/blocks/tracker.h"
 #include "session/channel.h"
@@ -38,6 +39,10 @@ class BlockRecorder {
 public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
+    // The application's shared connection; once it is gone, events are dropped.
+    BlockRecorder(std::string session_id, std::string start_cwd, std::uint64_t max_output_bytes,
+        std::weak_ptr<store::database::SharedConnection> database, std::shared_ptr<session::ReplayBuffer> replay,
+        Clock clock = [] { return std::chrono::steady_clock::now(); });
     // Once `database` reports the application gone, events are dropped.
     BlockRecorder(std::string session_id, std::string start_cwd, std::uint64_t max_output_bytes,
         WithDatabase database, std::shared_ptr<session::ReplayBuffer> replay,

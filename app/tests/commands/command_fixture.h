@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <span>
 #include <unistd.h>
 
 namespace quorvane::testing_support {
@@ -36,12 +37,13 @@ public:
     std::vector<std::string> opened_uris;
     std::vector<host::FileDialogOptions> save_requests;
 
-    void emit(std::string_view, const nlohmann::json&) override { }
-    void send_channel(std::uint64_t, const nlohmann::json&) override { }
-    void send_channel_bytes(std::uint64_t, std::string_view) override { }
+    void emit(std::string_view, std::string_view) override { }
+    void send_channel_json(std::uint64_t, std::string_view) override { }
+    void send_channel_bytes(std::uint64_t, std::span<const std::uint8_t>) override { }
     void exit(int) override { }
     void set_restart_on_exit() override { }
     [[noreturn]] void restart() override { std::abort(); }
+    [[noreturn]] void end_process(int) override { std::abort(); }
     std::optional<std::filesystem::path> open_file(const host::FileDialogOptions&) override { return next_open_file; }
     std::vector<std::filesystem::path> open_files(const host::FileDialogOptions&) override { return next_open_files; }
     std::optional<std::filesystem::path> save_file(const host::FileDialogOptions& options) override

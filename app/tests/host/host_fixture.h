@@ -12,6 +12,7 @@
 #include "app/host/paths.h"
 #include "app/state.h"
 #include "app/tests/host/fake_platform.h"
+#include "core/settings/settings.h"
 #include "core/store/database.h"
 #include "core/tests/support/temp_folder.h"
 
@@ -34,7 +35,8 @@ protected:
         ASSERT_TRUE(create_data_dir(data_dir));
         auto db = store::database::open_app_database(data_dir);
         ASSERT_TRUE(db) << db.error().display();
-        state = std::make_shared<app::AppState>(data_dir, "0.1.5", std::move(*db));
+        state = std::make_shared<app::AppState>(data_dir, "0.1.5", std::move(*db),
+            settings::Settings::load(data_dir / settings::file_name));
         app = App{std::make_shared<ipc::States>(), &platform};
     }
 

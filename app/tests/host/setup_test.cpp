@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include "app/commands/terminal_commands.h"
 #include "app/host/memory_tool.h"
 #include "app/host/quit_gate.h"
 #include "app/state.h"
 #include "app/tests/host/fake_platform.h"
 #include "app/updater/status.h"
 #include "core/store/database.h"
+#include "core/store/sessions.h"
+#include "session/registry.h"
 #include "core/tests/support/temp_folder.h"
 
 namespace quorvane::host {
@@ -106,6 +109,42 @@ TEST_F(Setup, ADatabaseOfANewerBuildStopsTheStartWithoutAStartEntry)
     ASSERT_TRUE(error);
     EXPECT_NE(error->find("migration"), std::string::npos) << *error;
     EXPECT_EQ(actions().back(), "memory.tools.install");
+}
+
+} // namespace
+} // namespace quorvane::host
+
+namespace quorvane::host {
+namespace {
+
+TEST_F(Setup, SessionsAKilledRunLeftOpenAreEndedOldestFirst)
+{
+    { App first = fresh_app(); ASSERT_EQ(setup(first, options), std::nullopt); }
+    {
+        auto db = store::database::open(options.data_dir / "quorvane.db");
+        ASSERT_TRUE(db);
+        for (auto id : {"s-old", "s-new", "s-deleted"})
+            ASSERT_TRUE(store::sessions::start_session(*db, id, "/bin/bash", "/tmp", false));
+        ASSERT_TRUE(db->exec("UPDATE sessions SET started_at = '2020-01-01T00:00:00.000Z' "
+                             "WHERE id = 's-old'"));
+        ASSERT_TRUE(db->exec("UPDATE sessions SET status = 'deleted' WHERE id = 's-deleted'"));
+    }
+    App app = fresh_app();
+    ASSERT_EQ(setup(app, options), std::nullopt);
+    auto db = store::database::open(options.data_dir / "quorvane.db");
+    ASSERT_TRUE(db);
+    auto stmt = db->prepare("SELECT target_id, details_json FROM audit_events "
+                            "WHERE action = 'session.end' ORDER BY seq");
+    ASSERT_TRUE(stmt);
+    std::vector<std::string> ended;
+    while (stmt->step().value_or(false)) {
+        ended.push_back(stmt->column_text(0).value_or(""));
+        EXPECT_EQ(nlohmann::json::parse(stmt->column_text(1).value_or("")),
+            (nlohmann::json{{"exitCode", nullptr}}));
+    }
+    EXPECT_EQ(ended, (std::vector<std::string>{"s-old", "s-new"}));
+    EXPECT_TRUE(app.states->find<session::SessionRegistry>());
+    EXPECT_TRUE(app.states->find<commands::terminal_commands::ReattachRegistry>());
 }
 
 } // namespace

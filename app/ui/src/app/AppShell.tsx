@@ -5,6 +5,7 @@ import { CloseConfirm } from '../features/dialogs/CloseConfirm';
 import { QuitConfirm } from '../features/dialogs/QuitConfirm';
 import { I18nProvider } from '../features/i18n';
 import { Sidebar } from '../features/sidebar/Sidebar';
+import { Viewer } from '../features/viewer/Viewer';
 import { defaultLaunch } from '../features/workspace/labels';
 import type { PaneViewProps } from '../features/workspace/PaneGrid';
 import { scrollbackOf } from '../features/workspace/serializers';
@@ -114,6 +115,7 @@ export function AppShell({
           <ShellLayout
             before={<SidebarSlot />}
             workspace={<WorkspaceView PaneView={PaneView} />}
+            after={<Viewer />}
             overlays={
               <>
                 <CloseConfirm />

@@ -131,3 +131,92 @@ describe('terminal pane in the preview', () => {
     assert.deepEqual(page.errors, []);
   });
 });
+
+describe('pane restore in the preview', () => {
+  test('a restored program pane waits for Enter, then starts in the profile folder', async () => {
+    const page = await h.page({ viewport: { width: 1200, height: 800 }, locale: 'en-US' });
+    const snapshot = {
+      version: 1,
+      savedAt: '2026-01-02T03:04:00.000Z',
+      activeTab: 0,
+      tabs: [
+        {
+          root: { type: 'leaf', pane: 'p1' },
+          activePane: 'p1',
+          zoomed: null,
+          panes: {
+            p1: {
+              launch: { shell: '/usr/bin/python3' },
+              title: null,
+              scrollback: 'old line\r\n>>> ',
+              cwd: '/nowhere/file.txt',
+              session: 'gone-1',
+            },
+          },
+        },
+      ],
+    };
+    await page.addInitScript((value) => {
+      if (!sessionStorage.getItem('seeded')) {
+        sessionStorage.setItem('seeded', '1');
+        localStorage.setItem('quorvane.preview.ui.workspace.snapshot', value);
+      }
+    }, JSON.stringify(snapshot));
+    await page.goto(h.base);
+    const bar = page.locator('.term__bar--restored');
+    await bar.waitFor();
+    const before = await pane(page);
+    assert.match(before.text, /^old line\n>>>\s*\n── Restored from/);
+    assert.equal(before.status, 'starting');
+    await type(page, 'x');
+    assert.equal(await bar.count(), 1);
+    await page.keyboard.press('Enter');
+    await until(async () => (await pane(page)).status === 'running', 'started');
+    assert.equal(await bar.count(), 0);
+    const details = await page.evaluate(async () => {
+      const app = window.__quorvanePreview.app.getState();
+      await app.refreshActivity();
+      const ev = window.__quorvanePreview.app
+        .getState()
+        .events.find((e) => e.action === 'ui.terminal.restore');
+      return ev?.details;
+    });
+    assert.deepEqual(details, { auto: false, folder: 'profile', dividers: 0, session: 'gone' });
+    assert.deepEqual(page.errors, []);
+  });
+});
+
+describe('document viewer in the preview', () => {
+  test('opens from the picker event, renders Markdown, switches to raw and keeps tabs', async () => {
+    const page = await open();
+    await page.evaluate(() => window.dispatchEvent(new CustomEvent('quorvane:viewer-pick')));
+    const heading = page.locator('.viewer__markdown h1');
+    await heading.waitFor();
+    assert.equal(await heading.textContent(), 'Preview document');
+    assert.equal(await heading.getAttribute('id'), 'preview-document');
+
+    await page.locator('.viewer [data-mode="raw"]').click();
+    await page.locator('.viewer .cm-content').waitFor();
+    assert.match(await page.locator('.viewer .cm-content').textContent(), /^# Preview document/);
+
+    await page.evaluate(() =>
+      window.__quorvanePreview.app.getState().openDocument('/home/preview/notes.txt', 'command'),
+    );
+    await until(async () => (await page.locator('.viewer__tab').count()) === 2, 'two tabs');
+    assert.deepEqual(await page.locator('.viewer__tab-label').allTextContents(), [
+      'README.md',
+      'notes.txt',
+    ]);
+    await until(
+      async () =>
+        (await page.locator('.viewer .cm-content').textContent()) ===
+        'Plain text from the browser preview.',
+      'plain text',
+    );
+    await page.locator('.viewer__tab-label', { hasText: 'notes.txt' }).press('Delete');
+    await until(async () => (await page.locator('.viewer__tabs').count()) === 0, 'one tab left');
+    await page.locator('.viewer [aria-label="Hide viewer"]').click();
+    await until(async () => (await page.locator('.viewer').count()) === 0, 'hidden');
+    assert.deepEqual(page.errors, []);
+  });
+});

@@ -30,7 +30,7 @@ export interface ControlledTerminal {
   readonly rows: number;
   write(data: string | Uint8Array): void;
   onData(listener: (data: string) => void): Disposable;
-  onResize(listener: (size: { cols: number; rows: number }) => void): Disposable;
+  onResize(listener: () => void): Disposable;
 }
 
 export interface ControllerEvents {

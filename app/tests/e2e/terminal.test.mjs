@@ -1,0 +1,194 @@
+// The terminal pane in the real window under Xvfb: a real bash behind xterm.js, its blocks in the
+// page and in quorvane.db, find, the viewer, re-attach after a reload and restore after a restart.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { mkdirSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+import { makeHome, programPath, Session, waitFor } from "./driver.mjs";
+
+const elementKey = "element-6066-11e4-a52e-4f735466cecf";
+const enter = "\uE007";
+const artifacts = process.env.QUORVANE_ARTIFACT_DIR ?? join(programPath, "..", "..", "e2e-artifacts");
+
+// The active pane as the page sees it: screen text, buffer kind, mirrored blocks, store status.
+const paneState = `
+  const el = document.querySelector('.pane[data-active] .term__host');
+  const h = el && el.quorvanePane;
+  if (!h) { done(null); return; }
+  const buf = h.terminal.buffer.active;
+  const lines = [];
+  for (let i = 0; i < buf.length; i++) lines.push(buf.getLine(i).translateToString(true));
+  done({
+    text: lines.join('\\n').trimEnd(),
+    buffer: buf.type,
+    phase: h.mirror.phase,
+    status: h.controller.status.kind,
+    session: h.controller.status.info ? h.controller.status.info.id : null,
+    blocks: h.mirror.blocks.map((b) => ({ command: b.command, state: b.state, exitCode: b.exitCode, blockId: b.blockId })),
+  });`;
+
+async function pane(s) {
+  return s.run(paneState);
+}
+
+// Types into the active pane's terminal through WebDriver's keyboard, as a user would.
+async function type(s, text) {
+  const found = await s.call("POST", "/element", {
+    using: "css selector",
+    value: ".pane[data-active] .xterm-helper-textarea",
+  });
+  await s.call("POST", `/element/${found[elementKey]}/value`, { text });
+}
+
+async function untilPane(s, check, what, ms = 20000) {
+  return waitFor(async () => {
+    const p = await pane(s);
+    return p && check(p) ? p : null;
+  }, ms, what);
+}
+
+async function atPrompt(s) {
+  return untilPane(s, (p) => p.status === "running" && p.phase === "input", "the shell's prompt");
+}
+
+// Runs a command and waits until its block is finished.
+async function runCommand(s, command) {
+  const before = (await pane(s)).blocks.length;
+  await type(s, command + enter);
+  return untilPane(
+    s,
+    (p) => p.blocks.length > before && p.blocks.at(-1).state !== "running" && p.phase === "input",
+    `the block of ${command}`,
+  );
+}
+
+function sql(dataDir, query) {
+  return execFileSync("sqlite3", ["-readonly", join(dataDir, "quorvane.db"), query], {
+    encoding: "utf8",
+  }).trim();
+}
+
+function prepareHome() {
+  const home = makeHome();
+  const work = join(home.env.HOME, "work");
+  mkdirSync(join(work, "sub"), { recursive: true });
+  writeFileSync(join(work, "alpha.txt"), "one\n");
+  writeFileSync(join(work, "beta.md"), "two\n");
+  writeFileSync(
+    join(home.env.HOME, "doc.md"),
+    "# Viewer heading\n\nSome *text*.\n\n<script>window.__docScriptRan = true</script>\n",
+  );
+  return { home, work };
+}
+
+test("a real shell in the window: blocks, find, viewer, reload and restart", async (t) => {
+  const { home, work } = prepareHome();
+  const env = { SHELL: "/bin/bash", QUORVANE_AUTOMATION_DIALOG_ANSWER: join(home.env.HOME, "doc.md") };
+  let s = await Session.start({ home, extraEnv: env });
+  t.after(async () => {
+    await s.close();
+    home.remove();
+  });
+
+  await waitFor(() => s.run("done(!!document.querySelector('.term__host .xterm'))"), 30000, "pane");
+  await atPrompt(s);
+
+  const hello = await runCommand(s, "echo hello");
+  assert.match(hello.text, /^hello$/m);
+  assert.deepEqual(
+    { command: hello.blocks.at(-1).command, state: hello.blocks.at(-1).state, exitCode: hello.blocks.at(-1).exitCode },
+    { command: "echo hello", state: "finished", exitCode: 0 },
+  );
+  const dataDir = home.dataDir;
+  await waitFor(
+    () => sql(dataDir, "SELECT state || ':' || exit_code FROM blocks WHERE command = 'echo hello'") === "finished:0",
+    10000,
+    "the block in quorvane.db",
+  );
+
+  await runCommand(s, `cd ${work}`);
+  const listed = await runCommand(s, "ls -la");
+  const expected = execFileSync("ls", ["-la"], { cwd: work, encoding: "utf8" });
+  const shown = listed.text.split("\n");
+  for (const name of ["alpha.txt", "beta.md", "sub"]) {
+    const want = expected.split("\n").find((l) => l.endsWith(` ${name}`));
+    assert.ok(shown.includes(want.trimEnd()), `${want} in\n${listed.text}`);
+  }
+  assert.match(listed.text, /^total \d+/m);
+  assert.equal(listed.blocks.at(-1).exitCode, 0);
+
+  // vim takes the alternate screen and gives it back.
+  await type(s, "vim -u NONE" + enter);
+  await untilPane(s, (p) => p.buffer === "alternate", "vim's screen");
+  await type(s, ":q" + enter);
+  const back = await untilPane(s, (p) => p.buffer === "normal" && p.phase === "input", "back from vim");
+  assert.match(back.text, /hello/);
+
+  // Find, opened by the window event.
+  await s.run("window.dispatchEvent(new CustomEvent('quorvane:find')); done(true)");
+  await waitFor(() => s.run("done(!!document.querySelector('.find__input'))"), 5000, "find bar");
+  const found = await s.call("POST", "/element", { using: "css selector", value: ".find__input" });
+  await s.call("POST", `/element/${found[elementKey]}/value`, { text: "hello" });
+  const status = await waitFor(
+    () => s.run("const t = document.querySelector('.find__status').textContent.replace(/[\\u2068\\u2069]/g, ''); done(/^\\d+ of \\d+$/.test(t) && t)"),
+    5000,
+    "find results",
+  );
+  assert.match(status, /^1 of [2-9]/);
+  await s.call("POST", `/element/${found[elementKey]}/value`, { text: "\uE00C" });
+  await waitFor(() => s.run("done(!document.querySelector('.find'))"), 5000, "find closed");
+
+  // The viewer opens a Markdown file through the open dialog; its script is gone.
+  await s.run("window.dispatchEvent(new CustomEvent('quorvane:viewer-pick')); done(true)");
+  const viewer = await waitFor(
+    () => s.run("const h = document.querySelector('.viewer__markdown h1'); done(h && { heading: h.textContent, scripts: document.querySelectorAll('.viewer__markdown script').length, ran: !!window.__docScriptRan })"),
+    10000,
+    "the viewer",
+  );
+  assert.deepEqual(viewer, { heading: "Viewer heading", scripts: 0, ran: false });
+
+  mkdirSync(artifacts, { recursive: true });
+  writeFileSync(join(artifacts, "terminal-window.png"), Buffer.from(await s.call("GET", "/screenshot"), "base64"));
+
+  // A reload keeps the shell: the pane re-attaches to the same session with its output.
+  const session = (await pane(s)).session;
+  await s.run("location.reload(); done(true)");
+  const reattached = await untilPane(
+    s,
+    (p) => p.status === "running" && p.session === session && /hello/.test(p.text),
+    "re-attached pane",
+    30000,
+  );
+  assert.match(reattached.text, /total \d+/);
+  await atPrompt(s).catch(() => {});
+  assert.equal(sql(dataDir, "SELECT count(*) FROM sessions WHERE ended_at IS NULL"), "1");
+
+  // A busy pane asks before it closes.
+  await type(s, "sleep 100" + enter);
+  await untilPane(s, (p) => p.phase === "running", "sleep running");
+  await s.run("document.querySelector('.pane[data-active] .pane__close').click(); done(true)");
+  await waitFor(() => s.run("done(!!document.querySelector('.close-confirm'))"), 5000, "close question");
+  await s.run("document.querySelector('.close-confirm__actions .btn:not(.btn--danger)').click(); done(true)");
+  await waitFor(() => s.run("done(!document.querySelector('.close-confirm'))"), 5000, "kept open");
+  await type(s, "\uE009c\uE000");
+  await untilPane(s, (p) => p.phase === "input", "sleep interrupted");
+
+  // The workspace is saved; after quitting and starting again the pane shows its old output
+  // above a divider and runs a fresh shell.
+  await waitFor(
+    () => /hello/.test(sql(dataDir, "SELECT value_json FROM ui_state WHERE key = 'workspace.snapshot' AND status = 'active'")),
+    20000,
+    "the saved workspace",
+  );
+  await s.close();
+  s = await Session.start({ home, extraEnv: env });
+  const restored = await untilPane(
+    s,
+    (p) => p.status === "running" && /Restored from/.test(p.text) && p.phase === "input",
+    "restored pane",
+    30000,
+  );
+  assert.notEqual(restored.session, session);
+  assert.match(restored.text, /hello[\s\S]*── Restored from/);
+});

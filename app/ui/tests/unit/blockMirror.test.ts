@@ -1,0 +1,165 @@
+import { describe, expect, test } from 'vitest';
+import type { Block } from '../../src/bridge/types';
+import {
+  BlockMirror,
+  blockRange,
+  blockText,
+  maxMirroredBlocks,
+  type LineMarker,
+} from '../../src/features/terminal/blockMirror';
+import { parseMark, unescapeCommandLine } from '../../src/features/terminal/marks';
+
+class FakeMarker implements LineMarker {
+  isDisposed = false;
+  constructor(public line: number) {}
+  dispose() {
+    this.isDisposed = true;
+  }
+}
+
+function mirror() {
+  const screen = { line: 0, column: 0, markers: [] as FakeMarker[] };
+  const m = new BlockMirror(
+    {
+      marker: () => {
+        const marker = new FakeMarker(screen.line);
+        screen.markers.push(marker);
+        return marker;
+      },
+      cursorColumn: () => screen.column,
+    },
+    () => 1000,
+  );
+  const feed = (ident: 133 | 633, payload: string) => {
+    const mark = parseMark(ident, payload);
+    if (mark) m.apply(mark);
+  };
+  return { m, screen, feed };
+}
+
+const coreBlock = (extra: Partial<Block>): Block => ({
+  id: 'b1',
+  sessionId: 's',
+  seq: 1,
+  command: 'make',
+  commandSource: 'shell',
+  cwd: '/src',
+  gitBranch: 'main',
+  startedAt: '2026-01-01T00:00:00.000Z',
+  finishedAt: null,
+  exitCode: null,
+  state: 'running',
+  interactive: false,
+  outputBytes: 0,
+  bookmarked: false,
+  ...extra,
+});
+
+describe('marks', () => {
+  test.each([
+    [133, 'A', { kind: 'promptStart' }],
+    [633, 'B', { kind: 'commandStart' }],
+    [133, 'C', { kind: 'commandExecuted' }],
+    [133, 'D', { kind: 'commandFinished', exitCode: null }],
+    [133, 'D; 2 ', { kind: 'commandFinished', exitCode: 2 }],
+    [633, 'D;-1', { kind: 'commandFinished', exitCode: -1 }],
+    [133, 'D;oops', { kind: 'commandFinished', exitCode: null }],
+    [633, 'E;ls\\x3b pwd;nonce', { kind: 'commandLine', command: 'ls; pwd' }],
+    [133, 'E;ls', null],
+    [633, 'P;Cwd=/tmp', null],
+  ] as const)('%i %j', (ident, payload, mark) => {
+    expect(parseMark(ident, payload)).toEqual(mark);
+  });
+
+  test('escaped bytes are read back as UTF-8', () => {
+    expect(unescapeCommandLine('echo \\xc3\\xa9 \\\\n é')).toBe('echo é \\n é');
+  });
+});
+
+describe('BlockMirror', () => {
+  test('follows a prompt, a command and its end, with lines and exit code', () => {
+    const { m, screen, feed } = mirror();
+    m.reset('s');
+    screen.line = 3;
+    feed(133, 'A');
+    feed(133, 'B');
+    expect(m.phase).toBe('input');
+    feed(633, 'E;make');
+    screen.line = 4;
+    feed(133, 'C');
+    expect(m.running?.command).toBe('make');
+    screen.line = 9;
+    screen.column = 2;
+    feed(133, 'D;0');
+    const [b] = m.blocks;
+    expect(b).toMatchObject({ key: 's:1', state: 'finished', exitCode: 0, endInclusive: true });
+    expect(blockRange(b, 20)).toEqual({ top: 3, bottom: 9 });
+    const lines: Record<number, string> = { 4: 'a', 5: 'b', 6: '', 9: '' };
+    expect(blockText(b, 20, (l) => lines[l] ?? '')).toBe('a\nb');
+    expect(m.phase).toBe('idle');
+  });
+
+  test('a prompt while a command runs ends it as interrupted; a bad D text too', () => {
+    const { m, feed } = mirror();
+    m.reset('s');
+    feed(133, 'C');
+    feed(133, 'A');
+    feed(133, 'C');
+    feed(133, 'D;not a number');
+    expect(m.blocks.map((b) => [b.state, b.exitCode])).toEqual([
+      ['interrupted', null],
+      ['interrupted', null],
+    ]);
+  });
+
+  test('a core event before the C mark is applied when the block starts', () => {
+    const { m, feed } = mirror();
+    m.reset('s');
+    m.coreEvent({
+      kind: 'finished',
+      seq: 1,
+      block: coreBlock({ state: 'finished', exitCode: 3, interactive: true }),
+    });
+    expect(m.blocks).toEqual([]);
+    feed(133, 'C');
+    expect(m.blocks[0]).toMatchObject({
+      blockId: 'b1',
+      command: 'make',
+      gitBranch: 'main',
+      interactive: true,
+      exitCode: 3,
+      state: 'running',
+      startedAt: Date.parse('2026-01-01T00:00:00.000Z'),
+    });
+    m.coreEvent({ kind: 'cwd', path: '/elsewhere' });
+    expect(m.cwd).toBe('/elsewhere');
+    m.updateBlock('b1', { bookmarked: true });
+    expect(m.blocks[0].bookmarked).toBe(true);
+  });
+
+  test('reset interrupts the running block and starts counting again', () => {
+    const { m, feed } = mirror();
+    m.reset('one');
+    feed(133, 'A');
+    feed(133, 'C');
+    m.reset('two');
+    expect(m.blocks[0]).toMatchObject({ state: 'interrupted', end: null });
+    expect([m.seq, m.phase, m.marksSeen]).toEqual([0, 'idle', false]);
+    feed(133, 'C');
+    expect(m.blocks[1].key).toBe('two:1');
+  });
+
+  test('prune drops blocks whose output left the buffer and caps the count', () => {
+    const { m, feed } = mirror();
+    m.reset('s');
+    for (let i = 0; i < maxMirroredBlocks + 5; i++) {
+      feed(133, 'C');
+      feed(133, 'D;0');
+    }
+    expect(m.blocks).toHaveLength(maxMirroredBlocks);
+    expect(m.blocks[0].seq).toBe(6);
+    (m.blocks[0].output as FakeMarker).line = -1;
+    m.prune();
+    expect(m.blocks[0].seq).toBe(7);
+  });
+});

@@ -1,0 +1,159 @@
+import { afterEach, describe, expect, test, vi } from 'vitest';
+import type { TerminalClient } from '../../src/bridge/terminal';
+import type { AttachReply, SessionInfo, TerminalHandlers } from '../../src/bridge/types';
+import {
+  SessionController,
+  type SessionStatus,
+} from '../../src/features/terminal/sessionController';
+
+afterEach(() => vi.useRealTimers());
+
+const info = (id: string): SessionInfo => ({
+  id,
+  shell: '/bin/bash',
+  shellId: 'bash',
+  cwd: '/',
+  pid: 1,
+  shellIntegration: true,
+});
+
+function deferred<T>() {
+  let resolve!: (v: T) => void;
+  let reject!: (e: unknown) => void;
+  const promise = new Promise<T>((res, rej) => {
+    resolve = res;
+    reject = rej;
+  });
+  return { promise, resolve, reject };
+}
+
+/** A terminal and a core whose spawn and attach answer when the test says so. */
+function setup(launch = {}) {
+  const written: (string | Uint8Array)[] = [];
+  const listeners = { data: [] as ((d: string) => void)[], resize: [] as (() => void)[] };
+  const term = {
+    cols: 80,
+    rows: 24,
+    write: (d: string | Uint8Array) => void written.push(d),
+    onData: (l: (d: string) => void) => {
+      listeners.data.push(l);
+      return { dispose: () => (listeners.data = listeners.data.filter((x) => x !== l)) };
+    },
+    onResize: (l: () => void) => {
+      listeners.resize.push(l);
+      return { dispose: () => (listeners.resize = listeners.resize.filter((x) => x !== l)) };
+    },
+  };
+  const spawns: {
+    request: unknown;
+    handlers: TerminalHandlers;
+    answer: ReturnType<typeof deferred<SessionInfo>>;
+  }[] = [];
+  const attaches: {
+    handlers: TerminalHandlers;
+    answer: ReturnType<typeof deferred<AttachReply>>;
+  }[] = [];
+  const api = {
+    spawn: vi.fn((request: unknown, handlers: TerminalHandlers) => {
+      const answer = deferred<SessionInfo>();
+      spawns.push({ request, handlers, answer });
+      return answer.promise;
+    }),
+    attach: vi.fn((_id: string, _c: number, _r: number, handlers: TerminalHandlers) => {
+      const answer = deferred<AttachReply>();
+      attaches.push({ handlers, answer });
+      return answer.promise;
+    }),
+    write: vi.fn(async () => null),
+    resize: vi.fn(async () => null),
+    close: vi.fn(async () => null),
+  };
+  const statuses: SessionStatus['kind'][] = [];
+  const sessions: string[] = [];
+  const controller = new SessionController(term, api as unknown as TerminalClient, launch, {
+    onStatus: (s) => statuses.push(s.kind),
+    onBlock: () => {},
+    onSession: (id) => sessions.push(id),
+  });
+  return { controller, api, spawns, attaches, statuses, sessions, written, listeners, term };
+}
+
+describe('SessionController', () => {
+  test('spawns without the launch input, then writes keys and debounced resizes', async () => {
+    vi.useFakeTimers();
+    const s = setup({ shell: '/bin/zsh', cwd: '/p', input: 'claude' });
+    const started = s.controller.start();
+    expect(s.spawns[0].request).toEqual({ shell: '/bin/zsh', cwd: '/p', cols: 80, rows: 24 });
+    s.spawns[0].answer.resolve(info('a'));
+    await started;
+    expect(s.statuses).toEqual(['starting', 'running']);
+    expect(s.sessions).toEqual(['a']);
+    s.spawns[0].handlers.onData(new Uint8Array([104]));
+    expect(s.written).toEqual([new Uint8Array([104])]);
+    s.listeners.data[0]('ls\r');
+    expect(s.api.write).toHaveBeenCalledWith('a', 'ls\r');
+    s.listeners.resize.forEach((l) => l());
+    s.listeners.resize.forEach((l) => l());
+    vi.advanceTimersByTime(16);
+    expect(s.api.resize).toHaveBeenCalledTimes(1);
+    s.spawns[0].handlers.onExit(2);
+    expect(s.statuses.at(-1)).toBe('exited');
+  });
+
+  test('a spawn that answers after dispose, or after a newer start, is closed at once', async () => {
+    const s = setup();
+    const first = s.controller.start();
+    const second = s.controller.start('/x');
+    s.spawns[0].answer.resolve(info('old'));
+    await first;
+    expect(s.api.close).toHaveBeenCalledWith('old');
+    expect(s.spawns[1].request).toMatchObject({ cwd: '/x' });
+    s.spawns[0].handlers.onData(new Uint8Array([1]));
+    expect(s.written).toEqual([]);
+    s.controller.dispose();
+    s.spawns[1].answer.resolve(info('late'));
+    await second;
+    expect(s.api.close).toHaveBeenCalledWith('late');
+    expect(s.statuses).not.toContain('running');
+  });
+
+  test('an exit before the spawn answers leaves the pane exited; a failure shows failed', async () => {
+    const s = setup();
+    const started = s.controller.start();
+    s.spawns[0].handlers.onExit(7);
+    s.spawns[0].answer.resolve(info('a'));
+    await started;
+    expect(s.controller.status).toMatchObject({ kind: 'exited', code: 7 });
+
+    const again = s.controller.restart();
+    expect(s.api.close).toHaveBeenCalledWith('a');
+    expect(s.written).toEqual(['\r\n']);
+    expect(s.spawns[1].request).toEqual({ cols: 80, rows: 24 });
+    s.spawns[1].answer.reject({ code: 'session-spawn', message: 'no such shell' });
+    await again;
+    expect(s.controller.status).toEqual({ kind: 'failed', reason: 'no such shell' });
+  });
+
+  test('attach redraws with a one-row-smaller size, and answers false on failure', async () => {
+    vi.useFakeTimers();
+    const s = setup();
+    const ok = s.controller.attach('a');
+    s.attaches[0].answer.resolve({ session: info('a'), exited: false, code: null });
+    expect(await ok).toBe(true);
+    expect(s.api.resize).toHaveBeenLastCalledWith('a', 80, 23);
+    vi.advanceTimersByTime(150);
+    expect(s.api.resize).toHaveBeenLastCalledWith('a', 80, 24);
+
+    const exited = setup();
+    const done = exited.controller.attach('b');
+    exited.attaches[0].answer.resolve({ session: info('b'), exited: true, code: 5 });
+    expect(await done).toBe(true);
+    expect(exited.controller.status).toMatchObject({ kind: 'exited', code: 5 });
+
+    const gone = setup();
+    const failed = gone.controller.attach('c');
+    gone.attaches[0].answer.reject({ code: 'session-not-found', message: 'no session c' });
+    expect(await failed).toBe(false);
+    expect(gone.statuses).toEqual([]);
+  });
+});

@@ -1,0 +1,158 @@
+import { act } from 'react';
+import { createRoot } from 'react-dom/client';
+import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
+import { createPreviewCore } from '../../src/bridge/previewCore';
+import { createPreviewShell } from '../../src/bridge/previewShell';
+import type { TerminalClient } from '../../src/bridge/terminal';
+import type { Doc } from '../../src/bridge/types';
+import { AppStoreProvider, createAppStore } from '../../src/features/app-store';
+import { I18nProvider } from '../../src/features/i18n';
+import { statIntervalMs, Viewer } from '../../src/features/viewer/Viewer';
+import { WorkspaceProvider } from '../../src/features/workspace/WorkspaceProvider';
+import { createWorkspaceStore } from '../../src/features/workspace/store';
+import { memoryStorage } from '../../src/lib/storage';
+
+(globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
+
+let urls = 0;
+beforeEach(() => {
+  URL.createObjectURL = vi.fn(() => `blob:test-${++urls}`);
+  URL.revokeObjectURL = vi.fn();
+  Element.prototype.scrollIntoView = vi.fn();
+});
+afterEach(() => {
+  vi.useRealTimers();
+  document.body.innerHTML = '';
+});
+
+const markdown = (text: string, modifiedMs = 1): Doc => ({
+  path: '/docs/guide.md',
+  name: 'guide.md',
+  kind: 'markdown',
+  text,
+  extension: 'md',
+  stat: { size: text.length, modifiedMs },
+});
+
+/** The viewer over a preview shell whose document calls the test replaces. */
+function mount(files: Partial<TerminalClient>) {
+  const api = { ...createPreviewShell({ banner: '' }), ...files } as TerminalClient;
+  const core = createPreviewCore({ storage: memoryStorage(), download: () => {} });
+  const app = createAppStore({
+    core,
+    storage: memoryStorage(),
+    apply: () => {},
+    applyName: () => {},
+    prefersDark: () => false,
+    watchSystem: () => () => {},
+  });
+  const ws = createWorkspaceStore({});
+  const host = document.createElement('div');
+  document.body.appendChild(host);
+  act(() =>
+    createRoot(host).render(
+      <AppStoreProvider store={app}>
+        <I18nProvider locale="en">
+          <WorkspaceProvider store={ws} terminals={api}>
+            <Viewer />
+          </WorkspaceProvider>
+        </I18nProvider>
+      </AppStoreProvider>,
+    ),
+  );
+  return { app, host, core };
+}
+
+const settle = () => act(async () => {});
+const plain = (text: string | null | undefined) => (text ?? '').replace(/[\u2068\u2069]/g, '');
+
+describe('Viewer', () => {
+  test('Markdown: numbered headings, anchors, images and links follow their rules', async () => {
+    const docImage = vi.fn(async (path: string) => {
+      if (path === '/docs/img/ok.png') return new Uint8Array([1, 2]);
+      throw { code: 'not-found', message: 'no such file' };
+    });
+    const text = [
+      '# Intro',
+      '## Intro',
+      '![remote](https://example.com/a.png) ![](img/ok.png) ![lost](../missing.png)',
+      '[next](#intro-1) [sibling](./other.md) [web](https://example.com/x)',
+    ].join('\n\n');
+    const { app, host, core } = mount({
+      docRead: async () => markdown(text),
+      docImage,
+    });
+    const open = vi.spyOn(window, 'open').mockImplementation(() => null);
+    act(() => app.getState().openDocument('/docs/guide.md', 'command'));
+    await settle();
+    await settle();
+
+    const body = host.querySelector('.viewer__markdown')!;
+    expect([...body.querySelectorAll('h1, h2')].map((h) => h.id)).toEqual(['intro', 'intro-1']);
+    expect([...body.querySelectorAll('.viewer__image-note')].map((n) => n.textContent)).toEqual([
+      'remote',
+      'lost',
+    ]);
+    expect(docImage.mock.calls.map(([p]) => p)).toEqual(['/docs/img/ok.png', '/missing.png']);
+    expect(body.querySelector('img')!.getAttribute('src')).toMatch(/^blob:test-/);
+
+    const link = (name: string) =>
+      [...body.querySelectorAll('a')].find((a) => a.textContent === name)!;
+    act(() => link('next').click());
+    expect(Element.prototype.scrollIntoView).toHaveBeenCalledTimes(1);
+    act(() => link('web').click());
+    await settle();
+    expect(open).toHaveBeenCalledWith('https://example.com/x', '_blank', 'noopener,noreferrer');
+    act(() => link('sibling').click());
+    expect(app.getState().viewerTabs).toEqual(['/docs/guide.md', '/docs/other.md']);
+    const actions = (await core.recentAudit(10)).map((e) => [e.action, e.details.via]);
+    expect(actions).toContainEqual(['ui.viewer.open', 'link']);
+    expect(actions).toContainEqual(['ui.link.open', undefined]);
+  });
+
+  test('a changed file is read again with reload; a failed read keeps the shown document', async () => {
+    vi.useFakeTimers();
+    let version = 1;
+    let fail = false;
+    const docRead = vi.fn(async () => {
+      if (fail) throw { code: 'io', message: 'gone away' };
+      return markdown(`# Version ${version}`, version);
+    });
+    const docStat = vi.fn(async () => {
+      if (fail) throw { code: 'not-found', message: 'gone' };
+      return { size: 1, modifiedMs: version };
+    });
+    const { app, host } = mount({ docRead, docStat });
+    act(() => app.getState().openDocument('/docs/guide.md', 'command'));
+    await settle();
+    expect(host.querySelector('h1')!.textContent).toBe('Version 1');
+
+    await act(async () => vi.advanceTimersByTime(statIntervalMs));
+    expect(docRead).toHaveBeenCalledTimes(1);
+    version = 2;
+    await act(async () => vi.advanceTimersByTime(statIntervalMs));
+    await settle();
+    expect(docRead).toHaveBeenLastCalledWith('/docs/guide.md', true);
+    expect(host.querySelector('h1')!.textContent).toBe('Version 2');
+
+    fail = true;
+    await act(async () => vi.advanceTimersByTime(statIntervalMs));
+    await act(async () => vi.advanceTimersByTime(statIntervalMs));
+    await settle();
+    expect(docRead).toHaveBeenCalledTimes(3);
+    expect(host.querySelector('h1')!.textContent).toBe('Version 2');
+  });
+
+  test('a document that cannot be read shows the error; the empty state offers the picker', async () => {
+    const { app, host } = mount({
+      docRead: async () => Promise.reject({ code: 'invalid-input', message: 'outside home' }),
+    });
+    act(() => app.getState().setViewerOpen(true));
+    expect(host.querySelector('.viewer__empty button')).not.toBeNull();
+    act(() => app.getState().openDocument('/etc/shadow', 'command'));
+    await settle();
+    expect(plain(host.querySelector('[role="alert"]')?.textContent)).toBe(
+      'The document could not be read: outside home',
+    );
+  });
+});
