@@ -50,6 +50,14 @@ const state = (page) =>
     };
   });
 
+async function openAtPrompt() {
+  const page = await h.page({ viewport: { width: 1200, height: 800 }, locale: 'en-US' });
+  await page.goto(h.base);
+  await page.locator('.term__host .xterm').first().waitFor();
+  await until(async () => (await state(page)).phase === 'input', 'prompt');
+  return page;
+}
+
 async function run(page, command) {
   await page.locator('.pane[data-active] .xterm-helper-textarea').focus();
   await page.keyboard.type(command);
@@ -62,10 +70,7 @@ async function run(page, command) {
 
 describe('path links in the preview', () => {
   test('clicking a printed file name opens it in the viewer', async () => {
-    const page = await h.page({ viewport: { width: 1200, height: 800 }, locale: 'en-US' });
-    await page.goto(h.base);
-    await page.locator('.term__host .xterm').first().waitFor();
-    await until(async () => (await state(page)).phase === 'input', 'prompt');
+    const page = await openAtPrompt();
     await run(page, 'echo notes.txt');
     const at = await findPrinted(page, 'notes.txt');
     assert.ok(at, 'printed line');
@@ -86,10 +91,7 @@ describe('path links in the preview', () => {
   });
 
   test('double-clicking a folder name at the prompt types a cd into it', async () => {
-    const page = await h.page({ viewport: { width: 1200, height: 800 }, locale: 'en-US' });
-    await page.goto(h.base);
-    await page.locator('.term__host .xterm').first().waitFor();
-    await until(async () => (await state(page)).phase === 'input', 'prompt');
+    const page = await openAtPrompt();
     await run(page, 'echo my$dir');
     const at = await findPrinted(page, 'my$dir');
     const point = await cellPoint(page, at.col + 1, at.row);
