@@ -97,8 +97,14 @@ export function registerPathLinks(term: Terminal, options: PathLinkOptions): IDi
   return term.registerLinkProvider({
     provideLinks(bufferLineNumber, callback) {
       const row = bufferLineNumber - 1;
-      const line = getLine(row);
-      findLinks((r) => (r === row ? line : getLine(r)), row, options.cwd(), options.isFile).then(
+      // A tree listing is read back line by line for every entry on the line: read each once.
+      const read = new Map<number, LineText | null>();
+      const cached = (r: number) => {
+        if (!read.has(r)) read.set(r, getLine(r));
+        return read.get(r)!;
+      };
+      const line = cached(row);
+      findLinks(cached, row, options.cwd(), options.isFile).then(
         (links) => {
           if (!line || links.length === 0) return callback(undefined);
           callback(
