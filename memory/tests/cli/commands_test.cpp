@@ -2,16 +2,16 @@
 // in-process against a real memory.db.
 #include "memory/cli/commands.h"
 
+#include "core/files.h"
 #include "core/tests/support/temp_folder.h"
 #include "memory/db.h"
 #include "memory/identity.h"
+#include "memory/tests/support/tool_process.h"
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 
 namespace quorvane::cli {
@@ -25,10 +25,7 @@ constexpr std::string_view program = "/opt/quorvane/bin/quorvane-memory";
 
 std::string read(const std::filesystem::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return files::read_file(path).value_or("");
 }
 
 class Commands : public ::testing::Test {
@@ -49,14 +46,7 @@ protected:
         return run(parse_args(words), context, out);
     }
 
-    std::vector<std::string> lines() const
-    {
-        std::vector<std::string> out;
-        std::istringstream in(output);
-        for (std::string line; std::getline(in, line);)
-            out.push_back(line);
-        return out;
-    }
+    std::vector<std::string> lines() const { return testing_support::lines_of(output); }
 
     void make_agents(std::initializer_list<const char*> folders)
     {

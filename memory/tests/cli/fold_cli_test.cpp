@@ -5,6 +5,7 @@
 #include "memory/cli/commands.h"
 #include "memory/fold/work.h"
 #include "memory/tests/fold/fold_fixture.h"
+#include "memory/tests/support/tool_process.h"
 
 #include <gmock/gmock.h>
 
@@ -33,14 +34,7 @@ public:
         return cli::run(cli::parse_args(words), context, out);
     }
 
-    std::vector<std::string> lines() const
-    {
-        std::vector<std::string> out;
-        std::istringstream in(output);
-        for (std::string line; std::getline(in, line);)
-            out.push_back(line);
-        return out;
-    }
+    std::vector<std::string> lines() const { return testing_support::lines_of(output); }
 
     fold::Fold only_fold()
     {
