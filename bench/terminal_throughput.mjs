@@ -18,14 +18,14 @@ const s = await Session.start({ home, extraEnv: { SHELL: "/bin/bash" } });
 try {
   await s.call("POST", "/timeouts", { script: 600000 });
   await waitFor(
-    () => s.run("const el = document.querySelector('.pane[data-active] .term__host'); done(!!(el && el.quorvanePane && el.quorvanePane.mirror.phase === 'input'))"),
+    () => s.run("const el = document.querySelector('.panes:not([hidden]) .pane[data-active] .term__host'); done(!!(el && el.quorvanePane && el.quorvanePane.mirror.phase === 'input'))"),
     30000,
     "prompt",
   );
   // Through the core: type the command into the session and wait for the block's D mark, which
   // the shell prints after cat's last byte.
   const native = await s.run(`
-    const h = document.querySelector('.pane[data-active] .term__host').quorvanePane;
+    const h = document.querySelector('.panes:not([hidden]) .pane[data-active] .term__host').quorvanePane;
     const before = h.mirror.blocks.length;
     const started = performance.now();
     const off = h.mirror.subscribe(() => {
@@ -38,7 +38,7 @@ try {
     h.controller.send('cat ' + arguments[0] + '\\r');`, file);
   // From memory: the same bytes written to a fresh terminal of the same size in the same page.
   const memory = await s.run(`
-    const h = document.querySelector('.pane[data-active] .term__host').quorvanePane;
+    const h = document.querySelector('.panes:not([hidden]) .pane[data-active] .term__host').quorvanePane;
     const Terminal = h.terminal.constructor;
     const host = document.createElement('div');
     host.style.cssText = 'position:fixed;inset:0;width:800px;height:600px';

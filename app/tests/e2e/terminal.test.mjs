@@ -13,7 +13,7 @@ const artifacts = process.env.QUORVANE_ARTIFACT_DIR ?? join(programPath, "..", "
 
 // The active pane as the page sees it: screen text, buffer kind, mirrored blocks, store status.
 const paneState = `
-  const el = document.querySelector('.pane[data-active] .term__host');
+  const el = document.querySelector('.panes:not([hidden]) .pane[data-active] .term__host');
   const h = el && el.quorvanePane;
   if (!h) { done(null); return; }
   const buf = h.terminal.buffer.active;
@@ -36,7 +36,7 @@ async function pane(s) {
 async function type(s, text) {
   const found = await s.call("POST", "/element", {
     using: "css selector",
-    value: ".pane[data-active] .xterm-helper-textarea",
+    value: ".panes:not([hidden]) .pane[data-active] .xterm-helper-textarea",
   });
   await s.call("POST", `/element/${found[elementKey]}/value`, { text });
 }
@@ -167,7 +167,7 @@ test("a real shell in the window: blocks, find, viewer, reload and restart", asy
   // A busy pane asks before it closes.
   await type(s, "sleep 100" + enter);
   await untilPane(s, (p) => p.phase === "running", "sleep running");
-  await s.run("document.querySelector('.pane[data-active] .pane__close').click(); done(true)");
+  await s.run("document.querySelector('.panes:not([hidden]) .pane[data-active] .pane__close').click(); done(true)");
   await waitFor(() => s.run("done(!!document.querySelector('.close-confirm'))"), 5000, "close question");
   await s.run("document.querySelector('.close-confirm__actions .btn:not(.btn--danger)').click(); done(true)");
   await waitFor(() => s.run("done(!document.querySelector('.close-confirm'))"), 5000, "kept open");

@@ -20,7 +20,7 @@ async function open() {
 /** The active pane's terminal: its screen text, its block mirror and the store's pane record. */
 const pane = (page) =>
   page.evaluate(() => {
-    const el = document.querySelector('.pane[data-active] .term__host');
+    const el = document.querySelector('.panes:not([hidden]) .pane[data-active] .term__host');
     const handle = el.quorvanePane;
     const buf = handle.terminal.buffer.active;
     const lines = [];
@@ -46,7 +46,7 @@ const pane = (page) =>
 const plain = (text) => text.replace(/[\u2068\u2069]/g, '');
 
 const type = async (page, text) => {
-  await page.locator('.pane[data-active] .xterm-helper-textarea').focus();
+  await page.locator('.panes:not([hidden]) .pane[data-active] .xterm-helper-textarea').focus();
   await page.keyboard.type(text);
 };
 
@@ -80,12 +80,31 @@ describe('terminal pane in the preview', () => {
     assert.equal(ended.exitCode, 0);
     assert.equal(
       plain(
-        await page.locator('.pane[data-active] .term__bar[data-kind="exited"] span').textContent(),
+        await page.locator('.panes:not([hidden]) .pane[data-active] .term__bar[data-kind="exited"] span').textContent(),
       ),
       'The shell exited with code 0.',
     );
-    await page.locator('.pane[data-active] .term__bar button', { hasText: 'Restart' }).click();
+    await page.locator('.panes:not([hidden]) .pane[data-active] .term__bar button', { hasText: 'Restart' }).click();
     await until(async () => (await pane(page)).status === 'running', 'restarted');
+    assert.deepEqual(page.errors, []);
+  });
+
+  test('a launch input is typed once at the first prompt, not again after a restart', async () => {
+    const page = await open();
+    await page.evaluate(() =>
+      window.__quorvanePreview.workspace.getState().newTab({ input: 'echo typed for you' }),
+    );
+    const ran = await until(async () => {
+      const p = await pane(page);
+      return p.blocks.length === 1 && p.phase === 'input' && p;
+    }, 'the typed command');
+    assert.equal(ran.blocks[0].command, 'echo typed for you');
+    await type(page, 'exit');
+    await page.keyboard.press('Enter');
+    await page.locator('.panes:not([hidden]) .pane[data-active] .term__bar button', { hasText: 'Restart' }).click();
+    await until(async () => (await pane(page)).status === 'running', 'restarted');
+    await until(async () => (await pane(page)).phase === 'input', 'prompt');
+    assert.equal((await pane(page)).blocks.length, 1);
     assert.deepEqual(page.errors, []);
   });
 

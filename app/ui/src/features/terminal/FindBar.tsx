@@ -20,7 +20,16 @@ function validPattern(text: string, flags: Flags): boolean {
   }
 }
 
-export function FindBar({ search, onClose }: { search: SearchAddon; onClose: () => void }) {
+export function FindBar({
+  search,
+  opened,
+  onClose,
+}: {
+  search: SearchAddon;
+  /** Grows each time the bar is asked for; the field then takes the focus again. */
+  opened: number;
+  onClose: () => void;
+}) {
   const { t } = useI18n();
   const [text, setText] = useState('');
   const [flags, setFlags] = useState<Flags>({
@@ -34,6 +43,10 @@ export function FindBar({ search, onClose }: { search: SearchAddon; onClose: () 
 
   useEffect(() => {
     input.current?.focus();
+    input.current?.select();
+  }, [opened]);
+
+  useEffect(() => {
     const sub = search.onDidChangeResults((r) =>
       setResults({ index: r.resultIndex, count: r.resultCount }),
     );

@@ -16,6 +16,12 @@ import { registerSerializer } from '../workspace/serializers';
 import { formattingLocale, useI18n, type Translate } from '../i18n';
 import { terminalTheme } from '../theme';
 import { openExternal } from '../viewer/links';
+import {
+  attachFolderDoubleClick,
+  createFileCheck,
+  registerPathLinks,
+  type OpenHow,
+} from '../links';
 import { BlockMirror, type LineMarker } from './blockMirror';
 import { FindBar } from './FindBar';
 import { parseMark } from './marks';
@@ -41,6 +47,8 @@ export interface TerminalViewProps {
   onActivity(patch: PaneActivity): void;
   onBell(attended: boolean): void;
   onRestoredStart(): void;
+  /** A printed file path was activated. */
+  onOpenFile?(path: string, how: OpenHow): void;
 }
 
 export const outputQuietMs = 1500;
@@ -86,7 +94,7 @@ export function TerminalView(props: TerminalViewProps) {
   const handle = useRef<(PaneHandle & { fit: FitAddon; search: SearchAddon }) | null>(null);
   const [status, setStatus] = useState<SessionStatus>({ kind: 'starting' });
   const [waiting, setWaiting] = useState<null | (() => void)>(null);
-  const [finding, setFinding] = useState<SearchAddon | null>(null);
+  const [finding, setFinding] = useState<{ search: SearchAddon; opened: number } | null>(null);
 
   useEffect(() => {
     const el = host.current!;
@@ -171,6 +179,27 @@ export function TerminalView(props: TerminalViewProps) {
       onBlock: (e) => mirror.coreEvent(e),
       onSession: (id) => mirror.reset(id),
     });
+    subs.push(
+      registerPathLinks(term, {
+        cwd: () => mirror.cwd ?? p().restored?.cwd ?? null,
+        isFile: createFileCheck(p().api),
+        onOpenFile: (path, how) => p().onOpenFile?.(path, how),
+      }),
+    );
+    const offDoubleClick = attachFolderDoubleClick(el, {
+      selection: () => term.getSelection(),
+      cwd: () => mirror.cwd,
+      atPrompt: () =>
+        controller.status.kind === 'running' &&
+        mirror.phase === 'input' &&
+        term.buffer.active.type === 'normal',
+      isDir: (path) => p().api.docIsDir(path),
+      send: (data) => controller.send(data),
+      clearSelection: () => term.clearSelection(),
+      record: (request) => p().record(request),
+    });
+    subs.push({ dispose: offDoubleClick });
+
     handle.current = { terminal: term, mirror, controller, fit, search };
     el.quorvanePane = { terminal: term, mirror, controller };
 
@@ -378,7 +407,8 @@ export function TerminalView(props: TerminalViewProps) {
     const onFind = () => {
       const h = handle.current;
       if (!latest.current.focused || !h) return;
-      setFinding(h.search);
+      // Asking again while the bar is open brings the focus back to its field.
+      setFinding((f) => ({ search: h.search, opened: (f?.opened ?? 0) + 1 }));
       void latest.current.record({
         action: 'ui.find.open',
         targetType: 'pane',
@@ -394,7 +424,8 @@ export function TerminalView(props: TerminalViewProps) {
     <div className="term" data-status={status.kind}>
       {finding && (
         <FindBar
-          search={finding}
+          search={finding.search}
+          opened={finding.opened}
           onClose={() => {
             setFinding(null);
             handle.current?.terminal.focus();

@@ -270,3 +270,12 @@ export function blockText(
   while (lines.length > 0 && lines[lines.length - 1].trim() === '') lines.pop();
   return lines.join('\n');
 }
+
+/** Scrolls so that the block's top line sits one line below the top of the view. */
+export function scrollToBlock(
+  b: MirroredBlock,
+  cursorLine: number,
+  scrollToLine: (line: number) => void,
+): void {
+  scrollToLine(Math.max(0, blockRange(b, cursorLine).top - 1));
+}
