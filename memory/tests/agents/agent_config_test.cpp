@@ -1,11 +1,10 @@
 #include "memory/agents/agent_config.h"
 
+#include "core/files.h"
 #include "core/tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 
 namespace quorvane::agent_config {
@@ -19,10 +18,7 @@ constexpr std::string_view program = "/usr/local/bin/quorvane-memory";
 
 std::string read(const std::filesystem::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return files::read_file(path).value_or("");
 }
 
 mode_t mode_of(const std::filesystem::path& path)
