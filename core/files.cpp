@@ -15,8 +15,9 @@ namespace quorvane::files {
 
 namespace {
 
-// Reads up to `limit` bytes from an open descriptor, retrying interrupted reads.
-Result<std::string> read_up_to(int fd, std::size_t limit)
+} // namespace
+
+Result<std::string> read_fd(int fd, std::size_t limit)
 {
     std::string out;
     out.resize(std::min<std::size_t>(limit, 65'536));
@@ -37,6 +38,23 @@ Result<std::string> read_up_to(int fd, std::size_t limit)
     out.resize(filled);
     return out;
 }
+
+Result<void> write_fd(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return std::unexpected(io_error_from_errno(errno));
+        if (n == 0)
+            return std::unexpected(CoreError::io("failed to write whole buffer"));
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return {};
+}
+
+namespace {
 
 class Fd {
 public:
@@ -59,7 +77,7 @@ Result<std::string> read_path(const std::filesystem::path& path, std::size_t lim
     Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0)
         return std::unexpected(io_error_from_errno(errno));
-    return read_up_to(fd.get(), limit);
+    return read_fd(fd.get(), limit);
 }
 
 bool is_markdown_extension(std::string_view ext)

@@ -85,6 +85,13 @@ std::string extension_of(const std::filesystem::path& path);
 // Reads the whole file. Io error with the system's text.
 Result<std::string> read_file(const std::filesystem::path& path);
 
+// Reads from an open descriptor until its end or `limit` bytes, retrying interrupted reads. Io
+// error with the system's text.
+Result<std::string> read_fd(int fd, std::size_t limit);
+// Writes all of `bytes`, retrying interrupted writes. Io error with the system's text, or
+// "failed to write whole buffer" when a write makes no progress.
+Result<void> write_fd(int fd, std::string_view bytes);
+
 // Parses JSON text; Json error with the parser's description.
 Result<nlohmann::json> parse_json(std::string_view text);
 

@@ -31,21 +31,6 @@ Result<void> make_private_folders(const std::filesystem::path& path)
     return {};
 }
 
-Result<void> write_all(int fd, std::span<const std::uint8_t> bytes)
-{
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return std::unexpected(io_error_from_errno(errno));
-        if (n == 0)
-            return std::unexpected(CoreError::io("failed to write whole buffer"));
-        bytes = bytes.subspan(static_cast<std::size_t>(n));
-    }
-    return {};
-}
-
 ipc::Reply save_attachment(ipc::Call& call)
 {
     auto state = QV_ARG(commands::app_state(call));
@@ -123,7 +108,7 @@ Result<std::filesystem::path> save_image(const std::filesystem::path& data_dir, 
             continue;
         if (fd < 0)
             return std::unexpected(io_error_from_errno(errno));
-        auto written = write_all(fd, bytes);
+        auto written = files::write_fd(fd, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
         int closed = ::close(fd);
         if (written && closed != 0)
             written = std::unexpected(io_error_from_errno(errno));

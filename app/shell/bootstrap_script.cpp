@@ -4,17 +4,84 @@ namespace quorvane::shell {
 
 namespace {
 
+// The page-side half of the command bridge; see the comment at its top.
 constexpr std::string_view script_template = R"qvjs(
-// Injected by the window shell at document start into every frame of the program's page.
+// Injected by the window shell into the top frame of the program's own page, before any script
+// of the page runs. It is the page's one road to the core: `invoke` sends a named command,
+// `listen` registers for a global event, `channel` makes a channel argument the core can push
+// messages to. The token is known only to this closure, so a frame cannot forge a command.
 (() => {
   "use strict";
-  // Only the top frame talks to the core: a frame loses the command handler before its own
-  // scripts run.
-  if (window.top !== window) {
-    try { Object.defineProperty(window, "webkit", { value: undefined, configurable: false }); } catch {}
-    return;
+  const token = "__QV_TOKEN__";
+  const post = window.webkit.messageHandlers.quorvane;
+  const channels = new Map();
+  const listeners = new Map();
+  // Channel ids differ from one page load to the next, so that a message the core sent to the
+  // previous page can never reach a channel of this one.
+  const channelBase = (crypto.getRandomValues(new Uint32Array(1))[0] & 0x1fffff) * 2 ** 32;
+  let nextChannel = 1;
+  let nextListener = 1;
+
+  const toBase64 = (bytes) => {
+    let text = "";
+    for (let i = 0; i < bytes.length; i += 0x8000)
+      text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return btoa(text);
+  };
+  const fromBase64 = (text) => {
+    const raw = atob(text);
+    const bytes = new Uint8Array(raw.length);
+    for (let i = 0; i < raw.length; i++) bytes[i] = raw.charCodeAt(i);
+    return bytes;
+  };
+  const isBytes = (v) => v instanceof Uint8Array || v instanceof ArrayBuffer;
+
+  // Resolves with the command's value (a Uint8Array for a binary reply) or rejects with the
+  // command error {code, message} or the plain-text refusal of the call itself.
+  async function invoke(cmd, args) {
+    const message = { token, cmd };
+    if (isBytes(args))
+      message.body = toBase64(args instanceof Uint8Array ? args : new Uint8Array(args));
+    else message.args = args === undefined ? {} : args;
+    const envelope = await post.postMessage(JSON.parse(JSON.stringify(message)));
+    if (envelope && envelope.ok) return "bytes" in envelope ? fromBase64(envelope.bytes) : envelope.value;
+    throw envelope ? envelope.error : "no reply";
   }
-  const handler = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.quorvane;
+
+  // A channel argument: serialises as {"__qvChannel": id}; the core's messages reach `onmessage`
+  // in the order they were sent (output bytes as a Uint8Array).
+  function channel(onmessage) {
+    const id = channelBase + nextChannel++;
+    const ch = { id, onmessage: onmessage || null, toJSON: () => ({ __qvChannel: id }) };
+    channels.set(id, ch);
+    return ch;
+  }
+
+  // Registers for a global event ("quorvane://quit-requested", ...); resolves with a function
+  // that removes the handler. The handler receives {event, payload}.
+  async function listen(event, handler) {
+    const id = nextListener++;
+    if (!listeners.has(event)) listeners.set(event, new Map());
+    listeners.get(event).set(id, handler);
+    return () => { listeners.get(event)?.delete(id); };
+  }
+
+  // Called by the shell with a batch of pushes, oldest first.
+  function deliver(batch) {
+    for (const item of batch) {
+      try {
+        if (item[0] === "c") {
+          const ch = channels.get(item[1]);
+          if (ch && ch.onmessage) ch.onmessage(item[2] === "b" ? fromBase64(item[3]) : item[3]);
+        } else if (item[0] === "e") {
+          for (const h of [...(listeners.get(item[1])?.values() ?? [])]) h({ event: item[1], payload: item[2] });
+        }
+      } catch (err) {
+        console.error("[bridge] delivery failed", err);
+      }
+    }
+  }
+
   // External links: a plain left click on an anchor that opens a new window (target "_blank",
   // or Ctrl or Shift held) for http, https, mailto or tel goes to the system's handler.
   window.addEventListener("click", (ev) => {
@@ -26,16 +93,27 @@ constexpr std::string_view script_template = R"qvjs(
     try { url = new URL(a.href); } catch { return; }
     if (!["http:", "https:", "mailto:", "tel:"].includes(url.protocol)) return;
     ev.preventDefault();
-    if (handler) handler.postMessage({ cmd: "plugin:opener|open_url", args: { url: url.href } }).catch(() => {});
+    invoke("plugin:opener|open_url", { url: url.href }).catch(() => {});
+  });
+
+  Object.defineProperty(window, "__QUORVANE__", {
+    value: Object.freeze({ invoke, listen, channel, deliver, channels: { delete: (id) => channels.delete(id) } }),
+    writable: false, configurable: false,
   });
 })();
 )qvjs";
 
+constexpr std::string_view token_mark = "__QV_TOKEN__";
+
 } // namespace
 
-std::string bootstrap_script()
+std::string bootstrap_script(std::string_view token)
 {
-    return std::string(script_template);
+    std::string out(script_template);
+    auto at = out.find(token_mark);
+    if (at != std::string::npos)
+        out.replace(at, token_mark.size(), token);
+    return out;
 }
 
 } // namespace quorvane::shell

@@ -5,8 +5,9 @@
 
 namespace quorvane::shell {
 
-// The script injected at document start into every frame of the program's page: frames other
-// than the top one lose the command handler, and external links go to the system's handler.
-std::string bootstrap_script();
+// The script injected at document start into the top frame of the program's page: it defines
+// `window.__QUORVANE__` (invoke, listen, channel, deliver) and hands external links to the
+// system. `token` is the secret that the page's command messages must carry.
+std::string bootstrap_script(std::string_view token);
 
 } // namespace quorvane::shell

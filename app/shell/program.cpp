@@ -38,29 +38,15 @@ struct Program {
     host::SetupOptions setup;
 };
 
-// The interface's page names a channel argument {"$channel": id}; the dispatcher reads
-// {"__qvChannel": id}. Channels are always argument values at the top level.
-void translate_channels(nlohmann::json& args)
-{
-    if (!args.is_object())
-        return;
-    for (auto& [key, value] : args.items()) {
-        if (value.is_object() && value.size() == 1 && value.contains("$channel"))
-            value = nlohmann::json{{std::string(ipc::channel_key), value["$channel"]}};
-    }
-}
-
 // The page's call as the dispatcher takes it; the reply goes back through the shell.
 ipc::Call to_call(Program& program, shell::PageCall&& page_call)
 {
     ipc::Call call;
     call.name = page_call.name;
-    if (page_call.body) {
+    if (page_call.body)
         call.args = ipc::Bytes(page_call.body->begin(), page_call.body->end());
-    } else {
-        translate_channels(page_call.args);
+    else
         call.args = std::move(page_call.args);
-    }
     call.states = program.states;
     call.page = program.sinks->current();
     call.responder = ipc::Responder(page_call.name,

@@ -53,6 +53,22 @@ void on_main(F&& fn)
         boxed, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
 }
 
+std::string random_token()
+{
+    unsigned char bytes[24];
+    int fd = ::open("/dev/urandom", O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || ::read(fd, bytes, sizeof bytes) != static_cast<ssize_t>(sizeof bytes)) {
+        for (auto& b : bytes)
+            b = static_cast<unsigned char>(g_random_int());
+    }
+    if (fd >= 0)
+        ::close(fd);
+    std::string out;
+    for (unsigned char b : bytes)
+        out += fmt::format("{:02x}", b);
+    return out;
+}
+
 std::string base64(std::string_view bytes)
 {
     gchar* text = g_base64_encode(reinterpret_cast<const guchar*>(bytes.data()), bytes.size());
@@ -122,7 +138,7 @@ class ShellImpl final : public WindowShell {
 public:
     ShellImpl(ShellConfig config, ShellCallbacks callbacks, int argc, char** argv)
         : m_config(std::move(config)), m_callbacks(std::move(callbacks)),
-          m_main_thread(std::this_thread::get_id())
+          m_token(random_token()), m_main_thread(std::this_thread::get_id())
     {
         for (int i = 0; i < argc; ++i)
             m_argv.emplace_back(argv[i]);
@@ -161,7 +177,7 @@ public:
 
     void emit(std::string_view event, std::string_view payload_json) override
     {
-        push(fmt::format("q.emit({},{});", json(event).dump(), payload_json), false);
+        push(fmt::format("[\"e\",{},{}]", json(event).dump(), payload_json), false);
     }
 
     void emit_json(std::string_view event, const json& payload)
@@ -171,13 +187,13 @@ public:
 
     void send_channel_json(std::uint64_t channel, std::string_view json_text) override
     {
-        push(fmt::format("q.deliver({},{});", channel, json_text), true);
+        push(fmt::format("[\"c\",{},\"j\",{}]", channel, json_text), true);
     }
 
     void send_channel_bytes(std::uint64_t channel, std::span<const std::uint8_t> bytes) override
     {
         std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-        push(fmt::format("q.deliverBytes({},\"{}\");", channel, base64(view)), true);
+        push(fmt::format("[\"c\",{},\"b\",\"{}\"]", channel, base64(view)), true);
     }
 
     void exit(int code) override
@@ -331,9 +347,9 @@ private:
 
         m_content = webkit_user_content_manager_new();
         const char* allow[] = {"quorvane://app/*", nullptr};
-        std::string script = bootstrap_script();
+        std::string script = bootstrap_script(m_token);
         WebKitUserScript* user_script = webkit_user_script_new(script.c_str(),
-            WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
+            WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
             allow, nullptr);
         webkit_user_content_manager_add_script(m_content, user_script);
         webkit_user_script_unref(user_script);
@@ -488,9 +504,10 @@ private:
         gchar* text = jsc_value_to_json(value, 0);
         json message = json::parse(text ? text : "null", nullptr, false);
         g_free(text);
-        // Only the program's own page may command the core; frames lose the handler (see the
-        // bootstrap script) and no other page can be shown (see decide_policy).
-        if (!is_own_page(uri ? uri : "") || !message.is_object() || !message.contains("cmd") ||
+        // Only the bridge script of our own page's top frame knows the token; no other page can
+        // be shown (see decide_policy).
+        if (!is_own_page(uri ? uri : "") || !message.is_object() || !message.contains("token") ||
+            message["token"] != m_token || !message.contains("cmd") ||
             !message["cmd"].is_string()) {
             responder->reject("command refused: it did not come from the program's page");
             return;
@@ -550,7 +567,7 @@ private:
 
     // Pushes -------------------------------------------------------------------------------
 
-    // `item` is one statement calling the page's bridge object `q`.
+    // `item` is one delivery: ["e", name, payload] or ["c", channel, "j" | "b", message].
     void push(std::string item, bool channel)
     {
         bool schedule = false;
@@ -577,8 +594,8 @@ private:
     // batch, so a fast producer gets larger batches instead of a flood of evaluations.
     void flush()
     {
-        // Each call is guarded so that one failing listener cannot drop the rest of the batch.
-        std::string script = "(function(q){if(!q)return;";
+        // The page's bridge guards each delivery, so one failing listener cannot drop the rest.
+        std::string script = "window.__QUORVANE__&&window.__QUORVANE__.deliver([";
         {
             std::lock_guard lock(m_push_mutex);
             m_flush_scheduled = false;
@@ -589,15 +606,15 @@ private:
             bool first = true;
             while (!m_pushes.empty() && (first || script.size() + m_pushes.front().text.size() <
                        max_batch_bytes * 4 / 3 + 64)) {
-                script += "try{";
+                if (!first)
+                    script += ',';
                 script += m_pushes.front().text;
-                script += "}catch(e){console.error('[bridge] delivery failed',e)}";
                 m_pushes.pop_front();
                 first = false;
             }
             m_flush_in_flight = true;
         }
-        script += "})(window.__quorvane);";
+        script += "]);";
         webkit_web_view_evaluate_javascript(m_view, script.c_str(),
             static_cast<gssize>(script.size()), nullptr, nullptr, nullptr,
             +[](GObject* view, GAsyncResult* result, gpointer self) {
@@ -794,6 +811,7 @@ private:
     ShellConfig m_config;
     ShellCallbacks m_callbacks;
     std::vector<std::string> m_argv;
+    std::string m_token;
     std::thread::id m_main_thread;
 
     GtkApplication* m_app = nullptr;

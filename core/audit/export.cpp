@@ -37,20 +37,7 @@ public:
         return {};
     }
 
-    Result<void> write(std::string_view bytes)
-    {
-        while (!bytes.empty()) {
-            ssize_t n = ::write(m_fd, bytes.data(), bytes.size());
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                return std::unexpected(io_error_from_errno(errno));
-            if (n == 0)
-                return std::unexpected(CoreError::io("failed to write whole buffer"));
-            bytes.remove_prefix(static_cast<std::size_t>(n));
-        }
-        return {};
-    }
+    Result<void> write(std::string_view bytes) { return files::write_fd(m_fd, bytes); }
 
     // Data on permanent storage, the descriptor closed and the file moved onto `target`.
     Result<void> commit(const std::filesystem::path& target)

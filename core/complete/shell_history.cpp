@@ -5,6 +5,7 @@
 #include "core/unicode.h"
 
 #include <cerrno>
+#include <limits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,32 +29,14 @@ std::optional<std::string> read_window(const std::string& path)
         auto size = static_cast<std::uint64_t>(st.st_size);
         off_t start = size >= read_window_bytes ? static_cast<off_t>(size - read_window_bytes) : 0;
         if (::lseek(fd, start, SEEK_SET) == start) {
-            std::string bytes;
-            bytes.resize(static_cast<std::size_t>(size - static_cast<std::uint64_t>(start)) + 1);
-            std::size_t filled = 0;
-            bool failed = false;
-            for (;;) {
-                if (filled == bytes.size())
-                    bytes.resize(bytes.size() * 2);
-                ssize_t n = ::read(fd, bytes.data() + filled, bytes.size() - filled);
-                if (n < 0 && errno == EINTR)
-                    continue;
-                if (n < 0) {
-                    failed = true;
-                    break;
-                }
-                if (n == 0)
-                    break;
-                filled += static_cast<std::size_t>(n);
-            }
-            if (!failed) {
-                bytes.resize(filled);
+            auto bytes = files::read_fd(fd, std::numeric_limits<std::size_t>::max());
+            if (bytes) {
                 if (size > read_window_bytes) {
                     // The window starts inside a line; its remains are no command.
-                    auto lf = bytes.find('\n');
-                    bytes.erase(0, lf == std::string::npos ? bytes.size() : lf + 1);
+                    auto lf = bytes->find('\n');
+                    bytes->erase(0, lf == std::string::npos ? bytes->size() : lf + 1);
                 }
-                out = std::move(bytes);
+                out = std::move(*bytes);
             }
         }
     }

@@ -1,6 +1,9 @@
 #include "memory/cli/memory_tool.h"
 
+#include "memory/cli/args.h"
+#include "memory/cli/commands.h"
 #include "memory/cli/context.h"
+#include "memory/cli/output.h"
 #include "memory/db.h"
 #include "memory/env.h"
 #include "memory/fold/wake.h"
@@ -25,11 +28,6 @@ namespace quorvane::memory_tool {
 
 namespace {
 
-constexpr std::string_view usage_text = "Usage:\n"
-                                        "  quorvane-memory serve [--workspace DIR]     run the MCP server on stdio (agents start this)\n"
-                                        "  quorvane-memory signal idle|busy            agent hooks report their turns (silent)\n"
-                                        "  quorvane-memory --version | --help";
-
 std::string os_error_text(int err)
 {
     return fmt::format("{} (os error {})", std::strerror(err), err);
@@ -39,21 +37,6 @@ void report(std::string_view text)
 {
     std::fprintf(stderr, "quorvane-memory: %.*s\n", static_cast<int>(text.size()), text.data());
     std::fflush(stderr);
-}
-
-// Writes everything or answers the errno of the failure.
-int write_all(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        ssize_t const n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return 0;
 }
 
 std::optional<FoldContext> fold_context_from_env()
@@ -113,7 +96,7 @@ int serve_stdio(mcp::ServerState& state, int in_fd, int out_fd)
             out += canonical::to_json(message);
             out += '\n';
         }
-        if (int err = write_all(out_fd, out)) {
+        if (int err = cli::write_all(out_fd, out)) {
             report(os_error_text(err));
             return 1;
         }
@@ -123,7 +106,7 @@ int serve_stdio(mcp::ServerState& state, int in_fd, int out_fd)
         std::string out = canonical::to_json(mcp::parse_error_response(
             fmt::format("line longer than {} bytes", max_line_bytes)));
         out += '\n';
-        if (int err = write_all(out_fd, out)) {
+        if (int err = cli::write_all(out_fd, out)) {
             report(os_error_text(err));
             return 1;
         }
@@ -198,34 +181,18 @@ int main(int argc, char** argv)
         words.emplace_back(word);
     }
 
-    if (words.empty() || words[0] == "--help" || words[0] == "-h" || words[0] == "help") {
-        std::printf("%.*s\n", static_cast<int>(usage_text.size()), usage_text.data());
-        return 0;
-    }
-    if (words[0] == "signal") {
+    auto const command = cli::parse_args(words);
+    if (const auto* error = std::get_if<cli::cmd::UsageError>(&command))
+        return usage_error(error->message);
+    if (const auto* signal = std::get_if<cli::cmd::Signal>(&command)) {
         // A hook must never disturb its agent: whatever the signal did, nothing is printed.
-        fold::wake::signal(db::memory_db_path(), cli::CliContext::detect().cwd, words.size() > 1 ? words[1] : "");
+        fold::wake::signal(db::memory_db_path(), cli::CliContext::detect().cwd, signal->state);
         return 0;
     }
-    if (words[0] == "--version" || words[0] == "-V" || words[0] == "version") {
-        std::printf("quorvane-memory %.*s (schema %u)\n", static_cast<int>(mcp::server_version.size()),
-            mcp::server_version.data(), db::memory_schema_version);
-        return 0;
-    }
-
-    std::optional<std::string> workspace;
-    for (std::size_t i = 1; i < words.size(); ++i) {
-        if (words[i] == "--workspace") {
-            if (i + 1 >= words.size())
-                return usage_error("--workspace needs a value");
-            workspace = words[++i];
-        } else if (words[i].starts_with("--")) {
-            return usage_error(fmt::format("unknown option {}", words[i]));
-        }
-    }
-    if (words[0] == "serve")
-        return run_serve(workspace);
-    return usage_error(fmt::format("unknown command '{}'; see quorvane-memory --help", words[0]));
+    if (const auto* serve = std::get_if<cli::cmd::Serve>(&command))
+        return run_serve(serve->workspace);
+    cli::Output out(STDOUT_FILENO);
+    return cli::run(command, cli::CliContext::detect(), out);
 }
 
 } // namespace quorvane::memory_tool

@@ -48,7 +48,10 @@ export function makeHome() {
     XDG_RUNTIME_DIR: join(root, "run"),
   };
   for (const dir of Object.values(env)) mkdirSync(dir, { recursive: true, mode: 0o700 });
-  return { root, env, dataDir: join(env.XDG_DATA_HOME, "dev.quorvane.app"), remove: () => rmSync(root, { recursive: true, force: true }) };
+  return { root, env, dataDir: join(env.XDG_DATA_HOME, "dev.quorvane.app"), remove: () => {
+    // The webview's helpers may still be writing their caches while they wind down.
+    try { rmSync(root, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 }); } catch {}
+  } };
 }
 
 export class Session {
@@ -105,13 +108,12 @@ export class Session {
     });
   }
 
-  // Invokes a command through the page's message handler, as the interface does; answers the
-  // envelope {ok, value} or {ok: false, error}.
-  async invoke(cmd, args = {}) {
+  // Invokes a command through the page's bridge: {ok, value} or {ok: false, error}.
+  async invoke(cmd, args) {
     return this.run(
-      `window.webkit.messageHandlers.quorvane.postMessage({ cmd: arguments[0], args: arguments[1] })
-         .then((reply) => done(typeof reply === "string" ? JSON.parse(reply) : reply),
-               (error) => done({ ok: false, error: String(error) }))`,
+      `window.__QUORVANE__.invoke(arguments[0], arguments[1]).then(
+         (value) => done({ ok: true, value: value instanceof Uint8Array ? Array.from(value) : value }),
+         (error) => done({ ok: false, error }))`,
       cmd,
       args,
     );

@@ -9,7 +9,7 @@ test("the window shows the embedded page and the bridge answers", async (t) => {
   t.after(async () => { await s.close(); home.remove(); });
 
   assert.equal(await s.title(), "Quorvane");
-  await waitFor(() => s.run("done(document.readyState === 'complete')"), 20000, "page");
+  await waitFor(() => s.run("done(document.readyState === 'complete' && !!window.__QUORVANE__)"), 20000, "page");
   const size = await s.run("done([window.innerWidth, window.innerHeight])");
   assert.deepEqual(size, [1200, 780]);
 

@@ -13,10 +13,12 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 
 namespace quorvane::testing_support {
 
@@ -110,7 +112,34 @@ public:
         commands::block_commands::register_commands(dispatcher);
     }
 
-    ~TestApp() { terminals->close_all(); }
+    ~TestApp()
+    {
+        terminals->close_all();
+        for (const auto& replay : reattach->all())
+            replay->lock()->channels.reset();
+        wait_for_session_threads();
+    }
+
+    // The session threads are detached; a test ends only once every one of them has finished
+    // (closed shells end their pumps), so none outlives the test's database or runs at exit.
+    static void wait_for_session_threads()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < deadline) {
+            bool any = false;
+            std::error_code ec;
+            for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ec)) {
+                std::ifstream comm(task.path() / "comm");
+                std::string name;
+                std::getline(comm, name);
+                any = any || name.starts_with("pty-read-") || name.starts_with("pty-fwd-");
+            }
+            if (!any)
+                return;
+            std::this_thread::yield();
+        }
+        ADD_FAILURE() << "session threads still running";
+    }
 
     std::filesystem::path home() const { return m_data.path() / "home"; }
     const std::filesystem::path& data_dir() const { return m_data.path(); }

@@ -38,6 +38,8 @@ export function TerminalPane({ paneId, launch, focused, restored }: PaneViewProp
         ws.getState().setPaneActivity(paneId, patch),
       onBell: (attended: boolean) => ws.getState().notifyBell(paneId, attended),
       onRestoredStart: () => ws.getState().clearRestored(paneId),
+      onOpenFile: (path: string, how: { relative: boolean; tree: boolean }) =>
+        app.getState().openDocument(path, 'link', { pane: paneId, ...how }),
     }),
     [app, ws, paneId],
   );

@@ -16,6 +16,12 @@ import { registerSerializer } from '../workspace/serializers';
 import { formattingLocale, useI18n, type Translate } from '../i18n';
 import { terminalTheme } from '../theme';
 import { openExternal } from '../viewer/links';
+import {
+  attachFolderDoubleClick,
+  createFileCheck,
+  registerPathLinks,
+  type OpenHow,
+} from '../links';
 import { BlockMirror, type LineMarker } from './blockMirror';
 import { FindBar } from './FindBar';
 import { parseMark } from './marks';
@@ -41,6 +47,8 @@ export interface TerminalViewProps {
   onActivity(patch: PaneActivity): void;
   onBell(attended: boolean): void;
   onRestoredStart(): void;
+  /** A printed file path was activated. */
+  onOpenFile?(path: string, how: OpenHow): void;
 }
 
 export const outputQuietMs = 1500;
@@ -171,6 +179,27 @@ export function TerminalView(props: TerminalViewProps) {
       onBlock: (e) => mirror.coreEvent(e),
       onSession: (id) => mirror.reset(id),
     });
+    subs.push(
+      registerPathLinks(term, {
+        cwd: () => mirror.cwd ?? p().restored?.cwd ?? null,
+        isFile: createFileCheck(p().api),
+        onOpenFile: (path, how) => p().onOpenFile?.(path, how),
+      }),
+    );
+    const offDoubleClick = attachFolderDoubleClick(el, {
+      selection: () => term.getSelection(),
+      cwd: () => mirror.cwd,
+      atPrompt: () =>
+        controller.status.kind === 'running' &&
+        mirror.phase === 'input' &&
+        term.buffer.active.type === 'normal',
+      isDir: (path) => p().api.docIsDir(path),
+      send: (data) => controller.send(data),
+      clearSelection: () => term.clearSelection(),
+      record: (request) => p().record(request),
+    });
+    subs.push({ dispose: offDoubleClick });
+
     handle.current = { terminal: term, mirror, controller, fit, search };
     el.quorvanePane = { terminal: term, mirror, controller };
 

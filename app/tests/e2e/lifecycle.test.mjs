@@ -1,0 +1,76 @@
+// Start-up and the quit gate of the real program, driven through its page.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { existsSync, statSync } from "node:fs";
+import { join } from "node:path";
+import { makeHome, Session, waitFor } from "./driver.mjs";
+
+function actions(dataDir) {
+  const out = execFileSync("sqlite3", [join(dataDir, "quorvane.db"), "SELECT action FROM audit_events ORDER BY seq"], {
+    encoding: "utf8",
+  });
+  return out.split("\n").filter(Boolean);
+}
+
+// Records the quit question from now on.
+const recordEvents = `
+  window.__seen = [];
+  window.__QUORVANE__.listen("quorvane://quit-requested", (e) => window.__seen.push([e.event, e.payload]))
+    .then(() => done(true), () => done(false));`;
+
+async function startReady(home) {
+  const s = await Session.start({ home });
+  await waitFor(() => s.run("done(document.readyState === 'complete' && !!window.__QUORVANE__)"), 30000, "page");
+  assert.equal(await s.run(recordEvents), true);
+  return s;
+}
+
+test("a first start creates a private data folder, the database and installs the memory tool", async (t) => {
+  const home = makeHome();
+  const s = await startReady(home);
+  t.after(async () => { await s.close(); home.remove(); });
+
+  assert.equal(statSync(home.dataDir).mode & 0o777, 0o700);
+  assert.ok(existsSync(join(home.dataDir, "quorvane.db")));
+  const log = actions(home.dataDir);
+  assert.deepEqual(log.slice(0, 2), ["app.migrate", "app.start"]);
+  const bundled = join(process.env.QUORVANE_BIN_DIR, "quorvane-memory");
+  if (existsSync(bundled)) {
+    const installed = join(home.env.HOME, ".local", "bin", "quorvane-memory");
+    assert.equal(statSync(installed).mode & 0o777, 0o755);
+    assert.ok(log.includes("memory.tools.install"));
+  }
+});
+
+test("quit asks the page first; a second request quits and app.quit is recorded", async (t) => {
+  const home = makeHome();
+  const s = await startReady(home);
+  t.after(async () => { await s.close(); home.remove(); });
+
+  assert.deepEqual(await s.invoke("quit_request"), { ok: true, value: null });
+  const seen = await waitFor(() => s.run("done(window.__seen.length ? window.__seen : null)"), 10000, "event");
+  assert.deepEqual(seen, [["quorvane://quit-requested", null]]);
+  assert.ok(!actions(home.dataDir).includes("app.quit"));
+
+  // The second request quits without waiting for the page's answer.
+  await s.invoke("quit_request").catch(() => {});
+  await waitFor(() => actions(home.dataDir).at(-1) === "app.quit", 20000, "app.quit");
+});
+
+test("a confirmed quit records the answer, and a malformed answer is refused", async (t) => {
+  const home = makeHome();
+  const s = await startReady(home);
+  t.after(async () => { await s.close(); home.remove(); });
+
+  await s.invoke("quit_request");
+  await waitFor(() => s.run("done(window.__seen.length ? window.__seen : null)"), 10000, "event");
+  const reply = await s.invoke("quit_confirm", { asked: "yes" });
+  assert.equal(reply.ok, false);
+  assert.match(reply.error, /^invalid args `asked` for command `quit_confirm`: /);
+  assert.equal(await s.title(), "Quorvane");
+
+  await s.invoke("quit_confirm", { asked: true }).catch(() => {});
+  await waitFor(() => actions(home.dataDir).at(-1) === "app.quit", 20000, "app.quit");
+  assert.deepEqual(actions(home.dataDir).slice(-2), ["app.quit.confirm", "app.quit"]);
+});
