@@ -1,6 +1,6 @@
 // Output throughput into xterm.js in the real window: `cat` of a large file in a pane's shell,
 // from the command's Enter to the last byte parsed by the terminal, against the same bytes fed to
-// a terminal of the same page from memory. Run under Xvfb:
+// the same terminal from memory. Run under Xvfb:
 //   QUORVANE_BIN_DIR=build/bin xvfb-run -a node bench/terminal_throughput.mjs [megabytes, default 16]
 import { writeFileSync } from "node:fs";
 import { join } from "node:path";
@@ -24,42 +24,43 @@ try {
   );
   // Through the core: type the command into the session and wait for the block's D mark, which
   // the shell prints after cat's last byte.
-  const native = await s.run(`
+  const throughCore = () => s.run(`
     const h = document.querySelector('.panes:not([hidden]) .pane[data-active] .term__host').quorvanePane;
     const before = h.mirror.blocks.length;
+    // Counts what reached the terminal, so a lost byte shows up in the figures.
+    let received = 0;
+    const write = h.terminal.write.bind(h.terminal);
+    h.terminal.write = (data, cb) => {
+      received += typeof data === 'string' ? data.length : data.byteLength;
+      return write(data, cb);
+    };
     const started = performance.now();
     const off = h.mirror.subscribe(() => {
       const b = h.mirror.blocks[h.mirror.blocks.length - 1];
       if (h.mirror.blocks.length > before && b.state !== 'running') {
         off();
-        done(performance.now() - started);
+        const ms = performance.now() - started;
+        h.terminal.write = write;
+        done({ ms, received });
       }
     });
     h.controller.send('cat ' + arguments[0] + '\\r');`, file);
-  // From memory: the same bytes written to a fresh terminal of the same size in the same page.
-  const memory = await s.run(`
+  // From memory: the same bytes written straight into the same pane's terminal.
+  const fromMemory = () => s.run(`
     const h = document.querySelector('.panes:not([hidden]) .pane[data-active] .term__host').quorvanePane;
-    const Terminal = h.terminal.constructor;
-    const host = document.createElement('div');
-    host.style.cssText = 'position:fixed;inset:0;width:800px;height:600px';
-    document.body.appendChild(host);
-    const t = new Terminal({ cols: h.terminal.cols, rows: h.terminal.rows, scrollback: h.terminal.options.scrollback });
-    t.open(host);
     const text = arguments[0].replace(/\\n/g, '\\r\\n');
     const bytes = new TextEncoder().encode(text.repeat(Math.ceil(arguments[1] / text.length)).slice(0, arguments[1]));
     const chunk = 262144;
     const started = performance.now();
-    for (let i = 0; i < bytes.length; i += chunk) t.write(bytes.subarray(i, i + chunk));
-    t.write('', () => {
-      const ms = performance.now() - started;
-      t.dispose();
-      host.remove();
-      done(ms);
-    });`, line, total);
+    for (let i = 0; i < bytes.length; i += chunk) h.terminal.write(bytes.subarray(i, i + chunk));
+    h.terminal.write('', () => done(performance.now() - started));`, line, total);
+  // One round each; single runs vary with the page's frame pacing, so run it a few times.
+  const native = await throughCore();
+  const memory = await fromMemory();
   const rate = (ms) => (megabytes / (ms / 1000)).toFixed(1);
-  console.log(`${megabytes} MB through the core: ${native.toFixed(0)} ms, ${rate(native)} MB/s`);
+  console.log(`${megabytes} MB through the core: ${native.ms.toFixed(0)} ms, ${rate(native.ms)} MB/s (${native.received} bytes reached the terminal)`);
   console.log(`${megabytes} MB from memory:      ${memory.toFixed(0)} ms, ${rate(memory)} MB/s`);
-  console.log(`ratio: ${(memory / native).toFixed(2)} of the in-page rate (goal 0.7)`);
+  console.log(`ratio: ${(memory / native.ms).toFixed(2)} of the in-page rate (goal 0.7)`);
 } finally {
   await s.close();
   home.remove();
