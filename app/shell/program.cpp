@@ -5,8 +5,16 @@
 #include <memory>
 #include <string_view>
 
+#include "app/commands/attachment_commands.h"
+#include "app/commands/audit_commands.h"
+#include "app/commands/audit_export_commands.h"
 #include "app/commands/block_commands.h"
+#include "app/commands/complete_commands.h"
+#include "app/commands/core_served_commands.h"
+#include "app/commands/doc_commands.h"
+#include "app/commands/settings_commands.h"
 #include "app/commands/terminal_commands.h"
+#include "app/commands/ui_state_commands.h"
 #include "app/host/app.h"
 #include "app/host/config.h"
 #include "app/host/page_sinks.h"
@@ -70,6 +78,14 @@ void register_commands(Program& program)
 {
     commands::terminal_commands::register_commands(program.dispatcher);
     commands::block_commands::register_commands(program.dispatcher);
+    attachment_commands::register_commands(program.dispatcher);
+    audit_commands::register_commands(program.dispatcher);
+    audit_export_commands::register_commands(program.dispatcher);
+    complete_commands::register_commands(program.dispatcher);
+    core_served_commands::register_commands(program.dispatcher);
+    doc_commands::register_commands(program.dispatcher);
+    settings_commands::register_commands(program.dispatcher);
+    ui_state_commands::register_commands(program.dispatcher);
     host::register_gate_commands(program.dispatcher, program.app, program.setup.executable);
     updater::register_commands(program.dispatcher);
 }

@@ -80,11 +80,15 @@ describe('terminal pane in the preview', () => {
     assert.equal(ended.exitCode, 0);
     assert.equal(
       plain(
-        await page.locator('.panes:not([hidden]) .pane[data-active] .term__bar[data-kind="exited"] span').textContent(),
+        await page
+          .locator('.panes:not([hidden]) .pane[data-active] .term__bar[data-kind="exited"] span')
+          .textContent(),
       ),
       'The shell exited with code 0.',
     );
-    await page.locator('.panes:not([hidden]) .pane[data-active] .term__bar button', { hasText: 'Restart' }).click();
+    await page
+      .locator('.panes:not([hidden]) .pane[data-active] .term__bar button', { hasText: 'Restart' })
+      .click();
     await until(async () => (await pane(page)).status === 'running', 'restarted');
     assert.deepEqual(page.errors, []);
   });
@@ -101,7 +105,9 @@ describe('terminal pane in the preview', () => {
     assert.equal(ran.blocks[0].command, 'echo typed for you');
     await type(page, 'exit');
     await page.keyboard.press('Enter');
-    await page.locator('.panes:not([hidden]) .pane[data-active] .term__bar button', { hasText: 'Restart' }).click();
+    await page
+      .locator('.panes:not([hidden]) .pane[data-active] .term__bar button', { hasText: 'Restart' })
+      .click();
     await until(async () => (await pane(page)).status === 'running', 'restarted');
     await until(async () => (await pane(page)).phase === 'input', 'prompt');
     assert.equal((await pane(page)).blocks.length, 1);
