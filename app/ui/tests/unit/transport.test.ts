@@ -1,72 +1,78 @@
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { describe, expect, test } from 'vitest';
 import { createCoreApi } from '../../src/bridge/core';
 import { createTerminalApi, toBytes } from '../../src/bridge/terminal';
-import { bytesToBase64, createNativeTransport } from '../../src/bridge/transport';
+import { createNativeTransport, type ShellIpc } from '../../src/bridge/transport';
 
-type Reply = (message: { cmd: string; args?: unknown; body?: string }) => unknown;
+// The window shell's own bootstrap script, run against a fake message handler: the interface's
+// clients are tested against the real page-side bridge, not a copy of it.
+const source = readFileSync(join(process.cwd(), '../shell/bootstrap_script.cpp'), 'utf8');
+const bootstrap = source.split('R"qvjs(')[1].split(')qvjs"')[0].replace('__QV_TOKEN__', 'tkn');
 
-function fakeWebkit(reply: Reply) {
-  const sent: { cmd: string; args?: unknown; body?: string }[] = [];
-  const handler = {
-    postMessage: async (message: unknown) => {
-      const m = message as { cmd: string; args?: unknown; body?: string };
-      sent.push(m);
-      return reply(m);
+type Posted = { token: string; cmd: string; args?: Record<string, unknown>; body?: string };
+
+function shell(reply: (m: Posted) => unknown) {
+  const posted: Posted[] = [];
+  const page: Record<string, unknown> = {
+    webkit: {
+      messageHandlers: {
+        quorvane: {
+          postMessage: async (m: Posted) => {
+            posted.push(m);
+            return reply(m);
+          },
+        },
+      },
     },
+    addEventListener: () => {},
   };
-  return { handler, sent };
+  new Function('window', bootstrap)(page);
+  const ipc = page.__QUORVANE__ as ShellIpc & { deliver(batch: unknown[]): void };
+  return { ipc, posted, transport: createNativeTransport(ipc) };
 }
 
-describe('native transport', () => {
-  test('sends {cmd, args} and opens the envelope, as object or JSON text', async () => {
-    const { handler, sent } = fakeWebkit((m) =>
-      m.cmd === 'app_info'
-        ? JSON.stringify({ ok: true, value: { schemaVersion: 7 } })
-        : { ok: true, value: null },
+describe('native transport over the shell bootstrap', () => {
+  test('commands carry camelCase arguments and resolve with the value', async () => {
+    const { transport, posted } = shell((m) =>
+      m.cmd === 'app_info' ? { ok: true, value: { schemaVersion: 7 } } : { ok: true, value: null },
     );
-    const core = createCoreApi(createNativeTransport(handler));
+    const core = createCoreApi(transport);
     expect(await core.appInfo()).toEqual({ schemaVersion: 7 });
     await core.settingsSet('terminal.fontSize', 14);
-    await core.restartConfirm(true);
-    expect(sent).toEqual([
-      { cmd: 'app_info', args: {} },
-      { cmd: 'settings_set', args: { key: 'terminal.fontSize', value: 14 } },
-      { cmd: 'restart_confirm', args: { asked: true } },
+    await core.recordUi({ action: 'ui.x', targetType: 'pane', targetId: 'p' });
+    expect(posted.map(({ cmd, args }) => [cmd, args])).toEqual([
+      ['app_info', {}],
+      ['settings_set', { key: 'terminal.fontSize', value: 14 }],
+      ['audit_record', { request: { action: 'ui.x', targetType: 'pane', targetId: 'p' } }],
     ]);
+    expect(posted.every((m) => m.token === 'tkn')).toBe(true);
   });
 
-  test('rejects with the command error unchanged, and with plain call failures', async () => {
+  test('the command error and a plain-text refusal reach the caller unchanged', async () => {
     const error = { code: 'invalid-input', message: 'ui.* actions only' };
-    const replies: unknown[] = [
+    const replies = [
       { ok: false, error },
       { ok: false, error: 'Command nope not found' },
-      'not json',
-      42,
     ];
-    const { handler } = fakeWebkit(() => replies.shift());
-    const t = createNativeTransport(handler);
-    await expect(t.invoke('audit_record')).rejects.toBe(error);
-    await expect(t.invoke('nope')).rejects.toBe('Command nope not found');
-    await expect(t.invoke('x')).rejects.toMatchObject({ code: 'bridge' });
-    await expect(t.invoke('x')).rejects.toMatchObject({ code: 'bridge' });
+    const { transport } = shell(() => replies.shift());
+    await expect(transport.invoke('audit_record')).rejects.toEqual(error);
+    await expect(transport.invoke('nope')).rejects.toBe('Command nope not found');
   });
 
-  test('raw bodies and byte replies travel as base64', async () => {
-    const { handler, sent } = fakeWebkit((m) =>
-      m.cmd === 'doc_image'
-        ? { ok: true, bytes: bytesToBase64(new Uint8Array([137, 80, 78, 71])) }
-        : { ok: true, value: '/tmp/a.png' },
+  test('raw bodies go as base64 and byte replies come back as bytes', async () => {
+    const { transport, posted } = shell((m) =>
+      m.cmd === 'doc_image' ? { ok: true, bytes: 'iVBORw==' } : { ok: true, value: '/tmp/a.png' },
     );
-    const terminals = createTerminalApi(createNativeTransport(handler));
+    const terminals = createTerminalApi(transport);
     expect(await terminals.saveAttachment(new Uint8Array([0, 255, 10]))).toBe('/tmp/a.png');
-    expect(sent[0]).toEqual({ cmd: 'save_attachment', body: 'AP8K' });
+    expect(posted[0].body).toBe('AP8K');
     expect([...(await terminals.docImage('/x.png'))]).toEqual([137, 80, 78, 71]);
   });
 
-  test('spawn passes three channels; deliveries reach the handlers in order', async () => {
-    const { handler, sent } = fakeWebkit(() => ({ ok: true, value: { id: 's1' } }));
-    const page = {} as Window;
-    const terminals = createTerminalApi(createNativeTransport(handler, page));
+  test('spawn passes three channels; pushes reach the handlers in order, each once', async () => {
+    const { transport, posted, ipc } = shell(() => ({ ok: true, value: { id: 's1' } }));
+    const terminals = createTerminalApi(transport);
     const got: unknown[] = [];
     await terminals.spawn(
       { cols: 80, rows: 24 },
@@ -76,15 +82,17 @@ describe('native transport', () => {
         onBlock: (e) => got.push(['block', e.kind]),
       },
     );
-    const args = sent[0].args as Record<string, { $channel: number }>;
+    const args = posted[0].args as Record<string, { __qvChannel: number }>;
     expect(Object.keys(args)).toEqual(['request', 'onData', 'onExit', 'onBlock']);
-    const bridge = page.__quorvane!;
-    bridge.deliverBytes(args.onData.$channel, 'aGk=');
-    bridge.deliver(args.onData.$channel, [1, 2]);
-    bridge.deliver(args.onBlock.$channel, { kind: 'cwd', path: '/' });
-    bridge.deliverBytes(args.onData.$channel, '%%%');
-    bridge.deliver(args.onExit.$channel, { code: 3 });
-    bridge.deliver(999, 'dropped');
+    const [data, exit, block] = [args.onData, args.onExit, args.onBlock].map((c) => c.__qvChannel);
+    ipc.deliver([
+      ['c', data, 'b', 'aGk='],
+      ['c', data, 'j', [1, 2]],
+      ['c', block, 'j', { kind: 'cwd', path: '/' }],
+      ['c', data, 'j', 'not bytes'],
+      ['c', exit, 'j', { code: 3 }],
+      ['c', 12345, 'j', 'dropped'],
+    ]);
     expect(got).toEqual([
       ['data', [104, 105]],
       ['data', [1, 2]],
@@ -94,15 +102,20 @@ describe('native transport', () => {
     ]);
   });
 
-  test('events reach their listeners until they unlisten', async () => {
-    const page = {} as Window;
-    const t = createNativeTransport(fakeWebkit(() => null).handler, page);
+  test('a closed channel hears nothing more; events reach listeners until they unlisten', async () => {
+    const { transport, ipc } = shell(() => ({ ok: true, value: null }));
     const got: unknown[] = [];
-    const off = await t.listen('quorvane://update-status', (e) => got.push(e.payload));
-    page.__quorvane!.emit('quorvane://update-status', { state: 'idle' });
-    page.__quorvane!.emit('quorvane://quit-requested', null);
+    const ch = transport.channel((m) => got.push(m));
+    const id = (ch.toJSON() as { __qvChannel: number }).__qvChannel;
+    ch.close();
+    ipc.deliver([['c', id, 'j', 'late']]);
+    const off = await transport.listen('quorvane://update-status', (e) => got.push(e.payload));
+    ipc.deliver([
+      ['e', 'quorvane://update-status', { state: 'idle' }],
+      ['e', 'quorvane://quit-requested', null],
+    ]);
     off();
-    page.__quorvane!.emit('quorvane://update-status', { state: 'checking' });
+    ipc.deliver([['e', 'quorvane://update-status', { state: 'checking' }]]);
     expect(got).toEqual([{ state: 'idle' }]);
   });
 });
