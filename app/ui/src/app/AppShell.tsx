@@ -1,6 +1,7 @@
 import { useEffect, type ComponentType, type ReactNode } from 'react';
 import type { TerminalClient } from '../bridge/terminal';
 import { AppStoreProvider, useApp, type AppStore } from '../features/app-store';
+import { CommandProvider } from '../features/commands';
 import { CloseConfirm } from '../features/dialogs/CloseConfirm';
 import { QuitConfirm } from '../features/dialogs/QuitConfirm';
 import { I18nProvider } from '../features/i18n';
@@ -112,18 +113,20 @@ export function AppShell({
     <AppStoreProvider store={store}>
       <LocaleProvider>
         <WorkspaceProvider store={workspace} terminals={terminals}>
-          <ShellLayout
-            before={<SidebarSlot />}
-            workspace={<WorkspaceView PaneView={PaneView} />}
-            after={<Viewer />}
-            overlays={
-              <>
-                <CloseConfirm />
-                <QuitConfirm />
-              </>
-            }
-          />
-          <LocaleWatcher tiles={tiles} />
+          <CommandProvider tiles={tiles}>
+            <ShellLayout
+              before={<SidebarSlot />}
+              workspace={<WorkspaceView PaneView={PaneView} />}
+              after={<Viewer />}
+              overlays={
+                <>
+                  <CloseConfirm />
+                  <QuitConfirm />
+                </>
+              }
+            />
+            <LocaleWatcher tiles={tiles} />
+          </CommandProvider>
         </WorkspaceProvider>
       </LocaleProvider>
     </AppStoreProvider>
