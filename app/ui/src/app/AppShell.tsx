@@ -4,6 +4,7 @@ import { AppStoreProvider, useApp, type AppStore } from '../features/app-store';
 import { CommandProvider } from '../features/commands';
 import { CloseConfirm } from '../features/dialogs/CloseConfirm';
 import { QuitConfirm } from '../features/dialogs/QuitConfirm';
+import { CommandPalette } from '../features/palette';
 import { I18nProvider } from '../features/i18n';
 import { Sidebar } from '../features/sidebar/Sidebar';
 import { Viewer } from '../features/viewer/Viewer';
@@ -120,6 +121,7 @@ export function AppShell({
               after={<Viewer />}
               overlays={
                 <>
+                  <CommandPalette />
                   <CloseConfirm />
                   <QuitConfirm />
                 </>
