@@ -112,6 +112,11 @@ export function BlockOverlay(props: BlockOverlayProps) {
           height: rect.height,
         },
       );
+      // The pane's tool buttons float over the top-right corner; bars there stop short of them.
+      const tools = parent.closest('.pane')?.querySelector('.pane__tools')?.getBoundingClientRect();
+      if (next && tools && tools.width > 0) {
+        next.corner = { bottom: tools.bottom - outer.top, left: tools.left - outer.left };
+      }
       const keys = mirror.blocks.map((b) => b.key);
       setSelection((s) => keepExisting(s, keys));
       setLayout((prev) => (sameLayout(prev, next) ? prev : next));
@@ -186,38 +191,40 @@ export function BlockOverlay(props: BlockOverlayProps) {
     terminal.focus();
   };
 
-  const bar = (b: MirroredBlock, row: number, sticky: boolean, frame: OverlayLayout) => (
-    <div
-      key={`${sticky ? 'sticky' : 'bar'}:${b.key}`}
-      className="blocks__bar-slot"
-      style={{
-        top: frame.frame.top + row * frame.cellHeight,
-        left: frame.frame.left,
-        width: frame.frame.width,
-        height: frame.cellHeight,
-      }}
-    >
-      <BlockBar
-        block={b}
-        t={t}
-        locale={locale}
-        now={now}
-        sticky={sticky}
-        renaming={renaming === b.key && !sticky}
-        rerunAllowed={canRerun(b, mirror, props.sessionId)}
-        onSelect={(e) => select(b, e)}
-        onStartRename={() => setRenaming(b.key)}
-        onRenameDone={(value) => {
-          setRenaming(null);
-          void actions.rename(b, value);
-        }}
-        onCopyOutput={() => void actions.copyOutput(b, selection)}
-        onCopyCommand={() => void actions.copyCommand(b)}
-        onRerun={() => void actions.rerun(b)}
-        onBookmark={() => void actions.toggleBookmark(b)}
-      />
-    </div>
-  );
+  const bar = (b: MirroredBlock, row: number, sticky: boolean, l: OverlayLayout) => {
+    const top = l.frame.top + row * l.cellHeight;
+    const width =
+      l.corner && top < l.corner.bottom
+        ? Math.max(0, Math.min(l.frame.width, l.corner.left - l.frame.left - 4))
+        : l.frame.width;
+    return (
+      <div
+        key={`${sticky ? 'sticky' : 'bar'}:${b.key}`}
+        className="blocks__bar-slot"
+        style={{ top, left: l.frame.left, width, height: l.cellHeight }}
+      >
+        <BlockBar
+          block={b}
+          t={t}
+          locale={locale}
+          now={now}
+          sticky={sticky}
+          renaming={renaming === b.key && !sticky}
+          rerunAllowed={canRerun(b, mirror, props.sessionId)}
+          onSelect={(e) => select(b, e)}
+          onStartRename={() => setRenaming(b.key)}
+          onRenameDone={(value) => {
+            setRenaming(null);
+            void actions.rename(b, value);
+          }}
+          onCopyOutput={() => void actions.copyOutput(b, selection)}
+          onCopyCommand={() => void actions.copyCommand(b)}
+          onRerun={() => void actions.rerun(b)}
+          onBookmark={() => void actions.toggleBookmark(b)}
+        />
+      </div>
+    );
+  };
 
   const parts: ReactNode[] = [];
   if (layout) {

@@ -24,6 +24,8 @@ export interface OverlayLayout {
   cellHeight: number;
   rows: number;
   blocks: BlockLayout[];
+  /** Where the pane's own tool buttons sit over the screen's top-right corner, if anywhere. */
+  corner?: { bottom: number; left: number } | null;
 }
 
 export interface ViewLines {
