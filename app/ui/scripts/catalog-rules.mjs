@@ -5,6 +5,7 @@ import { parse, Visitor } from '@fluent/syntax';
 export const catalogFiles = [
   'activity.ftl',
   'app.ftl',
+  'blocks.ftl',
   'folds.ftl',
   'lock.ftl',
   'overlays.ftl',
