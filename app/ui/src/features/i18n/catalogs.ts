@@ -5,7 +5,7 @@ const files = import.meta.glob('../../../locales/*/*.ftl', {
   eager: true,
 }) as Record<string, string>;
 
-/** The ten catalog files of a locale, in the order they are joined into one resource. */
+/** The catalog files of a locale, in the order they are joined into one resource. */
 export const catalogFiles = [
   'activity.ftl',
   'app.ftl',
@@ -14,6 +14,7 @@ export const catalogFiles = [
   'overlays.ftl',
   'paste.ftl',
   'restart.ftl',
+  'settings.ftl',
   'sounds.ftl',
   'tiles.ftl',
   'updates.ftl',
@@ -38,5 +39,5 @@ function collect(): Record<string, string> {
   return out;
 }
 
-/** Each locale's ten files joined with one line break between two files. */
+/** Each locale's files joined with one line break between two files. */
 export const catalogText: Readonly<Record<string, string>> = collect();
