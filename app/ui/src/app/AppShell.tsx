@@ -3,6 +3,7 @@ import type { TerminalClient } from '../bridge/terminal';
 import { AppStoreProvider, useApp, type AppStore } from '../features/app-store';
 import { CloseConfirm } from '../features/dialogs/CloseConfirm';
 import { QuitConfirm } from '../features/dialogs/QuitConfirm';
+import { SettingsSheet } from '../features/settings';
 import { I18nProvider } from '../features/i18n';
 import { Sidebar } from '../features/sidebar/Sidebar';
 import { Viewer } from '../features/viewer/Viewer';
@@ -120,6 +121,7 @@ export function AppShell({
               <>
                 <CloseConfirm />
                 <QuitConfirm />
+                <SettingsSheet />
               </>
             }
           />
