@@ -3,6 +3,7 @@ export type { SettingsSheetProps } from './SettingsSheet';
 export {
   defaultFontName,
   precheckSetting,
+  searchable,
   settingHelpAnchor,
   settingMessageId,
   settingsPages,

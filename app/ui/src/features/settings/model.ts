@@ -59,11 +59,16 @@ export function precheckSetting(
 /** Fluent's isolation marks around placeables; they must not split a searched phrase. */
 const isolationMarks = /[\u2068\u2069]/g;
 
-/** What a search is matched against: label, description, key and tags, lower-cased. */
+/** A text as searches compare it: without isolation marks, lower-cased for the locale. */
+export function searchable(text: string, locale: string): string {
+  return text.replace(isolationMarks, '').toLocaleLowerCase(locale);
+}
+
+/** What a search is matched against: label, description, key and tags. */
 export function settingSearchText(def: SettingDef, t: Translate, locale: string): string {
   const id = settingMessageId(def.key);
   const parts = [t(`${id}-label`), t(`${id}-description`), def.key, ...(def.tags ?? [])];
-  return parts.join(' ').replace(isolationMarks, '').toLocaleLowerCase(locale);
+  return searchable(parts.join(' '), locale);
 }
 
 export interface SettingsFilter {
