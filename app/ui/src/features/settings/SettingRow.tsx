@@ -55,8 +55,10 @@ export function SettingRow({ def }: { def: SettingDef }) {
 
   const commitPending = () => {
     if (pending === null) return;
-    if (def.type === 'number') void commit(pending.trim() === '' ? NaN : Number(pending));
-    else void commit(pending);
+    const next = def.type !== 'number' ? pending : pending.trim() === '' ? NaN : Number(pending);
+    // Leaving a field without changing its value stores nothing (and records no change).
+    if (next === value && error === null) setPending(null);
+    else void commit(next);
   };
 
   const reset = async () => {
