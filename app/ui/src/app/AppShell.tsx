@@ -5,6 +5,7 @@ import { CommandProvider } from '../features/commands';
 import { CloseConfirm } from '../features/dialogs/CloseConfirm';
 import { QuitConfirm } from '../features/dialogs/QuitConfirm';
 import { CommandPalette } from '../features/palette';
+import { SettingsSheet } from '../features/settings';
 import { I18nProvider } from '../features/i18n';
 import { Sidebar } from '../features/sidebar/Sidebar';
 import { Viewer } from '../features/viewer/Viewer';
@@ -121,6 +122,7 @@ export function AppShell({
               after={<Viewer />}
               overlays={
                 <>
+                  <SettingsSheet />
                   <CommandPalette />
                   <CloseConfirm />
                   <QuitConfirm />
