@@ -3,6 +3,7 @@ import type { TerminalClient } from '../bridge/terminal';
 import { AppStoreProvider, useApp, type AppStore } from '../features/app-store';
 import { CloseConfirm } from '../features/dialogs/CloseConfirm';
 import { QuitConfirm } from '../features/dialogs/QuitConfirm';
+import { HelpDialog } from '../features/help';
 import { I18nProvider } from '../features/i18n';
 import { Sidebar } from '../features/sidebar/Sidebar';
 import { Viewer } from '../features/viewer/Viewer';
@@ -115,7 +116,12 @@ export function AppShell({
           <ShellLayout
             before={<SidebarSlot />}
             workspace={<WorkspaceView PaneView={PaneView} />}
-            after={<Viewer />}
+            after={
+              <>
+                <Viewer />
+                <HelpDialog />
+              </>
+            }
             overlays={
               <>
                 <CloseConfirm />
