@@ -6,6 +6,7 @@ import { CloseConfirm } from '../features/dialogs/CloseConfirm';
 import { QuitConfirm } from '../features/dialogs/QuitConfirm';
 import { CommandPalette } from '../features/palette';
 import { SettingsSheet } from '../features/settings';
+import { HelpDialog } from '../features/help';
 import { I18nProvider } from '../features/i18n';
 import { Sidebar } from '../features/sidebar/Sidebar';
 import { Viewer } from '../features/viewer/Viewer';
@@ -119,7 +120,12 @@ export function AppShell({
             <ShellLayout
               before={<SidebarSlot />}
               workspace={<WorkspaceView PaneView={PaneView} />}
-              after={<Viewer />}
+              after={
+                <>
+                  <Viewer />
+                  <HelpDialog />
+                </>
+              }
               overlays={
                 <>
                   <SettingsSheet />
