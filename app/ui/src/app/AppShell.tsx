@@ -1,5 +1,6 @@
 import { useEffect, type ComponentType, type ReactNode } from 'react';
 import type { TerminalClient } from '../bridge/terminal';
+import { ActivityDrawer } from '../features/activity';
 import { AppStoreProvider, useApp, type AppStore } from '../features/app-store';
 import { CloseConfirm } from '../features/dialogs/CloseConfirm';
 import { QuitConfirm } from '../features/dialogs/QuitConfirm';
@@ -115,7 +116,12 @@ export function AppShell({
           <ShellLayout
             before={<SidebarSlot />}
             workspace={<WorkspaceView PaneView={PaneView} />}
-            after={<Viewer />}
+            after={
+              <>
+                <Viewer />
+                <ActivityDrawer />
+              </>
+            }
             overlays={
               <>
                 <CloseConfirm />
