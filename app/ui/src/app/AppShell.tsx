@@ -1,5 +1,6 @@
 import { useEffect, type ComponentType, type ReactNode } from 'react';
 import type { TerminalClient } from '../bridge/terminal';
+import { ActivityDrawer } from '../features/activity';
 import { AppStoreProvider, useApp, type AppStore } from '../features/app-store';
 import { CommandProvider } from '../features/commands';
 import { CloseConfirm } from '../features/dialogs/CloseConfirm';
@@ -123,6 +124,7 @@ export function AppShell({
               after={
                 <>
                   <Viewer />
+                  <ActivityDrawer />
                   <HelpDialog />
                 </>
               }
