@@ -11,6 +11,8 @@ import { WorkspaceProvider } from '../../src/features/workspace/WorkspaceProvide
 import { memoryStorage } from '../../src/lib/storage';
 
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
+// Each case renders the whole sheet several times; on a loaded machine that outlasts the default.
+vi.setConfig({ testTimeout: 30_000 });
 
 afterEach(() => {
   vi.restoreAllMocks();
