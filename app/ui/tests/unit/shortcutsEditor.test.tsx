@@ -1,46 +1,11 @@
 import { act } from 'react';
-import { createRoot } from 'react-dom/client';
-import { afterEach, describe, expect, test, vi } from 'vitest';
-import { createPreviewCore } from '../../src/bridge/previewCore';
+import { describe, expect, test, vi } from 'vitest';
 import type { Json } from '../../src/bridge/types';
-import { AppStoreProvider, createAppStore } from '../../src/features/app-store';
-import { I18nProvider } from '../../src/features/i18n';
-import { SettingsSheet } from '../../src/features/settings';
-import { createWorkspaceStore } from '../../src/features/workspace/store';
-import { WorkspaceProvider } from '../../src/features/workspace/WorkspaceProvider';
-import { memoryStorage } from '../../src/lib/storage';
-
-(globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
-// Each case renders the whole sheet several times; on a loaded machine that outlasts the default.
-vi.setConfig({ testTimeout: 30_000 });
-
-afterEach(() => {
-  vi.restoreAllMocks();
-  document.body.innerHTML = '';
-});
-
-const plain = (text: string | null | undefined) => (text ?? '').replace(/[\u2068\u2069]/g, '');
+import { button, click, mountSheet, plain, press, typeInto } from './settingsSheet.harness';
 
 // jsdom names no Mac, so the "other" defaults apply: tab.new has Ctrl+Shift+T.
 async function mount(bindings: Json = {}) {
-  vi.spyOn(console, 'error').mockImplementation(() => {});
-  const app = createAppStore({
-    core: createPreviewCore({ storage: memoryStorage() }),
-    storage: memoryStorage(),
-  });
-  const host = document.createElement('div');
-  document.body.appendChild(host);
-  act(() =>
-    createRoot(host).render(
-      <AppStoreProvider store={app}>
-        <I18nProvider locale="en">
-          <WorkspaceProvider store={createWorkspaceStore()} terminals={null}>
-            <SettingsSheet />
-          </WorkspaceProvider>
-        </I18nProvider>
-      </AppStoreProvider>,
-    ),
-  );
+  const { app, host } = mountSheet();
   await act(async () => {
     if (Object.keys(bindings as object).length > 0) {
       await app.getState().setSetting('keyboard.bindings', bindings);
@@ -54,25 +19,6 @@ async function mount(bindings: Json = {}) {
   const record = (id: string) => click(row(id).querySelector('.keys-editor__add'));
   const confirmText = () => plain(host.querySelector('[role=alertdialog] p')?.textContent) || null;
   return { app, host, row, chords, stored, record, confirmText };
-}
-
-async function click(el: Element | null | undefined) {
-  if (!el) throw new Error('nothing to click');
-  await act(async () => void (el as HTMLElement).click());
-}
-
-function button(scope: ParentNode, text: string) {
-  return [...scope.querySelectorAll('button')].find((b) => plain(b.textContent) === text);
-}
-
-/** A key press as the browser delivers it to the focused element. */
-async function press(init: KeyboardEventInit) {
-  const target = document.activeElement ?? document.body;
-  await act(async () => {
-    target.dispatchEvent(
-      new KeyboardEvent('keydown', { bubbles: true, cancelable: true, ...init }),
-    );
-  });
 }
 
 const ctrlC = { code: 'KeyC', key: 'c', ctrlKey: true };
@@ -210,14 +156,7 @@ describe('editing', () => {
     ['go to tab 3', ['tab.goto.3']],
   ])('searching %j keeps %j', async (query, ids) => {
     const { host } = await mount();
-    const search = host.querySelector<HTMLInputElement>('.keys-editor__search')!;
-    await act(async () => {
-      Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value')!.set!.call(
-        search,
-        query,
-      );
-      search.dispatchEvent(new Event('input', { bubbles: true }));
-    });
+    await typeInto(host.querySelector<HTMLInputElement>('.keys-editor__search')!, query);
     const rows = [...host.querySelectorAll<HTMLElement>('.keys-editor__row')];
     expect(rows.map((r) => r.dataset.command)).toEqual(ids);
   });
