@@ -14,8 +14,13 @@ async function element(s, css) {
   return found[elementKey];
 }
 
-async function click(s, css) {
-  await s.call("POST", `/element/${await element(s, css)}/click`, {});
+// Buttons are pressed from the page: WebKitWebDriver reports the title bar's gear as covered by
+// its own SVG icon.
+const press = (s, css) => s.run(`document.querySelector(arguments[0]).click(); done(true);`, css);
+
+async function openTerminalPage(s) {
+  await press(s, '.titlebar button[aria-label="Settings"]');
+  await press(s, '.settings-sheet__page[data-page="terminal"]');
 }
 
 // The font size of the active pane's terminal widget, or null before it exists.
@@ -41,8 +46,7 @@ test("a font size set in the sheet applies to the open terminal and survives a r
 
   await waitFor(async () => (await terminalFontSize(s)) === 13, 30000, "a terminal at the default size");
 
-  await click(s, '.titlebar button[aria-label="Settings"]');
-  await click(s, '.settings-sheet__page[data-page="terminal"]');
+  await openTerminalPage(s);
   const field = await element(s, sizeField);
   await s.call("POST", `/element/${field}/clear`, {});
   await s.call("POST", `/element/${field}/value`, { text: "21" + enter });
@@ -58,8 +62,7 @@ test("a font size set in the sheet applies to the open terminal and survives a r
   await s.close();
   s = await Session.start({ home, extraEnv: env });
   await waitFor(async () => (await terminalFontSize(s)) === 21, 30000, "the terminal at 21px after the restart");
-  await click(s, '.titlebar button[aria-label="Settings"]');
-  await click(s, '.settings-sheet__page[data-page="terminal"]');
+  await openTerminalPage(s);
   const shown = await s.call("GET", `/element/${await element(s, sizeField)}/property/value`);
   assert.equal(shown, "21");
 });
