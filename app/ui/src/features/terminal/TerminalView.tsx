@@ -22,6 +22,7 @@ import {
   registerPathLinks,
   type OpenHow,
 } from '../links';
+import { ComposerHost } from '../composer/ComposerHost';
 import { BlockMirror, type LineMarker } from './blockMirror';
 import { FindBar } from './FindBar';
 import { parseMark } from './marks';
@@ -95,6 +96,7 @@ export function TerminalView(props: TerminalViewProps) {
   const [status, setStatus] = useState<SessionStatus>({ kind: 'starting' });
   const [waiting, setWaiting] = useState<null | (() => void)>(null);
   const [finding, setFinding] = useState<{ search: SearchAddon; opened: number } | null>(null);
+  const [paneHandle, setPaneHandle] = useState<PaneHandle | null>(null);
 
   useEffect(() => {
     const el = host.current!;
@@ -202,6 +204,7 @@ export function TerminalView(props: TerminalViewProps) {
 
     handle.current = { terminal: term, mirror, controller, fit, search };
     el.quorvanePane = { terminal: term, mirror, controller };
+    setPaneHandle(el.quorvanePane);
 
     subs.push(term.onTitleChange((title) => p().onTitle(title)));
     subs.push(
@@ -433,6 +436,16 @@ export function TerminalView(props: TerminalViewProps) {
         />
       )}
       <div ref={host} className="term__host ltr" data-pane-terminal={props.paneId} />
+      {paneHandle && (
+        <ComposerHost
+          paneId={props.paneId}
+          pane={paneHandle}
+          status={status}
+          focused={props.focused}
+          api={props.api}
+          settings={props.settings}
+        />
+      )}
       {waiting && (
         <div className="term__bar term__bar--restored" role="status">
           <span>{t('restored-hint')}</span>
