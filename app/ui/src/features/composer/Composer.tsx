@@ -99,6 +99,13 @@ const kindMarks: Record<string, string> = {
 // One compartment serves every composer: it only names the slot each editor reconfigures.
 const compartment = new Compartment();
 
+declare global {
+  interface HTMLElement {
+    /** The composer's editor, on its host element, for tests and tools. */
+    quorvaneComposer?: EditorView;
+  }
+}
+
 const isMac = typeof navigator !== 'undefined' && /Mac/.test(navigator.platform);
 
 export function Composer({ ref, ...props }: ComposerProps) {
@@ -479,7 +486,10 @@ export function Composer({ ref, ...props }: ComposerProps) {
       }),
     });
     viewRef.current = view;
+    const parent = host.current!;
+    parent.quorvaneComposer = view;
     return () => {
+      delete parent.quorvaneComposer;
       view.destroy();
       viewRef.current = null;
     };
