@@ -23,6 +23,9 @@ interface Args {
   handler?: Channel;
 }
 
+// Each stand-in numbers its resources and channels apart, so a late release from an earlier page cannot hit them.
+let ridBase = 0;
+
 export function fakeMenuShell(
   options: { failOn?: (cmd: string, args: Partial<Args>) => boolean } = {},
 ) {
@@ -30,8 +33,9 @@ export function fakeMenuShell(
   const channels = new Map<number, (message: unknown) => void>();
   const calls: string[] = [];
   let shown: FakeNode | null = null;
-  let nextRid = 1;
-  let nextChannel = 1;
+  ridBase += 100_000;
+  let nextRid = ridBase + 1;
+  let nextChannel = ridBase + 1;
 
   const transport: Transport = {
     async invoke<T>(cmd: string, raw: object = {}): Promise<T> {
