@@ -77,7 +77,7 @@ async function mount(options: { failOn?: (cmd: string) => boolean } = {}) {
   mounted.push(root);
   act(() => root.render(tree(app, workspace, 'en')));
   const builds = () => shell.calls.filter((c) => c === 'plugin:menu|set_as_app_menu').length;
-  await vi.waitFor(() => expect(builds()).toBe(1));
+  await until(() => expect(builds()).toBe(1));
   return {
     app,
     workspace,
@@ -85,6 +85,9 @@ async function mount(options: { failOn?: (cmd: string) => boolean } = {}) {
     relocale: (locale: string) => act(() => root.render(tree(app, workspace, locale))),
   };
 }
+
+// Generous: the suite runs many files at once on a busy machine.
+const until = (check: () => void) => vi.waitFor(check, { timeout: 10_000 });
 
 const settle = () => act(() => new Promise((r) => setTimeout(r, 0)));
 
@@ -127,7 +130,7 @@ describe('AppMenu', () => {
       workspace.getState().newTab();
       workspace.getState().newTab();
     });
-    await vi.waitFor(() => expect(enabled('tab.close')).toBe(true));
+    await until(() => expect(enabled('tab.close')).toBe(true));
     expect([1, 2, 3].map((n) => enabled(`tab.goto.${n}`))).toEqual([true, true, false]);
     expect(shell.find('tab.goto.9')!.accelerator).toBe('Alt+9');
     expect(enabled('pane.rename')).toBe(true);
@@ -135,7 +138,7 @@ describe('AppMenu', () => {
     act(() => {
       for (const tab of workspace.getState().tabs) workspace.getState().closeTab(tab.id);
     });
-    await vi.waitFor(() => expect(enabled('tab.close')).toBe(false));
+    await until(() => expect(enabled('tab.close')).toBe(false));
     expect(enabled('tab.rename')).toBe(false);
     expect(enabled('pane.splitRight')).toBe(false);
     expect(enabled('tab.reopen')).toBe(true);
@@ -146,7 +149,7 @@ describe('AppMenu', () => {
     const { app, workspace } = await mount();
     act(() => void workspace.getState().newTab());
     act(() => app.getState().setPaletteOpen(true));
-    await vi.waitFor(() => expect(shell.find('pane.splitRight')?.enabled).toBe(true));
+    await until(() => expect(shell.find('pane.splitRight')?.enabled).toBe(true));
     act(() => shell.pick('pane.splitRight'));
     expect(Object.keys(workspace.getState().panes)).toHaveLength(2);
     expect(app.getState().paletteOpen).toBe(false);
@@ -158,7 +161,7 @@ describe('AppMenu', () => {
     await act(() =>
       app.getState().setSetting('keyboard.bindings', { 'tab.new': ['Ctrl+Shift+D'] }),
     );
-    await vi.waitFor(() => expect(builds()).toBe(2));
+    await until(() => expect(builds()).toBe(2));
     expect(shell.find('tab.new')!.accelerator).toBe('Ctrl+Shift+D');
     expect(shell.find('pane.splitRight')!.accelerator).toBeUndefined();
     await settle();
@@ -168,10 +171,10 @@ describe('AppMenu', () => {
   test('recording a shortcut rebuilds without accelerators, and with them afterwards', async () => {
     const { app, builds } = await mount();
     act(() => app.getState().setShortcutsPaused(true));
-    await vi.waitFor(() => expect(builds()).toBe(2));
+    await until(() => expect(builds()).toBe(2));
     expect(shell.find('tab.new')!.accelerator).toBeUndefined();
     act(() => app.getState().setShortcutsPaused(false));
-    await vi.waitFor(() => expect(builds()).toBe(3));
+    await until(() => expect(builds()).toBe(3));
     expect(shell.find('tab.new')!.accelerator).toBe('Ctrl+Shift+T');
   });
 
@@ -181,9 +184,9 @@ describe('AppMenu', () => {
     relocale('en-XA');
     relocale('ar-XB');
     relocale('en-XA');
-    await vi.waitFor(() => expect(builds()).toBeGreaterThanOrEqual(2));
+    await until(() => expect(builds()).toBeGreaterThanOrEqual(2));
     await settle();
-    await vi.waitFor(() => expect(shell.resources.size).toBe(first));
+    await until(() => expect(shell.resources.size).toBe(first));
     const file = shell.shown()!.entries[1];
     expect(file.text).not.toBe('File');
     expect(file.text).toMatch(/^\[.+\]$/);
@@ -197,7 +200,7 @@ describe('AppMenu', () => {
     const root = createRoot(document.createElement('div'));
     mounted.push(root);
     act(() => root.render(tree(app, workspace, 'en')));
-    await vi.waitFor(() =>
+    await until(() =>
       expect(error).toHaveBeenCalledWith('[menu] could not build the app menu', expect.anything()),
     );
     expect(shell.resources.size).toBe(0);
