@@ -41,15 +41,8 @@ afterEach(() => {
 });
 
 function stores() {
-  const app = createAppStore({
-    core: createPreviewCore({ storage: memoryStorage(), download: () => {} }),
-    storage: memoryStorage(),
-    reload: () => {},
-    apply: () => {},
-    applyName: () => {},
-    prefersDark: () => false,
-    watchSystem: () => () => {},
-  });
+  const core = createPreviewCore({ storage: memoryStorage(), download: () => {} });
+  const app = createAppStore({ core, storage: memoryStorage(), reload: () => {} });
   let n = 0;
   const workspace = createWorkspaceStore({ newId: () => `p${++n}` });
   return { app, workspace };
