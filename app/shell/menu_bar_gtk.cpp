@@ -137,7 +137,7 @@ GtkWidget* MenuBar::make_widget(const std::shared_ptr<MenuNode>& node)
     } else {
         g_signal_connect(widget, "activate", G_CALLBACK(&MenuBar::on_activate), this);
     }
-    g_signal_connect(widget, "destroy", G_CALLBACK(+[](GtkWidget* w, gpointer self) {
+    g_signal_connect(widget, "destroy", G_CALLBACK((+[](GtkWidget* w, gpointer self) {
         auto* bar = static_cast<MenuBar*>(self);
         auto found = bar->m_nodes.find(w);
         if (found == bar->m_nodes.end())
@@ -150,7 +150,7 @@ GtkWidget* MenuBar::make_widget(const std::shared_ptr<MenuNode>& node)
             }
         }
         bar->m_nodes.erase(found);
-    }), this);
+    })), this);
     m_nodes.emplace(widget, node);
     auto shown = m_widgets.emplace(node.get(), Shown{widget, std::nullopt});
     apply(*node, shown->second);
