@@ -22,6 +22,8 @@ import {
   registerPathLinks,
   type OpenHow,
 } from '../links';
+import { BlockOverlay, BlocksBanner } from '../blocks';
+import { ComposerHost } from '../composer/ComposerHost';
 import { BlockMirror, type LineMarker } from './blockMirror';
 import { FindBar } from './FindBar';
 import { parseMark } from './marks';
@@ -49,6 +51,8 @@ export interface TerminalViewProps {
   onRestoredStart(): void;
   /** A printed file path was activated. */
   onOpenFile?(path: string, how: OpenHow): void;
+  /** Opens the help at an anchor. */
+  onHelp?(anchor: string): void;
 }
 
 export const outputQuietMs = 1500;
@@ -95,6 +99,7 @@ export function TerminalView(props: TerminalViewProps) {
   const [status, setStatus] = useState<SessionStatus>({ kind: 'starting' });
   const [waiting, setWaiting] = useState<null | (() => void)>(null);
   const [finding, setFinding] = useState<{ search: SearchAddon; opened: number } | null>(null);
+  const [pane, setPane] = useState<PaneHandle | null>(null);
 
   useEffect(() => {
     const el = host.current!;
@@ -202,6 +207,7 @@ export function TerminalView(props: TerminalViewProps) {
 
     handle.current = { terminal: term, mirror, controller, fit, search };
     el.quorvanePane = { terminal: term, mirror, controller };
+    setPane(el.quorvanePane);
 
     subs.push(term.onTitleChange((title) => p().onTitle(title)));
     subs.push(
@@ -420,6 +426,7 @@ export function TerminalView(props: TerminalViewProps) {
   }, []);
 
   const bar = statusText(status, t);
+  const session = status.kind === 'running' ? status.info : null;
   return (
     <div className="term" data-status={status.kind}>
       {finding && (
@@ -432,7 +439,35 @@ export function TerminalView(props: TerminalViewProps) {
           }}
         />
       )}
+      {pane && (
+        <BlocksBanner
+          mirror={pane.mirror}
+          session={session}
+          onLearnMore={(anchor) => props.onHelp?.(anchor)}
+        />
+      )}
       <div ref={host} className="term__host ltr" data-pane-terminal={props.paneId} />
+      {pane && (
+        <BlockOverlay
+          terminal={pane.terminal}
+          mirror={pane.mirror}
+          sessionId={session?.id ?? null}
+          focused={props.focused}
+          highlightCommands={props.settings['blocks.highlightCommands'] !== false}
+          api={props.api}
+          record={props.record}
+        />
+      )}
+      {pane && (
+        <ComposerHost
+          paneId={props.paneId}
+          pane={pane}
+          status={status}
+          focused={props.focused}
+          api={props.api}
+          settings={props.settings}
+        />
+      )}
       {waiting && (
         <div className="term__bar term__bar--restored" role="status">
           <span>{t('restored-hint')}</span>
