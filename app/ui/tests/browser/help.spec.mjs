@@ -58,4 +58,28 @@ describe('help', () => {
     await until(async () => (await page.locator('section.help').count()) === 0, 'closed by button');
     assert.deepEqual(page.errors, []);
   });
+
+  test('the help of a setting shows above the settings sheet; Escape closes only the article', async () => {
+    const page = await h.page({ locale: 'en-US' });
+    await page.goto(h.base);
+    await page.locator('.titlebar button[aria-label="Settings"]').click();
+    const sheet = page.locator('.settings-sheet');
+    await sheet.waitFor();
+    await sheet.locator('[data-help-anchor="setting:appearance.theme"]').click();
+    await until(
+      async () => (await page.locator('section.help #help-title').count()) === 1,
+      'article over the sheet',
+    );
+    assert.equal(await heading(page), 'Themes - Mosaic, Paper, Deep Sea, Ember and Orchid');
+    const onTop = await page.evaluate(() => {
+      const r = document.querySelector('section.help').getBoundingClientRect();
+      const hit = document.elementFromPoint(r.x + r.width / 2, r.y + 20);
+      return Boolean(hit?.closest('section.help'));
+    });
+    assert.ok(onTop, 'the article is hidden behind the sheet');
+    await page.keyboard.press('Escape');
+    await until(async () => (await page.locator('section.help').count()) === 0, 'article closed');
+    assert.equal(await sheet.count(), 1);
+    assert.deepEqual(page.errors, []);
+  });
 });

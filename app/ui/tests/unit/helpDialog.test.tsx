@@ -47,7 +47,10 @@ function mount(locale = 'en', anchor = 'setting:appearance.theme') {
 }
 
 const escape = () =>
-  act(() => void window.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape' })));
+  act(
+    () =>
+      void window.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', cancelable: true })),
+  );
 
 describe('help button and dialog', () => {
   test('the button names its article and opens it, with the summary and body', () => {
@@ -98,7 +101,13 @@ describe('help button and dialog', () => {
   test('Escape closes it; the close button closes it and records nothing', () => {
     const { app, button, dialog, actions } = mount();
     act(() => button().click());
+    // A sheet beneath (settings) closes on an Escape nobody took; this one is the article's.
+    const beneath: boolean[] = [];
+    const sheet = (e: KeyboardEvent) => beneath.push(e.defaultPrevented);
+    window.addEventListener('keydown', sheet);
     escape();
+    window.removeEventListener('keydown', sheet);
+    expect(beneath).toEqual([true]);
     expect(dialog()).toBeNull();
     expect(app.getState().helpAnchor).toBeNull();
 

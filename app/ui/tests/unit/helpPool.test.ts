@@ -5,6 +5,7 @@ import { afterEach, describe, expect, test } from 'vitest';
 import registry from '@registry';
 import { buildHelpPool, parseArticle } from '../../help/pool.mjs';
 import { findHelp, helpAnchors, helpPool, type HelpArticle } from '../../src/features/help';
+import { settingHelpAnchor } from '../../src/features/settings';
 
 const srcDir = join(__dirname, '../../src');
 
@@ -25,6 +26,7 @@ function anchorsInSources(): string[] {
     /\banchor=["']([^"']+)["']/g,
     /\banchor:\s*["']([^"']+)["']/g,
     /showHelp\(\s*["']([^"']+)["']/g,
+    /[hH]elpAnchor\s*=\s*["']([^"']+)["']/g,
   ];
   for (const file of sourceFiles(srcDir)) {
     const text = readFileSync(file, 'utf8');
@@ -56,19 +58,20 @@ describe('the generated pool', () => {
   test('every setting of the registry has exactly one article', () => {
     const keys = (registry.settings as { key: string }[]).map((s) => s.key);
     expect(keys).toHaveLength(29);
-    for (const key of keys) expect(findHelp(`setting:${key}`)?.entry.id, key).toBeTruthy();
+    for (const key of keys) expect(findHelp(settingHelpAnchor(key))?.entry.id, key).toBeTruthy();
   });
 
   test('every anchor the interface asks for opens an article', () => {
     const asked = [
       ...anchorsInSources(),
       ...Object.values(helpAnchors),
-      // Places of other screens that ask for an article.
+      // Places of screens that ask for an article through a variable.
       'fold.autopilot',
-      'banner.blocks-unavailable',
       'shell.find',
     ];
-    expect(anchorsInSources()).toContain('shell.welcome');
+    expect(anchorsInSources()).toEqual(
+      expect.arrayContaining(['shell.welcome', 'shell.settings', 'banner.blocks-unavailable']),
+    );
     for (const anchor of asked) expect(findHelp(anchor), anchor).not.toBeNull();
   });
 });
