@@ -5,6 +5,7 @@ import { afterEach, describe, expect, test } from 'vitest';
 import registry from '@registry';
 import { buildHelpPool, parseArticle } from '../../help/pool.mjs';
 import { findHelp, helpAnchors, helpPool, type HelpArticle } from '../../src/features/help';
+import { commandTable } from '../../src/features/commands/table';
 import { settingHelpAnchor } from '../../src/features/settings';
 
 const srcDir = join(__dirname, '../../src');
@@ -74,6 +75,18 @@ describe('the generated pool', () => {
     );
     for (const anchor of asked) expect(findHelp(anchor), anchor).not.toBeNull();
   });
+});
+
+test('articles about commands name only their real default shortcuts', () => {
+  const defaults = new Set(commandTable.flatMap((c) => c.other));
+  for (const id of ['keyboard.shortcuts', 'palette.basics', 'terminal.panes', 'workspace.viewer']) {
+    const body = helpPool.entries.find((e) => e.id === id)!.body;
+    const chords = [
+      ...body.matchAll(/\*\*((?:(?:Ctrl|Alt|Shift)\+)+(?!(?:Ctrl|Alt|Shift)\*)\w+)\*\*/g),
+    ].map((m) => m[1]);
+    expect(chords.length, id).toBeGreaterThan(0);
+    for (const chord of chords) expect(defaults.has(chord), `${id}: ${chord}`).toBe(true);
+  }
 });
 
 describe('findHelp', () => {
