@@ -2,8 +2,8 @@
 // command run again, and a bookmark that quorvane.db still holds after the program restarts.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { makeHome, Session, waitFor } from "./driver.mjs";
-import { atPrompt, click, pane, runCommand, sql, untilPane } from "./panes.mjs";
+import { makeHome, waitFor } from "./driver.mjs";
+import { click, closeAndRemove, pane, runCommand, sql, startAtPrompt, untilPane } from "./panes.mjs";
 
 const active = ".panes:not([hidden]) .pane[data-active]";
 const bar = (command) => `${active} .block-bar:not([data-sticky])[aria-label="Block \u2068${command}\u2069"]`;
@@ -17,16 +17,9 @@ const readClipboard = `
 test("blocks in the window: select and copy, run again, bookmark kept across a restart", async (t) => {
   const home = makeHome();
   const env = { SHELL: "/bin/bash" };
-  let s = await Session.start({ home, extraEnv: env });
-  t.after(async () => {
-    await s.close();
-    await waitFor(() => {
-      home.remove();
-      return true;
-    }, 10000, "the test home removed");
-  });
-  await waitFor(() => s.run("done(!!document.querySelector('.term__host .xterm'))"), 30000, "pane");
-  await atPrompt(s);
+  let s = null;
+  t.after(() => closeAndRemove(s, home));
+  s = await startAtPrompt({ home, extraEnv: env });
 
   const command = "printf 'alpha\\nbeta\\n'";
   await runCommand(s, command);
@@ -78,9 +71,7 @@ test("blocks in the window: select and copy, run again, bookmark kept across a r
   );
   assert.equal(sql(dataDir, `SELECT bookmarked FROM blocks WHERE id = '${block.blockId}'`), "1");
   await s.close();
-  s = await Session.start({ home, extraEnv: env });
-  await waitFor(() => s.run("done(!!document.querySelector('.term__host .xterm'))"), 30000, "pane after restart");
-  await atPrompt(s);
+  s = await startAtPrompt({ home, extraEnv: env });
   assert.equal(sql(dataDir, `SELECT bookmarked || ':' || status FROM blocks WHERE id = '${block.blockId}'`), "1:active");
   assert.equal(sql(dataDir, "SELECT count(*) FROM blocks WHERE bookmarked = 1"), "1");
   assert.ok((await pane(s)).status === "running");

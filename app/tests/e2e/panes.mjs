@@ -2,7 +2,7 @@
 // it, typing into it as a user would, waiting on its state, and reading quorvane.db.
 import { execFileSync } from "node:child_process";
 import { join } from "node:path";
-import { waitFor } from "./driver.mjs";
+import { Session, waitFor } from "./driver.mjs";
 
 export const elementKey = "element-6066-11e4-a52e-4f735466cecf";
 export const enter = "\uE007";
@@ -69,4 +69,25 @@ export function sql(dataDir, query) {
   return execFileSync("sqlite3", ["-readonly", join(dataDir, "quorvane.db"), query], {
     encoding: "utf8",
   }).trim();
+}
+
+// Starts the program and waits for its first pane's shell prompt; a start that fails on the way
+// closes the window again.
+export async function startAtPrompt(options) {
+  const s = await Session.start(options);
+  try {
+    await waitFor(() => s.run("done(!!document.querySelector('.term__host .xterm'))"), 30000, "pane");
+    await atPrompt(s);
+  } catch (error) {
+    await s.close();
+    throw error;
+  }
+  return s;
+}
+
+// Ends the run and removes its home; the shells write their history as they end, so the home
+// goes only once the window is closed.
+export async function closeAndRemove(s, home) {
+  await s?.close();
+  home.remove();
 }

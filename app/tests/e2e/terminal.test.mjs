@@ -6,7 +6,9 @@ import { execFileSync } from "node:child_process";
 import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { makeHome, programPath, Session, waitFor } from "./driver.mjs";
-import { atPrompt, elementKey, enter, pane, runCommand, sql, type, untilPane } from "./panes.mjs";
+import {
+  atPrompt, closeAndRemove, elementKey, enter, pane, runCommand, sql, startAtPrompt, type, untilPane,
+} from "./panes.mjs";
 
 const artifacts = process.env.QUORVANE_ARTIFACT_DIR ?? join(programPath, "..", "..", "e2e-artifacts");
 
@@ -26,18 +28,9 @@ function prepareHome() {
 test("a real shell in the window: blocks, find, viewer, reload and restart", async (t) => {
   const { home, work } = prepareHome();
   const env = { SHELL: "/bin/bash", QUORVANE_AUTOMATION_DIALOG_ANSWER: join(home.env.HOME, "doc.md") };
-  let s = await Session.start({ home, extraEnv: env });
-  t.after(async () => {
-    await s.close();
-    // The shells write their history as they end; remove the home once they are done.
-    await waitFor(() => {
-      home.remove();
-      return true;
-    }, 10000, "the test home removed");
-  });
-
-  await waitFor(() => s.run("done(!!document.querySelector('.term__host .xterm'))"), 30000, "pane");
-  await atPrompt(s);
+  let s = null;
+  t.after(() => closeAndRemove(s, home));
+  s = await startAtPrompt({ home, extraEnv: env });
 
   const hello = await runCommand(s, "echo hello");
   assert.match(hello.text, /^hello$/m);
