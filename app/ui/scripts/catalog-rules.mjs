@@ -11,6 +11,7 @@ export const catalogFiles = [
   'overlays.ftl',
   'paste.ftl',
   'restart.ftl',
+  'settings.ftl',
   'sounds.ftl',
   'tiles.ftl',
   'updates.ftl',

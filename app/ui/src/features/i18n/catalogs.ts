@@ -15,6 +15,7 @@ export const catalogFiles = [
   'overlays.ftl',
   'paste.ftl',
   'restart.ftl',
+  'settings.ftl',
   'sounds.ftl',
   'tiles.ftl',
   'updates.ftl',

@@ -23,6 +23,7 @@ import {
   type OpenHow,
 } from '../links';
 import { BlockOverlay, BlocksBanner } from '../blocks';
+import { ComposerHost } from '../composer/ComposerHost';
 import { BlockMirror, type LineMarker } from './blockMirror';
 import { FindBar } from './FindBar';
 import { parseMark } from './marks';
@@ -455,6 +456,16 @@ export function TerminalView(props: TerminalViewProps) {
           highlightCommands={props.settings['blocks.highlightCommands'] !== false}
           api={props.api}
           record={props.record}
+        />
+      )}
+      {pane && (
+        <ComposerHost
+          paneId={props.paneId}
+          pane={pane}
+          status={status}
+          focused={props.focused}
+          api={props.api}
+          settings={props.settings}
         />
       )}
       {waiting && (
