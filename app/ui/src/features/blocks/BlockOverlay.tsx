@@ -217,7 +217,7 @@ export function BlockOverlay(props: BlockOverlayProps) {
           locale={locale}
           now={now}
           sticky={sticky}
-          renaming={renaming === b.key && !sticky}
+          renaming={renaming === b.key}
           rerunAllowed={canRerun(b, mirror, props.sessionId)}
           onSelect={(e) => select(b, e)}
           onStartRename={() => setRenaming(b.key)}
