@@ -51,6 +51,8 @@ export interface ComposerHandle {
   paste(text: string): void;
   /** A key typed into the terminal while the composer takes the input. */
   type(text: string): void;
+  /** Enter pressed at the terminal while the composer takes the input. */
+  submit(): void;
   hasFocus(): boolean;
 }
 
@@ -122,6 +124,7 @@ export function Composer({ ref, ...props }: ComposerProps) {
   const noteRef = useRef(note);
   const nav = useMemo(() => new HistoryNavigator(props.history), [props.history]);
   const navRef = useRef(nav);
+  const submitRef = useRef<(v: EditorView) => boolean>(() => false);
   useLayoutEffect(() => {
     latest.current = props;
     tr.current = t;
@@ -281,6 +284,8 @@ export function Composer({ ref, ...props }: ComposerProps) {
       sent(v);
       return true;
     };
+
+    submitRef.current = submit;
 
     const complete = (v: EditorView): boolean => {
       if (completionStatus(v.state) === 'active') return moveCompletionSelection(true)(v);
@@ -514,6 +519,10 @@ export function Composer({ ref, ...props }: ComposerProps) {
       type: (text) => {
         const v = viewRef.current;
         if (v) v.dispatch(v.state.replaceSelection(text), { userEvent: 'input.type' });
+      },
+      submit: () => {
+        const v = viewRef.current;
+        if (v) submitRef.current(v);
       },
       hasFocus: () => viewRef.current?.hasFocus ?? false,
     }),

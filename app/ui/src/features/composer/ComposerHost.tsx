@@ -234,16 +234,16 @@ export function ComposerHost(props: ComposerHostProps) {
         composer.current.type(e.key);
         return;
       }
-      if (
-        !now.active &&
-        e.key === 'Enter' &&
-        e.shiftKey &&
-        !e.altKey &&
-        !e.ctrlKey &&
-        !e.metaKey &&
-        !e.isComposing &&
-        terminal.buffer.active.type === 'normal'
-      ) {
+      const plainEnter =
+        e.key === 'Enter' && !e.altKey && !e.ctrlKey && !e.metaKey && !e.isComposing;
+      if (now.active && plainEnter && !e.shiftKey && composer.current) {
+        // The composer holds what the user typed; the shell's own line is empty.
+        e.preventDefault();
+        e.stopPropagation();
+        composer.current.submit();
+        return;
+      }
+      if (!now.active && plainEnter && e.shiftKey && terminal.buffer.active.type === 'normal') {
         e.preventDefault();
         e.stopPropagation();
         controller.send('\x1b\r');
