@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace quorvane::attachment_commands {
+namespace quorvane::commands::attachment_commands {
 
 namespace {
 
@@ -134,4 +134,4 @@ void register_commands(ipc::Dispatcher& dispatcher)
     (void)dispatcher.add_sync("open_attachments_folder", open_attachments_folder);
 }
 
-} // namespace quorvane::attachment_commands
+} // namespace quorvane::commands::attachment_commands

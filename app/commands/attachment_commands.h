@@ -12,7 +12,7 @@
 #include <string_view>
 
 // save_attachment, pick_attachments and open_attachments_folder.
-namespace quorvane::attachment_commands {
+namespace quorvane::commands::attachment_commands {
 
 // Pasted images are capped like the viewer's images.
 inline constexpr std::size_t max_attachment_bytes = 26'214'400;
@@ -32,4 +32,4 @@ void record_audit(app::AppState& state, std::string_view action, nlohmann::json 
 
 void register_commands(ipc::Dispatcher& dispatcher);
 
-} // namespace quorvane::attachment_commands
+} // namespace quorvane::commands::attachment_commands

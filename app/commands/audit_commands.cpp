@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-namespace quorvane::audit_commands {
+namespace quorvane::commands::audit_commands {
 
 namespace {
 
@@ -133,4 +133,4 @@ void register_commands(ipc::Dispatcher& dispatcher)
     (void)dispatcher.add_sync("audit_record", audit_record);
 }
 
-} // namespace quorvane::audit_commands
+} // namespace quorvane::commands::audit_commands

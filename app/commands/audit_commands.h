@@ -3,8 +3,8 @@
 #include "app/ipc/dispatcher.h"
 
 // audit_recent, audit_verify and audit_record.
-namespace quorvane::audit_commands {
+namespace quorvane::commands::audit_commands {
 
 void register_commands(ipc::Dispatcher& dispatcher);
 
-} // namespace quorvane::audit_commands
+} // namespace quorvane::commands::audit_commands

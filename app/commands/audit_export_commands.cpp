@@ -4,7 +4,7 @@
 #include "core/audit/export.h"
 #include "core/ids.h"
 
-namespace quorvane::audit_export_commands {
+namespace quorvane::commands::audit_export_commands {
 
 namespace {
 
@@ -37,4 +37,4 @@ void register_commands(ipc::Dispatcher& dispatcher)
     commands::add_blocking(dispatcher, "audit_export", audit_export);
 }
 
-} // namespace quorvane::audit_export_commands
+} // namespace quorvane::commands::audit_export_commands

@@ -3,8 +3,8 @@
 #include "app/ipc/dispatcher.h"
 
 // audit_export: the activity export behind the save dialog.
-namespace quorvane::audit_export_commands {
+namespace quorvane::commands::audit_export_commands {
 
 void register_commands(ipc::Dispatcher& dispatcher);
 
-} // namespace quorvane::audit_export_commands
+} // namespace quorvane::commands::audit_export_commands

@@ -10,7 +10,7 @@
 
 #include <cstdlib>
 
-namespace quorvane::complete_commands {
+namespace quorvane::commands::complete_commands {
 
 namespace {
 
@@ -110,4 +110,4 @@ void register_commands(ipc::Dispatcher& dispatcher)
     (void)dispatcher.add_sync("complete_generator", complete_generator);
 }
 
-} // namespace quorvane::complete_commands
+} // namespace quorvane::commands::complete_commands

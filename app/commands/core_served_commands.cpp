@@ -6,7 +6,7 @@
 #include "core/store/migrations.h"
 #include "session/shells.h"
 
-namespace quorvane::core_served_commands {
+namespace quorvane::commands::core_served_commands {
 
 namespace {
 
@@ -49,4 +49,4 @@ void register_commands(ipc::Dispatcher& dispatcher)
     (void)dispatcher.add_sync("terminal_shells", terminal_shells);
 }
 
-} // namespace quorvane::core_served_commands
+} // namespace quorvane::commands::core_served_commands

@@ -6,10 +6,10 @@
 
 // Commands of the core and the terminal layer that have no module of their own: app_info,
 // git_branch and terminal_shells.
-namespace quorvane::core_served_commands {
+namespace quorvane::commands::core_served_commands {
 
 inline constexpr std::string_view product_name = "Quorvane";
 
 void register_commands(ipc::Dispatcher& dispatcher);
 
-} // namespace quorvane::core_served_commands
+} // namespace quorvane::commands::core_served_commands

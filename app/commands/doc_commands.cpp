@@ -5,7 +5,7 @@
 
 #include <sys/stat.h>
 
-namespace quorvane::doc_commands {
+namespace quorvane::commands::doc_commands {
 
 namespace {
 
@@ -99,4 +99,4 @@ void register_commands(ipc::Dispatcher& dispatcher)
     commands::add_blocking(dispatcher, "doc_pick", doc_pick);
 }
 
-} // namespace quorvane::doc_commands
+} // namespace quorvane::commands::doc_commands

@@ -9,7 +9,7 @@
 #include <string_view>
 
 // doc_read, doc_image, doc_stat, doc_is_dir and doc_pick: the document viewer's reads.
-namespace quorvane::doc_commands {
+namespace quorvane::commands::doc_commands {
 
 // A leading "~" or "~/" expanded with the home folder; the path must then be absolute
 // (InvalidInput "the path must be absolute"). ".." stays; the file need not exist.
@@ -20,4 +20,4 @@ void record_audit(app::AppState& state, std::string_view action, nlohmann::json 
 
 void register_commands(ipc::Dispatcher& dispatcher);
 
-} // namespace quorvane::doc_commands
+} // namespace quorvane::commands::doc_commands

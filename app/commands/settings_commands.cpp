@@ -2,7 +2,7 @@
 
 #include "app/commands/common.h"
 
-namespace quorvane::settings_commands {
+namespace quorvane::commands::settings_commands {
 
 namespace {
 
@@ -54,4 +54,4 @@ void register_commands(ipc::Dispatcher& dispatcher)
     (void)dispatcher.add_sync("settings_reset", settings_reset);
 }
 
-} // namespace quorvane::settings_commands
+} // namespace quorvane::commands::settings_commands

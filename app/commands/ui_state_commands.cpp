@@ -3,7 +3,7 @@
 #include "app/commands/common.h"
 #include "core/store/ui_state.h"
 
-namespace quorvane::ui_state_commands {
+namespace quorvane::commands::ui_state_commands {
 
 namespace {
 
@@ -50,4 +50,4 @@ void register_commands(ipc::Dispatcher& dispatcher)
     (void)dispatcher.add_sync("ui_state_clear", ui_state_clear);
 }
 
-} // namespace quorvane::ui_state_commands
+} // namespace quorvane::commands::ui_state_commands

@@ -78,14 +78,14 @@ void register_commands(Program& program)
 {
     commands::terminal_commands::register_commands(program.dispatcher);
     commands::block_commands::register_commands(program.dispatcher);
-    attachment_commands::register_commands(program.dispatcher);
-    audit_commands::register_commands(program.dispatcher);
-    audit_export_commands::register_commands(program.dispatcher);
-    complete_commands::register_commands(program.dispatcher);
-    core_served_commands::register_commands(program.dispatcher);
-    doc_commands::register_commands(program.dispatcher);
-    settings_commands::register_commands(program.dispatcher);
-    ui_state_commands::register_commands(program.dispatcher);
+    commands::attachment_commands::register_commands(program.dispatcher);
+    commands::audit_commands::register_commands(program.dispatcher);
+    commands::audit_export_commands::register_commands(program.dispatcher);
+    commands::complete_commands::register_commands(program.dispatcher);
+    commands::core_served_commands::register_commands(program.dispatcher);
+    commands::doc_commands::register_commands(program.dispatcher);
+    commands::settings_commands::register_commands(program.dispatcher);
+    commands::ui_state_commands::register_commands(program.dispatcher);
     host::register_gate_commands(program.dispatcher, program.app, program.setup.executable);
     updater::register_commands(program.dispatcher);
 }

@@ -23,7 +23,9 @@
 
 #include "app/host/paths.h"
 #include "app/host/spawn.h"
+#include "app/host/config.h"
 #include "app/shell/bootstrap_script.h"
+#include "app/shell/menu_bar.h"
 
 namespace quorvane::shell {
 
@@ -147,9 +149,6 @@ public:
     int run() override
     {
         m_app = gtk_application_new(m_config.application_id.c_str(), G_APPLICATION_NON_UNIQUE);
-        g_signal_connect(m_app, "startup", QV_CB(+[](GApplication*, gpointer self) {
-            static_cast<ShellImpl*>(self)->install_menu();
-        }), this);
         g_signal_connect(m_app, "activate", QV_CB(+[](GApplication*, gpointer self) {
             static_cast<ShellImpl*>(self)->ready();
         }), this);
@@ -258,35 +257,6 @@ public:
 private:
     // Start-up -----------------------------------------------------------------------------
 
-    void install_menu()
-    {
-        // The default application menu; the interface replaces it with its own. Key bindings
-        // are left to the page so that terminal keys such as Ctrl+Q reach the shell in a pane.
-        GSimpleAction* quit = g_simple_action_new("quit", nullptr);
-        g_signal_connect(quit, "activate", QV_CB(+[](GSimpleAction*, GVariant*, gpointer self) {
-            static_cast<ShellImpl*>(self)->exit_request(std::nullopt);
-        }), this);
-        g_action_map_add_action(G_ACTION_MAP(m_app), G_ACTION(quit));
-        g_object_unref(quit);
-
-        GMenu* bar = g_menu_new();
-        GMenu* app_menu = g_menu_new();
-        g_menu_append(app_menu, "Quit Quorvane", "app.quit");
-        g_menu_append_submenu(bar, "Quorvane", G_MENU_MODEL(app_menu));
-        GMenu* edit = g_menu_new();
-        g_menu_append(edit, "Undo", "win.undo");
-        g_menu_append(edit, "Redo", "win.redo");
-        g_menu_append(edit, "Cut", "win.cut");
-        g_menu_append(edit, "Copy", "win.copy");
-        g_menu_append(edit, "Paste", "win.paste");
-        g_menu_append(edit, "Select All", "win.select-all");
-        g_menu_append_submenu(bar, "Edit", G_MENU_MODEL(edit));
-        gtk_application_set_menubar(m_app, G_MENU_MODEL(bar));
-        g_object_unref(app_menu);
-        g_object_unref(edit);
-        g_object_unref(bar);
-    }
-
     void ready()
     {
         if (m_window) {
@@ -377,6 +347,7 @@ private:
                 auto* shell = static_cast<ShellImpl*>(self);
                 if (event == WEBKIT_LOAD_STARTED) {
                     shell->drop_channel_messages();
+                    shell->m_menu->page_changed();
                     if (shell->m_callbacks.page_load)
                         shell->m_callbacks.page_load(*shell, true);
                 }
@@ -396,15 +367,25 @@ private:
 
         m_window = gtk_application_window_new(m_app);
         gtk_application_window_set_show_menubar(GTK_APPLICATION_WINDOW(m_window), FALSE);
+        m_menu = std::make_unique<MenuBar>(MenuBar::Options{m_window, m_view,
+            std::string(host::product_name), std::string(host::version), m_config.automation,
+            [this](std::uint64_t ch, const std::string& text) { send_channel_json(ch, text); },
+            [this] { exit_request(std::nullopt); }});
+        // The sizes are the page's: the menu bar comes on top of them.
+        int bar_height = 0;
+        gtk_widget_get_preferred_height(m_menu->widget(), nullptr, &bar_height);
         gtk_window_set_title(GTK_WINDOW(m_window), m_config.window.title.c_str());
         gtk_window_set_default_size(GTK_WINDOW(m_window), m_config.window.width,
-            m_config.window.height);
+            m_config.window.height + bar_height);
         GdkGeometry hints{};
         hints.min_width = m_config.window.min_width;
-        hints.min_height = m_config.window.min_height;
+        hints.min_height = m_config.window.min_height + bar_height;
         gtk_window_set_geometry_hints(GTK_WINDOW(m_window), nullptr, &hints, GDK_HINT_MIN_SIZE);
         gtk_window_set_position(GTK_WINDOW(m_window), GTK_WIN_POS_CENTER);
-        gtk_container_add(GTK_CONTAINER(m_window), GTK_WIDGET(m_view));
+        GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+        gtk_box_pack_start(GTK_BOX(box), m_menu->widget(), FALSE, FALSE, 0);
+        gtk_box_pack_start(GTK_BOX(box), GTK_WIDGET(m_view), TRUE, TRUE, 0);
+        gtk_container_add(GTK_CONTAINER(m_window), box);
         g_signal_connect(m_window, "delete-event",
             QV_CB(+[](GtkWidget*, GdkEvent*, gpointer self) -> gboolean {
                 return static_cast<ShellImpl*>(self)->close_request() ? FALSE : TRUE;
@@ -539,7 +520,10 @@ private:
     void plugin_command(PageCall& call)
     {
         auto& r = *call.responder;
-        if (call.name == "plugin:opener|open_url") {
+        if (call.name.starts_with("plugin:menu|") || call.name.starts_with("plugin:resources|")) {
+            auto answer = m_menu->call(std::string_view(call.name).substr(7), call.args);
+            answer ? r.resolve(*answer) : r.reject(answer.error());
+        } else if (call.name == "plugin:opener|open_url") {
             auto url = call.args.is_object() ? call.args.value("url", json()) : json();
             if (!url.is_string()) {
                 r.reject("invalid args `url` for command `open_url`: missing or not a string");
@@ -819,6 +803,7 @@ private:
     WebKitWebView* m_view = nullptr;
     WebKitWebContext* m_context = nullptr;
     WebKitUserContentManager* m_content = nullptr;
+    std::unique_ptr<MenuBar> m_menu;
 
     bool m_setup_done = false;
     bool m_exiting = false;

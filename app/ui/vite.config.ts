@@ -1,12 +1,13 @@
 import { defineConfig } from 'vitest/config';
 import react from '@vitejs/plugin-react';
 import { fileURLToPath } from 'node:url';
+import { helpPoolPlugin } from './help/pool.mjs';
 
 // The page is served by the desktop program from its own URI scheme under a content-security
 // policy without 'unsafe-inline' or 'unsafe-eval': the build must emit one script module, one
 // style sheet and plain chunks, and nothing inline.
 export default defineConfig({
-  plugins: [react()],
+  plugins: [react(), helpPoolPlugin()],
   resolve: {
     alias: {
       // The settings registry is owned by the core; the interface reads the same file.

@@ -48,27 +48,6 @@ std::vector<std::string_view> split_dots(std::string_view text)
     }
 }
 
-std::string sha256_text(std::string_view first, std::string_view second)
-{
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_MD_CTX* context = EVP_MD_CTX_new();
-    // These calls only fail when OpenSSL cannot allocate; a hash that is not written would be
-    // caught by verification, but it cannot happen without the process failing first.
-    EVP_DigestInit_ex(context, EVP_sha256(), nullptr);
-    EVP_DigestUpdate(context, first.data(), first.size());
-    EVP_DigestUpdate(context, second.data(), second.size());
-    EVP_DigestFinal_ex(context, digest, &length);
-    EVP_MD_CTX_free(context);
-    static constexpr char hex[] = "0123456789abcdef";
-    std::string out = "sha256:";
-    out.reserve(7 + 2 * length);
-    for (unsigned int i = 0; i < length; ++i) {
-        out.push_back(hex[digest[i] >> 4]);
-        out.push_back(hex[digest[i] & 0xF]);
-    }
-    return out;
-}
 
 // True when no array or object lies more than `limit` levels deep; stops at the limit, so the
 // walk itself stays shallow.
@@ -125,7 +104,7 @@ std::string compute_hash(const AuditEvent& event)
         hashed["workspaceId"] = *event.workspace_id;
     if (event.session_id)
         hashed["sessionId"] = *event.session_id;
-    return sha256_text(event.prev_hash, canonical::to_json(hashed));
+    return hash_link(event.prev_hash, canonical::to_json(hashed));
 }
 
 Result<AuditEvent> append_event(store::sqlite::Connection& connection, NewAuditEvent event)
@@ -176,6 +155,28 @@ Result<AuditEvent> append_event(store::sqlite::Connection& connection, NewAuditE
         stored.hash));
     QV_TRY(insert.run());
     return stored;
+}
+
+std::string hash_link(std::string_view previous_hash, std::string_view hashed_json)
+{
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_MD_CTX* context = EVP_MD_CTX_new();
+    // These calls only fail when OpenSSL cannot allocate; a hash that is not written would be
+    // caught by verification, but it cannot happen without the process failing first.
+    EVP_DigestInit_ex(context, EVP_sha256(), nullptr);
+    EVP_DigestUpdate(context, previous_hash.data(), previous_hash.size());
+    EVP_DigestUpdate(context, hashed_json.data(), hashed_json.size());
+    EVP_DigestFinal_ex(context, digest, &length);
+    EVP_MD_CTX_free(context);
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string out = "sha256:";
+    out.reserve(7 + 2 * length);
+    for (unsigned int i = 0; i < length; ++i) {
+        out.push_back(hex[digest[i] >> 4]);
+        out.push_back(hex[digest[i] & 0xF]);
+    }
+    return out;
 }
 
 } // namespace quorvane::audit::chain

@@ -31,6 +31,10 @@ Result<AuditEvent> append_event(store::sqlite::Connection& connection, NewAuditE
 // event's hashed members (everything but seq and hash). Verification recomputes it from rows.
 std::string compute_hash(const AuditEvent& event);
 
+// "sha256:" and the hex SHA-256 of `previous_hash` followed by `hashed_json`: the link rule, for
+// verification that assembles the hashed text straight from a stored row.
+std::string hash_link(std::string_view previous_hash, std::string_view hashed_json);
+
 // The action rule: at least two dot-separated segments, a known namespace first, every segment a
 // lowercase ASCII letter followed by ASCII letters, digits or "-". Fails with InvalidInput naming
 // the action (and the offending segment).

@@ -4,7 +4,6 @@
 #include "core/files.h"
 
 #include <fmt/format.h>
-#include <openssl/evp.h>
 
 namespace quorvane::audit {
 
@@ -56,25 +55,6 @@ void append_json_string(std::string& out, std::string_view text)
         }
     }
     out.push_back('"');
-}
-
-std::string sha256_hash_text(std::string_view first, std::string_view second)
-{
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_MD_CTX* context = EVP_MD_CTX_new();
-    EVP_DigestInit_ex(context, EVP_sha256(), nullptr);
-    EVP_DigestUpdate(context, first.data(), first.size());
-    EVP_DigestUpdate(context, second.data(), second.size());
-    EVP_DigestFinal_ex(context, digest, &length);
-    EVP_MD_CTX_free(context);
-    static constexpr char hex[] = "0123456789abcdef";
-    std::string out = "sha256:";
-    for (unsigned int i = 0; i < length; ++i) {
-        out.push_back(hex[digest[i] >> 4]);
-        out.push_back(hex[digest[i] & 0xF]);
-    }
-    return out;
 }
 
 // The link check of a stored row without building the event: the hashed text is assembled from
@@ -147,7 +127,7 @@ bool quick_link_holds(const store::sqlite::Statement& row, std::string_view expe
         append_json_string(scratch, **workspace);
     }
     scratch += "}";
-    if (sha256_hash_text(*prev, scratch) != *stored_hash)
+    if (chain::hash_link(*prev, scratch) != *stored_hash)
         return false;
     hash = std::move(*stored_hash);
     return true;

@@ -81,14 +81,14 @@ public:
         m_states = std::make_shared<ipc::States>();
         m_states->manage<app::AppState>(m_state);
         m_states->manage<host::Platform>(m_platform);
-        ui_state_commands::register_commands(m_dispatcher);
-        audit_commands::register_commands(m_dispatcher);
-        audit_export_commands::register_commands(m_dispatcher);
-        settings_commands::register_commands(m_dispatcher);
-        complete_commands::register_commands(m_dispatcher);
-        doc_commands::register_commands(m_dispatcher);
-        attachment_commands::register_commands(m_dispatcher);
-        core_served_commands::register_commands(m_dispatcher);
+        commands::ui_state_commands::register_commands(m_dispatcher);
+        commands::audit_commands::register_commands(m_dispatcher);
+        commands::audit_export_commands::register_commands(m_dispatcher);
+        commands::settings_commands::register_commands(m_dispatcher);
+        commands::complete_commands::register_commands(m_dispatcher);
+        commands::doc_commands::register_commands(m_dispatcher);
+        commands::attachment_commands::register_commands(m_dispatcher);
+        commands::core_served_commands::register_commands(m_dispatcher);
     }
     void TearDown() override
     {

@@ -176,11 +176,11 @@ TEST_F(AttachmentCommands, SavedByUtcTimeWithoutOverwriting)
     ids::UtcTime at { std::chrono::sys_days { std::chrono::year { 2026 } / 3 / 7 } + std::chrono::hours(9)
         + std::chrono::minutes(30) + std::chrono::seconds(5) };
     std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(png.data()), png.size());
-    auto first = attachment_commands::save_image(m_data, bytes, at);
+    auto first = commands::attachment_commands::save_image(m_data, bytes, at);
     ASSERT_TRUE(first) << first.error().display();
     EXPECT_EQ(*first, m_data / "attachments" / "2026-03-07" / "pasted-093005.png");
     EXPECT_EQ(files::read_file(*first), Result<std::string>(png));
-    EXPECT_EQ(attachment_commands::save_image(m_data, bytes, at).value().filename(), "pasted-093005-1.png");
+    EXPECT_EQ(commands::attachment_commands::save_image(m_data, bytes, at).value().filename(), "pasted-093005-1.png");
 
     struct stat st { };
     ASSERT_EQ(::stat((m_data / "attachments").c_str(), &st), 0);
@@ -200,7 +200,7 @@ TEST_F(AttachmentCommands, SaveThroughTheDispatcher)
     EXPECT_EQ(error("save_attachment", json::object()),
         (ipc::CommandError { "invalid-input", "invalid input: expected the image as raw bytes" }));
     EXPECT_EQ(error("save_attachment", ipc::Bytes {}).message, "invalid input: attachment size 0 is outside 1..=26214400 bytes");
-    ipc::Bytes too_big(attachment_commands::max_attachment_bytes + 1, 0);
+    ipc::Bytes too_big(commands::attachment_commands::max_attachment_bytes + 1, 0);
     std::copy(png.begin(), png.end(), too_big.begin());
     EXPECT_EQ(error("save_attachment", too_big).message,
         "invalid input: attachment size 26214401 is outside 1..=26214400 bytes");

@@ -5,11 +5,13 @@ import { parse, Visitor } from '@fluent/syntax';
 export const catalogFiles = [
   'activity.ftl',
   'app.ftl',
+  'blocks.ftl',
   'folds.ftl',
   'lock.ftl',
   'overlays.ftl',
   'paste.ftl',
   'restart.ftl',
+  'settings.ftl',
   'sounds.ftl',
   'tiles.ftl',
   'updates.ftl',

@@ -1,8 +1,13 @@
 import { useEffect, type ComponentType, type ReactNode } from 'react';
 import type { TerminalClient } from '../bridge/terminal';
+import { ActivityDrawer } from '../features/activity';
 import { AppStoreProvider, useApp, type AppStore } from '../features/app-store';
+import { CommandProvider } from '../features/commands';
 import { CloseConfirm } from '../features/dialogs/CloseConfirm';
 import { QuitConfirm } from '../features/dialogs/QuitConfirm';
+import { CommandPalette } from '../features/palette';
+import { SettingsSheet } from '../features/settings';
+import { HelpDialog } from '../features/help';
 import { I18nProvider } from '../features/i18n';
 import { Sidebar } from '../features/sidebar/Sidebar';
 import { Viewer } from '../features/viewer/Viewer';
@@ -112,18 +117,28 @@ export function AppShell({
     <AppStoreProvider store={store}>
       <LocaleProvider>
         <WorkspaceProvider store={workspace} terminals={terminals}>
-          <ShellLayout
-            before={<SidebarSlot />}
-            workspace={<WorkspaceView PaneView={PaneView} />}
-            after={<Viewer />}
-            overlays={
-              <>
-                <CloseConfirm />
-                <QuitConfirm />
-              </>
-            }
-          />
-          <LocaleWatcher tiles={tiles} />
+          <CommandProvider tiles={tiles}>
+            <ShellLayout
+              before={<SidebarSlot />}
+              workspace={<WorkspaceView PaneView={PaneView} />}
+              after={
+                <>
+                  <Viewer />
+                  <ActivityDrawer />
+                  <HelpDialog />
+                </>
+              }
+              overlays={
+                <>
+                  <SettingsSheet />
+                  <CommandPalette />
+                  <CloseConfirm />
+                  <QuitConfirm />
+                </>
+              }
+            />
+            <LocaleWatcher tiles={tiles} />
+          </CommandProvider>
         </WorkspaceProvider>
       </LocaleProvider>
     </AppStoreProvider>

@@ -1,16 +1,18 @@
 import { useApp } from '../features/app-store';
+import { findHelp } from '../features/help';
 import { useI18n } from '../features/i18n';
 import { Icon } from '../features/theme';
 
 /** Opens the help dialog on one anchor. */
 export function HelpButton({ anchor }: { anchor: string }) {
-  const { t } = useI18n();
+  const { t, locale } = useI18n();
+  const title = findHelp(anchor, locale)?.entry.title;
   const showHelp = useApp((s) => s.showHelp);
   return (
     <button
       type="button"
       className="btn btn--ghost btn--icon help-button"
-      aria-label={t('help-open')}
+      aria-label={title ? `${t('help-open')}: ${title}` : t('help-open')}
       data-help-anchor={anchor}
       onClick={() => showHelp(anchor)}
     >

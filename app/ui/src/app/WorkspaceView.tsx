@@ -1,5 +1,6 @@
 import type { ComponentType } from 'react';
 import { useApp } from '../features/app-store';
+import { useShortcutListener } from '../features/commands';
 import { defaultLaunch } from '../features/workspace/labels';
 import { PaneGrid, type PaneViewProps } from '../features/workspace/PaneGrid';
 import { TabBar } from '../features/workspace/TabBar';
@@ -11,6 +12,7 @@ export function WorkspaceView({ PaneView }: { PaneView?: ComponentType<PaneViewP
   const activeTab = useWorkspace((s) => s.activeTab);
   const store = useWorkspaceStore();
   const values = useApp((s) => s.settings.values);
+  useShortcutListener();
   if (tabs.length === 0) {
     return (
       <div className="workspace workspace--empty">

@@ -61,6 +61,8 @@ export interface AppState {
   helpAnchor: string | null;
   events: AuditEvent[];
   verify: VerifyReport | null;
+  /** Why the last verification could not run to an answer; shown instead of any chip. */
+  verifyError: string | null;
   exportStatus: ExportStatus;
   viewerOpen: boolean;
   viewerWidth: number;
@@ -155,6 +157,9 @@ export function createAppStore(options: AppStoreOptions): AppStore {
   const pseudo = options.pseudoLocale ?? null;
   const theme = createThemeController(options);
   let prepareStep: (() => Promise<void>) | null = null;
+  // Bumped on every close of the activity drawer, so that an answer asked for before the close
+  // cannot bring back a chip that the close forgot.
+  let activityVisit = 0;
 
   const pick = (explicit: string | null) =>
     pseudo ? resolveLocale(pseudo, languages) : resolveLocale(explicit, languages);
@@ -228,6 +233,7 @@ export function createAppStore(options: AppStoreOptions): AppStore {
       helpAnchor: null,
       events: [],
       verify: null,
+      verifyError: null,
       exportStatus: null,
       viewerOpen: readPref(storage, prefKeys.viewerOpen) === 'true',
       viewerWidth: readWidth(storage, prefKeys.viewerWidth, ...viewerRange),
@@ -287,8 +293,11 @@ export function createAppStore(options: AppStoreOptions): AppStore {
 
       async setActivityOpen(open) {
         if (open === get().activityOpen) return;
+        if (!open) activityVisit++;
         set(
-          open ? { activityOpen: true } : { activityOpen: false, verify: null, exportStatus: null },
+          open
+            ? { activityOpen: true }
+            : { activityOpen: false, verify: null, verifyError: null, exportStatus: null },
         );
         await get().record({ action: open ? 'ui.activity.open' : 'ui.activity.close' });
         if (open) await get().refreshActivity();
@@ -420,9 +429,11 @@ export function createAppStore(options: AppStoreOptions): AppStore {
         }
       },
       async verifyChain() {
+        const visit = activityVisit;
         try {
           const report = await core.verifyAudit();
-          set({ verify: report });
+          if (visit !== activityVisit) return;
+          set({ verify: report, verifyError: null });
           await get().record({
             action: 'ui.audit.verify',
             outcome: report.intact ? 'success' : 'error',
@@ -430,18 +441,24 @@ export function createAppStore(options: AppStoreOptions): AppStore {
           });
         } catch (error) {
           console.error('[audit] verification failed', error);
+          // A log that cannot be read is not a verified one: an earlier intact chip must go.
+          if (visit === activityVisit) set({ verify: null, verifyError: errorText(error) });
         }
       },
       async exportActivity() {
         if (get().exportStatus?.kind === 'busy') return;
+        const visit = activityVisit;
         set({ exportStatus: { kind: 'busy' } });
+        let status: ExportStatus;
         try {
           const result = await core.exportAudit();
-          set({ exportStatus: result ? { kind: 'done', result } : null });
+          status = result ? { kind: 'done', result } : null;
         } catch (error) {
           console.error('[audit] export failed', error);
-          set({ exportStatus: { kind: 'failed', message: errorText(error) } });
+          status = { kind: 'failed', message: errorText(error) };
         }
+        if (visit !== activityVisit) return;
+        set({ exportStatus: status });
         await get().refreshActivity();
       },
       clearExportStatus: () => set({ exportStatus: null }),

@@ -3,6 +3,7 @@ import { emitUi, uiEvents } from '../../app/events';
 import type { TerminalClient } from '../../bridge/terminal';
 import type { HistoryEntry, Json, UiAuditRequest } from '../../bridge/types';
 import { useAppStore } from '../app-store';
+import { mergeHistory } from '../blocks';
 import {
   createCompletionContext,
   createCompletionEngine,
@@ -20,12 +21,8 @@ import './composer.css';
 // The composer's side of a terminal pane: when it shows and takes the input, what it knows of
 // the folder and its history, the keys and pastes that reach the terminal, and attachments.
 
-/** Asks the pane's history panel to open with a query: {paneId, query}. */
-export const historyOpenEvent = 'quorvane:history-open';
-
 export const recentLimit = 200;
 export const shellLimit = 2000;
-export const historyLimit = recentLimit + shellLimit;
 /** A command still running after this long hides the composer until the next prompt. */
 export const hideDelayMs = 500;
 
@@ -36,16 +33,6 @@ export interface ComposerHostProps {
   focused: boolean;
   api: TerminalClient;
   settings: Record<string, Json>;
-}
-
-/** The history list: the program's commands for the folder, then the shell's, each once. */
-export function mergeHistory(recent: readonly HistoryEntry[], shell: readonly string[]): string[] {
-  const seen = new Set<string>();
-  for (const command of [...recent.map((h) => h.command), ...shell]) {
-    if (seen.size === historyLimit) break;
-    if (typeof command === 'string' && command !== '') seen.add(command);
-  }
-  return [...seen];
 }
 
 export type HideRule = 'show' | 'now' | 'later';
@@ -200,15 +187,17 @@ export function ComposerHost(props: ComposerHostProps) {
       .catch(() => {});
   }, [api, shown, withShellHistory]);
 
-  const history = useMemo(
+  const historyItems = useMemo(
     () => mergeHistory(recent, withShellHistory ? shellCommands : []),
     [recent, shellCommands, withShellHistory],
   );
   const engineFor = useMemo(() => {
     let engine: CompletionEngine | null = null;
     return () =>
-      (engine ??= createCompletionEngine(createCompletionContext({ api, cwd: folder, history })));
-  }, [api, folder, history]);
+      (engine ??= createCompletionEngine(
+        createCompletionContext({ api, cwd: folder, history: historyItems.map((i) => i.command) }),
+      ));
+  }, [api, folder, historyItems]);
 
   // A focused pane keeps the focus in the terminal while the composer does not take input.
   useEffect(() => {
@@ -364,7 +353,7 @@ export function ComposerHost(props: ComposerHostProps) {
           hidden={!shown}
           ref={composer}
           active={active}
-          history={history}
+          historyItems={historyItems}
           folder={folder}
           branch={folder ? branch : null}
           suggestions={flag('composer.suggestions')}
@@ -375,7 +364,6 @@ export function ComposerHost(props: ComposerHostProps) {
           bracketed={bracketed}
           onSent={() => setSentAt(state.current.prompts)}
           onTogglePassthrough={togglePassthrough}
-          onOpenHistory={(query) => emitUi(historyOpenEvent, { paneId, query })}
           onOpenFile={(path) => app.getState().openDocument(path, 'attachment')}
           record={record}
         />

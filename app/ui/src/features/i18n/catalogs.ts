@@ -5,15 +5,17 @@ const files = import.meta.glob('../../../locales/*/*.ftl', {
   eager: true,
 }) as Record<string, string>;
 
-/** The ten catalog files of a locale, in the order they are joined into one resource. */
+/** The catalog files of a locale, in the order they are joined into one resource. */
 export const catalogFiles = [
   'activity.ftl',
   'app.ftl',
+  'blocks.ftl',
   'folds.ftl',
   'lock.ftl',
   'overlays.ftl',
   'paste.ftl',
   'restart.ftl',
+  'settings.ftl',
   'sounds.ftl',
   'tiles.ftl',
   'updates.ftl',
@@ -38,5 +40,5 @@ function collect(): Record<string, string> {
   return out;
 }
 
-/** Each locale's ten files joined with one line break between two files. */
+/** Each locale's files joined with one line break between two files. */
 export const catalogText: Readonly<Record<string, string>> = collect();

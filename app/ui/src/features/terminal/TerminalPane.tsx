@@ -40,6 +40,7 @@ export function TerminalPane({ paneId, launch, focused, restored }: PaneViewProp
       onRestoredStart: () => ws.getState().clearRestored(paneId),
       onOpenFile: (path: string, how: { relative: boolean; tree: boolean }) =>
         app.getState().openDocument(path, 'link', { pane: paneId, ...how }),
+      onHelp: (anchor: string) => app.getState().showHelp(anchor),
     }),
     [app, ws, paneId],
   );

@@ -22,6 +22,7 @@ import {
   registerPathLinks,
   type OpenHow,
 } from '../links';
+import { BlockOverlay, BlocksBanner } from '../blocks';
 import { ComposerHost } from '../composer/ComposerHost';
 import { BlockMirror, type LineMarker } from './blockMirror';
 import { FindBar } from './FindBar';
@@ -50,6 +51,8 @@ export interface TerminalViewProps {
   onRestoredStart(): void;
   /** A printed file path was activated. */
   onOpenFile?(path: string, how: OpenHow): void;
+  /** Opens the help at an anchor. */
+  onHelp?(anchor: string): void;
 }
 
 export const outputQuietMs = 1500;
@@ -96,7 +99,7 @@ export function TerminalView(props: TerminalViewProps) {
   const [status, setStatus] = useState<SessionStatus>({ kind: 'starting' });
   const [waiting, setWaiting] = useState<null | (() => void)>(null);
   const [finding, setFinding] = useState<{ search: SearchAddon; opened: number } | null>(null);
-  const [paneHandle, setPaneHandle] = useState<PaneHandle | null>(null);
+  const [pane, setPane] = useState<PaneHandle | null>(null);
 
   useEffect(() => {
     const el = host.current!;
@@ -204,7 +207,7 @@ export function TerminalView(props: TerminalViewProps) {
 
     handle.current = { terminal: term, mirror, controller, fit, search };
     el.quorvanePane = { terminal: term, mirror, controller };
-    setPaneHandle(el.quorvanePane);
+    setPane(el.quorvanePane);
 
     subs.push(term.onTitleChange((title) => p().onTitle(title)));
     subs.push(
@@ -423,6 +426,7 @@ export function TerminalView(props: TerminalViewProps) {
   }, []);
 
   const bar = statusText(status, t);
+  const session = status.kind === 'running' ? status.info : null;
   return (
     <div className="term" data-status={status.kind}>
       {finding && (
@@ -435,11 +439,29 @@ export function TerminalView(props: TerminalViewProps) {
           }}
         />
       )}
+      {pane && (
+        <BlocksBanner
+          mirror={pane.mirror}
+          session={session}
+          onLearnMore={(anchor) => props.onHelp?.(anchor)}
+        />
+      )}
       <div ref={host} className="term__host ltr" data-pane-terminal={props.paneId} />
-      {paneHandle && (
+      {pane && (
+        <BlockOverlay
+          terminal={pane.terminal}
+          mirror={pane.mirror}
+          sessionId={session?.id ?? null}
+          focused={props.focused}
+          highlightCommands={props.settings['blocks.highlightCommands'] !== false}
+          api={props.api}
+          record={props.record}
+        />
+      )}
+      {pane && (
         <ComposerHost
           paneId={props.paneId}
-          pane={paneHandle}
+          pane={pane}
           status={status}
           focused={props.focused}
           api={props.api}

@@ -1,0 +1,65 @@
+// The settings sheet in the real window under Xvfb: a font size typed into the sheet reaches the
+// open terminal at once, is written to settings.jsonc and is in force again after a restart.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
+import { join } from "node:path";
+import { makeHome, Session, waitFor } from "./driver.mjs";
+
+const elementKey = "element-6066-11e4-a52e-4f735466cecf";
+const enter = "\uE007";
+
+async function element(s, css) {
+  const found = await s.call("POST", "/element", { using: "css selector", value: css });
+  return found[elementKey];
+}
+
+async function click(s, css) {
+  await s.call("POST", `/element/${await element(s, css)}/click`, {});
+}
+
+// The font size of the active pane's terminal widget, or null before it exists.
+const terminalFontSize = (s) =>
+  s.run(`
+    const el = document.querySelector('.panes:not([hidden]) .pane[data-active] .term__host');
+    done(el && el.quorvanePane ? el.quorvanePane.terminal.options.fontSize : null);`);
+
+const sizeField = '.settings-row[data-setting="terminal.fontSize"] input';
+
+test("a font size set in the sheet applies to the open terminal and survives a restart", async (t) => {
+  const home = makeHome();
+  const env = { SHELL: "/bin/bash" };
+  let s = await Session.start({ home, extraEnv: env });
+  t.after(async () => {
+    await s.close();
+    // The shells write their history as they end; remove the home once they are done.
+    await waitFor(() => {
+      home.remove();
+      return true;
+    }, 10000, "the test home removed");
+  });
+
+  await waitFor(async () => (await terminalFontSize(s)) === 13, 30000, "a terminal at the default size");
+
+  await click(s, '.titlebar button[aria-label="Settings"]');
+  await click(s, '.settings-sheet__page[data-page="terminal"]');
+  const field = await element(s, sizeField);
+  await s.call("POST", `/element/${field}/clear`, {});
+  await s.call("POST", `/element/${field}/value`, { text: "21" + enter });
+
+  await waitFor(async () => (await terminalFontSize(s)) === 21, 10000, "the terminal at 21px");
+  const modified = await s.run(
+    "done(document.querySelector('.settings-row[data-setting=\"terminal.fontSize\"]').hasAttribute('data-modified'))",
+  );
+  assert.equal(modified, true);
+  const file = readFileSync(join(home.dataDir, "settings.jsonc"), "utf8");
+  assert.match(file, /"terminal\.fontSize": 21\b/);
+
+  await s.close();
+  s = await Session.start({ home, extraEnv: env });
+  await waitFor(async () => (await terminalFontSize(s)) === 21, 30000, "the terminal at 21px after the restart");
+  await click(s, '.titlebar button[aria-label="Settings"]');
+  await click(s, '.settings-sheet__page[data-page="terminal"]');
+  const shown = await s.call("GET", `/element/${await element(s, sizeField)}/property/value`);
+  assert.equal(shown, "21");
+});

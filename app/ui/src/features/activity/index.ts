@@ -1,0 +1,1 @@
+export { ActivityDrawer, eventTime, exportChip, verifyChip } from './ActivityDrawer';

@@ -1,0 +1,291 @@
+import type { Terminal } from '@xterm/xterm';
+import {
+  useEffect,
+  useLayoutEffect,
+  useRef,
+  useState,
+  type MouseEvent,
+  type ReactNode,
+} from 'react';
+import { uiEvents } from '../../app/events';
+import type { UiAuditRequest } from '../../bridge/types';
+import { useI18n } from '../i18n';
+import {
+  blockText,
+  scrollToBlock,
+  type BlockMirror,
+  type MirroredBlock,
+} from '../terminal/blockMirror';
+import { canRerun, createBlockActions, type BlockApi } from './actions';
+import { BlockBar } from './BlockBar';
+import { writeClipboard } from './clipboard';
+import { clampRows, layoutBlocks, type OverlayLayout } from './layout';
+import {
+  clickMode,
+  clickSelect,
+  emptySelection,
+  keepExisting,
+  navigate,
+  type Selection,
+} from './selection';
+import { blockStatus } from './status';
+import './blocks.css';
+
+export interface BlockOverlayProps {
+  terminal: Terminal;
+  mirror: BlockMirror;
+  /** The pane's running session, or null. */
+  sessionId: string | null;
+  focused: boolean;
+  highlightCommands: boolean;
+  api: BlockApi;
+  record(request: UiAuditRequest): unknown;
+}
+
+const cursorLine = (term: Terminal) => term.buffer.active.baseY + term.buffer.active.cursorY;
+
+const sameLayout = (a: OverlayLayout | null, b: OverlayLayout | null) =>
+  JSON.stringify(a) === JSON.stringify(b);
+
+/** What the selection looks like from outside (tests, the composer): the selected keys. */
+declare global {
+  interface HTMLElement {
+    quorvaneBlocks?: { selection(): string[] };
+  }
+}
+
+/**
+ * The blocks of one pane drawn over its terminal: a stripe beside each block, a tint over the
+ * selected ones, a highlight of command lines and a bar at the top of each block.
+ */
+export function BlockOverlay(props: BlockOverlayProps) {
+  const { terminal, mirror } = props;
+  const { t, locale } = useI18n();
+  const root = useRef<HTMLDivElement>(null);
+  const latest = useRef(props);
+  useLayoutEffect(() => {
+    latest.current = props;
+  });
+  const [layout, setLayout] = useState<OverlayLayout | null>(null);
+  const [selection, setSelection] = useState<Selection>(emptySelection);
+  const selectionRef = useRef(selection);
+  useLayoutEffect(() => {
+    selectionRef.current = selection;
+  });
+  const [renaming, setRenaming] = useState<string | null>(null);
+  const [version, setVersion] = useState(0);
+  const [now, setNow] = useState(() => Date.now());
+
+  const actions = createBlockActions({
+    api: props.api,
+    mirror,
+    sessionId: () => props.sessionId,
+    screenText: (b) =>
+      blockText(b, cursorLine(terminal), (line) =>
+        (terminal.buffer.active.getLine(line)?.translateToString(true) ?? '').trimEnd(),
+      ),
+    clipboard: writeClipboard,
+    record: (r) => props.record(r),
+    t: () => t,
+    focus: () => terminal.focus(),
+  });
+
+  // One layout per animation frame, however many renders, scrolls and block changes arrive.
+  useEffect(() => {
+    let frame = 0;
+    const compute = () => {
+      frame = 0;
+      mirror.prune();
+      const parent = root.current?.parentElement;
+      const screen = terminal.element?.querySelector('.xterm-screen');
+      if (!parent || !screen) return;
+      const outer = parent.getBoundingClientRect();
+      const rect = screen.getBoundingClientRect();
+      const buf = terminal.buffer.active;
+      const next = layoutBlocks(
+        mirror.blocks,
+        { viewportY: buf.viewportY, rows: terminal.rows, cursorLine: cursorLine(terminal) },
+        {
+          top: rect.top - outer.top,
+          left: rect.left - outer.left,
+          width: rect.width,
+          height: rect.height,
+        },
+      );
+      // The pane's tool buttons float over the top-right corner; bars there stop short of them.
+      const tools = parent.closest('.pane')?.querySelector('.pane__tools')?.getBoundingClientRect();
+      if (next && tools && tools.width > 0) {
+        next.corner = { bottom: tools.bottom - outer.top, left: tools.left - outer.left };
+      }
+      const keys = mirror.blocks.map((b) => b.key);
+      setSelection((s) => keepExisting(s, keys));
+      setLayout((prev) => (sameLayout(prev, next) ? prev : next));
+    };
+    const schedule = () => {
+      if (frame === 0) frame = requestAnimationFrame(compute);
+    };
+    const offMirror = mirror.subscribe(() => {
+      setVersion((v) => v + 1);
+      schedule();
+    });
+    const subs = [
+      terminal.onRender(schedule),
+      terminal.onScroll(schedule),
+      terminal.onResize(schedule),
+      terminal.onData(() => {
+        if (selectionRef.current.keys.size > 0) setSelection(emptySelection);
+      }),
+    ];
+    const observer = new ResizeObserver(schedule);
+    if (root.current?.parentElement) observer.observe(root.current.parentElement);
+    schedule();
+    return () => {
+      if (frame !== 0) cancelAnimationFrame(frame);
+      offMirror();
+      for (const s of subs) s.dispose();
+      observer.disconnect();
+    };
+  }, [terminal, mirror]);
+
+  // Durations of running blocks advance once a second.
+  const anyRunning = mirror.blocks.some((b) => b.state === 'running');
+  useEffect(() => {
+    if (!anyRunning) return;
+    const id = setInterval(() => setNow(Date.now()), 1000);
+    return () => clearInterval(id);
+  }, [anyRunning]);
+
+  useEffect(() => {
+    const onNav = (e: Event) => {
+      if (!latest.current.focused) return;
+      const dir = (e as CustomEvent<{ dir?: number }>).detail?.dir;
+      if (dir !== 1 && dir !== -1) return;
+      mirror.prune();
+      const keys = mirror.blocks.map((b) => b.key);
+      const next = navigate(selectionRef.current, keys, dir);
+      setSelection(next);
+      const target = mirror.blocks.find((b) => b.key === next.anchor);
+      if (target) {
+        scrollToBlock(target, cursorLine(terminal), (line) =>
+          terminal.scrollToLine(Math.min(line, terminal.buffer.active.baseY)),
+        );
+      }
+    };
+    window.addEventListener(uiEvents.blockNav, onNav);
+    return () => window.removeEventListener(uiEvents.blockNav, onNav);
+  }, [terminal, mirror]);
+
+  useEffect(() => {
+    const el = root.current;
+    if (!el) return;
+    el.quorvaneBlocks = { selection: () => [...selectionRef.current.keys] };
+    return () => {
+      delete el.quorvaneBlocks;
+    };
+  }, []);
+
+  const byKey = new Map(mirror.blocks.map((b) => [b.key, b]));
+  const order = mirror.blocks.map((b) => b.key);
+  const select = (b: MirroredBlock, e: MouseEvent) => {
+    setSelection((s) => clickSelect(s, order, b.key, clickMode(e)));
+    terminal.focus();
+  };
+
+  const bar = (b: MirroredBlock, row: number, sticky: boolean, l: OverlayLayout) => {
+    const top = l.frame.top + row * l.cellHeight;
+    const width =
+      l.corner && top < l.corner.bottom
+        ? Math.max(0, Math.min(l.frame.width, l.corner.left - l.frame.left - 4))
+        : l.frame.width;
+    return (
+      <div
+        key={`${sticky ? 'sticky' : 'bar'}:${b.key}`}
+        className="blocks__bar-slot"
+        style={{ top, left: l.frame.left, width, height: l.cellHeight }}
+      >
+        <BlockBar
+          block={b}
+          t={t}
+          locale={locale}
+          now={now}
+          sticky={sticky}
+          renaming={renaming === b.key && !sticky}
+          rerunAllowed={canRerun(b, mirror, props.sessionId)}
+          onSelect={(e) => select(b, e)}
+          onStartRename={() => setRenaming(b.key)}
+          onRenameDone={(value) => {
+            setRenaming(null);
+            void actions.rename(b, value);
+          }}
+          onCopyOutput={() => void actions.copyOutput(b, selection)}
+          onCopyCommand={() => void actions.copyCommand(b)}
+          onRerun={() => void actions.rerun(b)}
+          onBookmark={() => void actions.toggleBookmark(b)}
+        />
+      </div>
+    );
+  };
+
+  const parts: ReactNode[] = [];
+  if (layout) {
+    const { frame, cellHeight, rows } = layout;
+    const span = (from: number, to: number) => ({
+      top: frame.top + from * cellHeight,
+      height: (to - from + 1) * cellHeight,
+    });
+    let stickyDone = false;
+    for (const l of layout.blocks) {
+      const b = byKey.get(l.key);
+      if (!b) continue;
+      const visible = clampRows(l.topRow, l.bottomRow, rows);
+      if (!visible) continue;
+      const cmd = l.commandRows && clampRows(l.commandRows.from, l.commandRows.to, rows);
+      if (props.highlightCommands && cmd) {
+        parts.push(
+          <div
+            key={`cmd:${l.key}`}
+            className="blocks__command"
+            data-cut={cmd.cut || undefined}
+            style={{ ...span(cmd.from, cmd.to), left: frame.left, width: frame.width }}
+          />,
+        );
+      }
+      const selected = selection.keys.has(l.key);
+      if (selected) {
+        parts.push(
+          <div
+            key={`tint:${l.key}`}
+            className="blocks__tint"
+            style={{ ...span(visible.from, visible.to), left: frame.left, width: frame.width }}
+          />,
+        );
+      }
+      const command = b.command === '' ? t('block-command-unknown') : b.command;
+      parts.push(
+        <button
+          key={`stripe:${l.key}`}
+          type="button"
+          className="blocks__stripe"
+          data-status={blockStatus(b)}
+          data-selected={selected || undefined}
+          data-block={l.key}
+          aria-label={t('block-select', { command })}
+          aria-pressed={selected}
+          style={{ ...span(visible.from, visible.to), left: Math.max(0, frame.left - 7) }}
+          onMouseDown={(e) => e.preventDefault()}
+          onClick={(e) => select(b, e)}
+        />,
+      );
+      if (l.topRow >= 0) parts.push(bar(b, l.topRow, false, layout));
+      if (l.sticky && !stickyDone) {
+        stickyDone = true;
+        parts.push(bar(b, 0, true, layout));
+      }
+    }
+  }
+  return (
+    <div ref={root} className="blocks" data-version={version}>
+      {parts}
+    </div>
+  );
+}

@@ -1,0 +1,72 @@
+import { blockRange, commandRows, type MirroredBlock } from '../terminal/blockMirror';
+
+// Where each block lies on screen, in rows relative to the first visible line. Rows may fall
+// outside 0 .. rows-1: a block whose prompt scrolled away still draws its stripe over the part
+// that is visible, and its bar sticks to the top row.
+
+export interface ScreenFrame {
+  top: number;
+  left: number;
+  width: number;
+  height: number;
+}
+
+export interface BlockLayout {
+  key: string;
+  topRow: number;
+  bottomRow: number;
+  sticky: boolean;
+  commandRows: { from: number; to: number } | null;
+}
+
+export interface OverlayLayout {
+  frame: ScreenFrame;
+  cellHeight: number;
+  rows: number;
+  blocks: BlockLayout[];
+  /** Where the pane's own tool buttons sit over the screen's top-right corner, if anywhere. */
+  corner?: { bottom: number; left: number } | null;
+}
+
+export interface ViewLines {
+  /** Buffer line shown on the first row. */
+  viewportY: number;
+  rows: number;
+  /** Buffer line of the cursor. */
+  cursorLine: number;
+}
+
+/** The layout, or null when there is nothing to draw on (no rows, or a screen without height). */
+export function layoutBlocks(
+  blocks: readonly MirroredBlock[],
+  view: ViewLines,
+  frame: ScreenFrame,
+): OverlayLayout | null {
+  if (view.rows <= 0 || frame.height <= 0) return null;
+  const out: BlockLayout[] = [];
+  for (const b of blocks) {
+    const range = blockRange(b, view.cursorLine);
+    const topRow = range.top - view.viewportY;
+    const bottomRow = range.bottom - view.viewportY;
+    if (bottomRow < 0 || topRow >= view.rows) continue;
+    const cmd = commandRows(b);
+    out.push({
+      key: b.key,
+      topRow,
+      bottomRow,
+      sticky: topRow < 0 && bottomRow >= 1,
+      commandRows: cmd && {
+        from: cmd.from - view.viewportY,
+        to: cmd.to - view.viewportY,
+      },
+    });
+  }
+  return { frame, cellHeight: frame.height / view.rows, rows: view.rows, blocks: out };
+}
+
+/** A row span clamped to the view, or null when none of it is visible. */
+export function clampRows(from: number, to: number, rows: number) {
+  const a = Math.max(0, from);
+  const b = Math.min(rows - 1, to);
+  return a <= b ? { from: a, to: b, cut: from < 0 } : null;
+}

@@ -1,0 +1,117 @@
+import {
+  createContext,
+  useContext,
+  useEffect,
+  useMemo,
+  useSyncExternalStore,
+  type ReactNode,
+} from 'react';
+import { InertTilePlatform, type TilePlatform } from '../../app/tiles';
+import { useApp, useAppStore } from '../app-store';
+import { useI18n } from '../i18n';
+import { useWorkspaceStore } from '../workspace/WorkspaceProvider';
+import { resolveBindings, sanitizeBindings, type ResolvedBindings } from './bindings';
+import { createDispatcher, type Dispatch } from './dispatcher';
+import type { CommandContext } from './run';
+import { chordFromEvent, isMacPlatform } from './shortcuts';
+import { commandListOf, type CommandDef, type TileCommand } from './table';
+
+/**
+ * What a tile platform may offer beyond the shell's needs: the commands its running tiles
+ * registered, and a way to hear when that list is replaced (a tile started or stopped).
+ */
+export interface TileCommandSource {
+  commands(): readonly TileCommand[];
+  subscribeCommands(listener: () => void): () => void;
+}
+
+export type CommandTiles = TilePlatform & Partial<TileCommandSource>;
+
+interface CommandValue {
+  dispatch: Dispatch;
+  context: CommandContext;
+  tiles: CommandTiles;
+}
+
+const CommandCtx = createContext<CommandValue | null>(null);
+
+const noTileCommands: readonly TileCommand[] = [];
+const noSubscription = () => () => {};
+
+export function CommandProvider({
+  tiles = InertTilePlatform,
+  children,
+}: {
+  tiles?: CommandTiles;
+  children: ReactNode;
+}) {
+  const app = useAppStore();
+  const workspace = useWorkspaceStore();
+  const { dir } = useI18n();
+  const value = useMemo<CommandValue>(() => {
+    const context: CommandContext = { app, workspace, dir, tiles };
+    return { dispatch: createDispatcher(context), context, tiles };
+  }, [app, workspace, dir, tiles]);
+  return <CommandCtx.Provider value={value}>{children}</CommandCtx.Provider>;
+}
+
+function useCommandValue(): CommandValue {
+  const value = useContext(CommandCtx);
+  if (!value) throw new Error('useDispatch must be used inside <CommandProvider>');
+  return value;
+}
+
+export function useDispatch(): Dispatch {
+  return useCommandValue().dispatch;
+}
+
+/** The stores, direction and tile platform that commands run against (the palette's context). */
+export function useCommandContext(): CommandContext {
+  return useCommandValue().context;
+}
+
+/** The built-in table, then the commands of running tiles; follows tiles starting and stopping. */
+export function useCommandList(): readonly CommandDef[] {
+  const source: CommandTiles = useContext(CommandCtx)?.tiles ?? InertTilePlatform;
+  const subscribe = useMemo(
+    () => source.subscribeCommands?.bind(source) ?? noSubscription,
+    [source],
+  );
+  const tileCommands = useSyncExternalStore(subscribe, () => source.commands?.() ?? noTileCommands);
+  return useMemo(() => commandListOf(tileCommands), [tileCommands]);
+}
+
+/** The effective shortcuts of the command list under the user's `keyboard.bindings`. */
+export function useResolvedBindings(): ResolvedBindings {
+  const list = useCommandList();
+  const raw = useApp((s) => s.settings.values['keyboard.bindings']);
+  return useMemo(() => resolveBindings(sanitizeBindings(raw), isMacPlatform(), list), [raw, list]);
+}
+
+/**
+ * The global shortcut listener: one capture-phase keydown listener on the window, so a bound
+ * shortcut reaches its command before any focused field, the composer or the terminal sees it.
+ */
+export function useShortcutListener(): void {
+  const dispatch = useDispatch();
+  const bindings = useResolvedBindings();
+  const app = useAppStore();
+  useEffect(() => {
+    const onKey = (event: KeyboardEvent) => {
+      if (app.getState().shortcutsPaused) return;
+      const chord = chordFromEvent(event);
+      if (chord === null || !Object.hasOwn(bindings.byChord, chord)) return;
+      const id = bindings.byChord[chord];
+      event.preventDefault();
+      event.stopPropagation();
+      void dispatch(id, 'key');
+    };
+    window.addEventListener('keydown', onKey, true);
+    return () => window.removeEventListener('keydown', onKey, true);
+  }, [dispatch, bindings, app]);
+}
+
+export function ShortcutListener(): null {
+  useShortcutListener();
+  return null;
+}

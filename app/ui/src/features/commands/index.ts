@@ -1,0 +1,17 @@
+export * from './shortcuts';
+export * from './table';
+export * from './bindings';
+export { executeCommand, isCommandEnabled } from './run';
+export type { CommandContext } from './run';
+export { createDispatcher, duplicateWindowMs } from './dispatcher';
+export type { Clock, CommandSource, Dispatch } from './dispatcher';
+export {
+  CommandProvider,
+  ShortcutListener,
+  useCommandContext,
+  useCommandList,
+  useDispatch,
+  useResolvedBindings,
+  useShortcutListener,
+} from './CommandProvider';
+export type { CommandTiles, TileCommandSource } from './CommandProvider';

@@ -1,0 +1,193 @@
+// Whether a command can run now, and what it does. Every source (keys, palette, menu) ends here.
+import { emitUi, uiEvents } from '../../app/events';
+import type { TilePlatform } from '../../app/tiles';
+import type { AppStore } from '../app-store';
+import type { Direction as TextDirection } from '../i18n';
+import { nextPalette } from '../theme/palettes';
+import { confirmClose, defaultLaunch } from '../workspace/labels';
+import type { WorkspaceStore, WorkspaceTab } from '../workspace/store';
+import { shownPanes, stackMembers, type Direction } from '../workspace/tree';
+
+export interface CommandContext {
+  app: AppStore;
+  workspace: WorkspaceStore;
+  dir: TextDirection;
+  /** Absent in the native menu's context, which knows no tile commands. */
+  tiles?: Pick<TilePlatform, 'hasCommand' | 'runCommand' | 'isCovered'>;
+}
+
+const alwaysPrefixes = ['palette.', 'settings.', 'keyboard.', 'theme.', 'sidebar.', 'fold.'];
+const alwaysIds: ReadonlySet<string> = new Set([
+  'tab.new',
+  'attachments.openFolder',
+  'viewer.toggle',
+  'viewer.openFile',
+  'viewer.toggleMode',
+  'viewer.toggleWrap',
+  'app.quit',
+  'app.restart',
+  'app.reload',
+  'titlebar.toggle',
+  'activity.toggle',
+  'help.open',
+  'app.checkUpdates',
+  'overlays.toggle',
+]);
+const splitPrefixes = [
+  'pane.next',
+  'pane.prev',
+  'pane.focus',
+  'pane.resize',
+  'pane.even',
+  'pane.swap',
+];
+const stackIds: ReadonlySet<string> = new Set(['pane.stackNext', 'pane.stackPrev', 'pane.unstack']);
+
+function activeTabOf(ctx: CommandContext): WorkspaceTab | undefined {
+  const ws = ctx.workspace.getState();
+  return ws.tabs.find((t) => t.id === ws.activeTab);
+}
+
+function gotoIndex(id: string): number | null {
+  const m = /^tab\.goto\.([1-9])$/.exec(id);
+  return m ? Number(m[1]) : null;
+}
+
+export function isCommandEnabled(id: string, ctx: CommandContext): boolean {
+  if (ctx.tiles?.hasCommand(id)) return true;
+  const ws = ctx.workspace.getState();
+  if (id === 'tab.reopen') return ws.closedTabs.length > 0;
+  if (alwaysIds.has(id) || alwaysPrefixes.some((p) => id.startsWith(p))) return true;
+  const n = gotoIndex(id);
+  if (n !== null) return ws.tabs.length >= n;
+  if (['tab.next', 'tab.prev', 'tab.moveLeft', 'tab.moveRight'].includes(id)) {
+    return ws.tabs.length > 1;
+  }
+  const tab = activeTabOf(ctx);
+  if (!tab) return false;
+  const shown = shownPanes(tab.root).length;
+  if (splitPrefixes.some((p) => id.startsWith(p))) return shown > 1 && tab.zoomed === null;
+  if (id === 'pane.zoom') return shown > 1;
+  if (stackIds.has(id)) return stackMembers(tab.root, tab.activePane).length >= 2;
+  return true;
+}
+
+/** The side the user sees: in a right-to-left locale the left arrow points at the inline end. */
+function directionOf(side: string, dir: TextDirection): Direction | null {
+  switch (side) {
+    case 'Up':
+      return 'up';
+    case 'Down':
+      return 'down';
+    case 'Left':
+      return dir === 'rtl' ? 'inline-end' : 'inline-start';
+    case 'Right':
+      return dir === 'rtl' ? 'inline-start' : 'inline-end';
+    default:
+      return null;
+  }
+}
+
+const resizeStep = 0.05;
+
+type Effect = (ctx: CommandContext) => void;
+
+const ws = (ctx: CommandContext) => ctx.workspace.getState();
+const app = (ctx: CommandContext) => ctx.app.getState();
+const event =
+  (name: string, detail?: unknown): Effect =>
+  () =>
+    emitUi(name, detail);
+
+const effects: Readonly<Record<string, Effect>> = {
+  'tab.new': (c) => void ws(c).newTab(defaultLaunch(app(c).settings.values)),
+  'tab.close': (c) => {
+    const id = ws(c).activeTab;
+    if (id) ws(c).requestClose('tab', id, confirmClose(app(c).settings.values));
+  },
+  'tab.reopen': (c) => void ws(c).reopenTab(),
+  'tab.next': (c) => ws(c).cycleTab(1),
+  'tab.prev': (c) => ws(c).cycleTab(-1),
+  'tab.moveLeft': (c) => ws(c).moveActiveTab(c.dir === 'rtl' ? 1 : -1),
+  'tab.moveRight': (c) => ws(c).moveActiveTab(c.dir === 'rtl' ? -1 : 1),
+  'tab.rename': (c) => app(c).requestTabRename(ws(c).activeTab),
+  'pane.splitRight': (c) => void ws(c).split('row'),
+  'pane.splitDown': (c) => void ws(c).split('column'),
+  'pane.close': (c) => {
+    const tab = activeTabOf(c);
+    if (tab) ws(c).requestClose('pane', tab.activePane, confirmClose(app(c).settings.values));
+  },
+  'pane.next': (c) => ws(c).cyclePane(1),
+  'pane.prev': (c) => ws(c).cyclePane(-1),
+  'pane.even': (c) => ws(c).evenOut(),
+  'pane.zoom': (c) => ws(c).toggleZoom(),
+  'pane.stackNew': (c) => void ws(c).newInStack(),
+  'pane.stackNext': (c) => ws(c).stepStack(1),
+  'pane.stackPrev': (c) => ws(c).stepStack(-1),
+  'pane.unstack': (c) => ws(c).unstack(),
+  'pane.rename': (c) => app(c).requestRename(activeTabOf(c)?.activePane ?? null),
+  'find.open': event(uiEvents.find),
+  'pane.attach': (c) => emitUi(uiEvents.attachPick, { paneId: activeTabOf(c)?.activePane ?? null }),
+  'viewer.toggle': (c) => app(c).setViewerOpen(!app(c).viewerOpen),
+  'viewer.openFile': event(uiEvents.viewerPick),
+  'viewer.toggleMode': (c) => app(c).setViewerMode(app(c).viewerMode === 'raw' ? 'preview' : 'raw'),
+  'viewer.toggleWrap': (c) => app(c).setViewerFormat({ wrap: !app(c).viewerFormat.wrap }),
+  'attachments.openFolder': event(uiEvents.attachmentsFolder),
+  'block.prev': event(uiEvents.blockNav, { dir: -1 }),
+  'block.next': event(uiEvents.blockNav, { dir: 1 }),
+  'palette.open': (c) => app(c).setPaletteOpen(true),
+  'settings.open': (c) => app(c).setSettingsOpen(true),
+  'keyboard.open': (c) => app(c).setSettingsOpen(true, 'keyboard'),
+  'theme.choose': (c) => app(c).setSettingsOpen(true, 'appearance'),
+  'theme.next': (c) => void app(c).setThemeName(nextPalette(app(c).themeName)),
+  'app.quit': (c) => void app(c).requestQuit(),
+  'app.restart': event(uiEvents.restartRequested),
+  'app.reload': (c) => void app(c).reloadWindow(),
+  'titlebar.toggle': (c) => app(c).setTitleBarOpen(!app(c).titleBarOpen),
+  'activity.toggle': (c) => void app(c).setActivityOpen(!app(c).activityOpen),
+  'help.open': (c) => app(c).showHelp('shell.welcome'),
+  'app.checkUpdates': event(uiEvents.updateCheck),
+  'sidebar.toggle': (c) => app(c).setSidebarOpen(!app(c).sidebarOpen),
+  'sidebar.focus': (c) => app(c).focusSidebar(),
+  'overlays.toggle': (c) =>
+    void app(c).setSetting(
+      'appearance.tileOverlays',
+      app(c).settings.values['appearance.tileOverlays'] === false,
+    ),
+  'fold.new': event(uiEvents.foldNew),
+  'fold.panel': event(uiEvents.foldPanel, { smart: true }),
+  'fold.list': event(uiEvents.foldPanel, { all: true }),
+};
+
+function effectOf(id: string): Effect | null {
+  if (Object.hasOwn(effects, id)) return effects[id];
+  const n = gotoIndex(id);
+  if (n !== null) {
+    return (c) => {
+      const tab = ws(c).tabs[n - 1];
+      if (tab) ws(c).activateTab(tab.id);
+    };
+  }
+  const m = /^pane\.(focus|resize|swap)(Left|Right|Up|Down)$/.exec(id);
+  if (!m) return null;
+  const [, kind, side] = m;
+  return (c) => {
+    const d = directionOf(side, c.dir)!;
+    if (kind === 'focus') ws(c).focusDirection(d);
+    else if (kind === 'resize') ws(c).resizeActive(d, resizeStep);
+    else ws(c).swapActive(d);
+  };
+}
+
+/**
+ * Runs the command when it is enabled. A tile command answers what its tile platform answers;
+ * disabled and unknown ids answer false and do nothing.
+ */
+export function executeCommand(id: string, ctx: CommandContext): boolean | Promise<boolean> {
+  if (!isCommandEnabled(id, ctx)) return false;
+  if (ctx.tiles?.hasCommand(id)) return ctx.tiles.runCommand(id);
+  const effect = effectOf(id);
+  if (!effect) return false;
+  effect(ctx);
+  return true;
+}

@@ -1,0 +1,4 @@
+export { buildAppMenu } from './buildAppMenu';
+export type { AppMenuOptions, BuiltAppMenu } from './buildAppMenu';
+export { appMenuLayout, macOnlyItems, nativeItemMessage } from './layout';
+export type { MenuEntry, MenuSpec } from './layout';

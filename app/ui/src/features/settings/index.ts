@@ -1,0 +1,14 @@
+export { SettingsSheet } from './SettingsSheet';
+export type { SettingsSheetProps } from './SettingsSheet';
+export {
+  defaultFontName,
+  precheckSetting,
+  searchable,
+  settingHelpAnchor,
+  settingMessageId,
+  settingsPages,
+} from './model';
+export type { SettingsPage } from './model';
+export { parseEnvLines, profileFromForm, profileIdFor, storedProfiles } from './profiles';
+export type { ProfileForm, ShellProfile } from './profiles';
+export { SettingsRegistryCopy } from './registry';
