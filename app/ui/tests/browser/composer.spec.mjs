@@ -86,6 +86,15 @@ describe('composer in the preview', () => {
     // Ctrl+C clears the text without sending anything.
     await page.keyboard.press('Control+c');
     assert.equal(await editorText(page), '');
+    // Ctrl+R searches the history; Enter puts the picked command in the composer.
+    await page.keyboard.type('from');
+    await page.keyboard.press('Control+r');
+    const search = page.locator(`${composerSel} .history__search`);
+    await search.waitFor();
+    assert.equal(await search.inputValue(), 'from');
+    await page.keyboard.press('Enter');
+    await search.waitFor({ state: 'detached' });
+    assert.equal(await editorText(page), 'echo from composer');
   });
 
   test('git ch and Tab offer checkout and cherry-pick', async () => {

@@ -10,12 +10,12 @@ import {
   quoteForShell,
   type CompletionEngine,
 } from '../completion';
-import { detectAgent } from '../sidebar/model';
 import type { PaneHandle } from '../terminal/TerminalView';
 import type { SessionStatus } from '../terminal/sessionController';
 import { Composer, type ComposerHandle } from './Composer';
 import { PasteGuard, type HeldPaste, type PasteChoice } from './PasteGuard';
 import { analyzePaste, joinWrapped, looksWrapped, pasteForm } from './pasteGuard';
+import { hideRule } from './text';
 import './composer.css';
 
 // The composer's side of a terminal pane: when it shows and takes the input, what it knows of
@@ -33,18 +33,6 @@ export interface ComposerHostProps {
   focused: boolean;
   api: TerminalClient;
   settings: Record<string, Json>;
-}
-
-export type HideRule = 'show' | 'now' | 'later';
-
-export function hideRule(
-  hideWhileRunning: boolean,
-  running: boolean,
-  alternateScreen: boolean,
-  command: string,
-): HideRule {
-  if (!hideWhileRunning || !running) return 'show';
-  return alternateScreen || detectAgent(command, null) !== null ? 'now' : 'later';
 }
 
 const printable = (e: KeyboardEvent) =>
