@@ -173,4 +173,31 @@ describe('composer in the preview', () => {
     await guard.waitFor({ state: 'detached' });
     assert.doesNotMatch((await screen(page)).text, /sudo rm/);
   });
+
+  test('attached files become chips and follow the command as escaped paths', async () => {
+    const page = await open();
+    await page.evaluate(() => {
+      const paneId = document.querySelector('.panes:not([hidden]) .pane[data-active] .term__host')
+        .dataset.paneTerminal;
+      const paths = ['/home/preview/shot one.png', '/home/preview/notes.txt'];
+      window.dispatchEvent(
+        new CustomEvent('quorvane:attach', { detail: { paneId, paths, via: 'pick' } }),
+      );
+    });
+    const chips = page.locator(`${composerSel} .composer__chips`);
+    await chips.waitFor();
+    assert.equal(
+      (await chips.getAttribute('aria-label')).replace(/[\u2068\u2069]/g, ''),
+      '2 attached files',
+    );
+    await chips.locator('li', { hasText: 'notes.txt' }).locator('.composer__chip-remove').click();
+    assert.equal(await chips.locator('li').count(), 1);
+    await page.keyboard.type('echo');
+    await page.keyboard.press('Enter');
+    await until(
+      async () => (await screen(page)).blocks.includes('echo /home/preview/shot\\ one.png'),
+      'the command with the attachment',
+    );
+    await chips.waitFor({ state: 'detached' });
+  });
 });
