@@ -199,5 +199,22 @@ describe('composer in the preview', () => {
       'the command with the attachment',
     );
     await chips.waitFor({ state: 'detached' });
+    // A pasted image is saved and attached.
+    await page.evaluate(() => {
+      const data = new DataTransfer();
+      data.items.add(
+        new File([new Uint8Array([137, 80, 78, 71])], 'shot.png', { type: 'image/png' }),
+      );
+      document
+        .querySelector('.panes:not([hidden]) .pane[data-active] .xterm-helper-textarea')
+        .dispatchEvent(
+          new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }),
+        );
+    });
+    await chips.waitFor();
+    assert.equal(
+      await chips.locator('li').getAttribute('title'),
+      '/home/preview/attachments/pasted-4.png',
+    );
   });
 });
