@@ -70,6 +70,29 @@ find-results = { $current } of { $total }
 find-none = No results
 find-invalid = Invalid regular expression
 
+## Composer
+
+composer-label = Command input
+composer-placeholder = Type a command · Enter runs · Shift+Enter adds a line · Tab completes
+composer-running = Running · keys go to the program
+completion-kind-command = Command
+completion-kind-subcommand = Subcommand
+completion-kind-option = Option
+completion-kind-value = Value
+completion-kind-file = File
+completion-kind-folder = Folder
+completion-kind-history = From history
+paste-guard-title = Review this paste · lines: { $count }
+paste-guard-paste = Paste
+paste-guard-cancel = Cancel
+attach-list-label =
+    { $count ->
+        [one] 1 attached file
+       *[other] { $count } attached files
+    }
+attach-open = Open “{ $name }” in the viewer
+attach-remove = Remove “{ $name }”
+
 ## Document viewer
 
 viewer-title = Document viewer

@@ -22,7 +22,8 @@ import {
   registerPathLinks,
   type OpenHow,
 } from '../links';
-import { BlockOverlay, BlocksBanner } from '../blocks';
+import { BlockOverlay, BlocksBanner, PaneHistory } from '../blocks';
+import { ComposerHost } from '../composer/ComposerHost';
 import { BlockMirror, type LineMarker } from './blockMirror';
 import { FindBar } from './FindBar';
 import { parseMark } from './marks';
@@ -455,6 +456,25 @@ export function TerminalView(props: TerminalViewProps) {
           highlightCommands={props.settings['blocks.highlightCommands'] !== false}
           api={props.api}
           record={props.record}
+        />
+      )}
+      {pane && (
+        <PaneHistory
+          paneId={props.paneId}
+          pane={pane}
+          api={props.api}
+          settings={props.settings}
+          record={props.record}
+        />
+      )}
+      {pane && (
+        <ComposerHost
+          paneId={props.paneId}
+          pane={pane}
+          status={status}
+          focused={props.focused}
+          api={props.api}
+          settings={props.settings}
         />
       )}
       {waiting && (
