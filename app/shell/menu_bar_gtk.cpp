@@ -142,8 +142,8 @@ GtkWidget* MenuBar::make_widget(const std::shared_ptr<MenuNode>& node)
         auto found = bar->m_nodes.find(w);
         if (found == bar->m_nodes.end())
             return;
-        auto [from, to] = bar->m_widgets.equal_range(found->second.get());
-        for (auto it = from; it != to; ++it) {
+        auto range = bar->m_widgets.equal_range(found->second.get());
+        for (auto it = range.first; it != range.second; ++it) {
             if (it->second.widget == w) {
                 bar->m_widgets.erase(it);
                 break;
