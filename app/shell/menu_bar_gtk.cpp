@@ -268,15 +268,19 @@ json MenuBar::snapshot(GtkWidget* shell) const
             {"enabled", static_cast<bool>(gtk_widget_get_sensitive(w))}};
         if (auto node = m_nodes.find(w); node != m_nodes.end())
             entry["id"] = node->second->id;
-        // What the label really shows, read back from GTK rather than from the books.
-        if (GtkWidget* label = gtk_bin_get_child(GTK_BIN(w)); label && GTK_IS_ACCEL_LABEL(label)) {
-            guint key = 0;
-            GdkModifierType mods{};
-            gtk_accel_label_get_accel(GTK_ACCEL_LABEL(label), &key, &mods);
-            if (key != 0)
-                entry["accelerator"] = accelerator_text({key, static_cast<unsigned>(mods)})
-                    .value_or(fmt::format("?{}", key));
+        // What the window's accelerator group really holds for the item, read back from GTK
+        // rather than from the books.
+        GList* closures = gtk_widget_list_accel_closures(w);
+        for (GList* c = closures; c; c = c->next) {
+            GtkAccelKey* key = gtk_accel_group_find(m_accels,
+                +[](GtkAccelKey*, GClosure* closure, gpointer wanted) -> gboolean {
+                    return closure == wanted;
+                }, c->data);
+            if (key)
+                entry["accelerator"] = accelerator_text({key->accel_key, key->accel_mods})
+                    .value_or(fmt::format("?{}", key->accel_key));
         }
+        g_list_free(closures);
         if (GTK_IS_CHECK_MENU_ITEM(w))
             entry["checked"] = static_cast<bool>(
                 gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(w)));
