@@ -27,5 +27,7 @@ export default defineConfig({
     include: ['tests/unit/**/*.test.{ts,tsx}'],
     environment: 'jsdom',
     restoreMocks: true,
+    // jsdom tests that mount the whole shell take seconds on a loaded build machine.
+    testTimeout: 30_000,
   },
 });

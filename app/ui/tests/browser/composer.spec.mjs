@@ -86,6 +86,15 @@ describe('composer in the preview', () => {
     // Ctrl+C clears the text without sending anything.
     await page.keyboard.press('Control+c');
     assert.equal(await editorText(page), '');
+    // Ctrl+R searches the history; Enter puts the picked command in the composer.
+    await page.keyboard.type('from');
+    await page.keyboard.press('Control+r');
+    const search = page.locator(`${composerSel} .history__search`);
+    await search.waitFor();
+    assert.equal(await search.inputValue(), 'from');
+    await page.keyboard.press('Enter');
+    await search.waitFor({ state: 'detached' });
+    assert.equal(await editorText(page), 'echo from composer');
   });
 
   test('git ch and Tab offer checkout and cherry-pick', async () => {
@@ -163,5 +172,49 @@ describe('composer in the preview', () => {
     await guard.getByRole('button', { name: 'Cancel' }).click();
     await guard.waitFor({ state: 'detached' });
     assert.doesNotMatch((await screen(page)).text, /sudo rm/);
+  });
+
+  test('attached files become chips and follow the command as escaped paths', async () => {
+    const page = await open();
+    await page.evaluate(() => {
+      const paneId = document.querySelector('.panes:not([hidden]) .pane[data-active] .term__host')
+        .dataset.paneTerminal;
+      const paths = ['/home/preview/shot one.png', '/home/preview/notes.txt'];
+      window.dispatchEvent(
+        new CustomEvent('quorvane:attach', { detail: { paneId, paths, via: 'pick' } }),
+      );
+    });
+    const chips = page.locator(`${composerSel} .composer__chips`);
+    await chips.waitFor();
+    assert.equal(
+      (await chips.getAttribute('aria-label')).replace(/[\u2068\u2069]/g, ''),
+      '2 attached files',
+    );
+    await chips.locator('li', { hasText: 'notes.txt' }).locator('.composer__chip-remove').click();
+    assert.equal(await chips.locator('li').count(), 1);
+    await page.keyboard.type('echo');
+    await page.keyboard.press('Enter');
+    await until(
+      async () => (await screen(page)).blocks.includes('echo /home/preview/shot\\ one.png'),
+      'the command with the attachment',
+    );
+    await chips.waitFor({ state: 'detached' });
+    // A pasted image is saved and attached.
+    await page.evaluate(() => {
+      const data = new DataTransfer();
+      data.items.add(
+        new File([new Uint8Array([137, 80, 78, 71])], 'shot.png', { type: 'image/png' }),
+      );
+      document
+        .querySelector('.panes:not([hidden]) .pane[data-active] .xterm-helper-textarea')
+        .dispatchEvent(
+          new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }),
+        );
+    });
+    await chips.waitFor();
+    assert.equal(
+      await chips.locator('li').getAttribute('title'),
+      '/home/preview/attachments/pasted-4.png',
+    );
   });
 });

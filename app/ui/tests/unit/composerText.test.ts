@@ -3,6 +3,7 @@ import { describe, expect, test } from 'vitest';
 import {
   baseName,
   folderLabel,
+  hideRule,
   HistoryNavigator,
   isImageName,
   nextSuggestionWord,
@@ -91,3 +92,17 @@ test('chip names and icons', () => {
   expect(isImageName('a.jpeg')).toBe(true);
   expect(isImageName('a.svg')).toBe(false);
 });
+
+test.each([
+  [true, false, false, 'ls', 'show'],
+  [false, true, true, 'claude', 'show'],
+  [true, true, false, 'sleep 5', 'later'],
+  [true, true, true, 'less README.md', 'now'],
+  [true, true, false, 'claude --resume', 'now'],
+  [true, true, false, 'npx @openai/codex', 'now'],
+])(
+  'hide rule (setting %s, running %s, alternate %s, %j) is %s',
+  (setting, running, alt, command, rule) => {
+    expect(hideRule(setting, running, alt, command)).toBe(rule);
+  },
+);

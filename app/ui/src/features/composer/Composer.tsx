@@ -13,6 +13,7 @@ import { EditorView, keymap, placeholder, type KeyBinding } from '@codemirror/vi
 import { useEffect, useImperativeHandle, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import type { UiAuditRequest } from '../../bridge/types';
 import type { CompletionEngine, CompletionResult, Suggestion } from '../completion';
+import { HistoryPanel, type HistoryItem } from '../blocks';
 import { useI18n } from '../i18n';
 import {
   composerLook,
@@ -51,6 +52,8 @@ export interface ComposerHandle {
   paste(text: string): void;
   /** A key typed into the terminal while the composer takes the input. */
   type(text: string): void;
+  /** Enter pressed at the terminal while the composer takes the input. */
+  submit(): void;
   hasFocus(): boolean;
 }
 
@@ -59,7 +62,8 @@ export interface ComposerProps {
   /** Hidden keeps the editor and its state; only the view goes. */
   hidden?: boolean;
   active: boolean;
-  history: readonly string[];
+  /** The history panel's items; their commands are what recall and suggestions use. */
+  historyItems: readonly HistoryItem[];
   folder: string | null;
   branch: string | null;
   suggestions: boolean;
@@ -74,7 +78,6 @@ export interface ComposerProps {
   /** The text went to the shell: the composer waits for the next prompt. */
   onSent(): void;
   onTogglePassthrough(): void;
-  onOpenHistory(query: string): void;
   onOpenFile(path: string): void;
   record(request: UiAuditRequest): void;
 }
@@ -120,8 +123,14 @@ export function Composer({ ref, ...props }: ComposerProps) {
   const guardRef = useRef(guard);
   const [note, setNote] = useState<JoinNote | null>(null);
   const noteRef = useRef(note);
-  const nav = useMemo(() => new HistoryNavigator(props.history), [props.history]);
+  const historyCommands = useMemo(
+    () => props.historyItems.map((i) => i.command),
+    [props.historyItems],
+  );
+  const nav = useMemo(() => new HistoryNavigator(historyCommands), [historyCommands]);
+  const [historyQuery, setHistoryQuery] = useState<string | null>(null);
   const navRef = useRef(nav);
+  const submitRef = useRef<(v: EditorView) => boolean>(() => false);
   useLayoutEffect(() => {
     latest.current = props;
     tr.current = t;
@@ -282,6 +291,8 @@ export function Composer({ ref, ...props }: ComposerProps) {
       return true;
     };
 
+    submitRef.current = submit;
+
     const complete = (v: EditorView): boolean => {
       if (completionStatus(v.state) === 'active') return moveCompletionSelection(true)(v);
       if (asking || completionStatus(v.state) === 'pending') return true;
@@ -381,7 +392,7 @@ export function Composer({ ref, ...props }: ComposerProps) {
         key: 'Ctrl-r',
         run: (v) => {
           if (!p().active) return false;
-          p().onOpenHistory(docText(v));
+          setHistoryQuery(docText(v));
           p().record({ action: 'ui.composer.history.open' });
           return true;
         },
@@ -515,6 +526,10 @@ export function Composer({ ref, ...props }: ComposerProps) {
         const v = viewRef.current;
         if (v) v.dispatch(v.state.replaceSelection(text), { userEvent: 'input.type' });
       },
+      submit: () => {
+        const v = viewRef.current;
+        if (v) submitRef.current(v);
+      },
       hasFocus: () => viewRef.current?.hasFocus ?? false,
     }),
     [],
@@ -533,16 +548,44 @@ export function Composer({ ref, ...props }: ComposerProps) {
           EditorView.contentAttributes.of({ 'aria-label': t('composer-label') }),
         ]),
         setSuggestionConfig.of({
-          history: props.history,
+          history: historyCommands,
           enabled: props.active && props.suggestions,
         }),
       ],
     });
-  }, [props.active, props.history, props.suggestions, t]);
+  }, [props.active, historyCommands, props.suggestions, t]);
+
+  const pickHistory = (item: HistoryItem, run: boolean) => {
+    const v = viewRef.current;
+    setHistoryQuery(null);
+    if (!v) return;
+    latest.current.record({
+      action: 'ui.composer.history.pick',
+      details: { via: run ? 'run' : 'insert', source: item.fromShell ? 'shell' : 'quorvane' },
+    });
+    v.dispatch({
+      changes: { from: 0, to: v.state.doc.length, insert: item.command },
+      selection: { anchor: item.command.length },
+    });
+    navRef.current.end();
+    if (run) submitRef.current(v);
+    v.focus();
+  };
 
   const keepFocus = (e: React.MouseEvent) => e.preventDefault();
   return (
     <div className="composer" data-active={props.active || undefined} hidden={props.hidden}>
+      {historyQuery !== null && (
+        <HistoryPanel
+          items={props.historyItems}
+          initialQuery={historyQuery}
+          onPick={pickHistory}
+          onClose={(escaped) => {
+            setHistoryQuery(null);
+            if (escaped) viewRef.current?.focus();
+          }}
+        />
+      )}
       {guard && <PasteGuard held={guard} onChoice={decide} />}
       {note && (
         <div className="composer__note" role="status">

@@ -3,29 +3,26 @@ import { emitUi, uiEvents } from '../../app/events';
 import type { TerminalClient } from '../../bridge/terminal';
 import type { HistoryEntry, Json, UiAuditRequest } from '../../bridge/types';
 import { useAppStore } from '../app-store';
+import { mergeHistory } from '../blocks';
 import {
   createCompletionContext,
   createCompletionEngine,
   quoteForShell,
   type CompletionEngine,
 } from '../completion';
-import { detectAgent } from '../sidebar/model';
 import type { PaneHandle } from '../terminal/TerminalView';
 import type { SessionStatus } from '../terminal/sessionController';
 import { Composer, type ComposerHandle } from './Composer';
 import { PasteGuard, type HeldPaste, type PasteChoice } from './PasteGuard';
 import { analyzePaste, joinWrapped, looksWrapped, pasteForm } from './pasteGuard';
+import { hideRule } from './text';
 import './composer.css';
 
 // The composer's side of a terminal pane: when it shows and takes the input, what it knows of
 // the folder and its history, the keys and pastes that reach the terminal, and attachments.
 
-/** Asks the pane's history panel to open with a query: {paneId, query}. */
-export const historyOpenEvent = 'quorvane:history-open';
-
 export const recentLimit = 200;
 export const shellLimit = 2000;
-export const historyLimit = recentLimit + shellLimit;
 /** A command still running after this long hides the composer until the next prompt. */
 export const hideDelayMs = 500;
 
@@ -36,28 +33,6 @@ export interface ComposerHostProps {
   focused: boolean;
   api: TerminalClient;
   settings: Record<string, Json>;
-}
-
-/** The history list: the program's commands for the folder, then the shell's, each once. */
-export function mergeHistory(recent: readonly HistoryEntry[], shell: readonly string[]): string[] {
-  const seen = new Set<string>();
-  for (const command of [...recent.map((h) => h.command), ...shell]) {
-    if (seen.size === historyLimit) break;
-    if (typeof command === 'string' && command !== '') seen.add(command);
-  }
-  return [...seen];
-}
-
-export type HideRule = 'show' | 'now' | 'later';
-
-export function hideRule(
-  hideWhileRunning: boolean,
-  running: boolean,
-  alternateScreen: boolean,
-  command: string,
-): HideRule {
-  if (!hideWhileRunning || !running) return 'show';
-  return alternateScreen || detectAgent(command, null) !== null ? 'now' : 'later';
 }
 
 const printable = (e: KeyboardEvent) =>
@@ -200,15 +175,17 @@ export function ComposerHost(props: ComposerHostProps) {
       .catch(() => {});
   }, [api, shown, withShellHistory]);
 
-  const history = useMemo(
+  const historyItems = useMemo(
     () => mergeHistory(recent, withShellHistory ? shellCommands : []),
     [recent, shellCommands, withShellHistory],
   );
   const engineFor = useMemo(() => {
     let engine: CompletionEngine | null = null;
     return () =>
-      (engine ??= createCompletionEngine(createCompletionContext({ api, cwd: folder, history })));
-  }, [api, folder, history]);
+      (engine ??= createCompletionEngine(
+        createCompletionContext({ api, cwd: folder, history: historyItems.map((i) => i.command) }),
+      ));
+  }, [api, folder, historyItems]);
 
   // A focused pane keeps the focus in the terminal while the composer does not take input.
   useEffect(() => {
@@ -234,16 +211,16 @@ export function ComposerHost(props: ComposerHostProps) {
         composer.current.type(e.key);
         return;
       }
-      if (
-        !now.active &&
-        e.key === 'Enter' &&
-        e.shiftKey &&
-        !e.altKey &&
-        !e.ctrlKey &&
-        !e.metaKey &&
-        !e.isComposing &&
-        terminal.buffer.active.type === 'normal'
-      ) {
+      const plainEnter =
+        e.key === 'Enter' && !e.altKey && !e.ctrlKey && !e.metaKey && !e.isComposing;
+      if (now.active && plainEnter && !e.shiftKey && composer.current) {
+        // The composer holds what the user typed; the shell's own line is empty.
+        e.preventDefault();
+        e.stopPropagation();
+        composer.current.submit();
+        return;
+      }
+      if (!now.active && plainEnter && e.shiftKey && terminal.buffer.active.type === 'normal') {
         e.preventDefault();
         e.stopPropagation();
         controller.send('\x1b\r');
@@ -364,7 +341,7 @@ export function ComposerHost(props: ComposerHostProps) {
           hidden={!shown}
           ref={composer}
           active={active}
-          history={history}
+          historyItems={historyItems}
           folder={folder}
           branch={folder ? branch : null}
           suggestions={flag('composer.suggestions')}
@@ -375,7 +352,6 @@ export function ComposerHost(props: ComposerHostProps) {
           bracketed={bracketed}
           onSent={() => setSentAt(state.current.prompts)}
           onTogglePassthrough={togglePassthrough}
-          onOpenHistory={(query) => emitUi(historyOpenEvent, { paneId, query })}
           onOpenFile={(path) => app.getState().openDocument(path, 'attachment')}
           record={record}
         />

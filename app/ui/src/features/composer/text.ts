@@ -1,4 +1,5 @@
 import { quoteForShell } from '../completion';
+import { detectAgent } from '../sidebar/model';
 
 // The composer's text rules that need no editor: history recall, the grey suggestion, what a
 // submit sends with its attachments, and the labels of the chips.
@@ -96,3 +97,16 @@ export function baseName(path: string): string {
 }
 
 export const isImageName = (name: string): boolean => /\.(png|jpe?g|gif|webp)$/i.test(name);
+
+/** Whether a running command hides the composer: not at all, at once, or once it runs a while. */
+export type HideRule = 'show' | 'now' | 'later';
+
+export function hideRule(
+  hideWhileRunning: boolean,
+  running: boolean,
+  alternateScreen: boolean,
+  command: string,
+): HideRule {
+  if (!hideWhileRunning || !running) return 'show';
+  return alternateScreen || detectAgent(command, null) !== null ? 'now' : 'later';
+}
