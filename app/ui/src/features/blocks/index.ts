@@ -5,4 +5,3 @@ export { HistoryPanel } from './HistoryPanel';
 export type { HistoryPanelProps } from './HistoryPanel';
 export { mergeHistory, matchHistory, maxHistoryItems } from './history';
 export type { HistoryItem, HistoryMatch } from './history';
-export { PaneHistory } from './PaneHistory';

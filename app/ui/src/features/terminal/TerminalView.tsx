@@ -22,7 +22,7 @@ import {
   registerPathLinks,
   type OpenHow,
 } from '../links';
-import { BlockOverlay, BlocksBanner, PaneHistory } from '../blocks';
+import { BlockOverlay, BlocksBanner } from '../blocks';
 import { ComposerHost } from '../composer/ComposerHost';
 import { BlockMirror, type LineMarker } from './blockMirror';
 import { FindBar } from './FindBar';
@@ -455,15 +455,6 @@ export function TerminalView(props: TerminalViewProps) {
           focused={props.focused}
           highlightCommands={props.settings['blocks.highlightCommands'] !== false}
           api={props.api}
-          record={props.record}
-        />
-      )}
-      {pane && (
-        <PaneHistory
-          paneId={props.paneId}
-          pane={pane}
-          api={props.api}
-          settings={props.settings}
           record={props.record}
         />
       )}
