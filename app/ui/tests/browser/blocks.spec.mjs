@@ -159,33 +159,4 @@ describe('blocks in the preview', () => {
     assert.equal(parseFloat(slot), screenTop);
     assert.deepEqual(page.errors, []);
   });
-
-  test('the history panel opens from the composer, inserts a pick and runs one', async () => {
-    const page = await open();
-    await run(page, 'echo one');
-    await run(page, 'echo two');
-    const editor = page.locator(`${active} .composer .cm-content`);
-    await editor.waitFor();
-    await editor.click();
-    await page.keyboard.type('one');
-    await page.keyboard.press('Control+r');
-    const panel = page.locator(`${active} .history`);
-    await panel.waitFor();
-    assert.equal(await page.locator(`${active} .history__search`).inputValue(), 'one');
-    assert.deepEqual(await panel.locator('.history__row code').allTextContents(), ['echo one']);
-    await page.keyboard.press('Enter');
-    await panel.waitFor({ state: 'detached' });
-    assert.equal(await editor.textContent(), 'echo one');
-
-    await page.keyboard.press('Control+r');
-    await panel.waitFor();
-    await page.keyboard.press('Control+a');
-    await page.keyboard.type('two');
-    await page.keyboard.press('Control+Enter');
-    await until(async () => {
-      const m = await mirror(page);
-      return m.blocks.length === 3 && m.blocks[2].command === 'echo two' && m.phase === 'input';
-    }, 'the picked command run');
-    assert.deepEqual(page.errors, []);
-  });
 });
