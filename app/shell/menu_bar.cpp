@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <utility>
 
 #include <fmt/format.h>
@@ -157,6 +158,12 @@ std::optional<MenuKind> parse_kind(std::string_view name)
     return std::nullopt;
 }
 
+// A whole number of zero or more, however the JSON reader stored it.
+bool is_count(const json& value)
+{
+    return value.is_number_unsigned() || (value.is_number_integer() && value.get<std::int64_t>() >= 0);
+}
+
 // Reads the page's arguments, each refusal naming the argument and the command as the shell's
 // other page commands do.
 class Args {
@@ -189,7 +196,7 @@ public:
             if (!(*value)->is_string())
                 return std::unexpected(refusal(key, "not a string"));
         } else {
-            if (!(*value)->is_number_unsigned())
+            if (!is_count(**value))
                 return std::unexpected(refusal(key, "not a non-negative integer"));
             if ((*value)->template get<std::uint64_t>() > std::numeric_limits<T>::max())
                 return std::unexpected(refusal(key, "out of range"));
@@ -469,7 +476,7 @@ MenuBook::Answer MenuBook::create(const json& args)
         // A pick goes to the page through the handler channel {"__qvChannel": id}.
         if (const json* handler = QV_ARG(a.get("handler", false))) {
             if (!handler->is_object() || !handler->contains("__qvChannel") ||
-                !(*handler)["__qvChannel"].is_number_unsigned())
+                !is_count((*handler)["__qvChannel"]))
                 return std::unexpected(a.refusal("handler", "not a channel"));
             node->channel = (*handler)["__qvChannel"].get<std::uint64_t>();
         }

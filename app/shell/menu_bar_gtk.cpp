@@ -137,20 +137,20 @@ GtkWidget* MenuBar::make_widget(const std::shared_ptr<MenuNode>& node)
     } else {
         g_signal_connect(widget, "activate", G_CALLBACK(&MenuBar::on_activate), this);
     }
-    g_signal_connect(widget, "destroy", G_CALLBACK(+[](GtkWidget* w, gpointer self) {
+    g_signal_connect(widget, "destroy", G_CALLBACK((+[](GtkWidget* w, gpointer self) {
         auto* bar = static_cast<MenuBar*>(self);
         auto found = bar->m_nodes.find(w);
         if (found == bar->m_nodes.end())
             return;
-        auto [from, to] = bar->m_widgets.equal_range(found->second.get());
-        for (auto it = from; it != to; ++it) {
+        auto range = bar->m_widgets.equal_range(found->second.get());
+        for (auto it = range.first; it != range.second; ++it) {
             if (it->second.widget == w) {
                 bar->m_widgets.erase(it);
                 break;
             }
         }
         bar->m_nodes.erase(found);
-    }), this);
+    })), this);
     m_nodes.emplace(widget, node);
     auto shown = m_widgets.emplace(node.get(), Shown{widget, std::nullopt});
     apply(*node, shown->second);

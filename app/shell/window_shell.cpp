@@ -26,6 +26,8 @@
 #include "app/host/config.h"
 #include "app/shell/bootstrap_script.h"
 #include "app/shell/menu_bar.h"
+#include "app/shell/page_facilities.h"
+#include "app/shell/page_permissions.h"
 
 namespace quorvane::shell {
 
@@ -363,6 +365,13 @@ private:
             QV_CB(+[](WebKitWebView*, WebKitNavigationAction*, gpointer) -> GtkWidget* {
                 return nullptr; // the program has one window
             }), this);
+        // A close asked for by the page or by WebDriver is a close of the window, so it goes
+        // through the quit gate like the title bar's close button.
+        g_signal_connect(m_view, "close", QV_CB(+[](WebKitWebView*, gpointer self) {
+            auto* shell = static_cast<ShellImpl*>(self);
+            if (shell->m_window)
+                gtk_window_close(GTK_WINDOW(shell->m_window));
+        }), this);
         connect_drops();
 
         m_window = gtk_application_window_new(m_app);
@@ -507,7 +516,7 @@ private:
         }
         call.responder = responder;
         if (call.name.starts_with("plugin:")) {
-            plugin_command(call);
+            plugin_command(call, uri ? uri : "");
             return;
         }
         std::string name = call.name;
@@ -516,14 +525,23 @@ private:
             responder->reject(fmt::format("Command {} not found", name));
     }
 
-    // The few shell facilities the page may use itself; everything else is refused.
-    void plugin_command(PageCall& call)
+    // The shell's own page-side commands: only those the permission table grants, and only
+    // for the program's page in its window; a refusal changes nothing.
+    void plugin_command(PageCall& call, std::string_view uri)
     {
         auto& r = *call.responder;
-        if (call.name.starts_with("plugin:menu|") || call.name.starts_with("plugin:resources|")) {
-            auto answer = m_menu->call(std::string_view(call.name).substr(7), call.args);
+        std::string_view command = std::string_view(call.name).substr(7);
+        PageCaller caller{is_own_page(uri), m_config.window.label, m_config.automation};
+        if (!page_command_allowed(command, caller)) {
+            r.reject(fmt::format("{} not allowed", call.name));
+            return;
+        }
+        if (command.starts_with("menu|") || command.starts_with("resources|")) {
+            auto answer = m_menu->call(command, call.args);
             answer ? r.resolve(*answer) : r.reject(answer.error());
-        } else if (call.name == "plugin:opener|open_url") {
+            return;
+        }
+        if (command == "opener|open_url") {
             auto url = call.args.is_object() ? call.args.value("url", json()) : json();
             if (!url.is_string()) {
                 r.reject("invalid args `url` for command `open_url`: missing or not a string");
@@ -539,14 +557,202 @@ private:
                 r.resolve(nullptr);
             else
                 r.reject(error);
-        } else if (call.name == "plugin:window|request_user_attention") {
-            request_attention();
-            r.resolve(nullptr);
-        } else if (call.name == "plugin:window|title") {
-            r.resolve(m_window ? gtk_window_get_title(GTK_WINDOW(m_window)) : "");
-        } else {
-            r.reject(fmt::format("{} not allowed", call.name));
+            return;
         }
+        std::optional<FacilityAnswer> answer;
+        if (command.starts_with("app|"))
+            answer = app_command(command, call.args, AppIdentity{std::string(host::product_name),
+                std::string(host::version), m_config.application_id, webkit_version()});
+        else if (command.starts_with("path|"))
+            answer = path_command(command, call.args, known_folders(m_config.data_dir));
+        else if (command.starts_with("event|"))
+            answer = event_command(command, call.args);
+        else if (command.starts_with("window|") || command.starts_with("webview|"))
+            answer = window_query(command, call.args);
+        if (!answer) {
+            // Granted, but nothing this shell has on this platform (images, the tray).
+            r.reject(fmt::format("{} is not available in this window", call.name));
+            return;
+        }
+        *answer ? r.resolve(**answer) : r.reject(answer->error());
+    }
+
+    static std::string webkit_version()
+    {
+        return fmt::format("{}.{}.{}", webkit_get_major_version(), webkit_get_minor_version(),
+            webkit_get_micro_version());
+    }
+
+    // The page's listeners are kept by its bridge; emitting delivers to them like a core event.
+    std::optional<FacilityAnswer> event_command(std::string_view command, const json& args)
+    {
+        if (command == "event|listen" || command == "event|unlisten")
+            return json(nullptr);
+        if (command != "event|emit" && command != "event|emit_to")
+            return std::nullopt;
+        if (!args.is_object() || !args.contains("event") || !args["event"].is_string())
+            return std::unexpected(fmt::format(
+                "invalid args `event` for command `{}`: missing or not a string", command));
+        if (command == "event|emit_to") {
+            auto target = args.value("target", json());
+            auto label = target.is_object() ? target.value("label", json()) : target;
+            // The program has one window: any other target has no listener.
+            if (!label.is_string() || label.get<std::string>() != m_config.window.label)
+                return json(nullptr);
+        }
+        emit_json(args["event"].get<std::string>(), args.value("payload", json()));
+        return json(nullptr);
+    }
+
+    // Window and webview queries; the only change they make is the title bar's double click.
+    std::optional<FacilityAnswer> window_query(std::string_view command, const json& args)
+    {
+        if (command == "window|request_user_attention") {
+            request_attention();
+            return json(nullptr);
+        }
+        if (!m_window || !m_view)
+            return std::unexpected(std::string("the window is closed"));
+        GtkWindow* window = GTK_WINDOW(m_window);
+        GdkWindow* gdk = gtk_widget_get_window(m_window);
+        GdkWindowState state = gdk ? gdk_window_get_state(gdk) : GdkWindowState{};
+        int scale = gtk_widget_get_scale_factor(m_window);
+        auto size = [scale](int w, int h) { return json{{"width", w * scale}, {"height", h * scale}}; };
+        auto point = [scale](int x, int y) { return json{{"x", x * scale}, {"y", y * scale}}; };
+        const std::string& label = m_config.window.label;
+
+        if (command == "window|get_all_windows")
+            return json::array({label});
+        if (command == "window|scale_factor")
+            return json(scale);
+        if (command == "window|title")
+            return json(gtk_window_get_title(window) ? gtk_window_get_title(window) : "");
+        if (command == "window|inner_size" || command == "webview|webview_size") {
+            GtkAllocation a;
+            gtk_widget_get_allocation(GTK_WIDGET(m_view), &a);
+            return size(a.width, a.height);
+        }
+        if (command == "window|outer_size") {
+            GdkRectangle frame{};
+            if (gdk)
+                gdk_window_get_frame_extents(gdk, &frame);
+            return size(frame.width, frame.height);
+        }
+        if (command == "window|inner_position" || command == "webview|webview_position") {
+            int x = 0, y = 0;
+            if (GdkWindow* inner = gtk_widget_get_window(GTK_WIDGET(m_view)))
+                gdk_window_get_origin(inner, &x, &y);
+            if (command == "webview|webview_position") {
+                // Relative to the window: the menu bar lies above the page.
+                GtkAllocation a;
+                gtk_widget_get_allocation(GTK_WIDGET(m_view), &a);
+                return point(a.x, a.y);
+            }
+            return point(x, y);
+        }
+        if (command == "window|outer_position") {
+            GdkRectangle frame{};
+            if (gdk)
+                gdk_window_get_frame_extents(gdk, &frame);
+            return point(frame.x, frame.y);
+        }
+        if (command == "window|is_fullscreen")
+            return json((state & GDK_WINDOW_STATE_FULLSCREEN) != 0);
+        if (command == "window|is_minimized")
+            return json((state & GDK_WINDOW_STATE_ICONIFIED) != 0);
+        if (command == "window|is_maximized")
+            return json(gtk_window_is_maximized(window) != FALSE);
+        if (command == "window|is_focused")
+            return json(gtk_window_is_active(window) != FALSE);
+        if (command == "window|is_decorated")
+            return json(gtk_window_get_decorated(window) != FALSE);
+        if (command == "window|is_resizable" || command == "window|is_maximizable")
+            return json(gtk_window_get_resizable(window) != FALSE);
+        if (command == "window|is_minimizable")
+            return json(true);
+        if (command == "window|is_closable")
+            return json(gtk_window_get_deletable(window) != FALSE);
+        if (command == "window|is_visible")
+            return json(gtk_widget_is_visible(m_window) != FALSE);
+        if (command == "window|is_enabled")
+            return json(gtk_widget_is_sensitive(m_window) != FALSE);
+        if (command == "window|is_always_on_top")
+            return json((state & GDK_WINDOW_STATE_ABOVE) != 0);
+        if (command == "window|theme") {
+            gboolean dark = FALSE;
+            g_object_get(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", &dark,
+                nullptr);
+            return json(dark ? "dark" : "light");
+        }
+        // Mobile platforms' notions; this platform has none.
+        if (command == "window|activity_name" || command == "window|scene_identifier")
+            return json(nullptr);
+        if (command == "window|internal_toggle_maximize") {
+            if (gtk_window_get_resizable(window)) {
+                if (gtk_window_is_maximized(window))
+                    gtk_window_unmaximize(window);
+                else
+                    gtk_window_maximize(window);
+            }
+            return json(nullptr);
+        }
+        GdkDisplay* display = gtk_widget_get_display(m_window);
+        auto monitor = [](GdkMonitor* m) -> json {
+            if (!m)
+                return nullptr;
+            GdkRectangle geo, work;
+            gdk_monitor_get_geometry(m, &geo);
+            gdk_monitor_get_workarea(m, &work);
+            int f = gdk_monitor_get_scale_factor(m);
+            const char* model = gdk_monitor_get_model(m);
+            return {{"name", model ? json(model) : json(nullptr)},
+                {"size", {{"width", geo.width * f}, {"height", geo.height * f}}},
+                {"position", {{"x", geo.x * f}, {"y", geo.y * f}}},
+                {"workArea", {{"position", {{"x", work.x * f}, {"y", work.y * f}}},
+                                 {"size", {{"width", work.width * f}, {"height", work.height * f}}}}},
+                {"scaleFactor", f}};
+        };
+        if (command == "window|current_monitor")
+            return monitor(gdk ? gdk_display_get_monitor_at_window(display, gdk) : nullptr);
+        if (command == "window|primary_monitor") {
+            GdkMonitor* m = gdk_display_get_primary_monitor(display);
+            return monitor(m ? m : gdk_display_get_monitor(display, 0));
+        }
+        if (command == "window|available_monitors") {
+            json all = json::array();
+            for (int i = 0; i < gdk_display_get_n_monitors(display); ++i)
+                all.push_back(monitor(gdk_display_get_monitor(display, i)));
+            return all;
+        }
+        if (command == "window|monitor_from_point") {
+            auto coord = [&](const char* key) {
+                auto v = args.is_object() ? args.value(key, json()) : json();
+                return v.is_number() ? v.get<double>() : 0.0;
+            };
+            return monitor(gdk_display_get_monitor_at_point(display,
+                static_cast<int>(coord("x") / scale), static_cast<int>(coord("y") / scale)));
+        }
+        if (command == "window|cursor_position") {
+            GdkSeat* seat = gdk_display_get_default_seat(display);
+            GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
+            int x = 0, y = 0;
+            if (pointer)
+                gdk_device_get_position(pointer, nullptr, &x, &y);
+            return point(x, y);
+        }
+        if (command == "webview|get_all_webviews")
+            return json::array({{{"label", label}, {"windowLabel", label}}});
+        if (command == "webview|internal_toggle_devtools") {
+            if (!m_config.developer_tools)
+                return std::unexpected(std::string("developer tools are off in this build"));
+            WebKitWebInspector* inspector = webkit_web_view_get_inspector(m_view);
+            if (webkit_web_inspector_get_web_view(inspector))
+                webkit_web_inspector_close(inspector);
+            else
+                webkit_web_inspector_show(inspector);
+            return json(nullptr);
+        }
+        return std::nullopt;
     }
 
     // Pushes -------------------------------------------------------------------------------
@@ -825,23 +1031,7 @@ private:
     int m_drop_y = 0;
 };
 
-bool glob_match(std::string_view pattern, std::string_view text)
-{
-    // Only a trailing "*" occurs in the opener's patterns.
-    if (pattern.ends_with('*'))
-        return text.starts_with(pattern.substr(0, pattern.size() - 1));
-    return pattern == text;
-}
-
 } // namespace
-
-bool url_allowed_for_page(std::string_view url)
-{
-    for (std::string_view pattern : {"https://*", "http://*", "mailto:*"})
-        if (glob_match(pattern, url))
-            return true;
-    return false;
-}
 
 std::unique_ptr<WindowShell> create_shell(ShellConfig config, ShellCallbacks callbacks, int argc,
     char** argv)

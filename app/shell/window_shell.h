@@ -94,7 +94,4 @@ int run_shell(WindowShell& shell);
 // quorvane://app is the page's origin; commands from any other page are refused.
 inline constexpr std::string_view page_origin = "quorvane://app";
 
-// The page's opener may open only these (the "*" stands for any text).
-bool url_allowed_for_page(std::string_view url);
-
 } // namespace quorvane::shell

@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "app/shell/window_shell.h"
-
 namespace quorvane::shell {
 namespace {
 
@@ -76,15 +74,6 @@ TEST(ContentType, ByExtension)
     EXPECT_EQ(content_type_for("/assets/main-1a2b.js"), "text/javascript");
     EXPECT_EQ(content_type_for("/assets/index.css"), "text/css");
     EXPECT_EQ(content_type_for("/assets.d/noext"), "application/octet-stream");
-}
-
-TEST(PageOpener, OnlyWebAndMailAddresses)
-{
-    for (auto url : {"https://example.com/x", "http://a", "mailto:me@example.com"})
-        EXPECT_TRUE(url_allowed_for_page(url)) << url;
-    for (auto url : {"file:///etc/passwd", "tel:123", "HTTPS://example.com", "javascript:1",
-             "quorvane://app/index.html", ""})
-        EXPECT_FALSE(url_allowed_for_page(url)) << url;
 }
 
 } // namespace

@@ -6,68 +6,11 @@ import { execFileSync } from "node:child_process";
 import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { makeHome, programPath, Session, waitFor } from "./driver.mjs";
+import {
+  atPrompt, closeAndRemove, elementKey, enter, pane, runCommand, sql, startAtPrompt, type, untilPane,
+} from "./panes.mjs";
 
-const elementKey = "element-6066-11e4-a52e-4f735466cecf";
-const enter = "\uE007";
 const artifacts = process.env.QUORVANE_ARTIFACT_DIR ?? join(programPath, "..", "..", "e2e-artifacts");
-
-// The active pane as the page sees it: screen text, buffer kind, mirrored blocks, store status.
-const paneState = `
-  const el = document.querySelector('.panes:not([hidden]) .pane[data-active] .term__host');
-  const h = el && el.quorvanePane;
-  if (!h) { done(null); return; }
-  const buf = h.terminal.buffer.active;
-  const lines = [];
-  for (let i = 0; i < buf.length; i++) lines.push(buf.getLine(i).translateToString(true));
-  done({
-    text: lines.join('\\n').trimEnd(),
-    buffer: buf.type,
-    phase: h.mirror.phase,
-    status: h.controller.status.kind,
-    session: h.controller.status.info ? h.controller.status.info.id : null,
-    blocks: h.mirror.blocks.map((b) => ({ command: b.command, state: b.state, exitCode: b.exitCode, blockId: b.blockId })),
-  });`;
-
-async function pane(s) {
-  return s.run(paneState);
-}
-
-// Types into the active pane's terminal through WebDriver's keyboard, as a user would.
-async function type(s, text) {
-  const found = await s.call("POST", "/element", {
-    using: "css selector",
-    value: ".panes:not([hidden]) .pane[data-active] .xterm-helper-textarea",
-  });
-  await s.call("POST", `/element/${found[elementKey]}/value`, { text });
-}
-
-async function untilPane(s, check, what, ms = 20000) {
-  return waitFor(async () => {
-    const p = await pane(s);
-    return p && check(p) ? p : null;
-  }, ms, what);
-}
-
-async function atPrompt(s) {
-  return untilPane(s, (p) => p.status === "running" && p.phase === "input", "the shell's prompt");
-}
-
-// Runs a command and waits until its block is finished.
-async function runCommand(s, command) {
-  const before = (await pane(s)).blocks.length;
-  await type(s, command + enter);
-  return untilPane(
-    s,
-    (p) => p.blocks.length > before && p.blocks.at(-1).state !== "running" && p.phase === "input",
-    `the block of ${command}`,
-  );
-}
-
-function sql(dataDir, query) {
-  return execFileSync("sqlite3", ["-readonly", join(dataDir, "quorvane.db"), query], {
-    encoding: "utf8",
-  }).trim();
-}
 
 function prepareHome() {
   const home = makeHome();
@@ -85,18 +28,9 @@ function prepareHome() {
 test("a real shell in the window: blocks, find, viewer, reload and restart", async (t) => {
   const { home, work } = prepareHome();
   const env = { SHELL: "/bin/bash", QUORVANE_AUTOMATION_DIALOG_ANSWER: join(home.env.HOME, "doc.md") };
-  let s = await Session.start({ home, extraEnv: env });
-  t.after(async () => {
-    await s.close();
-    // The shells write their history as they end; remove the home once they are done.
-    await waitFor(() => {
-      home.remove();
-      return true;
-    }, 10000, "the test home removed");
-  });
-
-  await waitFor(() => s.run("done(!!document.querySelector('.term__host .xterm'))"), 30000, "pane");
-  await atPrompt(s);
+  let s = null;
+  t.after(() => closeAndRemove(s, home));
+  s = await startAtPrompt({ home, extraEnv: env });
 
   const hello = await runCommand(s, "echo hello");
   assert.match(hello.text, /^hello$/m);

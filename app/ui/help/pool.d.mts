@@ -3,7 +3,6 @@ import type { HelpPoolDocument } from '../src/features/help/pool';
 
 export const helpCategories: readonly string[];
 export const helpAudiences: readonly string[];
-export const helpDir: string;
 export function parseArticle(text: string): {
   fields: Record<string, string | string[]>;
   body: string;

@@ -169,12 +169,11 @@ export function buildHelpPool(dir, locale = 'en') {
   };
 }
 
-export const helpDir = fileURLToPath(new URL('.', import.meta.url));
 const virtualId = 'virtual:quorvane-help';
 const resolvedId = `\0${virtualId}`;
 
 /** The Vite plugin that serves the English pool as the module `virtual:quorvane-help`. */
-export function helpPoolPlugin(dir = helpDir) {
+export function helpPoolPlugin(dir = fileURLToPath(new URL('.', import.meta.url))) {
   return {
     name: 'quorvane-help',
     resolveId(id) {

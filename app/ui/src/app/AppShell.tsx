@@ -3,6 +3,7 @@ import type { TerminalClient } from '../bridge/terminal';
 import { ActivityDrawer } from '../features/activity';
 import { AppStoreProvider, useApp, type AppStore } from '../features/app-store';
 import { CommandProvider } from '../features/commands';
+import { AppMenu } from '../features/menu';
 import { CloseConfirm } from '../features/dialogs/CloseConfirm';
 import { QuitConfirm } from '../features/dialogs/QuitConfirm';
 import { CommandPalette } from '../features/palette';
@@ -138,6 +139,7 @@ export function AppShell({
               }
             />
             <LocaleWatcher tiles={tiles} />
+            <AppMenu />
           </CommandProvider>
         </WorkspaceProvider>
       </LocaleProvider>

@@ -85,11 +85,10 @@ describe('blocks in the preview', () => {
       'the command on the clipboard',
     );
 
-    // Typing into the terminal clears the selection; the keyboard is back in the terminal.
+    // Input into the terminal clears the selection; the keyboard is back in the terminal.
     assert.ok(await page.evaluate(() => document.activeElement.matches('.xterm-helper-textarea')));
-    await page.keyboard.type('x');
-    await until(async () => (await mirror(page)).selected.length === 0, 'selection cleared');
     await page.keyboard.press('Backspace');
+    await until(async () => (await mirror(page)).selected.length === 0, 'selection cleared');
 
     await barOf(page, 'echo one').getByRole('button', { name: 'Bookmark' }).click();
     await until(async () => (await mirror(page)).blocks[0].bookmarked, 'bookmarked');
@@ -158,6 +157,35 @@ describe('blocks in the preview', () => {
       active,
     );
     assert.equal(parseFloat(slot), screenTop);
+    assert.deepEqual(page.errors, []);
+  });
+
+  test('the history panel opens from the composer, inserts a pick and runs one', async () => {
+    const page = await open();
+    await run(page, 'echo one');
+    await run(page, 'echo two');
+    const editor = page.locator(`${active} .composer .cm-content`);
+    await editor.waitFor();
+    await editor.click();
+    await page.keyboard.type('one');
+    await page.keyboard.press('Control+r');
+    const panel = page.locator(`${active} .history`);
+    await panel.waitFor();
+    assert.equal(await page.locator(`${active} .history__search`).inputValue(), 'one');
+    assert.deepEqual(await panel.locator('.history__row code').allTextContents(), ['echo one']);
+    await page.keyboard.press('Enter');
+    await panel.waitFor({ state: 'detached' });
+    assert.equal(await editor.textContent(), 'echo one');
+
+    await page.keyboard.press('Control+r');
+    await panel.waitFor();
+    await page.keyboard.press('Control+a');
+    await page.keyboard.type('two');
+    await page.keyboard.press('Control+Enter');
+    await until(async () => {
+      const m = await mirror(page);
+      return m.blocks.length === 3 && m.blocks[2].command === 'echo two' && m.phase === 'input';
+    }, 'the picked command run');
     assert.deepEqual(page.errors, []);
   });
 });

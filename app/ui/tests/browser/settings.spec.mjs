@@ -115,3 +115,60 @@ describe('settings sheet', () => {
     assert.deepEqual(page.errors, []);
   });
 });
+
+describe('shortcut editor', () => {
+  test('a shortcut the shell or another command owns is assigned only after asking', async () => {
+    const page = await h.page({ locale: 'en-US' });
+    await openSheet(page);
+    await page.locator('.settings-sheet__page[data-page="keyboard"]').click();
+    const row = (id) => page.locator(`.keys-editor__row[data-command="${id}"]`);
+    const confirm = page.getByRole('alertdialog', { name: 'Assign shortcut' });
+    const bindings = async () => (await snapshot(page)).values['keyboard.bindings'];
+
+    await row('tab.rename').locator('.keys-editor__add').click();
+    await page.keyboard.press('Control+KeyC');
+    assert.equal(
+      plain(await confirm.locator('p').textContent()),
+      'Ctrl+C normally goes to the shell or the running program. Assigning it here takes it away from them.',
+    );
+    assert.deepEqual(await bindings(), {});
+    await confirm.getByRole('button', { name: 'Assign anyway' }).click();
+    await until(async () => (await bindings())['tab.rename']?.[0] === 'Ctrl+C', 'Ctrl+C stored');
+
+    await row('pane.rename').locator('.keys-editor__add').click();
+    await page.keyboard.press('Control+Shift+KeyT');
+    assert.equal(
+      plain(await confirm.locator('p').textContent()),
+      'Ctrl+Shift+T is used by “New tab”. Assigning it here removes it there.',
+    );
+    await confirm.getByRole('button', { name: 'Assign anyway' }).click();
+    await until(async () => (await bindings())['tab.new']?.length === 0, 'Ctrl+Shift+T moved');
+    assert.deepEqual(await bindings(), {
+      'pane.rename': ['Ctrl+Shift+T'],
+      'tab.new': [],
+      'tab.rename': ['Ctrl+C'],
+    });
+    assert.equal(await row('tab.new').getAttribute('data-modified'), '');
+
+    // The overrides are in force at once: Ctrl+C asks to rename the tab, Ctrl+Shift+T opens none.
+    await page.keyboard.press('Escape');
+    await page.locator('.settings-sheet').waitFor({ state: 'detached' });
+    const state = () =>
+      page.evaluate(() => {
+        const { app, workspace } = window.__quorvanePreview;
+        return {
+          tabs: workspace.getState().tabs.length,
+          tabRename: app.getState().tabRenameRequest !== null,
+          paneRename: app.getState().renameRequest !== null,
+        };
+      });
+    const before = await state();
+    await page.locator('.term__host').first().click();
+    await page.keyboard.press('Control+KeyC');
+    await until(async () => (await state()).tabRename, 'the tab rename asked for');
+    await page.keyboard.press('Control+Shift+KeyT');
+    await until(async () => (await state()).paneRename, 'the pane rename asked for');
+    assert.equal((await state()).tabs, before.tabs);
+    assert.deepEqual(page.errors, []);
+  });
+});

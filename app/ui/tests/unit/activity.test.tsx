@@ -12,6 +12,7 @@ import { memoryStorage } from '../../src/lib/storage';
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
 
 afterEach(() => {
+  vi.unstubAllEnvs();
   document.body.innerHTML = '';
 });
 
@@ -131,6 +132,17 @@ describe('ActivityDrawer', () => {
     // A time that is not a date is shown as stored instead of breaking the list.
     expect(times[3].textContent).toBe('not a time');
     expect(d.actions()[0]).toBe('tile.enable');
+  });
+
+  test.each([
+    ['en', /^5:06:07\sAM$/],
+    ['ar-XB', /^5:06:07\sAM$/],
+    ['de', /^05:06:07$/],
+  ])('in %s an event at 05:06:07 UTC shows its time as %s', async (locale, shown) => {
+    vi.stubEnv('TZ', 'UTC');
+    const d = mount({ recentAudit: async () => [event(1)] }, locale);
+    await d.open();
+    expect(d.host.querySelector('.event__time')?.textContent).toMatch(shown);
   });
 
   test.each([

@@ -1,6 +1,4 @@
 import { afterEach, describe, expect, test, vi } from 'vitest';
-import { createPreviewCore } from '../../src/bridge/previewCore';
-import { createAppStore } from '../../src/features/app-store';
 import {
   createDispatcher,
   executeCommand,
@@ -9,18 +7,10 @@ import {
 } from '../../src/features/commands';
 import { createWorkspaceStore } from '../../src/features/workspace/store';
 import { shownPanes } from '../../src/features/workspace/tree';
-import { memoryStorage } from '../../src/lib/storage';
+import { testAppStore } from './commandsHarness';
 
 function setup(dir: 'ltr' | 'rtl' = 'ltr', tiles?: CommandContext['tiles']) {
-  const app = createAppStore({
-    core: createPreviewCore({ storage: memoryStorage(), download: () => {} }),
-    storage: memoryStorage(),
-    reload: () => {},
-    apply: () => {},
-    applyName: () => {},
-    prefersDark: () => false,
-    watchSystem: () => () => {},
-  });
+  const app = testAppStore();
   let n = 0;
   const workspace = createWorkspaceStore({ newId: () => `p${++n}` });
   const ctx: CommandContext = { app, workspace, dir, tiles };

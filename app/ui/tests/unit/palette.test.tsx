@@ -1,23 +1,11 @@
 import { act } from 'react';
-import { createRoot } from 'react-dom/client';
 import { afterEach, describe, expect, test } from 'vitest';
 import type { TilePlatform } from '../../src/app/tiles';
 import type { UiAuditRequest } from '../../src/bridge/types';
-import { createPreviewCore } from '../../src/bridge/previewCore';
-import { AppStoreProvider, createAppStore } from '../../src/features/app-store';
-import {
-  CommandProvider,
-  ShortcutListener,
-  type CommandTiles,
-  type TileCommand,
-} from '../../src/features/commands';
-import { I18nProvider } from '../../src/features/i18n';
+import { ShortcutListener, type CommandTiles, type TileCommand } from '../../src/features/commands';
 import { CommandPalette, recentKey } from '../../src/features/palette';
 import { createWorkspaceStore } from '../../src/features/workspace/store';
-import { WorkspaceProvider } from '../../src/features/workspace/WorkspaceProvider';
-import { memoryStorage } from '../../src/lib/storage';
-
-(globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
+import { renderWithCommands, testAppStore } from './commandsHarness';
 
 afterEach(() => {
   document.body.innerHTML = '';
@@ -39,40 +27,24 @@ function tilesWith(commands: TileCommand[]): CommandTiles {
 
 function mount(tiles?: CommandTiles) {
   const records: UiAuditRequest[] = [];
-  const core = createPreviewCore({ storage: memoryStorage() });
-  const app = createAppStore({
-    core: {
-      ...core,
-      recordUi: async (r) => {
-        records.push(r);
-        return core.recordUi(r);
-      },
+  const app = testAppStore((core) => ({
+    recordUi: async (r) => {
+      records.push(r);
+      return core.recordUi(r);
     },
-    storage: memoryStorage(),
-    reload: () => {},
-    apply: () => {},
-    applyName: () => {},
-    watchSystem: () => () => {},
-  });
+  }));
   const workspace = createWorkspaceStore();
   workspace.getState().newTab();
   const before = document.createElement('button');
   document.body.appendChild(before);
-  const host = document.createElement('div');
-  document.body.appendChild(host);
-  act(() =>
-    createRoot(host).render(
-      <AppStoreProvider store={app}>
-        <I18nProvider locale="en">
-          <WorkspaceProvider store={workspace} terminals={null}>
-            <CommandProvider tiles={tiles}>
-              <ShortcutListener />
-              <CommandPalette />
-            </CommandProvider>
-          </WorkspaceProvider>
-        </I18nProvider>
-      </AppStoreProvider>,
-    ),
+  const host = renderWithCommands(
+    app,
+    workspace,
+    <>
+      <ShortcutListener />
+      <CommandPalette />
+    </>,
+    tiles,
   );
   const open = () => {
     before.focus();

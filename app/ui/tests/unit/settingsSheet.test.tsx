@@ -1,58 +1,11 @@
 import { act } from 'react';
-import { createRoot } from 'react-dom/client';
-import { afterEach, describe, expect, test, vi } from 'vitest';
-import { createPreviewCore } from '../../src/bridge/previewCore';
-import type { TerminalClient } from '../../src/bridge/terminal';
-import { AppStoreProvider, createAppStore, type AppStore } from '../../src/features/app-store';
-import { I18nProvider } from '../../src/features/i18n';
-import { SettingsSheet } from '../../src/features/settings';
-import { createWorkspaceStore } from '../../src/features/workspace/store';
-import { WorkspaceProvider } from '../../src/features/workspace/WorkspaceProvider';
-import { memoryStorage } from '../../src/lib/storage';
+import { describe, expect, test } from 'vitest';
+import { button, click, mountSheet, openOn, plain, typeInto } from './settingsSheet.harness';
 
-(globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
-
-afterEach(() => {
-  vi.restoreAllMocks();
-  document.body.innerHTML = '';
-});
-
-const plain = (text: string | null | undefined) => (text ?? '').replace(/[\u2068\u2069]/g, '');
-
-function mount(shells: Promise<string[]> = Promise.resolve(['/bin/zsh', '/bin/bash'])) {
-  vi.spyOn(console, 'error').mockImplementation(() => {});
-  const app = createAppStore({
-    core: createPreviewCore({ storage: memoryStorage() }),
-    storage: memoryStorage(),
-  });
-  const terminals = {
-    shells: () =>
-      shells.then((paths) => ({
-        defaultShell: paths[0] ?? '',
-        shells: paths.map((path) => ({ id: path, path })),
-      })),
-  } as unknown as TerminalClient;
-  const host = document.createElement('div');
-  document.body.appendChild(host);
-  act(() =>
-    createRoot(host).render(
-      <AppStoreProvider store={app}>
-        <I18nProvider locale="en">
-          <WorkspaceProvider store={createWorkspaceStore()} terminals={terminals}>
-            <SettingsSheet />
-          </WorkspaceProvider>
-        </I18nProvider>
-      </AppStoreProvider>,
-    ),
-  );
-  return { app, host };
-}
+const mount = (shells: Promise<string[]> = Promise.resolve(['/bin/zsh', '/bin/bash'])) =>
+  mountSheet(shells);
 
 const flush = () => act(async () => {});
-
-async function openOn(app: AppStore, page?: string) {
-  await act(async () => app.getState().setSettingsOpen(true, page));
-}
 
 function row(host: HTMLElement, key: string): HTMLElement {
   const found = host.querySelector<HTMLElement>(`[data-setting="${key}"]`);
@@ -60,26 +13,9 @@ function row(host: HTMLElement, key: string): HTMLElement {
   return found;
 }
 
-async function typeInto(input: HTMLInputElement | HTMLTextAreaElement, text: string) {
-  const proto = Object.getPrototypeOf(input);
-  await act(async () => {
-    Object.getOwnPropertyDescriptor(proto, 'value')!.set!.call(input, text);
-    input.dispatchEvent(new Event('input', { bubbles: true }));
-  });
-}
-
 async function typeAndLeave(input: HTMLInputElement, text: string) {
   await typeInto(input, text);
   await act(async () => void input.dispatchEvent(new FocusEvent('focusout', { bubbles: true })));
-}
-
-async function click(el: Element | null | undefined) {
-  if (!el) throw new Error('nothing to click');
-  await act(async () => void (el as HTMLElement).click());
-}
-
-function button(scope: ParentNode, text: string): HTMLButtonElement | undefined {
-  return [...scope.querySelectorAll('button')].find((b) => plain(b.textContent) === text);
 }
 
 describe('setting rows', () => {

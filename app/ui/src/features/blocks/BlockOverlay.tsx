@@ -136,6 +136,14 @@ export function BlockOverlay(props: BlockOverlayProps) {
         if (selectionRef.current.keys.size > 0) setSelection(emptySelection);
       }),
     ];
+    // The composer takes printable keys before xterm.js turns them into data: typing still
+    // counts as input to the terminal.
+    const onKey = (e: KeyboardEvent) => {
+      if (e.key.length === 1 && !e.ctrlKey && !e.metaKey && selectionRef.current.keys.size > 0)
+        setSelection(emptySelection);
+    };
+    terminal.element?.addEventListener('keydown', onKey, true);
+    subs.push({ dispose: () => terminal.element?.removeEventListener('keydown', onKey, true) });
     const observer = new ResizeObserver(schedule);
     if (root.current?.parentElement) observer.observe(root.current.parentElement);
     schedule();
@@ -209,7 +217,7 @@ export function BlockOverlay(props: BlockOverlayProps) {
           locale={locale}
           now={now}
           sticky={sticky}
-          renaming={renaming === b.key && !sticky}
+          renaming={renaming === b.key}
           rerunAllowed={canRerun(b, mirror, props.sessionId)}
           onSelect={(e) => select(b, e)}
           onStartRename={() => setRenaming(b.key)}

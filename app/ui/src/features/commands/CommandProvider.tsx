@@ -10,7 +10,14 @@ import { InertTilePlatform, type TilePlatform } from '../../app/tiles';
 import { useApp, useAppStore } from '../app-store';
 import { useI18n } from '../i18n';
 import { useWorkspaceStore } from '../workspace/WorkspaceProvider';
-import { resolveBindings, sanitizeBindings, type ResolvedBindings } from './bindings';
+import {
+  assignShortcuts,
+  resetShortcuts,
+  resolveBindings,
+  sanitizeBindings,
+  type Bindings,
+  type ResolvedBindings,
+} from './bindings';
 import { createDispatcher, type Dispatch } from './dispatcher';
 import type { CommandContext } from './run';
 import { chordFromEvent, isMacPlatform } from './shortcuts';
@@ -86,6 +93,39 @@ export function useResolvedBindings(): ResolvedBindings {
   const list = useCommandList();
   const raw = useApp((s) => s.settings.values['keyboard.bindings']);
   return useMemo(() => resolveBindings(sanitizeBindings(raw), isMacPlatform(), list), [raw, list]);
+}
+
+export interface ShortcutEditing {
+  /** The stored overrides, sanitised. */
+  bindings: Bindings;
+  resolved: ResolvedBindings;
+  mac: boolean;
+  commands: readonly CommandDef[];
+  /** Each answers null once stored, or the core's error text (the bindings in effect stay). */
+  assign(id: string, shortcuts: readonly string[]): Promise<string | null>;
+  reset(id: string): Promise<string | null>;
+  resetAll(): Promise<string | null>;
+}
+
+/** The editing operations over `keyboard.bindings` for the current platform and command list. */
+export function useShortcutEditing(): ShortcutEditing {
+  const app = useAppStore();
+  const commands = useCommandList();
+  const raw = useApp((s) => s.settings.values['keyboard.bindings']);
+  return useMemo(() => {
+    const mac = isMacPlatform();
+    const bindings = sanitizeBindings(raw);
+    const store = (next: Bindings) => app.getState().setSetting('keyboard.bindings', next);
+    return {
+      bindings,
+      resolved: resolveBindings(bindings, mac, commands),
+      mac,
+      commands,
+      assign: (id, shortcuts) => store(assignShortcuts(bindings, id, shortcuts, mac, commands)),
+      reset: (id) => store(resetShortcuts(bindings, id)),
+      resetAll: () => store({}),
+    };
+  }, [app, commands, raw]);
 }
 
 /**

@@ -12,6 +12,7 @@ export {
   useCommandList,
   useDispatch,
   useResolvedBindings,
+  useShortcutEditing,
   useShortcutListener,
 } from './CommandProvider';
-export type { CommandTiles, TileCommandSource } from './CommandProvider';
+export type { CommandTiles, ShortcutEditing, TileCommandSource } from './CommandProvider';

@@ -20,11 +20,14 @@ export function HelpDialog() {
 
   useEffect(() => {
     if (anchor === null) return;
+    // Taken before the sheets and dialogs beneath see it, so one Escape closes only the article.
     const onKey = (e: KeyboardEvent) => {
-      if (e.key === 'Escape') showHelp(null);
+      if (e.key !== 'Escape') return;
+      e.preventDefault();
+      showHelp(null);
     };
-    window.addEventListener('keydown', onKey);
-    return () => window.removeEventListener('keydown', onKey);
+    window.addEventListener('keydown', onKey, true);
+    return () => window.removeEventListener('keydown', onKey, true);
   }, [anchor, showHelp]);
 
   const entryId = entry?.id;

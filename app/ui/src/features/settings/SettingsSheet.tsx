@@ -2,6 +2,7 @@ import { useEffect, useState, type ReactNode } from 'react';
 import { HelpButton } from '../../app/HelpButton';
 import { useApp } from '../app-store';
 import { useI18n } from '../i18n';
+import { KeysEditor } from '../shortcuts';
 import { Icon } from '../theme';
 import {
   isFilterActive,
@@ -20,8 +21,6 @@ import './settings.css';
 export interface SettingsSheetProps {
   /** The pages other parts of the program supply; a page without one shows no settings. */
   pages?: Partial<Record<SettingsPage, ReactNode>>;
-  /** The keyboard page's editor. */
-  keysEditor?: ReactNode;
 }
 
 const definitions = SettingsRegistryCopy.definitions;
@@ -47,12 +46,10 @@ function Content({
   page,
   filter,
   pages,
-  keysEditor,
 }: {
   page: SettingsPage;
   filter: SettingsFilter;
   pages: SettingsSheetProps['pages'];
-  keysEditor: ReactNode;
 }) {
   const { t, locale } = useI18n();
   const modified = useApp((s) => s.settings.modified);
@@ -63,7 +60,7 @@ function Content({
   const has = (key: string) => shown.some((d) => d.key === key);
   const rows = shown.filter(isRowSetting);
   const profiles = has('terminal.profiles');
-  const keys = has('keyboard.bindings') && keysEditor;
+  const keys = has('keyboard.bindings');
   const extra = filtering ? null : (pages?.[page] ?? null);
   const empty = rows.length === 0 && !profiles && !keys && !extra;
   return (
@@ -72,7 +69,7 @@ function Content({
         <SettingRow key={def.key} def={def} />
       ))}
       {profiles && <ProfilesEditor />}
-      {keys}
+      {keys && <KeysEditor />}
       {extra}
       {empty && <p className="muted">{t('settings-no-results')}</p>}
     </div>
@@ -83,7 +80,7 @@ function Content({
  * The settings dialog. It stays mounted so that its page, search text and check box survive
  * closing; the content below it (pending texts, errors, open forms) is dropped on every close.
  */
-export function SettingsSheet({ pages, keysEditor = null }: SettingsSheetProps) {
+export function SettingsSheet({ pages }: SettingsSheetProps) {
   const { t } = useI18n();
   const open = useApp((s) => s.settingsOpen);
   const requested = useApp((s) => s.settingsCategory);
@@ -175,7 +172,7 @@ export function SettingsSheet({ pages, keysEditor = null }: SettingsSheetProps) 
               </button>
             ))}
           </nav>
-          <Content page={page} filter={filter} pages={pages} keysEditor={keysEditor} />
+          <Content page={page} filter={filter} pages={pages} />
         </div>
       </div>
     </div>

@@ -1,0 +1,107 @@
+import { useEffect, useMemo, useRef } from 'react';
+import { hasNativeBridge } from '../../bridge/transport';
+import { useApp, useAppStore } from '../app-store';
+import {
+  commandTable,
+  commandTitleId,
+  findCommand,
+  isCommandEnabled,
+  resolveBindings,
+  sanitizeBindings,
+  useDispatch,
+  type CommandContext,
+} from '../commands';
+import { useI18n } from '../i18n';
+import { useWorkspaceStore } from '../workspace/WorkspaceProvider';
+import { menuAccelerator } from './accelerator';
+import { buildAppMenu, type BuiltAppMenu } from './buildAppMenu';
+import { appMenuLayout } from './layout';
+
+// The window shell here is GTK, whose menu bar takes the shortcuts of systems other than macOS.
+const macAccelerators = false;
+
+/**
+ * The native application menu. Renders nothing; builds the menu bar through the window shell
+ * when the page runs in the desktop window, and rebuilds it when the locale, the stores, the
+ * dispatcher, the bindings or the recording pause change.
+ */
+export function AppMenu(): null {
+  const { t, dir } = useI18n();
+  const app = useAppStore();
+  const workspace = useWorkspaceStore();
+  const dispatch = useDispatch();
+  const paused = useApp((s) => s.shortcutsPaused);
+  const raw = useApp((s) => s.settings.values['keyboard.bindings']);
+  const resolved = useMemo(
+    () => resolveBindings(sanitizeBindings(raw), macAccelerators, commandTable),
+    [raw],
+  );
+  // Builds run one after another: a slow earlier build must not set its menu over a later one.
+  const queue = useRef<Promise<void>>(Promise.resolve());
+
+  useEffect(() => {
+    if (!hasNativeBridge()) return;
+    let cancelled = false;
+    let built: BuiltAppMenu | null = null;
+    let unsubscribe: (() => void) | null = null;
+    const context: CommandContext = { app, workspace, dir };
+
+    const run = async () => {
+      if (cancelled) return;
+      try {
+        const { nativeMenuInterface } = await import('../../bridge/menu');
+        if (cancelled) return;
+        const menu = await buildAppMenu(nativeMenuInterface(), appMenuLayout(macAccelerators), {
+          t,
+          title: (id) => t(commandTitleId(id), findCommand(id)?.titleArgs),
+          accelerator: (id) => menuAccelerator(id, resolved),
+          enabled: (id) => isCommandEnabled(id, context),
+          run: (id) => void dispatch(id, 'menu'),
+          paused,
+          appName: 'Quorvane',
+        });
+        if (cancelled) {
+          await menu.close();
+          return;
+        }
+        built = menu;
+        let scheduled = false;
+        const schedule = () => {
+          if (scheduled) return;
+          scheduled = true;
+          queueMicrotask(() => {
+            scheduled = false;
+            if (cancelled) return;
+            menu.refresh().catch((error: unknown) => {
+              console.error('[menu] could not refresh the app menu', error);
+            });
+          });
+        };
+        const offWorkspace = workspace.subscribe(schedule);
+        const offApp = app.subscribe(schedule);
+        unsubscribe = () => {
+          offWorkspace();
+          offApp();
+        };
+      } catch (error) {
+        console.error('[menu] could not build the app menu', error);
+      }
+    };
+    queue.current = queue.current.then(run);
+
+    return () => {
+      cancelled = true;
+      unsubscribe?.();
+      const previous = built;
+      if (previous) {
+        setTimeout(() => {
+          previous.close().catch((error: unknown) => {
+            console.error('[menu] could not close the app menu', error);
+          });
+        }, 0);
+      }
+    };
+  }, [t, dir, app, workspace, dispatch, resolved, paused]);
+
+  return null;
+}

@@ -1,0 +1,1 @@
+export { KeysEditor } from './KeysEditor';

@@ -1,0 +1,217 @@
+import { act, type ReactNode } from 'react';
+import { createRoot, type Root } from 'react-dom/client';
+import { afterEach, beforeAll, describe, expect, test, vi } from 'vitest';
+import { createPreviewCore } from '../../src/bridge/previewCore';
+import type { ShellIpc } from '../../src/bridge/transport';
+import { AppStoreProvider, createAppStore, type AppStore } from '../../src/features/app-store';
+import {
+  commandTable,
+  CommandProvider,
+  resolveBindings,
+  sanitizeBindings,
+} from '../../src/features/commands';
+import { I18nProvider } from '../../src/features/i18n';
+import { AppMenu, appMenuLayout, menuAccelerator, type MenuEntry } from '../../src/features/menu';
+import { WorkspaceProvider } from '../../src/features/workspace/WorkspaceProvider';
+import { createWorkspaceStore, type WorkspaceStore } from '../../src/features/workspace/store';
+import { memoryStorage } from '../../src/lib/storage';
+import { fakeMenuShell } from './menuFixture';
+
+(globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
+
+// The page's transport is made once per page; it forwards to the shell of the running test.
+let shell = fakeMenuShell();
+beforeAll(() => {
+  const ipc: ShellIpc = {
+    invoke: (cmd, args) => shell.transport.invoke(cmd, args),
+    listen: () => Promise.resolve(() => {}),
+    channel(onmessage) {
+      const ch = shell.transport.channel((m) => onmessage(m));
+      return { id: ch.id, onmessage, toJSON: ch.toJSON };
+    },
+    channels: { delete: (id) => shell.channels.delete(id) },
+  };
+  window.__QUORVANE__ = ipc;
+});
+
+const mounted: Root[] = [];
+afterEach(() => {
+  for (const root of mounted.splice(0)) act(() => root.unmount());
+  vi.useRealTimers();
+});
+
+function stores() {
+  const core = createPreviewCore({ storage: memoryStorage(), download: () => {} });
+  const app = createAppStore({ core, storage: memoryStorage(), reload: () => {} });
+  let n = 0;
+  const workspace = createWorkspaceStore({ newId: () => `p${++n}` });
+  return { app, workspace };
+}
+
+function tree(app: AppStore, workspace: WorkspaceStore, locale: string): ReactNode {
+  return (
+    <AppStoreProvider store={app}>
+      <I18nProvider locale={locale}>
+        <WorkspaceProvider store={workspace} terminals={null}>
+          <CommandProvider>
+            <AppMenu />
+          </CommandProvider>
+        </WorkspaceProvider>
+      </I18nProvider>
+    </AppStoreProvider>
+  );
+}
+
+async function mount(options: { failOn?: (cmd: string) => boolean } = {}) {
+  shell = fakeMenuShell(options);
+  const { app, workspace } = stores();
+  await app.getState().init();
+  const root = createRoot(document.createElement('div'));
+  mounted.push(root);
+  act(() => root.render(tree(app, workspace, 'en')));
+  const builds = () => shell.calls.filter((c) => c === 'plugin:menu|set_as_app_menu').length;
+  await until(() => expect(builds()).toBe(1));
+  return {
+    app,
+    workspace,
+    builds,
+    relocale: (locale: string) => act(() => root.render(tree(app, workspace, locale))),
+  };
+}
+
+// Generous: the suite runs many files at once on a busy machine.
+const until = (check: () => void) => vi.waitFor(check, { timeout: 10_000 });
+
+const settle = () => act(() => new Promise((r) => setTimeout(r, 0)));
+
+describe('menu accelerators', () => {
+  const resolved = (bindings: unknown) =>
+    resolveBindings(sanitizeBindings(bindings), false, commandTable);
+
+  test.each([
+    [{}, 'pane.splitRight', 'Ctrl+Shift+D'],
+    [{}, 'tab.next', 'Ctrl+Tab'],
+    [{}, 'tab.goto.3', 'Alt+3'],
+    [{}, 'app.restart', null],
+    [{}, 'no.such', null],
+    [{ 'tab.new': ['Ctrl+Shift+D'] }, 'tab.new', 'Ctrl+Shift+D'],
+    [{ 'tab.new': ['Ctrl+Shift+D'] }, 'pane.splitRight', null],
+    [{ 'tab.new': ['Ctrl+Shift+K'] }, 'palette.open', 'Ctrl+Shift+P'],
+    [{ 'pane.splitRight': [] }, 'pane.splitRight', null],
+  ])('with %j, %s shows %s', (bindings, id, expected) => {
+    expect(menuAccelerator(id, resolved(bindings))).toBe(expected);
+  });
+
+  test('the layout has exactly one item for each built-in command', () => {
+    const ids = (entries: readonly MenuEntry[]): string[] =>
+      entries.flatMap((e) =>
+        e.kind === 'command' ? [e.id] : e.kind === 'submenu' ? ids(e.entries) : [],
+      );
+    const all = appMenuLayout(false).flatMap((m) => ids(m.entries));
+    expect([...all].sort()).toEqual(commandTable.map((c) => c.id).sort());
+  });
+});
+
+describe('AppMenu', () => {
+  test('enabled states follow the workspace without a rebuild', async () => {
+    const { workspace, builds } = await mount();
+    const enabled = (id: string) => shell.find(id)?.enabled;
+    expect(enabled('tab.close')).toBe(false);
+    expect(enabled('tab.new')).toBe(true);
+
+    act(() => {
+      workspace.getState().newTab();
+      workspace.getState().newTab();
+    });
+    await until(() => expect(enabled('tab.close')).toBe(true));
+    expect([1, 2, 3].map((n) => enabled(`tab.goto.${n}`))).toEqual([true, true, false]);
+    expect(shell.find('tab.goto.9')!.accelerator).toBe('Alt+9');
+    expect(enabled('pane.rename')).toBe(true);
+
+    act(() => {
+      for (const tab of workspace.getState().tabs) workspace.getState().closeTab(tab.id);
+    });
+    await until(() => expect(enabled('tab.close')).toBe(false));
+    expect(enabled('tab.rename')).toBe(false);
+    expect(enabled('pane.splitRight')).toBe(false);
+    expect(enabled('tab.reopen')).toBe(true);
+    expect(builds()).toBe(1);
+  });
+
+  test('picking an item runs its command through the dispatcher, closing the palette', async () => {
+    const { app, workspace } = await mount();
+    act(() => void workspace.getState().newTab());
+    act(() => app.getState().setPaletteOpen(true));
+    await until(() => expect(shell.find('pane.splitRight')?.enabled).toBe(true));
+    act(() => shell.pick('pane.splitRight'));
+    expect(Object.keys(workspace.getState().panes)).toHaveLength(2);
+    expect(app.getState().paletteOpen).toBe(false);
+  });
+
+  test('an override of keyboard.bindings rebuilds with the moved accelerator; the old menu goes', async () => {
+    const { app, builds } = await mount();
+    const first = shell.resources.size;
+    await act(() =>
+      app.getState().setSetting('keyboard.bindings', { 'tab.new': ['Ctrl+Shift+D'] }),
+    );
+    await until(() => expect(builds()).toBe(2));
+    expect(shell.find('tab.new')!.accelerator).toBe('Ctrl+Shift+D');
+    expect(shell.find('pane.splitRight')!.accelerator).toBeUndefined();
+    await settle();
+    expect(shell.resources.size).toBe(first);
+  });
+
+  test('recording a shortcut rebuilds without accelerators, and with them afterwards', async () => {
+    const { app, builds } = await mount();
+    act(() => app.getState().setShortcutsPaused(true));
+    await until(() => expect(builds()).toBe(2));
+    expect(shell.find('tab.new')!.accelerator).toBeUndefined();
+    act(() => app.getState().setShortcutsPaused(false));
+    await until(() => expect(builds()).toBe(3));
+    expect(shell.find('tab.new')!.accelerator).toBe('Ctrl+Shift+T');
+  });
+
+  test('changes in quick succession leave only the latest menu, texts in the new language', async () => {
+    const { relocale, builds } = await mount();
+    const first = shell.resources.size;
+    relocale('en-XA');
+    relocale('ar-XB');
+    relocale('en-XA');
+    await until(() => expect(builds()).toBeGreaterThanOrEqual(2));
+    await settle();
+    await until(() => expect(shell.resources.size).toBe(first));
+    const file = shell.shown()!.entries[1];
+    expect(file.text).not.toBe('File');
+    expect(file.text).toMatch(/^\[.+\]$/);
+    expect(shell.find('tab.new')!.text).not.toBe('New tab');
+  });
+
+  test('a failed build is logged and leaves nothing in the shell', async () => {
+    const error = vi.spyOn(console, 'error').mockImplementation(() => {});
+    shell = fakeMenuShell({ failOn: (cmd) => cmd === 'plugin:menu|set_as_app_menu' });
+    const { app, workspace } = stores();
+    const root = createRoot(document.createElement('div'));
+    mounted.push(root);
+    act(() => root.render(tree(app, workspace, 'en')));
+    await until(() =>
+      expect(error).toHaveBeenCalledWith('[menu] could not build the app menu', expect.anything()),
+    );
+    expect(shell.resources.size).toBe(0);
+  });
+
+  test('without the native bridge no menu is built', async () => {
+    const saved = window.__QUORVANE__;
+    delete window.__QUORVANE__;
+    try {
+      shell = fakeMenuShell();
+      const { app, workspace } = stores();
+      const root = createRoot(document.createElement('div'));
+      mounted.push(root);
+      act(() => root.render(tree(app, workspace, 'en')));
+      await settle();
+      expect(shell.calls).toEqual([]);
+    } finally {
+      window.__QUORVANE__ = saved;
+    }
+  });
+});

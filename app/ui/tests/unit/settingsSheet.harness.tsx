@@ -1,0 +1,90 @@
+// The settings sheet mounted in jsdom against the preview core, with the small helpers its tests
+// share: clicks, typing, key presses and texts without Fluent's isolation marks.
+import { act } from 'react';
+import { createRoot } from 'react-dom/client';
+import { afterEach, vi } from 'vitest';
+import { createPreviewCore } from '../../src/bridge/previewCore';
+import type { TerminalClient } from '../../src/bridge/terminal';
+import { AppStoreProvider, createAppStore, type AppStore } from '../../src/features/app-store';
+import { I18nProvider } from '../../src/features/i18n';
+import { SettingsSheet } from '../../src/features/settings';
+import { createWorkspaceStore } from '../../src/features/workspace/store';
+import { WorkspaceProvider } from '../../src/features/workspace/WorkspaceProvider';
+import { memoryStorage } from '../../src/lib/storage';
+
+(globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
+// Each case renders the whole sheet several times; on a loaded machine that outlasts the default.
+vi.setConfig({ testTimeout: 30_000 });
+
+afterEach(() => {
+  vi.restoreAllMocks();
+  document.body.innerHTML = '';
+});
+
+export const plain = (text: string | null | undefined) =>
+  (text ?? '').replace(/[\u2068\u2069]/g, '');
+
+/** The sheet (closed) in its providers; `shells` answers the terminal client's shell list. */
+export function mountSheet(shells: Promise<string[]> | null = null) {
+  vi.spyOn(console, 'error').mockImplementation(() => {});
+  const app = createAppStore({
+    core: createPreviewCore({ storage: memoryStorage() }),
+    storage: memoryStorage(),
+  });
+  const terminals = shells && {
+    shells: () =>
+      shells.then((paths) => ({
+        defaultShell: paths[0] ?? '',
+        shells: paths.map((path) => ({ id: path, path })),
+      })),
+  };
+  const host = document.createElement('div');
+  document.body.appendChild(host);
+  act(() =>
+    createRoot(host).render(
+      <AppStoreProvider store={app}>
+        <I18nProvider locale="en">
+          <WorkspaceProvider
+            store={createWorkspaceStore()}
+            terminals={terminals as TerminalClient | null}
+          >
+            <SettingsSheet />
+          </WorkspaceProvider>
+        </I18nProvider>
+      </AppStoreProvider>,
+    ),
+  );
+  return { app, host };
+}
+
+export async function openOn(app: AppStore, page?: string) {
+  await act(async () => app.getState().setSettingsOpen(true, page));
+}
+
+export async function click(el: Element | null | undefined) {
+  if (!el) throw new Error('nothing to click');
+  await act(async () => void (el as HTMLElement).click());
+}
+
+export function button(scope: ParentNode, text: string): HTMLButtonElement | undefined {
+  return [...scope.querySelectorAll('button')].find((b) => plain(b.textContent) === text);
+}
+
+/** Sets a field's text the way typing does, so React sees the change. */
+export async function typeInto(input: HTMLInputElement | HTMLTextAreaElement, text: string) {
+  const proto = Object.getPrototypeOf(input);
+  await act(async () => {
+    Object.getOwnPropertyDescriptor(proto, 'value')!.set!.call(input, text);
+    input.dispatchEvent(new Event('input', { bubbles: true }));
+  });
+}
+
+/** A key press as the browser delivers it to the focused element. */
+export async function press(init: KeyboardEventInit) {
+  const target = document.activeElement ?? document.body;
+  await act(async () => {
+    target.dispatchEvent(
+      new KeyboardEvent('keydown', { bubbles: true, cancelable: true, ...init }),
+    );
+  });
+}
