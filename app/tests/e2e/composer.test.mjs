@@ -208,10 +208,10 @@ test("the composer in the window: completion, paste guard and a printed path", a
   ]);
   const opened = await waitFor(
     () =>
-      s.run(`const tab = document.querySelector('.viewer__tab[data-selected] .viewer__tab-label');
-        done(tab && tab.title)`),
+      s.run(`const name = document.querySelector('.viewer .viewer__name');
+        done(name && name.title)`),
     10000,
-    "the viewer tab",
+    "the file in the viewer",
   );
   assert.equal(opened, join(work, "alpha.txt"));
 });
