@@ -471,6 +471,9 @@ private:
         webkit_uri_scheme_response_set_content_type(response, type.c_str());
         webkit_uri_scheme_response_set_status(response, 200, "OK");
         SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+        // WebKit checks a style sheet's type in these headers, not in the response's content
+        // type: without the header here every style sheet of the page is refused.
+        soup_message_headers_append(headers, "Content-Type", type.c_str());
         soup_message_headers_append(headers, "X-Content-Type-Options", "nosniff");
         if (asset->key.ends_with(".html")) {
             std::span<const std::string_view> hashes(m_config.assets->hash_sources,
