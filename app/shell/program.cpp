@@ -146,7 +146,12 @@ int run(int argc, char** argv)
     program.states->manage<host::Platform>(
         std::shared_ptr<host::Platform>(window.get(), [](host::Platform*) {}));
     register_commands(program);
-    return shell::run_shell(*window);
+    int status = shell::run_shell(*window);
+    // The shells' threads are detached and may still report their ends to the page while the
+    // process winds down; ending here keeps them from reaching a shell or states already torn
+    // down.
+    std::fflush(nullptr);
+    std::_Exit(status);
 }
 
 } // namespace quorvane::app

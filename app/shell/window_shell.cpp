@@ -163,6 +163,12 @@ public:
         // Our own options are read by the entry; GApplication would refuse them.
         char* args[] = {m_argv.empty() ? const_cast<char*>("quorvane") : m_argv[0].data(), nullptr};
         g_application_run(G_APPLICATION(m_app), 1, args);
+        {
+            // The window is gone: later pushes have no page to go to.
+            std::lock_guard lock(m_push_mutex);
+            m_closed = true;
+            m_pushes.clear();
+        }
 
         RunEvent exit_event{RunEventKind::exit, std::nullopt};
         if (m_callbacks.run_event)
@@ -471,6 +477,9 @@ private:
         webkit_uri_scheme_response_set_content_type(response, type.c_str());
         webkit_uri_scheme_response_set_status(response, 200, "OK");
         SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+        // WebKit checks a style sheet's type in these headers, not in the response's content
+        // type: without the header here every style sheet of the page is refused.
+        soup_message_headers_append(headers, "Content-Type", type.c_str());
         soup_message_headers_append(headers, "X-Content-Type-Options", "nosniff");
         if (asset->key.ends_with(".html")) {
             std::span<const std::string_view> hashes(m_config.assets->hash_sources,
@@ -763,6 +772,8 @@ private:
         bool schedule = false;
         {
             std::lock_guard lock(m_push_mutex);
+            if (m_closed)
+                return;
             m_pushes.push_back({std::move(item), channel});
             if (!m_flush_scheduled && !m_flush_in_flight) {
                 m_flush_scheduled = true;
@@ -1022,6 +1033,7 @@ private:
         bool channel;
     };
     std::deque<Push> m_pushes;
+    bool m_closed = false;
     bool m_flush_scheduled = false;
     bool m_flush_in_flight = false;
 

@@ -6,11 +6,13 @@ import { existsSync, statSync } from "node:fs";
 import { join } from "node:path";
 import { makeHome, Session, waitFor } from "./driver.mjs";
 
+// The audit log's actions; the shells' own threads may still record their ends after "app.quit",
+// so those are left out.
 function actions(dataDir) {
   const out = execFileSync("sqlite3", [join(dataDir, "quorvane.db"), "SELECT action FROM audit_events ORDER BY seq"], {
     encoding: "utf8",
   });
-  return out.split("\n").filter(Boolean);
+  return out.split("\n").filter((a) => a && !a.startsWith("session."));
 }
 
 // Records the quit question from now on.

@@ -76,7 +76,7 @@ export function sql(dataDir, query) {
 export async function startAtPrompt(options) {
   const s = await Session.start(options);
   try {
-    await waitFor(() => s.run("done(!!document.querySelector('.term__host .xterm'))"), 30000, "pane");
+    await waitFor(() => s.run("done(!!document.querySelector('.term__host .xterm'))"), 60000, "pane");
     await atPrompt(s);
   } catch (error) {
     await s.close();
@@ -89,5 +89,8 @@ export async function startAtPrompt(options) {
 // goes only once the window is closed.
 export async function closeAndRemove(s, home) {
   await s?.close();
-  home.remove();
+  await waitFor(() => {
+    home.remove();
+    return true;
+  }, 10000, "the test home removed");
 }

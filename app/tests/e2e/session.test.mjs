@@ -1,7 +1,10 @@
-// A real shell in the real window: output streams to the page's channel in order, and after a
-// page reload terminal_attach replays what the shell printed.
+// A real shell in the real window: output streams to the page's channel in order; after a page
+// reload the interface takes its own pane's session back, terminal_attach replays what that shell
+// printed, and a session no pane took back is ended by the page's reap.
 import { test } from "node:test";
 import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { join } from "node:path";
 import { makeHome, Session, waitFor } from "./driver.mjs";
 
 // Makes the three channels of a terminal in the page; their messages collect in window.__out
@@ -18,11 +21,30 @@ const makeChannels = `
   const onBlock = q.channel(() => {});
   done({ onData: onData.toJSON(), onExit: onExit.toJSON(), onBlock: onBlock.toJSON() });`;
 
-test("terminal_spawn streams a real shell's output in order and a reload re-attaches with replay", async (t) => {
+// The active pane's session id and screen text once its shell runs.
+const paneState = `
+  const el = document.querySelector('.panes:not([hidden]) .pane[data-active] .term__host');
+  const h = el && el.quorvanePane;
+  if (!h || h.controller.status.kind !== 'running') { done(null); return; }
+  const buf = h.terminal.buffer.active;
+  const lines = [];
+  for (let i = 0; i < buf.length; i++) lines.push(buf.getLine(i).translateToString(true));
+  done({ session: h.controller.status.info.id, text: lines.join('\\n') });`;
+
+function sql(dataDir, query) {
+  return execFileSync("sqlite3", ["-readonly", join(dataDir, "quorvane.db"), query], { encoding: "utf8" }).trim();
+}
+
+test("terminal_spawn streams in order; a reload re-attaches the pane's session and reaps the rest", async (t) => {
   const home = makeHome();
   const s = await Session.start({ home, extraEnv: { SHELL: "/bin/bash" } });
-  t.after(async () => { await s.close(); home.remove(); });
-  await waitFor(() => s.run("done(document.readyState === 'complete' && !!window.__QUORVANE__)"), 30000, "page");
+  t.after(async () => {
+    await s.close();
+    await waitFor(() => { home.remove(); return true; }, 10000, "the test home removed");
+  });
+  // The interface's own start-up (a new attach generation, restore, reap) is over once its first
+  // pane runs; a session spawned from then on belongs to this page.
+  const pane = await waitFor(() => s.run(paneState), 30000, "the interface's pane");
 
   const spawn = await s.invoke("terminal_spawn", {
     request: { shell: "/bin/bash", args: ["--noprofile", "--norc"], cwd: home.env.HOME, cols: 80, rows: 24 },
@@ -41,20 +63,28 @@ test("terminal_spawn streams a real shell's output in order and a reload re-atta
   const numbers = [...out.matchAll(/line-(\d+)\r*\n/g)].map((m) => Number(m[1]));
   assert.deepEqual(numbers, Array.from({ length: 2000 }, (_, i) => i + 1));
 
-  // Reload: the page's channels are dropped; attaching again replays the screen's history.
-  await s.run("location.reload(); done(true)");
-  await waitFor(() => s.run("done(document.readyState === 'complete' && !!window.__QUORVANE__ && !window.__out)"), 30000, "reload");
-  const attach = await s.invoke("terminal_attach", { id, cols: 80, rows: 24, ...(await s.run(makeChannels, "second")) });
-  assert.equal(attach.ok, true, JSON.stringify(attach));
-  const replay = await waitFor(async () => {
-    const text = await s.run(`done(window.__out.second || "")`);
-    return text.includes("line-2000") ? text : null;
-  }, 20000, "replay");
-  assert.match(replay, /DONE-MARK/);
+  // Something in the pane's own shell to find again after the reload.
+  await s.invoke("terminal_write", { id: pane.session, data: "echo PANE-$((6*7))\n" });
+  await waitFor(async () => /PANE-42/.test((await s.run(paneState))?.text ?? ""), 20000, "the pane's output");
 
-  // The end reaches the channel attached last. (The interface's own start-up may reap the session
-  // first, so only the message's shape is checked, not the code.)
-  await s.invoke("terminal_write", { id, data: "exit 3\n" });
+  // Reload: the pane comes back on the same session; the spawned one, which no page claimed, is
+  // ended by the page's reap.
+  await s.run("location.reload(); done(true)");
+  const back = await waitFor(async () => {
+    const p = await s.run(paneState);
+    return p && p.session === pane.session && /PANE-42/.test(p.text) ? p : null;
+  }, 30000, "the re-attached pane");
+  assert.equal(back.session, pane.session);
+  await waitFor(() => sql(home.dataDir, "SELECT details_json FROM audit_events WHERE action = 'app.reload.reap'"), 20000, "the reap");
+  assert.deepEqual(JSON.parse(sql(home.dataDir, "SELECT details_json FROM audit_events WHERE action = 'app.reload.reap'")), { closed: 1 });
+  const gone = await s.invoke("terminal_write", { id, data: "echo nobody\n" });
+  assert.equal(gone.ok, false);
+
+  // Attaching again replays what the pane's shell printed, then live output and its end.
+  const attach = await s.invoke("terminal_attach", { id: pane.session, cols: 80, rows: 24, ...(await s.run(makeChannels, "second")) });
+  assert.equal(attach.ok, true, JSON.stringify(attach));
+  await waitFor(async () => /PANE-42/.test(await s.run(`done(window.__out.second || "")`)), 20000, "replay");
+  await s.invoke("terminal_write", { id: pane.session, data: "exit 3\n" });
   const exit = await waitFor(() => s.run(`done(window.__exit.second || null)`), 20000, "exit");
-  assert.ok("code" in exit);
+  assert.equal(exit.code, 3);
 });

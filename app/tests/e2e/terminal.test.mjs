@@ -74,6 +74,12 @@ test("a real shell in the window: blocks, find, viewer, reload and restart", asy
     "find results",
   );
   assert.match(status, /^1 of [2-9]/);
+  const marked = await waitFor(
+    () => s.run("done(document.querySelectorAll('.panes:not([hidden]) .pane[data-active] :is(.xterm-find-result-decoration, .xterm-find-active-result-decoration)').length)"),
+    5000,
+    "highlighted matches",
+  );
+  assert.ok(marked >= 2, `${marked} highlighted`);
   await s.call("POST", `/element/${found[elementKey]}/value`, { text: "\uE00C" });
   await waitFor(() => s.run("done(!document.querySelector('.find'))"), 5000, "find closed");
 
@@ -87,31 +93,18 @@ test("a real shell in the window: blocks, find, viewer, reload and restart", asy
   await type(s, "\uE009c\uE000");
   await untilPane(s, (p) => p.phase === "input", "sleep interrupted");
 
-  // The viewer opens a Markdown file through the open dialog; its script is gone. (Checked once
-  // the program serves the document commands.)
-  const served = await s.invoke("doc_stat", { path: join(home.env.HOME, "doc.md") });
-  if (served.ok || !/not found$/.test(String(served.error))) {
-    await s.run("window.dispatchEvent(new CustomEvent('quorvane:viewer-pick')); done(true)");
-    const viewer = await waitFor(
-      () => s.run("const h = document.querySelector('.viewer__markdown h1'); done(h && { heading: h.textContent, scripts: document.querySelectorAll('.viewer__markdown script').length, ran: !!window.__docScriptRan })"),
-      10000,
-      "the viewer",
-    );
-    assert.deepEqual(viewer, { heading: "Viewer heading", scripts: 0, ran: false });
-  } else {
-    t.diagnostic(`viewer not checked: ${served.error}`);
-  }
+  // The viewer opens a Markdown file through the open dialog; its script is gone.
+  await s.run("window.dispatchEvent(new CustomEvent('quorvane:viewer-pick')); done(true)");
+  const viewer = await waitFor(
+    () => s.run("const h = document.querySelector('.viewer__markdown h1'); done(h && { heading: h.textContent, scripts: document.querySelectorAll('.viewer__markdown script').length, ran: !!window.__docScriptRan })"),
+    10000,
+    "the viewer",
+  );
+  assert.deepEqual(viewer, { heading: "Viewer heading", scripts: 0, ran: false });
 
   mkdirSync(artifacts, { recursive: true });
   writeFileSync(join(artifacts, "terminal-window.png"), Buffer.from(await s.call("GET", "/screenshot"), "base64"));
 
-  // Re-attach after a reload and restore after a restart need the saved workspace. (Checked
-  // once the program serves the UI state commands.)
-  const uiState = await s.invoke("ui_state_get", { key: "workspace.snapshot" });
-  if (!uiState.ok && /not found$/.test(String(uiState.error))) {
-    t.diagnostic(`reload and restart not checked: ${uiState.error}`);
-    return;
-  }
   // A reload keeps the shell: the pane re-attaches to the same session with its output.
   const session = (await pane(s)).session;
   await s.run("location.reload(); done(true)");
