@@ -19,7 +19,7 @@ try {
   await s.call("POST", "/timeouts", { script: 600000 });
   await waitFor(
     () => s.run("const el = document.querySelector('.panes:not([hidden]) .pane[data-active] .term__host'); done(!!(el && el.quorvanePane && el.quorvanePane.mirror.phase === 'input'))"),
-    30000,
+    90000,
     "prompt",
   );
   // Through the core: type the command into the session and wait for the block's D mark, which
@@ -61,6 +61,10 @@ try {
   console.log(`${megabytes} MB through the core: ${native.ms.toFixed(0)} ms, ${rate(native.ms)} MB/s (${native.received} bytes reached the terminal)`);
   console.log(`${megabytes} MB from memory:      ${memory.toFixed(0)} ms, ${rate(memory)} MB/s`);
   console.log(`ratio: ${(memory / native.ms).toFixed(2)} of the in-page rate (goal 0.7)`);
+} catch (error) {
+  // The program's own report (a sanitizer's, say) is in the driver's log.
+  console.error(s.log().slice(-20000));
+  throw error;
 } finally {
   await s.close();
   home.remove();
