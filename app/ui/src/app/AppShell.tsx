@@ -3,6 +3,7 @@ import type { TerminalClient } from '../bridge/terminal';
 import { ActivityDrawer } from '../features/activity';
 import { AppStoreProvider, useApp, type AppStore } from '../features/app-store';
 import { CommandProvider } from '../features/commands';
+import { FileDrop } from '../features/composer/fileDrop';
 import { AppMenu } from '../features/menu';
 import { CloseConfirm } from '../features/dialogs/CloseConfirm';
 import { QuitConfirm } from '../features/dialogs/QuitConfirm';
@@ -139,6 +140,7 @@ export function AppShell({
               }
             />
             <LocaleWatcher tiles={tiles} />
+            <FileDrop />
             <AppMenu />
           </CommandProvider>
         </WorkspaceProvider>
