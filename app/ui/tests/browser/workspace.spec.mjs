@@ -184,6 +184,17 @@ describe('workspace in the preview', () => {
     const page = await open();
     await page.locator('[data-action="split-right"]').click();
     await until(async () => (await visiblePanes(page)) === 2, 'two panes');
+    // The new pane's own shell reports its activity when it reaches the prompt; mark it busy
+    // only after that, so the report cannot undo the mark.
+    await until(
+      () =>
+        page.evaluate(
+          () =>
+            document.querySelector('.pane[data-active] .term__host')?.quorvanePane?.mirror.phase ===
+            'input',
+        ),
+      'the new pane at its prompt',
+    );
     await ws(
       page,
       'w.setPaneStatus(w.tabs[0].activePane, "running"); w.setPaneActivity(w.tabs[0].activePane, { running: "npm test" });',
