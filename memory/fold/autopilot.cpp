@@ -22,20 +22,6 @@ Autopilot mode_of(const Fold& fold)
     return parse_autopilot_word(fold.autopilot).value_or(Autopilot::ask);
 }
 
-// POSIX single quoting, for the "cd ... &&" advice.
-std::string shell_quote(std::string_view path)
-{
-    std::string out = "'";
-    for (char c : path) {
-        if (c == '\'')
-            out += "'\\''";
-        else
-            out += c;
-    }
-    out += '\'';
-    return out;
-}
-
 std::string hands_off_sentence(bool allow_installs)
 {
     return fmt::format("You run without asking the user: your shell commands run in a sandbox that "
@@ -270,6 +256,19 @@ AgentLaunch agent_command(const Fold& fold, const FoldMember& member, std::optio
         break;
     }
     return launch;
+}
+
+std::string shell_quote(std::string_view path)
+{
+    std::string out = "'";
+    for (char c : path) {
+        if (c == '\'')
+            out += "'\\''";
+        else
+            out += c;
+    }
+    out += '\'';
+    return out;
 }
 
 } // namespace quorvane::fold::autopilot

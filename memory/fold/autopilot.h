@@ -33,4 +33,7 @@ std::string agent_instructions(const Fold& fold, const FoldMember& member);
 AgentLaunch agent_command(const Fold& fold, const FoldMember& member, std::optional<AgentKind> kind,
     const std::string& worktree_git_dir, const std::string& common_git_dir);
 
+// POSIX single quoting: the text as one shell word, for the commands the user is told to run.
+std::string shell_quote(std::string_view path);
+
 } // namespace quorvane::fold::autopilot

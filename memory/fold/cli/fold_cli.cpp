@@ -45,19 +45,6 @@ constexpr std::string_view help_text
       "hands-off: no prompts, inside the CLI's sandbox; full: no prompts, no\n"
       "sandbox). --installs lets a hands-off fold reach package registries and GitHub.";
 
-std::string shell_quote(std::string_view value)
-{
-    std::string out = "'";
-    for (char c : value) {
-        if (c == '\'')
-            out += "'\\''";
-        else
-            out += c;
-    }
-    out += '\'';
-    return out;
-}
-
 bool is_folder(const std::string& path)
 {
     std::error_code ec;
@@ -286,6 +273,7 @@ MemoryResult<void> run(const cli::FoldCommand& command, const cli::CliContext& c
 
 std::string start_line(std::string_view fold_id, const fold::FoldMember& member)
 {
+    using fold::autopilot::shell_quote;
     return fmt::format("cd {} && export QUORVANE_FOLD_ID={} QUORVANE_FOLD_MEMBER={} QUORVANE_AGENT={} && "
                        "quorvane-memory fold start",
         shell_quote(member.worktree), shell_quote(fold_id), shell_quote(member.member), shell_quote(member.agent));
