@@ -22,11 +22,11 @@ try {
     90000,
     "prompt",
   );
-  // Through the core: type the command into the session and wait for the block's D mark, which
-  // the shell prints after cat's last byte.
+  // Through the core: type the command into the session and wait until the terminal parses the
+  // D mark the shell prints after cat's last byte. The mirror's block is no end signal: once its
+  // first line leaves the scrollback the mirror rightly drops it.
   const throughCore = () => s.run(`
     const h = document.querySelector('.panes:not([hidden]) .pane[data-active] .term__host').quorvanePane;
-    const before = h.mirror.blocks.length;
     // Counts what reached the terminal, so a lost byte shows up in the figures.
     let received = 0;
     const write = h.terminal.write.bind(h.terminal);
@@ -34,17 +34,18 @@ try {
       received += typeof data === 'string' ? data.length : data.byteLength;
       return write(data, cb);
     };
-    const started = performance.now();
-    const off = h.mirror.subscribe(() => {
-      const b = h.mirror.blocks[h.mirror.blocks.length - 1];
-      if (h.mirror.blocks.length > before && b.state !== 'running') {
-        off();
+    let started = 0;
+    const mark = h.terminal.parser.registerOscHandler(133, (payload) => {
+      if (started && payload.startsWith('D')) {
         const ms = performance.now() - started;
+        mark.dispose();
         h.terminal.write = write;
         done({ ms, received });
       }
+      return false;
     });
-    h.controller.send('cat ' + arguments[0] + '\\r');`, file);
+    h.controller.send('cat ' + arguments[0] + '\\r');
+    started = performance.now();`, file);
   // From memory: the same bytes written straight into the same pane's terminal.
   const fromMemory = () => s.run(`
     const h = document.querySelector('.panes:not([hidden]) .pane[data-active] .term__host').quorvanePane;
