@@ -28,7 +28,9 @@ constexpr std::string_view script_template = R"qvjs(
       text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
     return btoa(text);
   };
-  const fromBase64 = (text) => {
+  // Output arrives base64-encoded; the engine's own decoder is several times faster than atob
+  // and a copy loop, which matters at terminal output rates.
+  const fromBase64 = typeof Uint8Array.fromBase64 === "function" ? (text) => Uint8Array.fromBase64(text) : (text) => {
     const raw = atob(text);
     const bytes = new Uint8Array(raw.length);
     for (let i = 0; i < raw.length; i++) bytes[i] = raw.charCodeAt(i);

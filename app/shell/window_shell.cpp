@@ -38,10 +38,11 @@ using nlohmann::json;
 // G_CALLBACK for lambdas whose bodies hold commas.
 #define QV_CB(...) G_CALLBACK((__VA_ARGS__))
 
-// Largest script text handed to the webview in one evaluation. Output arrives in 64 KiB pieces;
-// batching them keeps the number of round trips low while one batch stays small enough to
-// decode without stalling the page (measured: about 60 MB/s under Xvfb at this size).
-constexpr std::size_t max_batch_bytes = 256 * 1024;
+// Output for one channel joins into messages of up to this many bytes, and one evaluation carries
+// up to about this much script: a fast producer gets a few large deliveries instead of many small
+// ones, while one delivery stays small enough to decode without stalling the page.
+constexpr std::size_t max_message_bytes = 256 * 1024;
+constexpr std::size_t max_batch_text_bytes = 4 * max_message_bytes / 3 * 4;
 
 // Runs `fn` on the main loop's thread, or at once when already there.
 template<typename F>
@@ -199,8 +200,7 @@ public:
 
     void send_channel_bytes(std::uint64_t channel, std::span<const std::uint8_t> bytes) override
     {
-        std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-        push(fmt::format("[\"c\",{},\"b\",\"{}\"]", channel, base64(view)), true);
+        push_bytes(channel, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
     }
 
     void exit(int code) override
@@ -766,15 +766,38 @@ private:
 
     // Pushes -------------------------------------------------------------------------------
 
-    // `item` is one delivery: ["e", name, payload] or ["c", channel, "j" | "b", message].
+    // `item` is one delivery: ["e", name, payload] or ["c", channel, "j", message].
     void push(std::string item, bool channel)
+    {
+        enqueue([&] { m_pushes.push_back({std::move(item), channel ? Push::Kind::channel : Push::Kind::event}); });
+    }
+
+    // Bytes for a channel join the waiting bytes of that channel when they are the newest push,
+    // so a stream of small reads reaches the page as a few large messages, decoded once each.
+    void push_bytes(std::uint64_t channel, std::string_view bytes)
+    {
+        enqueue([&] {
+            if (!m_pushes.empty()) {
+                Push& last = m_pushes.back();
+                if (last.kind == Push::Kind::bytes && last.bytes_channel == channel &&
+                    last.text.size() + bytes.size() <= max_message_bytes) {
+                    last.text += bytes;
+                    return;
+                }
+            }
+            m_pushes.push_back({std::string(bytes), Push::Kind::bytes, channel});
+        });
+    }
+
+    template<typename Add>
+    void enqueue(Add add)
     {
         bool schedule = false;
         {
             std::lock_guard lock(m_push_mutex);
             if (m_closed)
                 return;
-            m_pushes.push_back({std::move(item), channel});
+            add();
             if (!m_flush_scheduled && !m_flush_in_flight) {
                 m_flush_scheduled = true;
                 schedule = true;
@@ -788,15 +811,14 @@ private:
     void drop_channel_messages()
     {
         std::lock_guard lock(m_push_mutex);
-        std::erase_if(m_pushes, [](const Push& p) { return p.channel; });
+        std::erase_if(m_pushes, [](const Push& p) { return p.kind != Push::Kind::event; });
     }
 
     // One evaluation at a time: while it runs in the page, later pushes gather into the next
     // batch, so a fast producer gets larger batches instead of a flood of evaluations.
     void flush()
     {
-        // The page's bridge guards each delivery, so one failing listener cannot drop the rest.
-        std::string script = "window.__QUORVANE__&&window.__QUORVANE__.deliver([";
+        std::vector<Push> batch;
         {
             std::lock_guard lock(m_push_mutex);
             m_flush_scheduled = false;
@@ -804,23 +826,38 @@ private:
                 m_pushes.clear();
                 return;
             }
-            bool first = true;
-            while (!m_pushes.empty() && (first || script.size() + m_pushes.front().text.size() <
-                       max_batch_bytes * 4 / 3 + 64)) {
-                if (!first)
-                    script += ',';
-                script += m_pushes.front().text;
+            std::size_t size = 0;
+            while (!m_pushes.empty() && (batch.empty() || size + m_pushes.front().text_size() <
+                       max_batch_text_bytes)) {
+                size += m_pushes.front().text_size();
+                batch.push_back(std::move(m_pushes.front()));
                 m_pushes.pop_front();
-                first = false;
             }
             m_flush_in_flight = true;
         }
-        script += "]);";
-        webkit_web_view_evaluate_javascript(m_view, script.c_str(),
-            static_cast<gssize>(script.size()), nullptr, nullptr, nullptr,
+        std::string text = "[";
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            if (i > 0)
+                text += ',';
+            if (batch[i].kind == Push::Kind::bytes)
+                text += fmt::format("[\"c\",{},\"b\",\"{}\"]", batch[i].bytes_channel, base64(batch[i].text));
+            else
+                text += batch[i].text;
+        }
+        text += "]";
+        // The batch goes as an argument the page reads with JSON.parse, not as script source:
+        // the engine then neither lexes nor caches a megabyte of literals per delivery.
+        gchar* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
+        GVariantBuilder args;
+        g_variant_builder_init(&args, G_VARIANT_TYPE("a{sv}"));
+        g_variant_builder_add(&args, "{sv}", "batch", g_variant_new_take_string(valid));
+        // The page's bridge guards each delivery, so one failing listener cannot drop the rest.
+        webkit_web_view_call_async_javascript_function(m_view,
+            "window.__QUORVANE__&&window.__QUORVANE__.deliver(JSON.parse(batch));", -1,
+            g_variant_builder_end(&args), nullptr, nullptr, nullptr,
             +[](GObject* view, GAsyncResult* result, gpointer self) {
                 GError* error = nullptr;
-                JSCValue* v = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view),
+                JSCValue* v = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view),
                     result, &error);
                 if (v)
                     g_object_unref(v);
@@ -1029,8 +1066,14 @@ private:
 
     std::mutex m_push_mutex;
     struct Push {
+        enum class Kind { event, channel, bytes };
+        // The delivery's JSON text, or for `bytes` the raw output, encoded when flushed.
         std::string text;
-        bool channel;
+        Kind kind;
+        std::uint64_t bytes_channel = 0;
+
+        // Its length in the batch's JSON text.
+        std::size_t text_size() const { return kind == Kind::bytes ? text.size() / 3 * 4 + 40 : text.size(); }
     };
     std::deque<Push> m_pushes;
     bool m_closed = false;
