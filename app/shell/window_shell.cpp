@@ -846,7 +846,7 @@ private:
         }
         text += "]";
         // The batch goes as an argument the page reads with JSON.parse, not as script source:
-        // the engine then neither lexes nor caches a megabyte of literals per delivery.
+        // the engine does not lex a megabyte of string literals for every delivery.
         gchar* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
         GVariantBuilder args;
         g_variant_builder_init(&args, G_VARIANT_TYPE("a{sv}"));
