@@ -1,12 +1,13 @@
 // Output throughput into xterm.js in the real window: `cat` of a large file in a pane's shell,
 // from the command's Enter to the last byte parsed by the terminal, against the same bytes fed to
 // the same terminal from memory. Run under Xvfb:
-//   QUORVANE_BIN_DIR=build/bin xvfb-run -a node bench/terminal_throughput.mjs [megabytes, default 16]
+//   QUORVANE_BIN_DIR=build/bin xvfb-run -a node bench/terminal_throughput.mjs [megabytes, default 16] [rounds, default 5]
 import { writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { makeHome, Session, waitFor } from "../app/tests/e2e/driver.mjs";
 
 const megabytes = Number(process.argv[2] ?? 16);
+const rounds = Number(process.argv[3] ?? 5);
 const home = makeHome();
 const file = join(home.env.HOME, "big.txt");
 // Printable lines of mixed length, the kind of output a build or a log produces.
@@ -55,13 +56,24 @@ try {
     const started = performance.now();
     for (let i = 0; i < bytes.length; i += chunk) h.terminal.write(bytes.subarray(i, i + chunk));
     h.terminal.write('', () => done(performance.now() - started));`, line, total);
-  // One round each; single runs vary with the page's frame pacing, so run it a few times.
-  const native = await throughCore();
-  const memory = await fromMemory();
+  // Single runs vary widely with how many frames the page draws meanwhile, so the two are
+  // measured in alternating rounds and compared by their medians.
+  const natives = [];
+  const memories = [];
+  for (let round = 0; round < rounds; round++) {
+    natives.push(await throughCore());
+    memories.push(await fromMemory());
+  }
+  const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+  const native = median(natives.map((n) => n.ms));
+  const memory = median(memories);
   const rate = (ms) => (megabytes / (ms / 1000)).toFixed(1);
-  console.log(`${megabytes} MB through the core: ${native.ms.toFixed(0)} ms, ${rate(native.ms)} MB/s (${native.received} bytes reached the terminal)`);
-  console.log(`${megabytes} MB from memory:      ${memory.toFixed(0)} ms, ${rate(memory)} MB/s`);
-  console.log(`ratio: ${(memory / native.ms).toFixed(2)} of the in-page rate (goal 0.7)`);
+  const list = (values) => values.map((ms) => ms.toFixed(0)).join(", ");
+  console.log(`${megabytes} MB through the core, ${rounds} rounds: ${list(natives.map((n) => n.ms))} ms`);
+  console.log(`  bytes that reached the terminal: ${[...new Set(natives.map((n) => n.received))].join(", ")}`);
+  console.log(`${megabytes} MB from memory, ${rounds} rounds:  ${list(memories)} ms`);
+  console.log(`medians: ${rate(native)} MB/s through the core, ${rate(memory)} MB/s from memory`);
+  console.log(`ratio: ${(memory / native).toFixed(2)} of the in-page rate (goal 0.7)`);
 } catch (error) {
   // The program's own report (a sanitizer's, say) is in the driver's log.
   console.error(s.log().slice(-20000));
