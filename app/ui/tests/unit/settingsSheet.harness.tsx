@@ -1,18 +1,14 @@
 // The settings sheet mounted in jsdom against the preview core, with the small helpers its tests
 // share: clicks, typing, key presses and texts without Fluent's isolation marks.
 import { act } from 'react';
-import { createRoot } from 'react-dom/client';
 import { afterEach, vi } from 'vitest';
 import { createPreviewCore } from '../../src/bridge/previewCore';
 import type { TerminalClient } from '../../src/bridge/terminal';
-import { AppStoreProvider, createAppStore, type AppStore } from '../../src/features/app-store';
-import { I18nProvider } from '../../src/features/i18n';
+import { createAppStore, type AppStore } from '../../src/features/app-store';
 import { SettingsSheet } from '../../src/features/settings';
 import { createWorkspaceStore } from '../../src/features/workspace/store';
-import { WorkspaceProvider } from '../../src/features/workspace/WorkspaceProvider';
 import { memoryStorage } from '../../src/lib/storage';
-
-(globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
+import { renderInProviders } from './providersHarness';
 // Each case renders the whole sheet several times; on a loaded machine that outlasts the default.
 vi.setConfig({ testTimeout: 30_000 });
 
@@ -38,21 +34,11 @@ export function mountSheet(shells: Promise<string[]> | null = null) {
         shells: paths.map((path) => ({ id: path, path })),
       })),
   };
-  const host = document.createElement('div');
-  document.body.appendChild(host);
-  act(() =>
-    createRoot(host).render(
-      <AppStoreProvider store={app}>
-        <I18nProvider locale="en">
-          <WorkspaceProvider
-            store={createWorkspaceStore()}
-            terminals={terminals as TerminalClient | null}
-          >
-            <SettingsSheet />
-          </WorkspaceProvider>
-        </I18nProvider>
-      </AppStoreProvider>,
-    ),
+  const host = renderInProviders(
+    app,
+    createWorkspaceStore(),
+    terminals as TerminalClient | null,
+    <SettingsSheet />,
   );
   return { app, host };
 }

@@ -1,18 +1,14 @@
 import { act } from 'react';
-import { createRoot } from 'react-dom/client';
 import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
 import { createPreviewCore } from '../../src/bridge/previewCore';
 import { createPreviewShell } from '../../src/bridge/previewShell';
 import type { TerminalClient } from '../../src/bridge/terminal';
 import type { Doc } from '../../src/bridge/types';
-import { AppStoreProvider, createAppStore } from '../../src/features/app-store';
-import { I18nProvider } from '../../src/features/i18n';
+import { createAppStore } from '../../src/features/app-store';
 import { statIntervalMs, Viewer } from '../../src/features/viewer/Viewer';
-import { WorkspaceProvider } from '../../src/features/workspace/WorkspaceProvider';
 import { createWorkspaceStore } from '../../src/features/workspace/store';
 import { memoryStorage } from '../../src/lib/storage';
-
-(globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
+import { renderInProviders } from './providersHarness';
 
 let urls = 0;
 beforeEach(() => {
@@ -46,20 +42,7 @@ function mount(files: Partial<TerminalClient>) {
     prefersDark: () => false,
     watchSystem: () => () => {},
   });
-  const ws = createWorkspaceStore({});
-  const host = document.createElement('div');
-  document.body.appendChild(host);
-  act(() =>
-    createRoot(host).render(
-      <AppStoreProvider store={app}>
-        <I18nProvider locale="en">
-          <WorkspaceProvider store={ws} terminals={api}>
-            <Viewer />
-          </WorkspaceProvider>
-        </I18nProvider>
-      </AppStoreProvider>,
-    ),
-  );
+  const host = renderInProviders(app, createWorkspaceStore({}), api, <Viewer />);
   return { app, host, core };
 }
 
