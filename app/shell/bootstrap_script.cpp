@@ -28,8 +28,8 @@ constexpr std::string_view script_template = R"qvjs(
       text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
     return btoa(text);
   };
-  // Output arrives base64-encoded; the engine's own decoder is several times faster than atob
-  // and a copy loop, which matters at terminal output rates.
+  // A binary command reply arrives base64-encoded; the engine's own decoder is several times
+  // faster than atob and a copy loop.
   const fromBase64 = typeof Uint8Array.fromBase64 === "function" ? (text) => Uint8Array.fromBase64(text) : (text) => {
     const raw = atob(text);
     const bytes = new Uint8Array(raw.length);
@@ -68,20 +68,52 @@ constexpr std::string_view script_template = R"qvjs(
     return () => { listeners.get(event)?.delete(id); };
   }
 
-  // Called by the shell with a batch of pushes, oldest first.
-  function deliver(batch) {
-    for (const item of batch) {
-      try {
-        if (item[0] === "c") {
-          const ch = channels.get(item[1]);
-          if (ch && ch.onmessage) ch.onmessage(item[2] === "b" ? fromBase64(item[3]) : item[3]);
-        } else if (item[0] === "e") {
-          for (const h of [...(listeners.get(item[1])?.values() ?? [])]) h({ event: item[1], payload: item[2] });
-        }
-      } catch (err) {
-        console.error("[bridge] delivery failed", err);
+  function deliver(item) {
+    try {
+      if (item[0] === "c") {
+        const ch = channels.get(item[1]);
+        if (ch && ch.onmessage) ch.onmessage(item[3]);
+      } else if (item[0] === "e") {
+        for (const h of [...(listeners.get(item[1])?.values() ?? [])]) h({ event: item[1], payload: item[2] });
       }
+    } catch (err) {
+      console.error("[bridge] delivery failed", err);
     }
+  }
+
+  function deliverBytes(id, bytes) {
+    try {
+      const ch = channels.get(id);
+      if (ch && ch.onmessage) ch.onmessage(bytes);
+    } catch (err) {
+      console.error("[bridge] delivery failed", err);
+    }
+  }
+
+  // One delivery of the shell, oldest push first, handed over by its page extension as an
+  // ArrayBuffer of frames: 'j' (u32 length, an item's JSON text) and 'b' (u64 channel, u32
+  // length, output bytes), integers little-endian. Output is handed on as a view of the delivery,
+  // never copied or decoded.
+  const utf8 = new TextDecoder();
+  function unpack(buffer) {
+    const view = new DataView(buffer);
+    let at = 0;
+    while (at < buffer.byteLength) {
+      const kind = view.getUint8(at);
+      const head = kind === 0x62 ? 13 : 5;
+      if (at + head > buffer.byteLength) break;
+      const length = view.getUint32(at + head - 4, true);
+      if (at + head + length > buffer.byteLength) break;
+      const body = new Uint8Array(buffer, at + head, length);
+      if (kind === 0x62) deliverBytes(view.getUint32(at + 1, true) + view.getUint32(at + 5, true) * 2 ** 32, body);
+      else {
+        let item;
+        try { item = JSON.parse(utf8.decode(body)); } catch (err) { console.error("[bridge] bad push", err); }
+        if (item) deliver(item);
+      }
+      at += head + length;
+    }
+    if (at < buffer.byteLength) console.error("[bridge] truncated push");
   }
 
   // External links: a plain left click on an anchor that opens a new window (target "_blank",
@@ -99,7 +131,7 @@ constexpr std::string_view script_template = R"qvjs(
   });
 
   Object.defineProperty(window, "__QUORVANE__", {
-    value: Object.freeze({ invoke, listen, channel, deliver, channels: { delete: (id) => channels.delete(id) } }),
+    value: Object.freeze({ invoke, listen, channel, receive: unpack, channels: { delete: (id) => channels.delete(id) } }),
     writable: false, configurable: false,
   });
 })();

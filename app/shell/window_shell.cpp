@@ -28,6 +28,7 @@
 #include "app/shell/menu_bar.h"
 #include "app/shell/page_facilities.h"
 #include "app/shell/page_permissions.h"
+#include "app/shell/push_frames.h"
 
 namespace quorvane::shell {
 
@@ -38,11 +39,14 @@ using nlohmann::json;
 // G_CALLBACK for lambdas whose bodies hold commas.
 #define QV_CB(...) G_CALLBACK((__VA_ARGS__))
 
-// Output for one channel joins into messages of up to this many bytes, and one evaluation carries
-// up to about this much script: a fast producer gets a few large deliveries instead of many small
-// ones, while one delivery stays small enough to decode without stalling the page.
+// Output for one channel joins into messages of up to this many bytes, and one delivery to the
+// page carries up to about four of them: a fast producer gets a few large deliveries instead of
+// many small ones, while one delivery stays small enough not to stall the page.
 constexpr std::size_t max_message_bytes = 256 * 1024;
-constexpr std::size_t max_batch_text_bytes = 4 * max_message_bytes / 3 * 4;
+constexpr std::size_t max_batch_bytes = 4 * max_message_bytes;
+
+// The user message that carries pushes to the page extension (app/shell/page_extension).
+constexpr const char* push_message = "quorvane.push";
 
 // Runs `fn` on the main loop's thread, or at once when already there.
 template<typename F>
@@ -299,6 +303,11 @@ private:
             nullptr);
         m_context = webkit_web_context_new_with_website_data_manager(data);
         g_object_unref(data);
+        // The page extension hands pushes to the page as bytes; the web process loads it from
+        // the program's own folder.
+        auto extension_dir = (host::current_executable().parent_path().parent_path() / "lib" /
+            "quorvane").string();
+        webkit_web_context_set_web_extensions_directory(m_context, extension_dir.c_str());
 
         WebKitSecurityManager* security = webkit_web_context_get_security_manager(m_context);
         webkit_security_manager_register_uri_scheme_as_secure(security, "quorvane");
@@ -814,8 +823,8 @@ private:
         std::erase_if(m_pushes, [](const Push& p) { return p.kind != Push::Kind::event; });
     }
 
-    // One evaluation at a time: while it runs in the page, later pushes gather into the next
-    // batch, so a fast producer gets larger batches instead of a flood of evaluations.
+    // One delivery at a time: while the page takes it, later pushes gather into the next batch,
+    // so a fast producer gets larger batches instead of a flood of messages.
     void flush()
     {
         std::vector<Push> batch;
@@ -827,42 +836,33 @@ private:
                 return;
             }
             std::size_t size = 0;
-            while (!m_pushes.empty() && (batch.empty() || size + m_pushes.front().text_size() <
-                       max_batch_text_bytes)) {
-                size += m_pushes.front().text_size();
+            while (!m_pushes.empty() &&
+                (batch.empty() || size + m_pushes.front().text.size() <= max_batch_bytes)) {
+                size += m_pushes.front().text.size();
                 batch.push_back(std::move(m_pushes.front()));
                 m_pushes.pop_front();
             }
             m_flush_in_flight = true;
         }
-        std::string text = "[";
-        for (std::size_t i = 0; i < batch.size(); ++i) {
-            if (i > 0)
-                text += ',';
-            if (batch[i].kind == Push::Kind::bytes)
-                text += fmt::format("[\"c\",{},\"b\",\"{}\"]", batch[i].bytes_channel, base64(batch[i].text));
-            else
-                text += batch[i].text;
-        }
-        text += "]";
-        // The batch goes as an argument the page reads with JSON.parse, not as script source:
-        // the engine does not lex a megabyte of string literals for every delivery.
-        gchar* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
-        GVariantBuilder args;
-        g_variant_builder_init(&args, G_VARIANT_TYPE("a{sv}"));
-        g_variant_builder_add(&args, "{sv}", "batch", g_variant_new_take_string(valid));
-        // The page's bridge guards each delivery, so one failing listener cannot drop the rest.
-        webkit_web_view_call_async_javascript_function(m_view,
-            "window.__QUORVANE__&&window.__QUORVANE__.deliver(JSON.parse(batch));", -1,
-            g_variant_builder_end(&args), nullptr, nullptr, nullptr,
+        auto* body = new std::string(encode_pushes(batch));
+        GVariant* frames = g_variant_new_from_data(G_VARIANT_TYPE_BYTESTRING, body->data(),
+            body->size(), TRUE, [](gpointer p) { delete static_cast<std::string*>(p); }, body);
+        webkit_web_view_send_message_to_page(m_view, webkit_user_message_new(push_message, frames),
+            nullptr,
             +[](GObject* view, GAsyncResult* result, gpointer self) {
                 GError* error = nullptr;
-                JSCValue* v = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view),
-                    result, &error);
-                if (v)
-                    g_object_unref(v);
-                g_clear_error(&error);
+                WebKitUserMessage* reply = webkit_web_view_send_message_to_page_finish(
+                    WEBKIT_WEB_VIEW(view), result, &error);
+                if (reply)
+                    g_object_unref(reply);
                 auto* shell = static_cast<ShellImpl*>(self);
+                // Unhandled means the page extension is not loaded: nothing reaches the page.
+                if (error && g_error_matches(error, WEBKIT_USER_MESSAGE_ERROR,
+                                 WEBKIT_USER_MESSAGE_UNHANDLED_MESSAGE) &&
+                    !std::exchange(shell->m_extension_missing_logged, true))
+                    std::fprintf(stderr, "quorvane: the page extension did not take output: %s\n",
+                        error->message);
+                g_clear_error(&error);
                 bool again = false;
                 {
                     std::lock_guard lock(shell->m_push_mutex);
@@ -1065,20 +1065,11 @@ private:
     std::atomic<bool> m_restart_on_exit{false};
 
     std::mutex m_push_mutex;
-    struct Push {
-        enum class Kind { event, channel, bytes };
-        // The delivery's JSON text, or for `bytes` the raw output, encoded when flushed.
-        std::string text;
-        Kind kind;
-        std::uint64_t bytes_channel = 0;
-
-        // Its length in the batch's JSON text.
-        std::size_t text_size() const { return kind == Kind::bytes ? text.size() / 3 * 4 + 40 : text.size(); }
-    };
     std::deque<Push> m_pushes;
     bool m_closed = false;
     bool m_flush_scheduled = false;
     bool m_flush_in_flight = false;
+    bool m_extension_missing_logged = false;
 
     bool m_drag_inside = false;
     bool m_drop_pending = false;

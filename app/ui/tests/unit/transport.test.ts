@@ -1,6 +1,6 @@
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { describe, expect, test } from 'vitest';
+import { describe, expect, test, vi } from 'vitest';
 import { createCoreApi } from '../../src/bridge/core';
 import { createTerminalApi, toBytes } from '../../src/bridge/terminal';
 import { createNativeTransport, type ShellIpc } from '../../src/bridge/transport';
@@ -28,8 +28,35 @@ function shell(reply: (m: Posted) => unknown) {
     addEventListener: () => {},
   };
   new Function('window', bootstrap)(page);
-  const ipc = page.__QUORVANE__ as ShellIpc & { deliver(batch: unknown[]): void };
+  const ipc = page.__QUORVANE__ as ShellIpc & { receive(frames: ArrayBuffer): void };
   return { ipc, posted, transport: createNativeTransport(ipc) };
+}
+
+// A delivery as the window shell encodes it: 'j' frames carry an item's JSON text, 'b' frames a
+// channel's output bytes; lengths and channel ids little-endian.
+type Frame = unknown[] | { channel: number; bytes: number[] };
+function encode(frames: Frame[]): ArrayBuffer {
+  const parts = frames.map((f) => {
+    if (Array.isArray(f)) {
+      const body = new TextEncoder().encode(JSON.stringify(f));
+      const out = new Uint8Array(5 + body.length);
+      out[0] = 0x6a;
+      new DataView(out.buffer).setUint32(1, body.length, true);
+      out.set(body, 5);
+      return out;
+    }
+    const out = new Uint8Array(13 + f.bytes.length);
+    const view = new DataView(out.buffer);
+    out[0] = 0x62;
+    view.setUint32(1, f.channel % 2 ** 32, true);
+    view.setUint32(5, Math.floor(f.channel / 2 ** 32), true);
+    view.setUint32(9, f.bytes.length, true);
+    out.set(f.bytes, 13);
+    return out;
+  });
+  const all = new Uint8Array(parts.reduce((n, p) => n + p.length, 0));
+  parts.reduce((at, p) => (all.set(p, at), at + p.length), 0);
+  return all.buffer;
 }
 
 describe('native transport over the shell bootstrap', () => {
@@ -85,14 +112,17 @@ describe('native transport over the shell bootstrap', () => {
     const args = posted[0].args as Record<string, { __qvChannel: number }>;
     expect(Object.keys(args)).toEqual(['request', 'onData', 'onExit', 'onBlock']);
     const [data, exit, block] = [args.onData, args.onExit, args.onBlock].map((c) => c.__qvChannel);
-    ipc.deliver([
-      ['c', data, 'b', 'aGk='],
-      ['c', data, 'j', [1, 2]],
-      ['c', block, 'j', { kind: 'cwd', path: '/' }],
-      ['c', data, 'j', 'not bytes'],
-      ['c', exit, 'j', { code: 3 }],
-      ['c', 12345, 'j', 'dropped'],
-    ]);
+    ipc.receive(
+      encode([
+        { channel: data, bytes: [104, 105] },
+        ['c', data, 'j', [1, 2]],
+        ['c', block, 'j', { kind: 'cwd', path: '/' }],
+        ['c', data, 'j', 'not bytes'],
+        ['c', exit, 'j', { code: 3 }],
+        ['c', 12345, 'j', 'dropped'],
+        { channel: 12345, bytes: [1] },
+      ]),
+    );
     expect(got).toEqual([
       ['data', [104, 105]],
       ['data', [1, 2]],
@@ -108,15 +138,37 @@ describe('native transport over the shell bootstrap', () => {
     const ch = transport.channel((m) => got.push(m));
     const id = (ch.toJSON() as { __qvChannel: number }).__qvChannel;
     ch.close();
-    ipc.deliver([['c', id, 'j', 'late']]);
+    ipc.receive(encode([['c', id, 'j', 'late'], { channel: id, bytes: [1] }]));
     const off = await transport.listen('quorvane://update-status', (e) => got.push(e.payload));
-    ipc.deliver([
-      ['e', 'quorvane://update-status', { state: 'idle' }],
-      ['e', 'quorvane://quit-requested', null],
-    ]);
+    ipc.receive(
+      encode([
+        ['e', 'quorvane://update-status', { state: 'idle' }],
+        ['e', 'quorvane://quit-requested', null],
+      ]),
+    );
     off();
-    ipc.deliver([['e', 'quorvane://update-status', { state: 'checking' }]]);
+    ipc.receive(encode([['e', 'quorvane://update-status', { state: 'checking' }]]));
     expect(got).toEqual([{ state: 'idle' }]);
+  });
+
+  test('a damaged frame is reported and skipped; the frames before and after it still arrive', () => {
+    const { transport, ipc } = shell(() => ({ ok: true, value: null }));
+    const got: unknown[] = [];
+    const ch = transport.channel((m) => got.push(m));
+    const id = (ch.toJSON() as { __qvChannel: number }).__qvChannel;
+    const errors = vi.spyOn(console, 'error').mockImplementation(() => {});
+    const parts = [
+      encode([['c', id, 'j', 'before']]),
+      new Uint8Array([0x6a, 1, 0, 0, 0, 0x7b]).buffer,
+      encode([['c', id, 'j', 'after']]),
+      encode([{ channel: id, bytes: [1, 2, 3] }]).slice(0, 15),
+    ].map((b) => new Uint8Array(b));
+    const all = new Uint8Array(parts.reduce((n, p) => n + p.length, 0));
+    parts.reduce((at, p) => (all.set(p, at), at + p.length), 0);
+    ipc.receive(all.buffer);
+    expect(got).toEqual(['before', 'after']);
+    expect(errors).toHaveBeenCalledTimes(2);
+    errors.mockRestore();
   });
 });
 

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace quorvane::shell {
+
+// One push waiting for the page: a JSON item (["e", name, payload] for an event,
+// ["c", channel, "j", message] for a channel message) or raw output bytes for a channel.
+struct Push {
+    enum class Kind { event, channel, bytes };
+    // The item's JSON text, or for `bytes` the output itself.
+    std::string text;
+    Kind kind;
+    std::uint64_t bytes_channel = 0;
+};
+
+// The body of one answer to the page's pull: the pushes in order, each one frame.
+//   'j', u32 length, the item's JSON text (UTF-8)
+//   'b', u64 channel, u32 length, the bytes
+// Integers are little-endian. Bytes travel as they are, so output costs the page no decoding.
+std::string encode_pushes(std::span<const Push> pushes);
+
+} // namespace quorvane::shell
