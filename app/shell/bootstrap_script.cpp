@@ -13,6 +13,9 @@ constexpr std::string_view script_template = R"qvjs(
 (() => {
   "use strict";
   const token = "__QV_TOKEN__";
+  // Where GL is a software rasteriser, WebGL is slower than drawing without it: the page's
+  // stand-in for a context that fails for a major performance caveat, which WebKitGTK ignores.
+  const softwareGraphics = "__QV_SOFTWARE_GRAPHICS__" === "yes";
   const post = window.webkit.messageHandlers.quorvane;
   const channels = new Map();
   const listeners = new Map();
@@ -131,22 +134,29 @@ constexpr std::string_view script_template = R"qvjs(
   });
 
   Object.defineProperty(window, "__QUORVANE__", {
-    value: Object.freeze({ invoke, listen, channel, receive: unpack, channels: { delete: (id) => channels.delete(id) } }),
+    value: Object.freeze({ invoke, listen, channel, receive: unpack, softwareGraphics, channels: { delete: (id) => channels.delete(id) } }),
     writable: false, configurable: false,
   });
 })();
 )qvjs";
 
 constexpr std::string_view token_mark = "__QV_TOKEN__";
+constexpr std::string_view software_mark = "__QV_SOFTWARE_GRAPHICS__";
+
+void replace_mark(std::string& text, std::string_view mark, std::string_view value)
+{
+    auto at = text.find(mark);
+    if (at != std::string::npos)
+        text.replace(at, mark.size(), value);
+}
 
 } // namespace
 
-std::string bootstrap_script(std::string_view token)
+std::string bootstrap_script(std::string_view token, bool software_graphics)
 {
     std::string out(script_template);
-    auto at = out.find(token_mark);
-    if (at != std::string::npos)
-        out.replace(at, token_mark.size(), token);
+    replace_mark(out, token_mark, token);
+    replace_mark(out, software_mark, software_graphics ? "yes" : "no");
     return out;
 }
 

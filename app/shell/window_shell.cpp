@@ -25,6 +25,7 @@
 #include "app/host/spawn.h"
 #include "app/host/config.h"
 #include "app/shell/bootstrap_script.h"
+#include "app/shell/graphics.h"
 #include "app/shell/menu_bar.h"
 #include "app/shell/page_facilities.h"
 #include "app/shell/page_permissions.h"
@@ -334,7 +335,7 @@ private:
 
         m_content = webkit_user_content_manager_new();
         const char* allow[] = {"quorvane://app/*", nullptr};
-        std::string script = bootstrap_script(m_token);
+        std::string script = bootstrap_script(m_token, is_software_renderer(gl_renderer()));
         WebKitUserScript* user_script = webkit_user_script_new(script.c_str(),
             WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
             allow, nullptr);

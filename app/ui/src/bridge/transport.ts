@@ -24,6 +24,8 @@ export interface ShellIpc {
   ): Promise<() => void>;
   channel(onmessage: (message: unknown) => void): ShellChannel;
   channels?: { delete(id: number): boolean };
+  /** The display's GL rasterises on the processor. */
+  softwareGraphics?: boolean;
 }
 
 declare global {
@@ -53,6 +55,11 @@ export interface Transport {
 /** True when the page runs inside the desktop window (the shell's IPC object is present). */
 export function hasNativeBridge(): boolean {
   return typeof window !== 'undefined' && typeof window.__QUORVANE__?.invoke === 'function';
+}
+
+/** True when the desktop window reports that GL is a software rasteriser. */
+export function hasSoftwareGraphics(): boolean {
+  return typeof window !== 'undefined' && window.__QUORVANE__?.softwareGraphics === true;
 }
 
 export function createNativeTransport(ipc: ShellIpc): Transport {

@@ -9,6 +9,7 @@ import '@xterm/xterm/css/xterm.css';
 import { useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { uiEvents } from '../../app/events';
 import type { TerminalClient } from '../../bridge/terminal';
+import { hasSoftwareGraphics } from '../../bridge/transport';
 import type { Json, UiAuditRequest } from '../../bridge/types';
 import { cutScrollback, settle, usableFolder } from '../workspace/snapshot';
 import type { PaneActivity, PaneLaunch, RestoredPane } from '../workspace/store';
@@ -124,12 +125,16 @@ export function TerminalView(props: TerminalViewProps) {
     term.loadAddon(serialize);
     term.loadAddon(new WebLinksAddon((_e, uri) => void openExternal(uri, p().record)));
     term.open(el);
-    try {
-      const webgl = new WebglAddon();
-      webgl.onContextLoss(() => webgl.dispose());
-      term.loadAddon(webgl);
-    } catch {
-      // Without WebGL (software rendering, Xvfb) the default renderer stays.
+    // On a software rasteriser (as under Xvfb) a WebGL context costs more than it saves, so it
+    // counts as one that cannot be made.
+    if (!hasSoftwareGraphics()) {
+      try {
+        const webgl = new WebglAddon();
+        webgl.onContextLoss(() => webgl.dispose());
+        term.loadAddon(webgl);
+      } catch {
+        // Without WebGL the default renderer stays.
+      }
     }
     const refit = () => {
       try {
