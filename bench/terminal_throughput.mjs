@@ -1,13 +1,13 @@
 // Output throughput into xterm.js in the real window: `cat` of a large file in a pane's shell,
 // from the command's Enter to the last byte parsed by the terminal, against the same bytes fed to
 // the same terminal from memory. Run under Xvfb:
-//   QUORVANE_BIN_DIR=build/bin xvfb-run -a node bench/terminal_throughput.mjs [megabytes, default 16] [rounds, default 5]
+//   QUORVANE_BIN_DIR=build/bin xvfb-run -a node bench/terminal_throughput.mjs [megabytes, default 16] [rounds, default 9]
 import { writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { makeHome, Session, waitFor } from "../app/tests/e2e/driver.mjs";
 
 const megabytes = Number(process.argv[2] ?? 16);
-const rounds = Number(process.argv[3] ?? 5);
+const rounds = Number(process.argv[3] ?? 9);
 const home = makeHome();
 const file = join(home.env.HOME, "big.txt");
 // Printable lines of mixed length, the kind of output a build or a log produces.
@@ -57,7 +57,10 @@ try {
     for (let i = 0; i < bytes.length; i += chunk) h.terminal.write(bytes.subarray(i, i + chunk));
     h.terminal.write('', () => done(performance.now() - started));`, line, total);
   // Single runs vary widely with how many frames the page draws meanwhile, so the two are
-  // measured in alternating rounds and compared by their medians.
+  // measured in alternating rounds and compared by their medians, after one round of each that
+  // warms up the engine's compiled code and fills the scrollback.
+  await throughCore();
+  await fromMemory();
   const natives = [];
   const memories = [];
   for (let round = 0; round < rounds; round++) {

@@ -335,7 +335,10 @@ private:
 
         m_content = webkit_user_content_manager_new();
         const char* allow[] = {"quorvane://app/*", nullptr};
-        std::string script = bootstrap_script(m_token, is_software_renderer(gl_renderer()));
+        // A software rasteriser draws the page's layers slower than plain painting does, and
+        // WebGL slower than the terminal's own renderer.
+        const bool software_graphics = is_software_renderer(gl_renderer());
+        std::string script = bootstrap_script(m_token, software_graphics);
         WebKitUserScript* user_script = webkit_user_script_new(script.c_str(),
             WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
             allow, nullptr);
@@ -359,6 +362,9 @@ private:
             m_config.developer_tools);
         webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
         webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
+        if (software_graphics)
+            webkit_settings_set_hardware_acceleration_policy(settings,
+                WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
 
         g_signal_connect(m_view, "load-changed",
             QV_CB(+[](WebKitWebView*, WebKitLoadEvent event, gpointer self) {

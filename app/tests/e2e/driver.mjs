@@ -1,7 +1,7 @@
 // A small WebDriver client that starts the real quorvane window through WebKitWebDriver, each
 // run with its own temporary HOME and XDG folders. Used by the end-to-end tests under Xvfb.
 import { spawn } from "node:child_process";
-import { mkdtempSync, mkdirSync, rmSync } from "node:fs";
+import { mkdtempSync, mkdirSync, readdirSync, readFileSync, rmSync } from "node:fs";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -52,6 +52,22 @@ export function makeHome() {
     // The webview's helpers may still be writing their caches while they wind down.
     try { rmSync(root, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 }); } catch {}
   } };
+}
+
+// The processes whose parent is `pid`.
+function childrenOf(pid) {
+  const out = [];
+  for (const entry of readdirSync("/proc")) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      // The command name in parentheses may hold spaces; the parent follows the state field.
+      const stat = readFileSync(`/proc/${entry}/stat`, "utf8");
+      if (Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]) === pid) out.push(Number(entry));
+    } catch {
+      // Gone meanwhile.
+    }
+  }
+  return out;
 }
 
 export class Session {
@@ -129,7 +145,17 @@ export class Session {
     } catch {
       // The program may have ended already.
     }
+    // The driver may reply before it has ended the program, whose quit gate can keep the window
+    // open; a program left behind would hold the driver's output pipes, and so this test, open.
+    for (const pid of childrenOf(this.driver.pid)) {
+      try {
+        process.kill(pid, "SIGKILL");
+      } catch {
+        // Ended meanwhile.
+      }
+    }
+    const ended = () => this.driver.exitCode !== null || this.driver.signalCode !== null;
     this.driver.kill("SIGTERM");
-    await new Promise((r) => (this.driver.exitCode !== null ? r() : this.driver.on("exit", r)));
+    await new Promise((r) => (ended() ? r() : this.driver.on("exit", r)));
   }
 }
