@@ -16,7 +16,10 @@ struct Push {
     std::uint64_t bytes_channel = 0;
 };
 
-// The body of one answer to the page's pull: the pushes in order, each one frame.
+// The WebKit user message that carries one batch to the page extension (page_extension/).
+inline constexpr const char* push_message_name = "quorvane.push";
+
+// The body of one delivery to the page: the pushes in order, each one frame.
 //   'j', u32 length, the item's JSON text (UTF-8)
 //   'b', u64 channel, u32 length, the bytes
 // Integers are little-endian. Bytes travel as they are, so output costs the page no decoding.

@@ -46,9 +46,6 @@ using nlohmann::json;
 constexpr std::size_t max_message_bytes = 256 * 1024;
 constexpr std::size_t max_batch_bytes = 4 * max_message_bytes;
 
-// The user message that carries pushes to the page extension (app/shell/page_extension).
-constexpr const char* push_message = "quorvane.push";
-
 // Runs `fn` on the main loop's thread, or at once when already there.
 template<typename F>
 void on_main(F&& fn)
@@ -854,8 +851,8 @@ private:
         auto* body = new std::string(encode_pushes(batch));
         GVariant* frames = g_variant_new_from_data(G_VARIANT_TYPE_BYTESTRING, body->data(),
             body->size(), TRUE, [](gpointer p) { delete static_cast<std::string*>(p); }, body);
-        webkit_web_view_send_message_to_page(m_view, webkit_user_message_new(push_message, frames),
-            nullptr,
+        webkit_web_view_send_message_to_page(m_view,
+            webkit_user_message_new(push_message_name, frames), nullptr,
             +[](GObject* view, GAsyncResult* result, gpointer self) {
                 GError* error = nullptr;
                 WebKitUserMessage* reply = webkit_web_view_send_message_to_page_finish(

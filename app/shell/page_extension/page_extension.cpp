@@ -5,9 +5,11 @@
 
 #include <cstring>
 
+#include "app/shell/push_frames.h"
+
 namespace {
 
-constexpr const char* push_message = "quorvane.push";
+using quorvane::shell::push_message_name;
 
 void hand_to_page(WebKitWebPage* page, GVariant* frames)
 {
@@ -42,11 +44,11 @@ void hand_to_page(WebKitWebPage* page, GVariant* frames)
 
 gboolean on_message(WebKitWebPage* page, WebKitUserMessage* message, gpointer)
 {
-    if (std::strcmp(webkit_user_message_get_name(message), push_message) != 0)
+    if (std::strcmp(webkit_user_message_get_name(message), push_message_name) != 0)
         return FALSE;
     hand_to_page(page, webkit_user_message_get_parameters(message));
     // The reply tells the shell the page has taken this batch, so it may send the next.
-    webkit_user_message_send_reply(message, webkit_user_message_new(push_message, nullptr));
+    webkit_user_message_send_reply(message, webkit_user_message_new(push_message_name, nullptr));
     return TRUE;
 }
 
