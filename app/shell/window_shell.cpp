@@ -786,7 +786,7 @@ private:
     }
 
     // Bytes for a channel join the waiting bytes of that channel when they are the newest push,
-    // so a stream of small reads reaches the page as a few large messages, decoded once each.
+    // so a stream of small reads reaches the page as a few large writes to its terminal.
     void push_bytes(std::uint64_t channel, std::string_view bytes)
     {
         enqueue([&] {
