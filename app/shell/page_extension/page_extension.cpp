@@ -3,7 +3,9 @@
 // ArrayBuffer, so output reaches the page as bytes without any text encoding on the way.
 #include <webkit2/webkit-web-extension.h>
 
+#include <cstdint>
 #include <cstring>
+#include <dlfcn.h>
 
 #include "app/shell/push_frames.h"
 
@@ -52,10 +54,25 @@ gboolean on_message(WebKitWebPage* page, WebKitUserMessage* message, gpointer)
     return TRUE;
 }
 
+// A stream of output frees memory and asks for it again within moments: the deliveries, the
+// terminal's parsing, every frame painted. WebKit's allocator hands memory back to the system once
+// it has been free for 300 ms, so a long stream keeps faulting in pages it held a moment before;
+// where a page fault is costly (on some virtual machines) that took as long as the parsing.
+// Free memory is kept for a few seconds instead, and an idle page still returns it. The knob is
+// the allocator's own exported setting; a WebKit without it is left as it is.
+void keep_free_memory_longer()
+{
+    constexpr std::uint64_t keep_ns = 5'000'000'000;
+    auto* delay = static_cast<std::uint64_t*>(dlsym(RTLD_DEFAULT, "pas_scavenger_max_epoch_delta"));
+    if (delay && *delay < keep_ns)
+        *delay = keep_ns;
+}
+
 } // namespace
 
 extern "C" G_MODULE_EXPORT void webkit_web_extension_initialize(WebKitWebExtension* extension)
 {
+    keep_free_memory_longer();
     g_signal_connect(extension, "page-created",
         G_CALLBACK(+[](WebKitWebExtension*, WebKitWebPage* page, gpointer) {
             g_signal_connect(page, "user-message-received", G_CALLBACK(on_message), nullptr);
