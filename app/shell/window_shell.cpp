@@ -45,6 +45,9 @@ using nlohmann::json;
 // many small ones, while one delivery stays small enough not to stall the page.
 constexpr std::size_t max_message_bytes = 256 * 1024;
 constexpr std::size_t max_batch_bytes = 4 * max_message_bytes;
+// Deliveries sent before the page has taken the first: the next one already waits in the web
+// process when the page is done with the last, so output never waits for a round trip.
+constexpr int max_deliveries_in_flight = 2;
 
 // Runs `fn` on the main loop's thread, or at once when already there.
 template<typename F>
@@ -811,7 +814,7 @@ private:
             if (m_closed)
                 return;
             add();
-            if (!m_flush_scheduled && !m_flush_in_flight) {
+            if (!m_flush_scheduled && m_deliveries_in_flight < max_deliveries_in_flight) {
                 m_flush_scheduled = true;
                 schedule = true;
             }
@@ -827,11 +830,13 @@ private:
         std::erase_if(m_pushes, [](const Push& p) { return p.kind != Push::Kind::event; });
     }
 
-    // One delivery at a time: while the page takes it, later pushes gather into the next batch,
-    // so a fast producer gets larger batches instead of a flood of messages.
+    // At most `max_deliveries_in_flight` at a time: while the page takes them, later pushes
+    // gather into the next batch, so a fast producer gets larger batches instead of a flood of
+    // messages.
     void flush()
     {
         std::vector<Push> batch;
+        bool more = false;
         {
             std::lock_guard lock(m_push_mutex);
             m_flush_scheduled = false;
@@ -846,7 +851,11 @@ private:
                 batch.push_back(std::move(m_pushes.front()));
                 m_pushes.pop_front();
             }
-            m_flush_in_flight = true;
+            ++m_deliveries_in_flight;
+            if (!m_pushes.empty() && m_deliveries_in_flight < max_deliveries_in_flight) {
+                m_flush_scheduled = true;
+                more = true;
+            }
         }
         auto* body = new std::string(encode_pushes(batch));
         GVariant* frames = g_variant_new_from_data(G_VARIANT_TYPE_BYTESTRING, body->data(),
@@ -870,7 +879,7 @@ private:
                 bool again = false;
                 {
                     std::lock_guard lock(shell->m_push_mutex);
-                    shell->m_flush_in_flight = false;
+                    --shell->m_deliveries_in_flight;
                     if (!shell->m_pushes.empty() && !shell->m_flush_scheduled) {
                         shell->m_flush_scheduled = true;
                         again = true;
@@ -880,6 +889,8 @@ private:
                     shell->flush();
             },
             this);
+        if (more)
+            flush();
     }
 
     // Run events ---------------------------------------------------------------------------
@@ -1072,7 +1083,7 @@ private:
     std::deque<Push> m_pushes;
     bool m_closed = false;
     bool m_flush_scheduled = false;
-    bool m_flush_in_flight = false;
+    int m_deliveries_in_flight = 0;
     bool m_extension_missing_logged = false;
 
     bool m_drag_inside = false;
