@@ -135,4 +135,23 @@ test("a real shell in the window: blocks, find, viewer, reload and restart", asy
   );
   assert.notEqual(restored.session, session);
   assert.match(restored.text, /hello[\s\S]*── Restored from/);
+  // Output several deliveries long arrives whole and in order: the terminal counts every line
+  // feed, and its scrollback holds the last lines.
+  await s.run(`
+    const h = document.querySelector('.panes:not([hidden]) .pane[data-active] .term__host').quorvanePane;
+    window.__lineFeeds = { count: 0, listener: h.terminal.onLineFeed(() => window.__lineFeeds.count++) };
+    done(true);`);
+  await type(s, "seq 1 400000" + enter);
+  const streamed = await untilPane(
+    s,
+    (p) => p.phase === "input" && /^400000$/m.test(p.text),
+    "the end of seq's output",
+    60000,
+  );
+  const lineFeeds = await s.run("window.__lineFeeds.listener.dispose(); done(window.__lineFeeds.count)");
+  // seq's lines, the command's own line and the next prompt's.
+  assert.ok(lineFeeds >= 400001 && lineFeeds <= 400004, `${lineFeeds} line feeds`);
+  const numbers = streamed.text.split("\n").filter((l) => /^\d+$/.test(l)).map(Number);
+  const last = numbers.lastIndexOf(400000);
+  assert.deepEqual(numbers.slice(last - 9000, last + 1), Array.from({ length: 9001 }, (_, i) => 391000 + i));
 });
