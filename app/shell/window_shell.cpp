@@ -45,8 +45,8 @@ using nlohmann::json;
 // many small ones, while one delivery stays small enough not to stall the page.
 constexpr std::size_t max_message_bytes = 256 * 1024;
 constexpr std::size_t max_batch_bytes = 4 * max_message_bytes;
-// Deliveries sent before the page has taken the first: the next one already waits in the web
-// process when the page is done with the last, so output never waits for a round trip.
+// Deliveries on their way to the page at once: with two, the next one already waits in the web
+// process when the page has taken the last, so output never waits for a round trip.
 constexpr int max_deliveries_in_flight = 2;
 
 // Runs `fn` on the main loop's thread, or at once when already there.
