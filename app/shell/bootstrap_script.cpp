@@ -71,23 +71,21 @@ constexpr std::string_view script_template = R"qvjs(
     return () => { listeners.get(event)?.delete(id); };
   }
 
-  function deliver(item) {
+  // Each delivery is guarded, so one failing handler cannot drop the rest of a batch.
+  function toChannel(id, message) {
     try {
-      if (item[0] === "c") {
-        const ch = channels.get(item[1]);
-        if (ch && ch.onmessage) ch.onmessage(item[3]);
-      } else if (item[0] === "e") {
-        for (const h of [...(listeners.get(item[1])?.values() ?? [])]) h({ event: item[1], payload: item[2] });
-      }
+      const ch = channels.get(id);
+      if (ch && ch.onmessage) ch.onmessage(message);
     } catch (err) {
       console.error("[bridge] delivery failed", err);
     }
   }
 
-  function deliverBytes(id, bytes) {
+  function deliver(item) {
+    if (item[0] === "c") return toChannel(item[1], item[3]);
+    if (item[0] !== "e") return;
     try {
-      const ch = channels.get(id);
-      if (ch && ch.onmessage) ch.onmessage(bytes);
+      for (const h of [...(listeners.get(item[1])?.values() ?? [])]) h({ event: item[1], payload: item[2] });
     } catch (err) {
       console.error("[bridge] delivery failed", err);
     }
@@ -108,7 +106,7 @@ constexpr std::string_view script_template = R"qvjs(
       const length = view.getUint32(at + head - 4, true);
       if (at + head + length > buffer.byteLength) break;
       const body = new Uint8Array(buffer, at + head, length);
-      if (kind === 0x62) deliverBytes(view.getUint32(at + 1, true) + view.getUint32(at + 5, true) * 2 ** 32, body);
+      if (kind === 0x62) toChannel(view.getUint32(at + 1, true) + view.getUint32(at + 5, true) * 2 ** 32, body);
       else {
         let item;
         try { item = JSON.parse(utf8.decode(body)); } catch (err) { console.error("[bridge] bad push", err); }
