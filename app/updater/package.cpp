@@ -2,6 +2,7 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <sys/stat.h>
 
 #include <memory>
 #include <string>
@@ -76,6 +77,8 @@ Attempt<void> extract(std::span<const std::uint8_t> bytes, const fs::path& into)
         if (!path)
             return std::unexpected(path.error());
         ::archive_entry_copy_pathname(entry, path->c_str());
+        // The update never raises rights, for root neither.
+        ::archive_entry_set_perm(entry, ::archive_entry_perm(entry) & ~mode_t(S_ISUID | S_ISGID));
         if (const char* link = ::archive_entry_hardlink(entry)) {
             auto target = below(root, link);
             if (!target)

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <fstream>
 
 #include "app/tests/host/host_fixture.h"
@@ -118,6 +121,66 @@ TEST_F(UpdateCheck, ThirdStartRestoresTheBackupSkipsTheVersionAndRelaunches)
     EXPECT_EQ(rows.back().actor, "system:quorvane");
     EXPECT_EQ(rows.back().outcome, "success");
     EXPECT_EQ(rows.back().details, (nlohmann::json{{"from", "0.1.6"}, {"to", "0.1.5"}}));
+}
+
+TEST_F(UpdateCheck, ThreeUnconfirmedStartsOfAnInstallRestoreTheBackup)
+{
+    write_record(0, true);
+    check_pending_update(app, data_dir, "0.1.6", executable);
+    check_pending_update(app, data_dir, "0.1.6", executable);
+    EXPECT_THROW(check_pending_update(app, data_dir, "0.1.6", executable), ProcessEnded);
+    std::ifstream version(install / "VERSION");
+    std::string restored;
+    version >> restored;
+    EXPECT_EQ(restored, "0.1.5");
+    EXPECT_EQ(updater::read_skip(data_dir), "0.1.6");
+    EXPECT_FALSE(fs::exists(data_dir / updater::pending_file));
+    // The restored copy took the install folder's place; nothing is left beside it.
+    std::vector<std::string> beside;
+    for (auto& entry : fs::directory_iterator(folder.path()))
+        beside.push_back(entry.path().filename().string());
+    std::sort(beside.begin(), beside.end());
+    EXPECT_EQ(beside, (std::vector<std::string>{"data", "install"}));
+}
+
+// The backup cannot be copied whole (a pipe in it cannot be copied, after other files were):
+// the installed version stays in place, runnable, and start-up goes on.
+TEST_F(UpdateCheck, ARestoreThatFailsHalfWayLeavesTheInstalledVersion)
+{
+    folder.write("data/rollback/install/a-first-file", "copied before the failure");
+    ASSERT_EQ(::mkfifo((backup / "pipe").c_str(), 0644), 0);
+    write_record(2, true);
+    check_pending_update(app, data_dir, "0.1.6", executable);
+    std::ifstream version(install / "VERSION");
+    std::string kept;
+    version >> kept;
+    EXPECT_EQ(kept, "0.1.6");
+    EXPECT_EQ(::access(executable.c_str(), X_OK), 0);
+    EXPECT_FALSE(fs::exists(install / "a-first-file"));
+    EXPECT_EQ(audit_rows().back().outcome, "error");
+    EXPECT_FALSE(updater::read_skip(data_dir));
+    std::vector<std::string> beside;
+    for (auto& entry : fs::directory_iterator(folder.path()))
+        beside.push_back(entry.path().filename().string());
+    EXPECT_EQ(beside.size(), 2u) << "a half copy was left beside the install folder";
+}
+
+TEST_F(UpdateCheck, ABackupOutsideTheRollbackFolderIsNotRestored)
+{
+    for (const auto& elsewhere : {folder.path() / "elsewhere", data_dir / "rollback"}) {
+        SCOPED_TRACE(elsewhere.string());
+        folder.write("elsewhere/bin/quorvane", "#!/bin/sh\nexit 0\n");
+        folder.write("elsewhere/VERSION", "0.0.1");
+        updater::Pending p{"0.1.5", "0.1.6", elsewhere, 2, std::nullopt};
+        ASSERT_TRUE(updater::write_pending(data_dir, p));
+        check_pending_update(app, data_dir, "0.1.6", executable);
+        std::ifstream version(install / "VERSION");
+        std::string kept;
+        version >> kept;
+        EXPECT_EQ(kept, "0.1.6");
+        EXPECT_EQ(audit_rows().back().action, "app.update.rollback");
+        EXPECT_EQ(audit_rows().back().outcome, "error");
+    }
 }
 
 TEST_F(UpdateCheck, WithoutBackupItCountsOnAndNeverRollsBack)

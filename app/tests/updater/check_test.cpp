@@ -454,3 +454,60 @@ TEST_F(UpdaterTest, TheThreadChecksAfterItsFirstPauseAndAgainAfterEachInterval)
 
 } // namespace
 } // namespace quorvane::updater
+
+namespace quorvane::updater {
+namespace {
+
+// The install folder as the install step of this build tree makes it.
+class InstalledProgram : public testing::UpdaterTest {
+protected:
+    void SetUp() override
+    {
+        UpdaterTest::SetUp();
+        prefix = folder.path() / "quorvane";
+        ASSERT_TRUE(testing_support::run_shell("cmake --install " +
+            testing_support::shell_quote(QUORVANE_BUILD_DIR) + " --prefix " +
+            testing_support::shell_quote(prefix.string()) + " >/dev/null"));
+        config.executable = prefix / "bin" / "quorvane";
+        use_config();
+        publish();
+    }
+
+    fs::path prefix;
+};
+
+TEST_F(InstalledProgram, AnInstallReplacesItAndKeepsItsBackup)
+{
+    const auto program_size = fs::file_size(prefix / "bin/quorvane");
+    ASSERT_TRUE(fs::exists(prefix / "lib/quorvane/quorvane-page.so"));
+    ASSERT_TRUE(fs::exists(prefix / "quorvane.install"));
+    check(app, true);
+    EXPECT_EQ(statuses().back(), (json{{"state", "installed"}, {"version", "0.2.0"}}));
+    EXPECT_EQ(testing_support::read_bytes(prefix / "bin/quorvane"), new_program);
+    const auto backup = data_dir / "rollback" / "quorvane";
+    EXPECT_EQ(fs::file_size(backup / "bin/quorvane"), program_size);
+    EXPECT_TRUE(fs::exists(backup / "bin/quorvane-memory"));
+    EXPECT_TRUE(fs::exists(backup / "lib/quorvane/quorvane-page.so"));
+    EXPECT_EQ(read_pending(data_dir)->backup, backup);
+}
+
+TEST_F(InstalledProgram, AFolderTheUserCannotWriteFailsAtInstallAndKeepsTheProgram)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes into read-only folders";
+    const auto program_size = fs::file_size(prefix / "bin/quorvane");
+    fs::permissions(prefix, fs::perms(0555));
+    check(app, true);
+    fs::permissions(prefix, fs::perms(0755));
+    auto last = statuses().back();
+    EXPECT_EQ(last["state"], "failed");
+    EXPECT_EQ(last["stage"], "install");
+    EXPECT_EQ(fs::file_size(prefix / "bin/quorvane"), program_size);
+    EXPECT_FALSE(fs::exists(data_dir / pending_file));
+    auto audit = update_audits().back();
+    EXPECT_EQ(audit.action, "app.update.install");
+    EXPECT_EQ(audit.details, (json{{"to", "0.2.0"}, {"error", last["message"]}}));
+}
+
+} // namespace
+} // namespace quorvane::updater

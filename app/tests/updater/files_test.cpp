@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -84,6 +85,36 @@ TEST(CopyBundle, ReplacesTheTargetKeepingModesAndLinks)
     EXPECT_EQ(st.st_mode & 0777, 0755u);
     EXPECT_TRUE(fs::is_symlink(folder.path() / "dst/bin/link"));
     EXPECT_EQ(fs::read_symlink(folder.path() / "dst/bin/link"), "quorvane");
+}
+
+TEST(CopyBundle, AFailedCopyLeavesTheTargetAsItWas)
+{
+    testing_support::TempFolder folder;
+    folder.write("src/bin/quorvane", "new");
+    ASSERT_EQ(::mkfifo((folder.path() / "src/pipe").c_str(), 0644), 0);
+    folder.write("dst/bin/quorvane", "old");
+    EXPECT_FALSE(copy_bundle(folder.path() / "src", folder.path() / "dst"));
+    EXPECT_EQ(read(folder.path() / "dst/bin/quorvane"), "old");
+    std::vector<std::string> names;
+    for (auto& entry : fs::directory_iterator(folder.path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"dst", "src"}));
+}
+
+TEST(BookkeepingFiles, AreReplacedWholeLeavingNoTemporaryFile)
+{
+    testing_support::TempFolder folder;
+    folder.write(std::string(skip_file), "0.1.6 and a longer earlier text");
+    ASSERT_TRUE(write_skip(folder.path(), "0.1.7"));
+    EXPECT_EQ(read(folder.path() / skip_file), "0.1.7");
+    ASSERT_TRUE(write_pending(folder.path(), {"0.1.5", "0.1.7", std::nullopt, 1, std::nullopt}));
+    std::vector<std::string> names;
+    for (auto& entry : fs::directory_iterator(folder.path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"update-pending.json", "update-skip"}));
+    EXPECT_FALSE(write_skip(folder.path() / "missing", "0.1.7"));
 }
 
 TEST(CopyBundle, AMissingSourceIsAnError)
