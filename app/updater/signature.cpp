@@ -66,6 +66,8 @@ Attempt<PublicKey> parse_public_key(std::string_view text)
         if (!candidate.empty() && !candidate.starts_with(untrusted_prefix))
             line = candidate;
     }
+    if (line.empty())
+        return std::unexpected(std::string("this build has no update public key"));
     auto bytes = decode_base64(line);
     if (!bytes || bytes->size() != 2 + 8 + 32 || (*bytes)[0] != 'E' || (*bytes)[1] != 'd')
         return std::unexpected(std::string("the update public key is not a minisign public key"));

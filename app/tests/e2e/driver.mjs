@@ -73,7 +73,15 @@ function childrenOf(pid) {
 export class Session {
   static async start({ home, extraEnv = {}, args = [] } = {}) {
     const port = await freePort();
-    const env = { ...process.env, ...home.env, ...extraEnv, ASAN_OPTIONS: "detect_leaks=0" };
+    // The updater's automatic check (30 s after start) must not reach the real release server:
+    // a closed local port unless a test names its own server.
+    const env = {
+      QUORVANE_UPDATE_BASE_URL: "https://127.0.0.1:9",
+      ...process.env,
+      ...home.env,
+      ...extraEnv,
+      ASAN_OPTIONS: "detect_leaks=0",
+    };
     delete env.WAYLAND_DISPLAY;
     const driver = spawn("WebKitWebDriver", [`--port=${port}`], { env, stdio: ["ignore", "pipe", "pipe"] });
     let log = "";
