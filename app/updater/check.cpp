@@ -64,6 +64,19 @@ void fail_check(const Context& c, const std::string& message)
     set_status(c.app, status::Failed {FailedStage::check, message});
 }
 
+// The release key and the release's signature.
+Attempt<std::pair<signature::PublicKey, signature::Signature>> signature_of(const Context& c,
+    const Release& release)
+{
+    auto key = signature::parse_public_key(c.config.public_key);
+    if (!key)
+        return std::unexpected(key.error());
+    auto sig = signature::parse_base64(release.signature);
+    if (!sig)
+        return std::unexpected(sig.error());
+    return std::pair {*key, std::move(*sig)};
+}
+
 // The offered release when it is newer than the running version and its signature's trusted
 // comment, signed by the release key, names it; none when there is nothing newer.
 Attempt<std::optional<Release>> fetch_release(const Context& c, const std::string& endpoint,
@@ -84,17 +97,15 @@ Attempt<std::optional<Release>> fetch_release(const Context& c, const std::strin
         return std::unexpected(release.error());
     if (!host::version_older(running, release->version))
         return std::optional<Release> {};
-    auto key = signature::parse_public_key(c.config.public_key);
-    if (!key)
-        return std::unexpected(key.error());
-    auto sig = signature::parse_base64(release->signature);
-    if (!sig)
-        return std::unexpected(sig.error());
-    if (auto verified = signature::verify_trusted_comment(*sig, *key); !verified)
+    auto signed_by = signature_of(c, *release);
+    if (!signed_by)
+        return std::unexpected(signed_by.error());
+    auto& [key, sig] = *signed_by;
+    if (auto verified = signature::verify_trusted_comment(sig, key); !verified)
         return std::unexpected(verified.error());
-    if (sig->trusted_comment != expected_trusted_comment(release->version))
+    if (sig.trusted_comment != expected_trusted_comment(release->version))
         return std::unexpected(fmt::format(
-            "the signature is for \"{}\", not for version {}", sig->trusted_comment,
+            "the signature is for \"{}\", not for version {}", sig.trusted_comment,
             release->version));
     return std::optional<Release>(std::move(*release));
 }
@@ -111,14 +122,13 @@ Attempt<std::string> download(const Context& c, const Release& release)
     if (response->status < 200 || response->status > 299)
         return std::unexpected(
             fmt::format("Download request failed with status: {}", response->status));
-    auto key = signature::parse_public_key(c.config.public_key);
-    if (!key)
-        return std::unexpected(key.error());
-    auto sig = signature::parse_base64(release.signature);
-    if (!sig)
-        return std::unexpected(sig.error());
+    auto signed_by = signature_of(c, release);
+    if (!signed_by)
+        return std::unexpected(signed_by.error());
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(response->body.data());
-    if (auto verified = signature::verify(*sig, *key, {bytes, response->body.size()}); !verified)
+    if (auto verified = signature::verify(signed_by->second, signed_by->first,
+            {bytes, response->body.size()});
+        !verified)
         return std::unexpected(verified.error());
     return std::move(response->body);
 }
