@@ -71,7 +71,8 @@ function childrenOf(pid) {
 }
 
 export class Session {
-  static async start({ home, extraEnv = {}, args = [] } = {}) {
+  // `program` runs another copy of the program (an installed one) instead of the build tree's.
+  static async start({ home, extraEnv = {}, args = [], program = programPath } = {}) {
     const port = await freePort();
     // The updater's automatic check (30 s after start) must not reach the real release server:
     // a closed local port unless a test names its own server.
@@ -94,7 +95,7 @@ export class Session {
       headers: { "content-type": "application/json" },
       body: JSON.stringify({
         capabilities: {
-          alwaysMatch: { "webkitgtk:browserOptions": { binary: programPath, args: ["--automation", ...args] } },
+          alwaysMatch: { "webkitgtk:browserOptions": { binary: program, args: ["--automation", ...args] } },
         },
       }),
     });
