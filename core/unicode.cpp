@@ -144,6 +144,16 @@ std::size_t count_chars(std::string_view text)
     return count;
 }
 
+bool has_control_chars(std::string_view text)
+{
+    for (std::size_t pos = 0; pos < text.size();) {
+        const char32_t c = decode(text, pos);
+        if (c < 0x20 || (c >= 0x7F && c <= 0x9F))
+            return true;
+    }
+    return false;
+}
+
 std::string_view trim(std::string_view text)
 {
     std::size_t begin = 0;

@@ -17,6 +17,10 @@ bool contains_white_space(std::string_view text);
 // Number of Unicode scalar values in valid UTF-8 text.
 std::size_t count_chars(std::string_view text);
 
+// True when the text holds a C0 or C1 control character or DEL (U+0000 to U+001F, U+007F to
+// U+009F).
+bool has_control_chars(std::string_view text);
+
 // The text without White_Space characters at either end.
 std::string_view trim(std::string_view text);
 

@@ -12,6 +12,10 @@
 #include "app/commands/complete_commands.h"
 #include "app/commands/core_served_commands.h"
 #include "app/commands/doc_commands.h"
+#include "app/commands/fold_agent_commands.h"
+#include "app/commands/fold_commands.h"
+#include "app/commands/fold_tile_commands.h"
+#include "app/commands/fold_wake_commands.h"
 #include "app/commands/settings_commands.h"
 #include "app/commands/terminal_commands.h"
 #include "app/commands/ui_state_commands.h"
@@ -98,6 +102,10 @@ void register_commands(Program& program)
     commands::complete_commands::register_commands(program.dispatcher);
     commands::core_served_commands::register_commands(program.dispatcher);
     commands::doc_commands::register_commands(program.dispatcher);
+    commands::fold_commands::register_commands(program.dispatcher);
+    commands::fold_agent_commands::register_commands(program.dispatcher);
+    commands::fold_wake_commands::register_commands(program.dispatcher);
+    commands::fold_tile_commands::register_commands(program.dispatcher);
     commands::settings_commands::register_commands(program.dispatcher);
     commands::ui_state_commands::register_commands(program.dispatcher);
     host::register_gate_commands(program.dispatcher, program.app, program.setup.executable);

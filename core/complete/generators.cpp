@@ -1,5 +1,6 @@
 #include "core/complete/generators.h"
 
+#include "core/child_run.h"
 #include "core/complete/text.h"
 #include "core/files.h"
 #include "core/unicode.h"
@@ -7,18 +8,10 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <fmt/format.h>
-#include <future>
-#include <poll.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <thread>
-#include <time.h>
 #include <unistd.h>
 
 extern char** environ;
@@ -111,52 +104,6 @@ std::vector<std::string> child_environment()
     return env;
 }
 
-void sleep_for(std::chrono::nanoseconds duration)
-{
-    timespec request { static_cast<time_t>(duration.count() / 1'000'000'000),
-        static_cast<long>(duration.count() % 1'000'000'000) };
-    timespec remaining { };
-    while (::nanosleep(&request, &remaining) != 0 && errno == EINTR)
-        request = remaining;
-}
-
-void wait_for(pid_t pid)
-{
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) { }
-}
-
-struct Pipe {
-    int read = -1;
-    int write = -1;
-    bool open()
-    {
-        int fds[2];
-        if (::pipe2(fds, O_CLOEXEC) != 0)
-            return false;
-        read = fds[0];
-        write = fds[1];
-        return true;
-    }
-    void close_read()
-    {
-        if (read >= 0)
-            ::close(read);
-        read = -1;
-    }
-    void close_write()
-    {
-        if (write >= 0)
-            ::close(write);
-        write = -1;
-    }
-    ~Pipe()
-    {
-        close_read();
-        close_write();
-    }
-};
-
 Result<std::vector<std::string>> run_script(const std::string& cwd, const std::vector<std::string>& argv,
     std::uint64_t timeout_ms)
 {
@@ -177,103 +124,20 @@ Result<std::vector<std::string>> run_script(const std::string& cwd, const std::v
     if (!executable)
         return cannot_run(executable.error());
 
-    Pipe output;
-    Pipe cancel;
-    if (!output.open() || !cancel.open())
-        return cannot_run(errno);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawnattr_t attrs;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawnattr_init(&attrs);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, output.write, STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
-    // Its own process group, so that a time-out ends the program together with every helper it
-    // started (a grandchild holding the pipe open would otherwise outlive the run).
-    posix_spawnattr_setpgroup(&attrs, 0);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    for (int sig : { SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD })
-        sigaddset(&defaults, sig);
-    posix_spawnattr_setsigdefault(&attrs, &defaults);
-    sigset_t empty_mask;
-    sigemptyset(&empty_mask);
-    posix_spawnattr_setsigmask(&attrs, &empty_mask);
-    posix_spawnattr_setflags(&attrs, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-
-    std::vector<char*> args;
-    for (const auto& arg : argv)
-        args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-    auto env_strings = child_environment();
-    std::vector<char*> env;
-    for (auto& entry : env_strings)
-        env.push_back(entry.data());
-    env.push_back(nullptr);
-
-    pid_t pid = -1;
-    int spawn_error = ::posix_spawn(&pid, executable->c_str(), &actions, &attrs, args.data(), env.data());
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attrs);
-    output.close_write();
-    if (spawn_error != 0)
-        return cannot_run(spawn_error);
-
-    std::promise<std::string> bytes_promise;
-    auto bytes_future = bytes_promise.get_future();
-    int read_fd = std::exchange(output.read, -1);
-    std::thread reader([&bytes_promise, read_fd, cancel_fd = cancel.read] {
-        try {
-            bytes_promise.set_value(read_pipe(read_fd, cancel_fd));
-        } catch (...) {
-            bytes_promise.set_value(std::string());
-        }
-    });
-    auto start = std::chrono::steady_clock::now();
-    auto limit = std::chrono::milliseconds(std::min(timeout_ms, max_timeout_ms));
-    auto stop_reader = [&] {
-        char byte = 1;
-        while (::write(cancel.write, &byte, 1) < 0 && errno == EINTR) { }
-        reader.join();
-    };
-
-    bool exited = false;
-    for (;;) {
-        // WNOWAIT keeps the exited child unreaped, so its pid still names the process group
-        // when the group is signalled below.
-        siginfo_t info { };
-        int rc = ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT);
-        if (rc == 0 && info.si_pid != 0) {
-            exited = true;
-            break;
-        }
-        if (rc != 0 && errno != EINTR) {
-            // The child was reaped elsewhere; nothing is left to wait for.
-            exited = true;
-            break;
-        }
-        auto elapsed = std::chrono::steady_clock::now() - start;
-        if (elapsed >= limit)
-            break;
-        sleep_for(std::min<std::chrono::nanoseconds>(poll_interval, limit - elapsed));
-    }
-
-    // The group goes in both cases: helpers that outlive the program would keep the pipe open.
-    ::kill(-pid, SIGKILL);
-    wait_for(pid);
-    if (!exited) {
-        stop_reader();
+    child_run::Request request;
+    request.program = *executable;
+    request.argv = argv;
+    request.cwd = cwd;
+    request.env = child_environment();
+    request.limit = std::chrono::milliseconds(std::min(timeout_ms, max_timeout_ms));
+    request.poll_interval = poll_interval;
+    request.max_output_bytes = max_output_bytes;
+    auto outcome = child_run::run(request);
+    if (!outcome)
+        return cannot_run(outcome.error());
+    if (outcome->end == child_run::End::timed_out)
         return std::unexpected(CoreError::invalid_input(fmt::format("{} timed out", program)));
-    }
-
-    // A descendant that left the group may still hold the pipe: wait for the end of its output
-    // only until the time limit (with a short grace to drain what is already buffered).
-    auto deadline = std::max(start + limit, std::chrono::steady_clock::now() + std::chrono::milliseconds(100));
-    bytes_future.wait_until(deadline);
-    stop_reader();
-    return output_lines(bytes_future.get());
+    return output_lines(outcome->output);
 }
 
 } // namespace
@@ -319,36 +183,6 @@ bool is_known_argv(const std::vector<std::string>& argv)
 {
     const auto& table = known_argvs();
     return std::find(table.begin(), table.end(), argv) != table.end();
-}
-
-std::string read_pipe(int fd, int cancel_fd)
-{
-    std::string out;
-    out.resize(max_output_bytes);
-    std::size_t filled = 0;
-    while (filled < max_output_bytes) {
-        pollfd fds[2] = { { fd, POLLIN, 0 }, { cancel_fd, POLLIN, 0 } };
-        int ready = ::poll(fds, cancel_fd >= 0 ? 2 : 1, -1);
-        if (ready < 0) {
-            if (errno == EINTR)
-                continue;
-            break;
-        }
-        if (cancel_fd >= 0 && (fds[1].revents & (POLLIN | POLLHUP)))
-            break;
-        if (!(fds[0].revents & (POLLIN | POLLHUP | POLLERR)))
-            continue;
-        ssize_t n = ::read(fd, out.data() + filled, max_output_bytes - filled);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        filled += static_cast<std::size_t>(n);
-    }
-    out.resize(filled);
-    // Closed at once: a program that keeps writing gets a broken pipe instead of blocking.
-    ::close(fd);
-    return out;
 }
 
 std::vector<std::string> npm_scripts(const std::string& cwd)

@@ -53,10 +53,6 @@ bool is_known_argv(const std::vector<std::string>& argv);
 // allowed", "cannot run {}: {}" and "{} timed out" (after min(timeout_ms, 2000) ms).
 Result<std::vector<std::string>> run(const std::string& cwd, const Generator& generator, std::uint64_t timeout_ms);
 
-// The reader thread's body: reads `fd` until end of file, max_output_bytes, a read error, or a
-// byte on `cancel_fd` (when not -1); closes `fd` and answers what was read.
-std::string read_pipe(int fd, int cancel_fd = -1);
-
 // The parsing steps of the file generators, exposed for their tests.
 std::vector<std::string> npm_scripts(const std::string& cwd);
 std::vector<std::string> make_targets(const std::string& cwd);

@@ -3,6 +3,7 @@
 #include "core/audit/chain.h"
 #include "core/files.h"
 #include "core/unicode.h"
+#include "memory/agents/agent_setup.h"
 #include "memory/db.h"
 #include "memory/fold/cli/fold_cli.h"
 #include "memory/fold/wake.h"
@@ -84,13 +85,6 @@ std::string name_of(AgentKind agent)
     return std::string(agent_config::agent_name(agent));
 }
 
-// The file's text, empty when it does not exist.
-MemoryResult<std::string> read_or_empty(const std::filesystem::path& path)
-{
-    auto text = QV_TRY(agent_config::read_config_text(path));
-    return text ? std::move(*text) : std::string();
-}
-
 MemoryResult<void> install(const cmd::Install& command, const CliContext& context, Output& out)
 {
     std::string const program = QV_TRY(program_path(command.binary));
@@ -100,29 +94,24 @@ MemoryResult<void> install(const cmd::Install& command, const CliContext& contex
             QV_TRY(out.say("cli-not-present", { { "agent", name } }));
             continue;
         }
-        auto const file = agent_config::registration_file(agent, context.home);
-        auto edit = QV_TRY(agent_config::register_server(agent, QV_TRY(read_or_empty(file)), program));
-        if (edit.outcome != ConfigChange::unchanged)
-            QV_TRY(agent_config::write_atomically(file, edit.text));
-        std::string_view const id = edit.outcome == ConfigChange::added ? "cli-registered"
-            : edit.outcome == ConfigChange::updated                        ? "cli-updated"
-                                                                           : "cli-unchanged";
+        auto const change = QV_TRY(agent_config::register_in_home(agent, program, context.home));
+        std::string_view const id = change == ConfigChange::added ? "cli-registered"
+            : change == ConfigChange::updated                    ? "cli-updated"
+                                                                 : "cli-unchanged";
         QV_TRY(out.say(id, { { "agent", name } }));
-        if (edit.outcome == ConfigChange::added || edit.outcome == ConfigChange::updated)
-            audit_config_change(context.db_path, "mcp.install", agent, edit.outcome, out);
+        if (change == ConfigChange::added || change == ConfigChange::updated)
+            audit_config_change(context.db_path, "mcp.install", agent, change, out);
 
-        auto const hook_file = agent_config::wake_hook_file(agent, context.home);
-        if (!hook_file || !install::agent_present(agent, context.home))
+        if (!agent_config::wake_hook_file(agent, context.home) || !install::agent_present(agent, context.home))
             continue;
-        auto hooks = QV_TRY(agent_config::add_wake_hooks(agent, QV_TRY(read_or_empty(*hook_file)), program));
-        switch (hooks.outcome.kind) {
+        auto const hooks = QV_TRY(agent_config::ensure_wake_hooks(agent, program, context.home));
+        switch (hooks.kind) {
         case HookOutcome::Kind::added:
         case HookOutcome::Kind::replaced:
-            QV_TRY(agent_config::write_atomically(*hook_file, hooks.text));
             QV_TRY(out.say("cli-hooks-added", { { "agent", name } }));
             break;
         case HookOutcome::Kind::skipped:
-            QV_TRY(out.say("cli-hooks-skipped", { { "agent", name }, { "program", hooks.outcome.other_program } }));
+            QV_TRY(out.say("cli-hooks-skipped", { { "agent", name }, { "program", hooks.other_program } }));
             break;
         case HookOutcome::Kind::current:
             break;

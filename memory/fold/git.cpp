@@ -198,6 +198,40 @@ MemoryResult<void> worktree_add_branch(const std::filesystem::path& folder, cons
     return {};
 }
 
+std::vector<std::string> lines_of(std::string_view out)
+{
+    std::vector<std::string> lines;
+    while (!out.empty()) {
+        const auto end = out.find('\n');
+        auto line = out.substr(0, end);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        lines.emplace_back(line);
+        if (end == std::string_view::npos)
+            break;
+        out.remove_prefix(end + 1);
+    }
+    return lines;
+}
+
+MemoryResult<MergeOutcome> merge_into(const std::filesystem::path& folder, const std::string& revision,
+    const std::string& message)
+{
+    if (!run(folder, { "merge-base", "--is-ancestor", revision, "HEAD" })) {
+        auto merged = run(folder, { "merge", "--no-ff", "--no-edit", "-m", message, revision });
+        if (!merged) {
+            std::vector<std::string> files;
+            if (auto out = run(folder, { "diff", "--name-only", "--diff-filter=U" }))
+                files = lines_of(*out);
+            if (files.empty())
+                return std::unexpected(std::move(merged).error());
+            QV_TRY(run(folder, { "merge", "--abort" }));
+            return MergeOutcome { MergeOutcome::Kind::conflict, {}, std::move(files) };
+        }
+    }
+    return MergeOutcome { MergeOutcome::Kind::merged, QV_TRY(run(folder, { "rev-parse", "HEAD" })), {} };
+}
+
 } // namespace quorvane::fold::git
 
 namespace quorvane::fold {

@@ -2,6 +2,7 @@
 
 #include "memory/error.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -29,6 +30,22 @@ MemoryResult<void> worktree_add(const std::filesystem::path& folder, const std::
     const std::string& branch);
 MemoryResult<void> worktree_add_branch(const std::filesystem::path& folder, const std::string& branch,
     const std::filesystem::path& worktree, const std::string& start_point);
+
+struct MergeOutcome {
+    enum class Kind : std::uint8_t { merged, conflict };
+    Kind kind = Kind::merged;
+    std::string head;               // merged: the checkout's head after the merge
+    std::vector<std::string> files; // conflict: the unmerged paths, in git's order
+};
+
+// Merges the revision into the checkout in the folder with a merge commit (nothing to do when it
+// is already contained). A conflict is aborted, leaving the checkout as it was, and answered with
+// its files. A merge that failed without conflicted files (a hook refused it, local changes stood
+// in the way) is git's error of the merge itself, and nothing is aborted.
+MemoryResult<MergeOutcome> merge_into(const std::filesystem::path& folder, const std::string& revision,
+    const std::string& message);
+// The lines of a git listing: "\n" or "\r\n" ends a line; no line for empty output.
+std::vector<std::string> lines_of(std::string_view out);
 
 } // namespace quorvane::fold::git
 

@@ -30,20 +30,6 @@ MemoryError task_is(const FoldTask& task)
     return MemoryError::refused(fmt::format("task {} is {}", task.seq, task.status));
 }
 
-bool has_control_chars(std::string_view text)
-{
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c < 0x20 || c == 0x7F)
-            return true;
-        // U+0080 to U+009F are C2 80 to C2 9F in UTF-8.
-        if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) <= 0x9F
-            && static_cast<unsigned char>(text[i + 1]) >= 0x80)
-            return true;
-    }
-    return false;
-}
-
 MemoryResult<std::string> fold_name(const NewFold& request, std::string_view goal)
 {
     if (request.name) {
@@ -52,7 +38,7 @@ MemoryResult<std::string> fold_name(const NewFold& request, std::string_view goa
             if (unicode::count_chars(given) > max_name_chars)
                 return std::unexpected(MemoryError::invalid_input(
                     fmt::format("name is longer than {} characters", max_name_chars)));
-            if (has_control_chars(given))
+            if (unicode::has_control_chars(given))
                 return std::unexpected(MemoryError::invalid_input("name has control characters"));
             return std::string(given);
         }
@@ -154,22 +140,6 @@ private:
     explicit MergeLock(int fd) : m_fd(fd) { }
     int m_fd;
 };
-
-std::vector<std::string> lines_of(std::string_view out)
-{
-    std::vector<std::string> lines;
-    while (!out.empty()) {
-        const auto end = out.find('\n');
-        auto line = out.substr(0, end);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        lines.emplace_back(line);
-        if (end == std::string_view::npos)
-            break;
-        out.remove_prefix(end + 1);
-    }
-    return lines;
-}
 
 } // namespace
 
@@ -476,20 +446,16 @@ MemoryResult<MergeOutcome> merge_task(Connection& conn, const Identity& identity
     const auto message = fmt::format("Merge task {} ({}) from {}", seq, task.title, task.owner.value_or("?"));
     const auto worktree = folder / "wt" / "_integration";
 
-    const bool contained = git::run(worktree, { "merge-base", "--is-ancestor", commit, "HEAD" }).has_value();
-    if (!contained && !git::run(worktree, { "merge", "--no-ff", "--no-edit", "-m", message, commit })) {
-        std::vector<std::string> files;
-        if (auto out = git::run(worktree, { "diff", "--name-only", "--diff-filter=U" }))
-            files = lines_of(*out);
-        QV_TRY(git::run(worktree, { "merge", "--abort" }));
+    const auto merged = QV_TRY(git::merge_into(worktree, commit, message));
+    if (merged.kind == MergeOutcome::Kind::conflict) {
         auto tx = QV_TRY(db::begin_immediate(conn));
         QV_TRY(model::audit_fold_event(conn, identity, "fold.merge.conflict", fold.id,
-            json { { "task", seq }, { "files", string_list(files) } }));
+            json { { "task", seq }, { "files", string_list(merged.files) } }));
         QV_TRY(tx.commit());
-        return MergeOutcome { MergeOutcome::Kind::conflict, {}, std::move(files) };
+        return merged;
     }
 
-    const auto head = QV_TRY(git::run(worktree, { "rev-parse", "HEAD" }));
+    const auto& head = merged.head;
     {
         auto tx = QV_TRY(db::begin_immediate(conn));
         auto update = QV_TRY(conn.prepare("UPDATE fold_tasks SET status = 'merged', merged_sha = ?1, updated_at = ?2 "
@@ -506,7 +472,7 @@ MemoryResult<MergeOutcome> merge_task(Connection& conn, const Identity& identity
     }
     QV_TRY(complete_if_finished(conn, fold.id));
     mirror::refresh_mirror(conn, fold.id);
-    return MergeOutcome { MergeOutcome::Kind::merged, head, {} };
+    return merged;
 }
 
 } // namespace quorvane::fold::lifecycle

@@ -2,6 +2,7 @@
 
 #include "core/store/sqlite.h"
 #include "memory/error.h"
+#include "memory/fold/git.h"
 #include "memory/fold/records.h"
 #include "memory/identity.h"
 
@@ -31,12 +32,7 @@ struct NewFold {
     bool allow_installs = false;
 };
 
-struct MergeOutcome {
-    enum class Kind : std::uint8_t { merged, conflict };
-    Kind kind = Kind::merged;
-    std::string head;               // merged: the integration branch's new head
-    std::vector<std::string> files; // conflict: the unmerged paths, in git's order
-};
+using MergeOutcome = git::MergeOutcome;
 
 // Longest display name of a fold, in characters.
 inline constexpr std::size_t max_name_chars = 80;
@@ -84,9 +80,9 @@ MemoryResult<FoldTask> set_task_status(Connection& conn, const Identity& identit
 // An active fold with no task left but merged or dropped ones becomes done.
 MemoryResult<void> complete_if_finished(Connection& conn, std::string_view fold_id);
 
-// Merges a reviewed task's commit into the integration worktree with a merge commit. A conflict
-// is aborted at once and reported, the task staying in review. Merges of one fold take turns
-// through a lock file in the fold's folder.
+// Merges a reviewed task's commit into the integration worktree (git::merge_into). A conflict is
+// aborted at once and reported, the task staying in review; any other failed merge is git's
+// error and records nothing. Merges of one fold take turns through a lock file in its folder.
 MemoryResult<MergeOutcome> merge_task(Connection& conn, const Identity& identity, std::string_view fold_key,
     std::int64_t seq);
 

@@ -42,6 +42,18 @@ test("a first start creates a private data folder, the database and installs the
     const installed = join(home.env.HOME, ".local", "bin", "quorvane-memory");
     assert.equal(statSync(installed).mode & 0o777, 0o755);
     assert.ok(log.includes("memory.tools.install"));
+
+    // The installation's card shows once; its button dismisses it for the rest of this run.
+    const card = () =>
+      s.run(`const c = document.querySelector("section.update-card");
+        done(c && { kind: c.dataset.kind, title: c.querySelector("h2").textContent })`);
+    assert.deepEqual(await waitFor(card, 20000, "memory-tools card"), { kind: "ready", title: "Memory tools installed" });
+    await s.run(`document.querySelector("section.update-card button").click(); done(true)`);
+    await waitFor(async () => (await card()) === null, 10000, "card hidden");
+    await s.run("location.reload(); done(true)");
+    await waitFor(() => s.run("done(document.readyState === 'complete' && !!document.querySelector('.titlebar'))"), 30000, "reloaded page");
+    assert.deepEqual(await s.invoke("memory_tools_news"), { ok: true, value: null });
+    assert.equal(await card(), null);
   }
 });
 

@@ -64,6 +64,7 @@ createRoot(document.getElementById('root')!).render(
         store={store}
         workspace={workspace}
         terminals={terminals}
+        memoryTools={native?.memoryTools ?? null}
         PaneView={TerminalPane}
         openFirstTab
       />

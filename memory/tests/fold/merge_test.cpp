@@ -93,14 +93,35 @@ TEST_F(FoldMerge, ConflictIsAbortedReportedAndLeavesTheTaskInReview)
     EXPECT_EQ(last_details("fold.merge.conflict"), "{\"files\":[\"README.md\"],\"task\":2}");
 }
 
-TEST_F(FoldMerge, MergeGitRefusesToStartReturnsTheAbortError)
+TEST_F(FoldMerge, MergeThatFailsWithoutConflictsIsGitsOwnErrorAndRecordsNothing)
 {
     hand_in("claude", 1, "README.md", "claude's words\n");
+    const auto head = git(integration, { "rev-parse", "HEAD" });
+    const auto merge_error = "git merge --no-ff --no-edit -m Merge task 1 (Add parser) from claude "
+        + *model::task_by_seq(conn, fold.id, 1)->commit_sha + ": ";
+
+    // A local edit in the integration worktree: git refuses to start the merge.
     write(integration / "README.md", "local edit\n");
-    auto outcome = merge_task(conn, user, fold.id, 1);
-    ASSERT_FALSE(outcome);
-    EXPECT_EQ(outcome.error().code(), "git");
-    EXPECT_EQ(outcome.error().text.rfind("git merge --abort: ", 0), 0u) << outcome.error().text;
+    auto dirty = merge_task(conn, user, fold.id, 1);
+    ASSERT_FALSE(dirty);
+    EXPECT_EQ(dirty.error().code(), "git");
+    EXPECT_TRUE(dirty.error().text.starts_with(merge_error)) << dirty.error().text;
+    EXPECT_NE(dirty.error().text.find("local changes"), std::string::npos) << dirty.error().text;
+    git(integration, { "checkout", "--", "README.md" });
+
+    // A pre-merge-commit hook refuses the merge commit.
+    const auto hooks = tmp.path() / "hooks";
+    std::filesystem::create_directories(hooks);
+    write(hooks / "pre-merge-commit", "#!/bin/sh\necho 'merges need a review' >&2\nexit 1\n");
+    std::filesystem::permissions(hooks / "pre-merge-commit", std::filesystem::perms::owner_all);
+    git(repo, { "config", "core.hooksPath", hooks.string() });
+    auto hooked = merge_task(conn, user, fold.id, 1);
+    ASSERT_FALSE(hooked);
+    EXPECT_EQ(hooked.error().code(), "git");
+    EXPECT_EQ(hooked.error().text,
+        merge_error + "merges need a review\nNot committing merge; use 'git commit' to complete the merge.");
+
+    EXPECT_EQ(git(integration, { "rev-parse", "HEAD" }), head);
     EXPECT_EQ(model::task_by_seq(conn, fold.id, 1)->status, "review");
     EXPECT_EQ(count("SELECT COUNT(*) FROM audit_events WHERE action LIKE 'fold.merge%'"), 0);
 }

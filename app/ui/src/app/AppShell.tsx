@@ -1,10 +1,12 @@
 import { useEffect, type ComponentType, type ReactNode } from 'react';
+import type { MemoryToolsClient } from '../bridge/others';
 import type { TerminalClient } from '../bridge/terminal';
 import { ActivityDrawer } from '../features/activity';
 import { AppStoreProvider, useApp, type AppStore } from '../features/app-store';
 import { CommandProvider } from '../features/commands';
 import { FileDrop } from '../features/composer/fileDrop';
 import { AppMenu } from '../features/menu';
+import { MemoryToolsCard } from '../features/memory-tools';
 import { CloseConfirm } from '../features/dialogs/CloseConfirm';
 import { QuitConfirm } from '../features/dialogs/QuitConfirm';
 import { CommandPalette } from '../features/palette';
@@ -35,6 +37,8 @@ export interface AppShellProps {
   workspace: WorkspaceStore;
   terminals?: TerminalClient | null;
   tiles?: TilePlatform;
+  /** The memory tools' start-up news; only inside the desktop program's window. */
+  memoryTools?: MemoryToolsClient | null;
   openFirstTab?: boolean;
   /** The view inside each pane; the terminal pane once it is mounted into the grid. */
   PaneView?: ComponentType<PaneViewProps>;
@@ -111,6 +115,7 @@ export function AppShell({
   workspace,
   terminals = null,
   tiles = InertTilePlatform,
+  memoryTools = null,
   openFirstTab = false,
   PaneView,
 }: AppShellProps) {
@@ -142,6 +147,7 @@ export function AppShell({
             <LocaleWatcher tiles={tiles} />
             <FileDrop />
             <AppMenu />
+            {memoryTools && <MemoryToolsCard client={memoryTools} />}
           </CommandProvider>
         </WorkspaceProvider>
       </LocaleProvider>

@@ -1,4 +1,12 @@
 const wrappers = new Set(['sudo', 'env', 'nice', 'time', 'nohup', 'command', 'builtin', 'exec']);
+// The wrappers' options whose value is the next word (`sudo -u builder aider` runs aider).
+const optionsWithValue: Record<string, Set<string>> = {
+  sudo: new Set(['-u', '-g', '-h', '-p', '-C', '-D', '-r', '-t', '-U', '-T']),
+  env: new Set(['-u', '-C', '-S']),
+  nice: new Set(['-n']),
+  time: new Set(['-f', '-o']),
+  exec: new Set(['-a']),
+};
 const separators = new Set(['|', ';', '&', '(', ')']);
 
 /**
@@ -46,8 +54,11 @@ export function splitShellWords(line: string): string[] {
   for (;;) {
     while (i < words.length && /^[A-Za-z_][A-Za-z0-9_]*=/.test(words[i])) i++;
     if (i < words.length && wrappers.has(words[i])) {
+      const takesValue = optionsWithValue[words[i]];
       i++;
-      while (i < words.length && words[i].startsWith('-')) i++;
+      while (i < words.length && words[i].startsWith('-')) {
+        i += takesValue?.has(words[i]) ? 2 : 1;
+      }
       continue;
     }
     break;

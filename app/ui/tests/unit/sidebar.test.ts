@@ -20,6 +20,7 @@ describe('shell words', () => {
     ["echo 'x y' | sudo -E FOO=1 claude --resume", ['claude', '--resume']],
     ['A=1 B=2 env -i nice codex', ['codex']],
     ['cd src && npm run "dev', ['npm', 'run', 'dev']],
+    ['sudo -u builder -E nice -n 5 aider', ['aider']],
     ['a\\ b c', ['a b', 'c']],
     ['', []],
   ])('%j gives %j', (line, words) => {
@@ -38,6 +39,10 @@ describe('agent detection', () => {
     ['/usr/local/bin/cursor-agent', null, 'cursor'],
     ['npx', 'working with OpenCode', 'opencode'],
     ['uvx', 'nothing', null],
+    ['pnpm dlx @anthropic-ai/claude-code', null, 'claude'],
+    ['sudo -u builder aider --model x', null, 'aider'],
+    ['vim notes.txt', 'Claude Code', null],
+    ['', 'Claude Code', 'claude'],
   ])('%j with title %j is %j', (command, title, id) => {
     expect(detectAgent(command, title)?.id ?? null).toBe(id);
   });

@@ -1,4 +1,5 @@
 import { splitShellWords } from '../../lib/shellWords';
+import { foldIdentityOf } from '../folds/panes';
 import type { Translate } from '../i18n';
 import { paneLabel, paneState, tabTitle, type PaneState } from '../workspace/labels';
 import type { Pane, WorkspaceTab } from '../workspace/store';
@@ -154,10 +155,6 @@ export interface SidebarGroup {
   color: string;
 }
 
-function envValue(pane: Pane, name: string): string | null {
-  return pane.launch.env?.find(([k]) => k === name)?.[1] ?? null;
-}
-
 export function buildSidebar(
   tabs: WorkspaceTab[],
   panes: Record<string, Pane>,
@@ -176,10 +173,8 @@ export function buildSidebar(
         pane.running !== null && pane.status === 'running'
           ? detectAgent(pane.running, pane.title)
           : null;
-      const fold = envValue(pane, 'QUORVANE_FOLD_ID');
-      const member = envValue(pane, 'QUORVANE_FOLD_MEMBER');
-      const isMember = fold !== null && member !== null;
-      if (isMember && foldId === null) foldId = fold;
+      const identity = foldIdentityOf(pane.launch.env);
+      if (identity && foldId === null) foldId = identity.foldId;
       const leaf = nodeAt(tab.root, placeOf(tab.root, id)!) as LeafNode;
       rows.push({
         paneId: id,
@@ -195,7 +190,7 @@ export function buildSidebar(
         status: paneState(pane, agent !== null),
         current: tab.id === activeTab && tab.activePane === id,
         behind: leaf.pane !== id,
-        foldMember: isMember ? member : null,
+        foldMember: identity?.member ?? null,
       });
     }
     if (rows.length === 0) return;

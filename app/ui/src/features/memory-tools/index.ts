@@ -1,0 +1,1 @@
+export { MemoryToolsCard, newsOf } from './MemoryToolsCard';

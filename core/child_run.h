@@ -1,0 +1,52 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <expected>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Runs a short-lived helper program under a hard deadline and collects its standard output. The
+// child leads its own process group, and the whole group is killed when the run ends, so neither
+// a hanging program nor a helper it left behind holding the pipe can hold the caller.
+namespace quorvane::child_run {
+
+struct Request {
+    // The file started (no PATH search) and its argument list, argv[0] included.
+    std::string program;
+    std::vector<std::string> argv;
+    // Working folder of the child; none keeps the caller's.
+    std::optional<std::string> cwd;
+    // "NAME=value" entries; none passes this process's environment.
+    std::optional<std::vector<std::string>> env;
+    std::chrono::milliseconds limit { 2'000 };
+    std::chrono::milliseconds poll_interval { 5 };
+    // Output past this is not read; the child then gets a broken pipe.
+    std::size_t max_output_bytes = 262'144;
+};
+
+enum class End { exited, timed_out };
+
+struct Outcome {
+    End end = End::exited;
+    // The waitpid status when exited.
+    int wait_status = 0;
+    // Standard output as read until its end, the byte cap or the deadline; empty on time-out.
+    std::string output;
+
+    bool succeeded() const;
+};
+
+// Starts the child with standard input and standard error on /dev/null and standard output on a
+// pipe read by a thread of its own. The child is waited for (polled) until `limit`; then its group
+// gets SIGKILL whether it ended or not, and the child is reaped. Output still held open by a
+// descendant that left the group is waited for only until the deadline (with 100 ms of grace to
+// drain what is buffered). The error is the errno of a child that could not be started.
+std::expected<Outcome, int> run(const Request& request);
+
+// Reads `fd` until end of file, `max_bytes`, a read error, or a byte on `cancel_fd` (when not -1);
+// closes `fd` and answers what was read.
+std::string read_pipe(int fd, std::size_t max_bytes, int cancel_fd = -1);
+
+} // namespace quorvane::child_run
