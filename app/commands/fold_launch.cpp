@@ -124,7 +124,8 @@ ipc::Reply fold_end(ipc::Call& call)
 {
     auto state = QV_ARG(commands::app_state(call));
     const auto key = QV_ARG(ipc::arg<std::string>(call, "key"));
-    QV_FOLD_TRY(on_live_fold(key, [](store::sqlite::Connection& conn, const Identity& user, const fold::Fold& fold) {
+    const auto env = FoldEnv::detect();
+    QV_FOLD_TRY(on_live_fold(env, key, [](store::sqlite::Connection& conn, const Identity& user, const fold::Fold& fold) {
         return fold::lifecycle::end_fold(conn, user, fold.id);
     }));
     record_ui_fold(*state, "end", json { { "fold", key } });

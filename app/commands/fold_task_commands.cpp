@@ -19,6 +19,7 @@ using store::sqlite::Connection;
 // The arguments every command on one task reads first.
 struct TaskCall {
     std::shared_ptr<app::AppState> state;
+    FoldEnv env;
     std::string key;
     std::int64_t seq = 0;
 };
@@ -28,18 +29,19 @@ ipc::ArgResult<TaskCall> task_call(ipc::Call& call)
     auto state = QV_TRY(commands::app_state(call));
     auto key = QV_TRY(ipc::arg<std::string>(call, "key"));
     const auto seq = QV_TRY(task_arg(call, "task"));
-    return TaskCall { std::move(state), std::move(key), seq };
+    return TaskCall { std::move(state), FoldEnv::detect(), std::move(key), seq };
 }
 
 // Runs the change on the task's live fold and records `verb` with {fold, task}.
 ipc::Reply on_task(const TaskCall& task, std::string_view verb,
     const std::function<MemoryResult<void>(Connection&, const Identity&, const fold::Fold&)>& change)
 {
-    QV_FOLD_TRY(on_live_fold(task.key, change));
+    QV_FOLD_TRY(on_live_fold(task.env, task.key, change));
     record_ui_fold(*task.state, verb, json { { "fold", task.key }, { "task", task.seq } });
     return ipc::Reply::null();
 }
 
+// The engine's answer is not the command's: only its success counts.
 template<typename T>
 MemoryResult<void> done(MemoryResult<T> result)
 {
@@ -55,7 +57,8 @@ ipc::Reply fold_add_task(ipc::Call& call)
     const auto title = QV_ARG(ipc::arg<std::string>(call, "title"));
     const auto body = QV_ARG(ipc::arg<std::string>(call, "body"));
     const auto assignee = QV_ARG(ipc::arg<std::optional<std::string>>(call, "assignee"));
-    QV_FOLD_TRY(on_live_fold(key, [&](Connection& conn, const Identity& user, const fold::Fold& fold) {
+    const auto env = FoldEnv::detect();
+    QV_FOLD_TRY(on_live_fold(env, key, [&](Connection& conn, const Identity& user, const fold::Fold& fold) {
         return done(fold::lifecycle::add_user_task(conn, user, fold.id, title, body, assignee));
     }));
     record_ui_fold(*state, "task.add", json { { "fold", key } });
@@ -67,7 +70,8 @@ ipc::Reply fold_approve(ipc::Call& call)
     auto state = QV_ARG(commands::app_state(call));
     const auto key = QV_ARG(ipc::arg<std::string>(call, "key"));
     const auto seq = QV_ARG(ipc::arg<std::optional<std::int64_t>>(call, "task"));
-    QV_FOLD_TRY(on_live_fold(key, [&](Connection& conn, const Identity& user, const fold::Fold& fold) {
+    const auto env = FoldEnv::detect();
+    QV_FOLD_TRY(on_live_fold(env, key, [&](Connection& conn, const Identity& user, const fold::Fold& fold) {
         if (seq)
             return done(fold::lifecycle::approve_task(conn, user, fold.id, *seq));
         return done(fold::lifecycle::approve_plan(conn, user, fold.id));
