@@ -74,12 +74,12 @@ auto on_live_fold(const FoldEnv& env, std::string_view key, Change&& change)
 }
 
 // Returns from a handler with the fold command error when the result holds a MemoryError.
-#define QV_FOLD_TRY(expr)                                                        \
-    ({                                                                           \
-        auto&& qv_fold_result_ = (expr);                                         \
-        if (!qv_fold_result_)                                                    \
+#define QV_FOLD_TRY(expr)                                                                     \
+    ({                                                                                        \
+        auto&& qv_fold_result_ = (expr);                                                      \
+        if (!qv_fold_result_)                                                                 \
             return ::quorvane::commands::fold_commands::error_reply(qv_fold_result_.error()); \
-        std::move(qv_fold_result_).value();                                      \
+        std::move(qv_fold_result_).value();                                                   \
     })
 
 // The answer of fold_detail: the fold, its active members (lead first), every task with its
