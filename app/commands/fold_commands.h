@@ -56,15 +56,15 @@ void record_ui_fold(app::AppState& state, std::string_view verb, nlohmann::json 
 // argument rejection. Whether it names a task is the engine's question.
 ipc::ArgResult<std::int64_t> task_arg(const ipc::Call& call, std::string_view key);
 
-// The frame of a command that changes one fold: opens memory.db at the call's FoldEnv path, finds
+// The frame of a command that changes one fold: opens memory.db at the FoldEnv's path, finds
 // the live fold by key (an archived one is refused) and runs `change` (connection, the app's
 // identity for the fold's repository, the fold); the connection is closed before it returns.
 template<typename Change>
-auto on_live_fold(std::string_view key, Change&& change)
+auto on_live_fold(const FoldEnv& env, std::string_view key, Change&& change)
     -> decltype(change(std::declval<store::sqlite::Connection&>(), std::declval<const Identity&>(),
         std::declval<const fold::Fold&>()))
 {
-    auto conn = db::open_memory_db(FoldEnv::detect().memory_db);
+    auto conn = db::open_memory_db(env.memory_db);
     if (!conn)
         return std::unexpected(std::move(conn).error());
     const auto fold = fold::model::load_live_fold(*conn, key);
@@ -74,12 +74,12 @@ auto on_live_fold(std::string_view key, Change&& change)
 }
 
 // Returns from a handler with the fold command error when the result holds a MemoryError.
-#define QV_FOLD_TRY(expr)                                                        \
-    ({                                                                           \
-        auto&& qv_fold_result_ = (expr);                                         \
-        if (!qv_fold_result_)                                                    \
+#define QV_FOLD_TRY(expr)                                                                     \
+    ({                                                                                        \
+        auto&& qv_fold_result_ = (expr);                                                      \
+        if (!qv_fold_result_)                                                                 \
             return ::quorvane::commands::fold_commands::error_reply(qv_fold_result_.error()); \
-        std::move(qv_fold_result_).value();                                      \
+        std::move(qv_fold_result_).value();                                                   \
     })
 
 // The answer of fold_detail: the fold, its active members (lead first), every task with its

@@ -18,10 +18,11 @@ ipc::Reply fold_add_member(ipc::Call& call)
     auto state = QV_ARG(commands::app_state(call));
     const auto key = QV_ARG(ipc::arg<std::string>(call, "key"));
     const auto wanted = QV_ARG(ipc::arg<std::string>(call, "member"));
-    const auto added = QV_FOLD_TRY(on_live_fold(key, [&](Connection& conn, const Identity& user, const fold::Fold& fold) {
+    const auto env = FoldEnv::detect();
+    const auto added = QV_FOLD_TRY(on_live_fold(env, key, [&](Connection& conn, const Identity& user, const fold::Fold& fold) {
         return fold::lifecycle::add_member(conn, user, fold.id, wanted);
     }));
-    const auto plan = QV_FOLD_TRY(launch_plan_for(FoldEnv::detect(), key, added));
+    const auto plan = QV_FOLD_TRY(launch_plan_for(env, key, added));
     record_ui_fold(*state, "member.add", json { { "fold", key }, { "member", wanted } });
     return commands::ordered_reply(plan.serialize());
 }
@@ -32,7 +33,8 @@ ipc::Reply fold_rename_member(ipc::Call& call)
     const auto key = QV_ARG(ipc::arg<std::string>(call, "key"));
     const auto member = QV_ARG(ipc::arg<std::string>(call, "member"));
     const auto label = QV_ARG(ipc::arg<std::string>(call, "label"));
-    QV_FOLD_TRY(on_live_fold(key, [&](Connection& conn, const Identity& user, const fold::Fold& fold) {
+    const auto env = FoldEnv::detect();
+    QV_FOLD_TRY(on_live_fold(env, key, [&](Connection& conn, const Identity& user, const fold::Fold& fold) {
         return fold::members::rename_member(conn, user, fold.id, member, label);
     }));
     record_ui_fold(*state, "member.rename", json { { "fold", key }, { "member", member } });
@@ -44,7 +46,8 @@ ipc::Reply fold_remove_member(ipc::Call& call)
     auto state = QV_ARG(commands::app_state(call));
     const auto key = QV_ARG(ipc::arg<std::string>(call, "key"));
     const auto member = QV_ARG(ipc::arg<std::string>(call, "member"));
-    const auto released = QV_FOLD_TRY(on_live_fold(key, [&](Connection& conn, const Identity& user, const fold::Fold& fold) {
+    const auto env = FoldEnv::detect();
+    const auto released = QV_FOLD_TRY(on_live_fold(env, key, [&](Connection& conn, const Identity& user, const fold::Fold& fold) {
         return fold::members::remove_member(conn, user, fold.id, member);
     }));
     record_ui_fold(*state, "member.remove", json { { "fold", key }, { "member", member } });

@@ -24,7 +24,8 @@ ipc::Reply fold_merge(ipc::Call& call)
     auto state = QV_ARG(commands::app_state(call));
     const auto key = QV_ARG(ipc::arg<std::string>(call, "key"));
     const auto seq = QV_ARG(task_arg(call, "task"));
-    const auto outcome = QV_FOLD_TRY(on_live_fold(key, [&](Connection& conn, const Identity& user, const fold::Fold& fold) {
+    const auto env = FoldEnv::detect();
+    const auto outcome = QV_FOLD_TRY(on_live_fold(env, key, [&](Connection& conn, const Identity& user, const fold::Fold& fold) {
         return fold::lifecycle::merge_task(conn, user, fold.id, seq);
     }));
     record_ui_fold(*state, "merge", json { { "fold", key }, { "task", seq }, { "result", result_of(outcome) } });
@@ -35,7 +36,8 @@ ipc::Reply fold_bring_in(ipc::Call& call)
 {
     auto state = QV_ARG(commands::app_state(call));
     const auto key = QV_ARG(ipc::arg<std::string>(call, "key"));
-    const auto outcome = QV_FOLD_TRY(on_live_fold(key, [&](Connection& conn, const Identity& user, const fold::Fold& fold) {
+    const auto env = FoldEnv::detect();
+    const auto outcome = QV_FOLD_TRY(on_live_fold(env, key, [&](Connection& conn, const Identity& user, const fold::Fold& fold) {
         return fold::bring_in::bring_in(conn, user, fold.id);
     }));
     record_ui_fold(*state, "bring-in", json { { "fold", key }, { "result", result_of(outcome) } });
