@@ -340,6 +340,10 @@ describe('first-run question', () => {
     ]);
     expect(d.querySelector<HTMLInputElement>('input[value="automatic"]')!.checked).toBe(true);
     expect(document.activeElement?.textContent).toBe('Continue');
+    // A terminal behind that focuses itself does not take the keys.
+    const behind = document.body.appendChild(document.createElement('textarea'));
+    act(() => behind.focus());
+    expect(document.activeElement?.textContent).toBe('Continue');
     // No way out but an answer.
     act(() => void window.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape' })));
     expect(dialog()).not.toBeNull();

@@ -16,6 +16,7 @@ export function UpdateOnboarding() {
   const [mode, setMode] = useState<UpdateMode>('automatic');
   const id = useId();
   const proceed = useRef<HTMLButtonElement>(null);
+  const dialog = useRef<HTMLDivElement>(null);
 
   useEffect(() => {
     if (!native) return;
@@ -31,8 +32,16 @@ export function UpdateOnboarding() {
     };
   }, [app, native]);
 
+  // Modal: the terminal behind, which focuses itself once its shell starts, must not take the
+  // keys meant for the question.
   useEffect(() => {
-    if (open) proceed.current?.focus();
+    if (!open) return;
+    proceed.current?.focus();
+    const keep = (e: FocusEvent) => {
+      if (!dialog.current?.contains(e.target as Node)) proceed.current?.focus();
+    };
+    document.addEventListener('focusin', keep);
+    return () => document.removeEventListener('focusin', keep);
   }, [open]);
 
   if (!open) return null;
@@ -50,6 +59,7 @@ export function UpdateOnboarding() {
   return (
     <div className="palette-backdrop">
       <div
+        ref={dialog}
         className="close-confirm update-onboarding"
         role="dialog"
         aria-modal="true"

@@ -1,0 +1,87 @@
+// The update interface in the real window under Xvfb: the first-run question of a fresh HOME,
+// answered once and not asked again, and the confirmation of a freshly installed version.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+import { makeHome, Session, waitFor } from "./driver.mjs";
+
+const elementKey = "element-6066-11e4-a52e-4f735466cecf";
+
+function sql(dataDir, query) {
+  return execFileSync("sqlite3", ["-readonly", join(dataDir, "quorvane.db"), query], { encoding: "utf8" }).trim();
+}
+
+async function click(s, css) {
+  const found = await s.call("POST", "/element", { using: "css selector", value: css });
+  await s.call("POST", `/element/${found[elementKey]}/click`, {});
+}
+
+const text = (s, css) =>
+  s.run(`const el = document.querySelector(arguments[0]);
+    done(el ? el.textContent.replace(/[\\u2068\\u2069]/g, '') : null);`, css);
+
+// The page has asked the core for the stored answer once its pane exists; one more call in the
+// same order makes sure that answer has come back before the page is looked at.
+async function settled(s) {
+  await waitFor(() => s.run("done(!!document.querySelector('.term__host .xterm'))"), 30000, "the first pane");
+  await s.onboarded();
+  return s.run("setTimeout(() => done(!!document.querySelector('.update-onboarding')), 0)");
+}
+
+test("a fresh home asks how updates arrive; Off is kept and not asked for again", async (t) => {
+  const home = makeHome();
+  let s = await Session.start({ home, firstRun: null });
+  t.after(async () => { await s.close(); home.remove(); });
+
+  await waitFor(() => text(s, ".update-onboarding h2"), 30000, "the first-run question");
+  assert.equal(await text(s, ".update-onboarding h2"), "Keep Quorvane up to date?");
+  const shown = await s.run(`
+    const d = document.querySelector('.update-onboarding');
+    done({ modal: d.getAttribute('aria-modal'), checked: d.querySelector('input:checked').value,
+      focused: document.activeElement.textContent, buttons: d.querySelectorAll('button').length });`);
+  assert.deepEqual(shown, { modal: "true", checked: "automatic", focused: "Continue", buttons: 1 });
+
+  await click(s, '.update-onboarding input[value="off"]');
+  await click(s, ".update-onboarding .btn--primary");
+  await waitFor(async () => (await s.onboarded())?.mode === "off", 10000, "the answer stored");
+  assert.equal(await s.run("done(!!document.querySelector('.update-onboarding'))"), false);
+  assert.match(readFileSync(join(home.dataDir, "settings.jsonc"), "utf8"), /"updates\.mode": "off"/);
+  assert.match((await s.onboarded()).answeredAt, /^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z$/);
+  await waitFor(
+    () => sql(home.dataDir, "SELECT details_json FROM audit_events WHERE action = 'ui.updates.onboard'") === '{"mode":"off"}',
+    10000, "the answer in the audit log");
+
+  await s.close();
+  s = await Session.start({ home, firstRun: null });
+  assert.equal(await settled(s), false);
+  assert.equal((await s.onboarded()).mode, "off");
+});
+
+test("the first start of a freshly installed version confirms it and says so", async (t) => {
+  const home = makeHome();
+  // The record start-up keeps for a version that has not yet confirmed itself.
+  const version = "0.1.5";
+  mkdirSync(home.dataDir, { recursive: true, mode: 0o700 });
+  const pending = join(home.dataDir, "update-pending.json");
+  writeFileSync(pending, JSON.stringify({ from: "0.1.4", to: version, backup: null, launches: 0, notes: "Faster tabs" }));
+  const s = await Session.start({ home });
+  t.after(async () => { await s.close(); home.remove(); });
+
+  assert.equal((await s.invoke("app_info", {})).value.version, version);
+  await waitFor(async () => (await text(s, ".statusbar__update")) === `Updated to ${version}×`, 20000, "the updated item");
+  const item = await s.run(`
+    const el = document.querySelector('.statusbar__update');
+    done({ role: el.getAttribute('role'), title: el.getAttribute('title'),
+      dismiss: el.querySelector('button').getAttribute('aria-label'), card: !!document.querySelector('.update-card') });`);
+  assert.deepEqual(item, { role: "status", title: "Faster tabs", dismiss: "Dismiss", card: false });
+  assert.equal(existsSync(pending), false);
+  assert.equal(
+    sql(home.dataDir, "SELECT details_json FROM audit_events WHERE action = 'app.update.healthy'"),
+    `{"from":"0.1.4","to":"${version}"}`,
+  );
+
+  await click(s, ".statusbar__update button");
+  await waitFor(async () => (await text(s, ".statusbar__update")) === null, 10000, "the item dismissed");
+});
