@@ -30,7 +30,7 @@ async function settled(s) {
   return s.run("setTimeout(() => done(!!document.querySelector('.update-onboarding')), 0)");
 }
 
-test("a fresh home asks how updates arrive; Off is kept and not asked for again", async (t) => {
+test("a fresh home asks how updates arrive and keeps Off; the ready card asks before restarting; the menu checks", async (t) => {
   const home = makeHome();
   let s = await Session.start({ home, firstRun: null });
   t.after(async () => { await s.close(); home.remove(); });
@@ -53,10 +53,29 @@ test("a fresh home asks how updates arrive; Off is kept and not asked for again"
     () => sql(home.dataDir, "SELECT details_json FROM audit_events WHERE action = 'ui.updates.onboard'") === '{"mode":"off"}',
     10000, "the answer in the audit log");
 
+  // A check of this run goes nowhere outside the machine.
   await s.close();
-  s = await Session.start({ home, firstRun: null });
+  s = await Session.start({ home, firstRun: null, extraEnv: { QUORVANE_UPDATE_BASE_URL: "https://127.0.0.1:9/" } });
   assert.equal(await settled(s), false);
   assert.equal((await s.onboarded()).mode, "off");
+
+  // An installed update offers the restart, which asks first.
+  await s.run(`window.dispatchEvent(new CustomEvent('quorvane://update-status',
+    { detail: { state: 'installed', version: '9.9.9' } })); done(true)`);
+  await waitFor(async () => (await text(s, '.update-card[data-kind="ready"] h2')) === "Quorvane 9.9.9 is ready",
+    10000, "the ready card");
+  await click(s, ".update-card .btn--primary");
+  await waitFor(async () => (await text(s, "#quit-confirm-title")) === "Restart Quorvane?", 10000, "the restart question");
+  await click(s, ".close-confirm__actions .btn:not(.btn--danger)");
+  await waitFor(async () => (await text(s, "#quit-confirm-title")) === null, 10000, "the restart question cancelled");
+  const restart = sql(home.dataDir, "SELECT details_json FROM audit_events WHERE action = 'ui.updates.restart'");
+  assert.equal(restart, '{"version":"9.9.9"}');
+
+  // The menu's manual check runs although updates are off: recorded, then handed to the core.
+  await waitFor(async () => (await s.invoke("plugin:menu|automation_activate", { id: "app.checkUpdates" })).ok,
+    30000, "the menu's check");
+  await waitFor(() => sql(home.dataDir, "SELECT count(*) FROM audit_events WHERE action = 'ui.updates.check'") === "1",
+    10000, "the check recorded");
 });
 
 test("the first start of a freshly installed version confirms it and says so", async (t) => {

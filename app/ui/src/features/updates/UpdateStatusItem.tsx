@@ -55,17 +55,16 @@ export function UpdateStatusItem({ client }: { client?: UpdateClient }) {
   const item = itemOf(status);
   if (!item) return null;
   const card = cardOf(status);
-  const version = item.args.version ?? '';
 
-  const install = async (via: 'statusbar' | 'card') => {
+  const install = async (version: string, via: 'statusbar' | 'card') => {
     await app.getState().record({ action: 'ui.updates.install', details: { version, via } });
     await checkNow(updates);
   };
-  const restart = () => {
+  const restart = ({ version }: Card) => {
     void app.getState().record({ action: 'ui.updates.restart', details: { version } });
     emitUi(uiEvents.restartRequested);
   };
-  const later = ({ key, kind }: Card) => {
+  const later = ({ key, kind, version }: Card) => {
     void app.getState().record({ action: 'ui.updates.later', details: { version, kind } });
     setPutOff((keys) => new Set(keys).add(key));
   };
@@ -75,8 +74,8 @@ export function UpdateStatusItem({ client }: { client?: UpdateClient }) {
       {card && !putOff.has(card.key) && (
         <UpdateCard
           card={card}
-          onInstall={() => void install('card')}
-          onRestart={restart}
+          onInstall={() => void install(card.version, 'card')}
+          onRestart={() => restart(card)}
           onLater={() => later(card)}
         />
       )}
@@ -91,7 +90,7 @@ export function UpdateStatusItem({ client }: { client?: UpdateClient }) {
           <button
             type="button"
             className="statusbar__update-action"
-            onClick={() => void install('statusbar')}
+            onClick={() => void install(item.args.version ?? '', 'statusbar')}
           >
             {t('update-install-now')}
           </button>
