@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <system_error>
+#include <thread>
 
 #include "app/commands/terminal_commands.h"
 #include "app/host/memory_tool.h"
@@ -9,6 +10,7 @@
 #include "app/host/quit_gate.h"
 #include "app/host/update_check.h"
 #include "app/state.h"
+#include "app/updater/check.h"
 #include "app/updater/status.h"
 #include "core/audit/chain.h"
 #include "core/settings/settings.h"
@@ -58,11 +60,17 @@ std::optional<std::string> setup(const App& app, const SetupOptions& options)
     states.manage<QuitGate>(std::make_shared<QuitGate>());
     states.manage<RelaunchFlag>(std::make_shared<RelaunchFlag>());
     states.manage<updater::UpdaterState>(std::make_shared<updater::UpdaterState>());
+    states.manage<updater::UpdaterConfig>(
+        std::make_shared<updater::UpdaterConfig>(options.updater));
 
     auto registered = states.find<app::AppState>();
     if (!registered)
         return std::nullopt;
     check_pending_update(app, registered->data_dir(), registered->version(), options.executable);
+    if (options.updater_schedule)
+        std::thread([app, schedule = *options.updater_schedule] {
+            updater::run_background_checks(app, schedule, updater::sleep_for);
+        }).detach();
     return std::nullopt;
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
-#include <fstream>
 #include <system_error>
 
 #include "app/host/quit_gate.h"
@@ -43,10 +42,16 @@ bool version_older(std::string_view version, std::string_view than)
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end());
 }
 
-void write_update_skip(const fs::path& data_dir, std::string_view version)
+bool restorable_backup(const fs::path& data_dir, const fs::path& backup)
 {
-    std::ofstream out(data_dir / updater::skip_file, std::ios::binary | std::ios::trunc);
-    out << version;
+    std::error_code ec;
+    auto rollback = fs::weakly_canonical(data_dir / updater::rollback_folder, ec);
+    if (ec)
+        return false;
+    auto where = fs::weakly_canonical(backup, ec);
+    if (ec || where.parent_path() != rollback)
+        return false;
+    return fs::is_regular_file(where / "bin" / "quorvane", ec);
 }
 
 void relaunch_now(const App& app, const fs::path& executable)
@@ -82,13 +87,14 @@ void check_pending_update(const App& app, const fs::path& data_dir, const std::s
     }
     if (rollback) {
         bool restored = false;
-        if (auto bundle = relaunch_bundle_path(executable))
+        auto bundle = relaunch_bundle_path(executable);
+        if (bundle && restorable_backup(data_dir, *pending->backup))
             restored = updater::copy_bundle(*pending->backup, *bundle).has_value();
         updater::audit(app, audit::Actor::system(), "app.update.rollback",
             restored ? audit::Outcome::success : audit::Outcome::error,
             {{"from", pending->to}, {"to", pending->from}});
         if (restored) {
-            write_update_skip(data_dir, pending->to);
+            (void)updater::write_skip(data_dir, pending->to);
             relaunch_now(app, executable);
         }
     }

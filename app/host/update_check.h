@@ -15,14 +15,17 @@ inline constexpr std::uint32_t rollback_threshold = 3;
 
 // The start-up half of the update protocol: counts the starts of a freshly installed version
 // that have not been confirmed, and at the third one (with a backup) restores the backup over the
-// install folder, remembers the failed version in update-skip and relaunches (not returning).
+// install folder (copied beside it and swapped in, so a failed copy leaves the installed version),
+// remembers the failed version in update-skip and relaunches (not returning).
 // Whenever the running version is older than the skipped one, the status becomes rolledBack.
 // Never fails.
 void check_pending_update(const App& app, const std::filesystem::path& data_dir,
     const std::string& version, const std::filesystem::path& executable);
 
-// Writes the version, without a line ending, as the whole of update-skip; errors are dropped.
-void write_update_skip(const std::filesystem::path& data_dir, std::string_view version);
+// A backup start-up may restore: a folder directly inside the data folder's "rollback" that holds
+// bin/quorvane. Anything else a pending record names is left alone, so a tampered or stale record
+// cannot make start-up copy an arbitrary folder over the program or leave no program behind.
+bool restorable_backup(const std::filesystem::path& data_dir, const std::filesystem::path& backup);
 
 // The unsigned numbers in a version text split at "." and "-" (1.2.0-beta.3 gives 1, 2, 0, 3);
 // other parts are dropped.

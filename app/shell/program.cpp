@@ -24,6 +24,7 @@
 #include "app/host/setup.h"
 #include "app/host/spawn.h"
 #include "app/ipc/dispatcher.h"
+#include "app/updater/config.h"
 #include "app/updater/status.h"
 #include "session/registry.h"
 #include "app/shell/window_shell.h"
@@ -36,6 +37,19 @@ namespace {
 // dialog answers (paths separated by line feeds; empty for a cancelled dialog). It is read only
 // when automation was allowed on the command line.
 constexpr const char* dialog_answer_variable = "QUORVANE_AUTOMATION_DIALOG_ANSWER";
+
+#ifdef QUORVANE_DEBUG_BUILD
+// Debug builds only, for window tests against a local release server: the CA its certificate is
+// signed with and the public key its packages are signed with. Release builds trust only the
+// system store and the built-in key.
+void use_test_release_server(updater::UpdaterConfig& config)
+{
+    if (const char* ca = std::getenv("QUORVANE_UPDATE_TEST_CA"); ca && *ca)
+        config.ca_file = ca;
+    if (const char* key = std::getenv("QUORVANE_UPDATE_TEST_PUBLIC_KEY"); key && *key)
+        config.public_key = key;
+}
+#endif
 
 // Everything the callbacks share; lives for the whole run.
 struct Program {
@@ -121,6 +135,11 @@ int run(int argc, char** argv)
     program.setup.executable = host::current_executable();
     program.setup.memory_source = program.setup.executable.parent_path() / "quorvane-memory";
     program.setup.version = std::string(host::version);
+    program.setup.updater = updater::UpdaterConfig::built_in();
+    program.setup.updater.executable = program.setup.executable;
+#ifdef QUORVANE_DEBUG_BUILD
+    use_test_release_server(program.setup.updater);
+#endif
 
     shell::ShellCallbacks callbacks;
     callbacks.setup = [&program](shell::WindowShell&) { return host::setup(program.app, program.setup); };

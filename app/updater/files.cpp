@@ -1,10 +1,17 @@
 #include "app/updater/files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <limits>
 #include <system_error>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 namespace quorvane::updater {
@@ -36,7 +43,45 @@ bool optional_string(const nlohmann::json& object, const char* key, std::optiona
     return true;
 }
 
+CoreError io_failure(std::string_view what, const fs::path& path, int err)
+{
+    return CoreError::io(fmt::format("{} {}: {}", what, path.string(), std::strerror(err)));
+}
+
 } // namespace
+
+Result<void> write_file_atomically(const fs::path& path, std::string_view text)
+{
+    std::string temp = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
+    int fd = ::mkstemp(temp.data());
+    if (fd < 0)
+        return std::unexpected(io_failure("cannot write", path, errno));
+    auto fail = [&](int err) -> Result<void> {
+        if (fd >= 0)
+            ::close(fd);
+        ::unlink(temp.c_str());
+        return std::unexpected(io_failure("cannot write", path, err));
+    };
+    if (::fchmod(fd, 0644) != 0)
+        return fail(errno);
+    for (std::size_t written = 0; written < text.size();) {
+        ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return fail(errno);
+        written += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0)
+        return fail(errno);
+    int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0)
+        return fail(errno);
+    if (::rename(temp.c_str(), path.c_str()) != 0)
+        return fail(errno);
+    return {};
+}
 
 std::optional<Pending> read_pending(const fs::path& data_dir)
 {
@@ -87,15 +132,12 @@ Result<void> write_pending(const fs::path& data_dir, const Pending& pending)
     } catch (const nlohmann::json::exception& e) {
         return std::unexpected(CoreError::json(e.what()));
     }
-    const auto path = data_dir / pending_file;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out)
-        return std::unexpected(CoreError::io("cannot write " + path.string()));
-    out << text;
-    out.close();
-    if (!out)
-        return std::unexpected(CoreError::io("cannot write " + path.string()));
-    return {};
+    return write_file_atomically(data_dir / pending_file, text);
+}
+
+Result<void> write_skip(const fs::path& data_dir, std::string_view version)
+{
+    return write_file_atomically(data_dir / skip_file, version);
 }
 
 std::optional<std::string> read_skip(const fs::path& data_dir)
@@ -125,19 +167,64 @@ std::optional<fs::path> bundle_path(const fs::path& executable)
     return bundle;
 }
 
+Result<fs::path> make_sibling(const fs::path& target, std::string_view purpose)
+{
+    std::string pattern = (target.parent_path() /
+        fmt::format(".{}.{}-XXXXXX", target.filename().string(), purpose)).string();
+    if (!::mkdtemp(pattern.data()))
+        return std::unexpected(io_failure("cannot create a folder beside", target, errno));
+    return fs::path(pattern);
+}
+
+Result<void> replace_folder(const fs::path& fresh, const fs::path& target)
+{
+    std::error_code ignored;
+    auto give_up = [&](CoreError error) -> Result<void> {
+        fs::remove_all(fresh, ignored);
+        return std::unexpected(std::move(error));
+    };
+    std::optional<fs::path> aside;
+    if (fs::exists(fs::symlink_status(target, ignored))) {
+        // An empty folder of a unique name, which the rename replaces.
+        auto parked = make_sibling(target, "old");
+        if (!parked)
+            return give_up(parked.error());
+        if (::rename(target.c_str(), parked->c_str()) != 0) {
+            int err = errno;
+            fs::remove(*parked, ignored);
+            return give_up(io_failure("cannot move aside", target, err));
+        }
+        aside = *parked;
+    }
+    if (::rename(fresh.c_str(), target.c_str()) != 0) {
+        int err = errno;
+        if (aside)
+            (void)::rename(aside->c_str(), target.c_str());
+        return give_up(io_failure("cannot move into place", target, err));
+    }
+    if (aside)
+        fs::remove_all(*aside, ignored);
+    return {};
+}
+
 Result<void> copy_bundle(const fs::path& source, const fs::path& target)
 {
     std::error_code ec;
-    if (fs::exists(fs::symlink_status(target, ec))) {
-        fs::remove_all(target, ec);
-        if (ec)
-            return std::unexpected(CoreError::io(ec.message()));
-    }
-    fs::copy(source, target,
-        fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
+    auto status = fs::status(source, ec);
     if (ec)
+        return std::unexpected(CoreError::io(fmt::format("{}: {}", source.string(), ec.message())));
+    if (!fs::is_directory(status))
+        return std::unexpected(CoreError::io(source.string() + " is not a folder"));
+    auto copy = QV_TRY(make_sibling(target, "copy"));
+    fs::copy(source, copy, fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
+    if (!ec)
+        fs::permissions(copy, status.permissions(), ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove_all(copy, ignored);
         return std::unexpected(CoreError::io(ec.message()));
-    return {};
+    }
+    return replace_folder(copy, target);
 }
 
 } // namespace quorvane::updater

@@ -10,7 +10,8 @@
 
 namespace quorvane::updater {
 
-// The updater's bookkeeping in the data folder (written in place).
+// The updater's bookkeeping in the data folder (each written to a temporary file and renamed, so
+// a crash leaves the old content or the new, never a torn record).
 inline constexpr std::string_view pending_file = "update-pending.json";
 inline constexpr std::string_view skip_file = "update-skip";
 inline constexpr std::string_view rollback_folder = "rollback";
@@ -45,8 +46,25 @@ std::optional<std::string> read_skip(const std::filesystem::path& data_dir);
 // file quorvane.install; that parent is the bundle. None otherwise (a build tree has no marker).
 std::optional<std::filesystem::path> bundle_path(const std::filesystem::path& executable);
 
-// Replaces `target` with a copy of `source` that keeps permission bits and symbolic links. An
-// existing target is removed first (its removal's error is returned and nothing is copied).
+// Replaces `target` with a copy of `source` that keeps permission bits and symbolic links. The
+// copy is made in a sibling of the target and swapped in (see replace_folder), so a failed copy
+// leaves the target as it was.
 Result<void> copy_bundle(const std::filesystem::path& source, const std::filesystem::path& target);
+
+// Moves the finished folder `fresh` (a sibling of `target`) into the place of `target`: the old
+// target is renamed aside, `fresh` renamed into place (the old one renamed back when that fails),
+// and the old one removed. On failure `fresh` is removed and the target is as it was.
+Result<void> replace_folder(const std::filesystem::path& fresh, const std::filesystem::path& target);
+
+// A new empty folder beside `target` (hidden, named after it and `purpose`), on the same file
+// system so that it can be renamed into the target's place.
+Result<std::filesystem::path> make_sibling(const std::filesystem::path& target,
+    std::string_view purpose);
+
+// Writes `text` as the whole content of `path` through a temporary file beside it and a rename.
+Result<void> write_file_atomically(const std::filesystem::path& path, std::string_view text);
+
+// Writes the version, without a line ending, as the whole of update-skip.
+Result<void> write_skip(const std::filesystem::path& data_dir, std::string_view version);
 
 } // namespace quorvane::updater

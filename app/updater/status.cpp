@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "app/ipc/args.h"
-#include "app/ipc/dispatcher.h"
 #include "app/state.h"
 #include "core/audit/chain.h"
 
@@ -100,14 +98,6 @@ void audit(const host::App& app, audit::Actor actor, std::string action, audit::
     event.details = std::move(details);
     auto db = state->lock_db();
     (void)audit::chain::append_event(*db, std::move(event));
-}
-
-void register_commands(ipc::Dispatcher& dispatcher)
-{
-    (void)dispatcher.add_sync("update_status", [](ipc::Call& call) -> ipc::Reply {
-        auto state = QV_ARG(ipc::state<UpdaterState>(call, "state"));
-        return ipc::Reply::json(nlohmann::json::parse(to_json(state->current()).dump()));
-    });
 }
 
 } // namespace quorvane::updater

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -68,9 +69,15 @@ public:
     UpdateStatus current() const;
     void replace(UpdateStatus status);
 
+    // One check (with its download and install) at a time: true when none was running and this
+    // caller may run one; it ends it with end_check.
+    bool try_begin_check() { return !m_checking.exchange(true); }
+    void end_check() { m_checking = false; }
+
 private:
     mutable std::mutex m_mutex;
     UpdateStatus m_status = status::Idle {};
+    std::atomic<bool> m_checking {false};
 };
 
 // Stores the status in UpdaterState (when registered) and emits it to the page as the event
@@ -85,7 +92,8 @@ inline constexpr std::string_view status_event = "quorvane://update-status";
 void audit(const host::App& app, audit::Actor actor, std::string action, audit::Outcome outcome,
     nlohmann::json details);
 
-// Registers `update_status` (answers the current status).
+// Registers `update_status` (answers the current status), `update_check_now` (a manual check,
+// asynchronous, answers null) and `update_mark_healthy` (answers the status).
 void register_commands(ipc::Dispatcher& dispatcher);
 
 } // namespace quorvane::updater

@@ -29,6 +29,7 @@ protected:
         options.executable = folder.path() / "build" / "bin" / "quorvane";
         options.memory_source = folder.write("build/bin/quorvane-memory", "tool");
         options.version = "0.1.5";
+        options.updater_schedule = std::nullopt;
     }
 
     App fresh_app() { return App{std::make_shared<ipc::States>(), &platform}; }

@@ -1,0 +1,112 @@
+#include "app/updater/install.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <system_error>
+
+#include <fmt/format.h>
+
+#include "app/state.h"
+#include "app/updater/config.h"
+#include "app/updater/files.h"
+#include "app/updater/package.h"
+#include "app/updater/status.h"
+
+namespace quorvane::updater {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The install folder is replaced by a rename in its parent, so both must be writable; no rights
+// are raised for either.
+Attempt<void> require_writable(const fs::path& bundle)
+{
+    for (const auto& folder : {bundle, bundle.parent_path()})
+        if (::access(folder.c_str(), W_OK) != 0)
+            return std::unexpected(fmt::format("cannot write {}: {}", folder.string(),
+                std::strerror(errno)));
+    return {};
+}
+
+// A copy of the install folder under its own name in the data folder's "rollback"; none when it
+// cannot be made (the install goes on without one).
+std::optional<fs::path> back_up(const fs::path& bundle, const fs::path& data_dir)
+{
+    const auto folder = data_dir / rollback_folder;
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec)
+        return std::nullopt;
+    auto target = folder / bundle.filename();
+    if (!copy_bundle(bundle, target))
+        return std::nullopt;
+    return target;
+}
+
+// The package extracted beside the install folder, checked and swapped in.
+Attempt<void> replace_program(const fs::path& bundle, std::span<const std::uint8_t> package)
+{
+    auto staging = make_sibling(bundle, "staging");
+    if (!staging)
+        return std::unexpected(staging.error().display());
+    auto abandon = [&](std::string message) -> Attempt<void> {
+        std::error_code ignored;
+        fs::remove_all(*staging, ignored);
+        return std::unexpected(std::move(message));
+    };
+    if (auto extracted = package::extract(package, *staging); !extracted)
+        return abandon(extracted.error());
+    if (auto complete = package::check_install_folder(*staging); !complete)
+        return abandon(complete.error());
+    std::error_code ec;
+    fs::permissions(*staging, fs::status(bundle, ec).permissions(), ec);
+    if (ec)
+        return abandon(ec.message());
+    if (auto swapped = replace_folder(*staging, bundle); !swapped)
+        return std::unexpected(swapped.error().display());
+    return {};
+}
+
+Attempt<void> install_over(const fs::path& executable, const fs::path& data_dir,
+    std::span<const std::uint8_t> package, std::optional<fs::path>& backup)
+{
+    auto bundle = bundle_path(executable);
+    if (!bundle)
+        return std::unexpected(std::string("the program does not run from an install folder"));
+    if (auto writable = require_writable(*bundle); !writable)
+        return writable;
+    backup = back_up(*bundle, data_dir);
+    return replace_program(*bundle, package);
+}
+
+} // namespace
+
+void install(const host::App& app, const audit::Actor& actor, const Release& release,
+    std::span<const std::uint8_t> package)
+{
+    auto fail = [&](const std::string& message) {
+        audit(app, actor, "app.update.install", audit::Outcome::error,
+            {{"to", release.version}, {"error", message}});
+        set_status(app, status::Failed {FailedStage::install, message});
+    };
+    auto state = app.states ? app.states->find<app::AppState>() : nullptr;
+    if (!state)
+        return fail("the program's state is not available");
+    auto config = config_of(app);
+    std::optional<fs::path> backup;
+    if (auto installed = install_over(config->executable, state->data_dir(), package, backup);
+        !installed)
+        return fail(installed.error());
+    (void)write_pending(state->data_dir(),
+        Pending {state->version(), release.version, backup, 0, release.notes});
+    audit(app, actor, "app.update.install", audit::Outcome::success,
+        {{"from", state->version()}, {"to", release.version},
+            {"rollbackKept", backup.has_value()}});
+    set_status(app, status::Installed {release.version});
+}
+
+} // namespace quorvane::updater
