@@ -76,8 +76,9 @@ const updateModes = ["automatic", "notify", "off"];
 export class Session {
   // `firstRun` is the answer given to the first-run question about updates, which is modal in
   // every start of a fresh HOME; null leaves it open for the test. "off" keeps the updater from
-  // checking on its own while a test runs.
-  static async start({ home, extraEnv = {}, args = [], firstRun = "off" } = {}) {
+  // checking on its own while a test runs. `binary` is the program to start: the build's own,
+  // or one a test installed elsewhere.
+  static async start({ home, extraEnv = {}, args = [], firstRun = "off", binary = programPath } = {}) {
     const port = await freePort();
     const env = { ...process.env, ...home.env, ...extraEnv, ASAN_OPTIONS: "detect_leaks=0" };
     delete env.WAYLAND_DISPLAY;
@@ -92,7 +93,7 @@ export class Session {
       headers: { "content-type": "application/json" },
       body: JSON.stringify({
         capabilities: {
-          alwaysMatch: { "webkitgtk:browserOptions": { binary: programPath, args: ["--automation", ...args] } },
+          alwaysMatch: { "webkitgtk:browserOptions": { binary, args: ["--automation", ...args] } },
         },
       }),
     });

@@ -1,11 +1,13 @@
 // The update interface in the real window under Xvfb: the first-run question of a fresh HOME,
-// answered once and not asked again, and the confirmation of a freshly installed version.
+// answered once and not asked again; a release offered by a local server installed from the card;
+// and the confirmation of a freshly installed version.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { makeHome, Session, waitFor } from "./driver.mjs";
+import { installBuild, releaseFolder, startReleaseServer } from "./release.mjs";
 
 const elementKey = "element-6066-11e4-a52e-4f735466cecf";
 
@@ -76,6 +78,38 @@ test("a fresh home asks how updates arrive and keeps Off; the ready card asks be
     30000, "the menu's check");
   await waitFor(() => sql(home.dataDir, "SELECT count(*) FROM audit_events WHERE action = 'ui.updates.check'") === "1",
     10000, "the check recorded");
+  // Nothing answers at that address: the item says the check failed.
+  await waitFor(async () => (await text(s, ".statusbar__update")) === "Couldn’t check for updates×", 30000,
+    "the failed check");
+});
+
+test("an offered release: the card installs it, then offers the restart, which asks first", async (t) => {
+  const home = makeHome();
+  const release = await startReleaseServer(join(home.root, "release"));
+  const install = join(home.root, "install");
+  const program = installBuild(install);
+  release.publish(releaseFolder(join(home.root, "next"), "0.2.0"), "0.2.0", "Faster folds");
+  const s = await Session.start({ home, binary: program, firstRun: "notify", extraEnv: release.env });
+  t.after(async () => { await s.close(); release.stop(); home.remove(); });
+
+  // In notify mode the updater's first check, half a minute after the start, offers the release.
+  await waitFor(async () => (await text(s, '.update-card[data-kind="available"] h2')) === "Quorvane 0.2.0 is available",
+    90000, "the offer");
+  assert.equal(await text(s, ".statusbar__update"), "Update 0.2.0 availableInstall");
+  assert.equal(await s.run("done(document.querySelector('.statusbar__update').title)"), "Faster folds");
+
+  await click(s, '.update-card[data-kind="available"] .btn--primary');
+  await waitFor(async () => (await text(s, '.update-card[data-kind="ready"] h2')) === "Quorvane 0.2.0 is ready",
+    60000, "the ready card");
+  assert.equal(readFileSync(join(install, "quorvane.install"), "utf8"), "0.2.0\n");
+  const pending = JSON.parse(readFileSync(join(home.dataDir, "update-pending.json"), "utf8"));
+  assert.deepEqual([pending.from, pending.to, pending.notes], ["0.1.5", "0.2.0", "Faster folds"]);
+  assert.equal(sql(home.dataDir, "SELECT details_json FROM audit_events WHERE action = 'ui.updates.install'"),
+    '{"version":"0.2.0","via":"card"}');
+
+  await click(s, '.update-card[data-kind="ready"] .btn--primary');
+  await waitFor(async () => (await text(s, "#quit-confirm-title")) === "Restart Quorvane?", 10000, "the restart question");
+  await click(s, ".close-confirm__actions .btn:not(.btn--danger)");
 });
 
 test("the first start of a freshly installed version confirms it and says so", async (t) => {
