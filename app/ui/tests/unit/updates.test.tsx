@@ -245,8 +245,6 @@ describe('update status item', () => {
     const onRestart = (e: Event) => restarts.push(e);
     window.addEventListener('quorvane:restart-requested', onRestart);
     push({ state: 'available', version: '1.4.0', notes: null });
-    const focused = document.body.appendChild(document.createElement('input'));
-    focused.focus();
     const install = button(card(), 'Install')!;
     const pressed = new MouseEvent('mousedown', { bubbles: true, cancelable: true });
     install.dispatchEvent(pressed);
