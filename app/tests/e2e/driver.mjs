@@ -70,9 +70,15 @@ function childrenOf(pid) {
   return out;
 }
 
+const onboardedKey = "updates.onboarded";
+const updateModes = ["automatic", "notify", "off"];
+
 export class Session {
-  // `program` runs another copy of the program (an installed one) instead of the build tree's.
-  static async start({ home, extraEnv = {}, args = [], program = programPath } = {}) {
+  // `firstRun` is the answer given to the first-run question about updates, which is modal in
+  // every start of a fresh HOME; null leaves it open for the test. "off" keeps the updater from
+  // checking on its own while a test runs. `binary` is the program to start: the build's own,
+  // or one a test installed elsewhere.
+  static async start({ home, extraEnv = {}, args = [], firstRun = "off", binary = programPath } = {}) {
     const port = await freePort();
     // The updater's automatic check (30 s after start) must not reach the real release server:
     // a closed local port unless a test names its own server.
@@ -95,7 +101,7 @@ export class Session {
       headers: { "content-type": "application/json" },
       body: JSON.stringify({
         capabilities: {
-          alwaysMatch: { "webkitgtk:browserOptions": { binary: program, args: ["--automation", ...args] } },
+          alwaysMatch: { "webkitgtk:browserOptions": { binary, args: ["--automation", ...args] } },
         },
       }),
     });
@@ -104,7 +110,15 @@ export class Session {
       driver.kill("SIGKILL");
       throw new Error(`session refused: ${JSON.stringify(body)}\n${log}`);
     }
-    return new Session(base, body.value.sessionId, driver, () => log);
+    const session = new Session(base, body.value.sessionId, driver, () => log);
+    if (firstRun === null) return session;
+    try {
+      await session.answerFirstRun(firstRun);
+    } catch (error) {
+      await session.close();
+      throw error;
+    }
+    return session;
   }
 
   constructor(base, id, driver, log) {
@@ -142,6 +156,27 @@ export class Session {
       cmd,
       args,
     );
+  }
+
+  // The stored answer to the first-run question, or null.
+  async onboarded() {
+    const reply = await this.invoke("ui_state_get", { key: onboardedKey });
+    if (!reply.ok) throw new Error(`ui_state_get: ${JSON.stringify(reply.error)}`);
+    const value = reply.value;
+    return value && typeof value === "object" && updateModes.includes(value.mode) ? value : null;
+  }
+
+  // Answers the first-run question as a user would, unless an answer is stored already. Choice
+  // and Continue are pressed in two calls, so the page has taken the choice before Continue.
+  async answerFirstRun(mode) {
+    await waitFor(() => this.run("done(document.readyState === 'complete' && !!window.__QUORVANE__)"), 30000, "the page");
+    if (await this.onboarded()) return;
+    await waitFor(() => this.run(`
+      const choice = document.querySelector('.update-onboarding input[value="' + arguments[0] + '"]');
+      if (choice) choice.click();
+      done(!!choice && choice.checked);`, mode), 30000, "the first-run question");
+    await this.run("document.querySelector('.update-onboarding .btn--primary').click(); done(true)");
+    await waitFor(async () => (await this.onboarded())?.mode === mode, 10000, "the first-run answer stored");
   }
 
   async title() {

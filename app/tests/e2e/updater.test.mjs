@@ -22,7 +22,7 @@ test("a manual check installs a signed release over the program's install folder
   const home = makeHome();
   const s = await Session.start({
     home,
-    program: join(prefix, "bin", "quorvane"),
+    binary: join(prefix, "bin", "quorvane"),
     extraEnv: {
       QUORVANE_UPDATE_BASE_URL: server.baseUrl,
       QUORVANE_UPDATE_TEST_CA: server.caFile,

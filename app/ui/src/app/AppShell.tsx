@@ -14,6 +14,7 @@ import { SettingsSheet } from '../features/settings';
 import { HelpDialog } from '../features/help';
 import { I18nProvider } from '../features/i18n';
 import { Sidebar } from '../features/sidebar/Sidebar';
+import { UpdateOnboarding, UpdateStatusItem } from '../features/updates';
 import { Viewer } from '../features/viewer/Viewer';
 import { defaultLaunch } from '../features/workspace/labels';
 import type { PaneViewProps } from '../features/workspace/PaneGrid';
@@ -128,6 +129,7 @@ export function AppShell({
             <ShellLayout
               before={<SidebarSlot />}
               workspace={<WorkspaceView PaneView={PaneView} />}
+              updateItem={<UpdateStatusItem />}
               after={
                 <>
                   <Viewer />
@@ -141,6 +143,7 @@ export function AppShell({
                   <CommandPalette />
                   <CloseConfirm />
                   <QuitConfirm />
+                  <UpdateOnboarding />
                 </>
               }
             />
