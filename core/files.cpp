@@ -288,8 +288,22 @@ Result<std::string> read_file(const std::filesystem::path& path)
     return read_path(path, std::numeric_limits<std::size_t>::max());
 }
 
+std::optional<std::string> json_nul_error(std::string_view text)
+{
+    const std::size_t at = text.find('\0');
+    if (at == std::string_view::npos)
+        return std::nullopt;
+    const std::string_view before = text.substr(0, at);
+    const std::size_t line_start = before.rfind('\n');
+    const std::size_t line = static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n')) + 1;
+    const std::size_t column = line_start == std::string_view::npos ? at + 1 : at - line_start;
+    return "NUL byte at line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
 Result<nlohmann::json> parse_json(std::string_view text)
 {
+    if (auto nul = json_nul_error(text))
+        return std::unexpected(CoreError::json(std::move(*nul)));
     try {
         return nlohmann::json::parse(text);
     } catch (const nlohmann::json::exception& e) {

@@ -30,6 +30,7 @@
 #include "app/shell/page_facilities.h"
 #include "app/shell/page_permissions.h"
 #include "app/shell/push_frames.h"
+#include "core/files.h"
 
 namespace quorvane::shell {
 
@@ -517,8 +518,9 @@ private:
         auto responder = std::make_shared<PageResponder>(reply, jsc_value_get_context(value));
         const char* uri = m_view ? webkit_web_view_get_uri(m_view) : nullptr;
         gchar* text = jsc_value_to_json(value, 0);
-        json message = json::parse(text ? text : "null", nullptr, false);
+        auto parsed = files::parse_json(text ? text : "null");
         g_free(text);
+        json message = parsed ? std::move(*parsed) : json();
         // Only the bridge script of our own page's top frame knows the token; no other page can
         // be shown (see decide_policy).
         if (!is_own_page(uri ? uri : "") || !message.is_object() || !message.contains("token") ||

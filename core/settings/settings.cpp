@@ -3,6 +3,7 @@
 #include "core/audit/chain.h"
 #include "core/audit/redact.h"
 #include "core/canonical.h"
+#include "core/files.h"
 #include "core/store/database.h"
 #include "core/unicode.h"
 
@@ -215,6 +216,10 @@ Settings Settings::load(std::filesystem::path path, std::vector<SettingDef> defi
         return settings;
     if (!unicode::is_valid_utf8(**read)) {
         settings.m_issues.push_back({ "", "could not read the file: stream did not contain valid UTF-8" });
+        return settings;
+    }
+    if (auto nul = files::json_nul_error(**read)) {
+        settings.m_issues.push_back({ "", fmt::format("could not parse the file: {}", *nul) });
         return settings;
     }
     json document;

@@ -77,6 +77,29 @@ TEST(FilesUtf8, LossyDecodingAndTruncatedEnd)
     EXPECT_EQ(check_utf8("ok \xE9z"), Utf8Check::invalid);
 }
 
+TEST(FilesJson, ANulByteAnywhereIsAParseError)
+{
+    using namespace std::string_literals;
+    struct Case {
+        std::string text;
+        std::string error;
+    };
+    const Case cases[] = {
+        { "{\"id\":1}\0junk{{{"s, "json error: NUL byte at line 1, column 9" },
+        { "\0{}"s, "json error: NUL byte at line 1, column 1" },
+        { "{\"a\":\n [1,\0 2]}"s, "json error: NUL byte at line 2, column 5" },
+        { "{\"a\":\"x\0y\"}"s, "json error: NUL byte at line 1, column 8" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        auto parsed = files::parse_json(c.text);
+        ASSERT_FALSE(parsed);
+        EXPECT_EQ(parsed.error().display(), c.error);
+    }
+    // An escaped NUL is an ordinary character of a string.
+    EXPECT_EQ(files::parse_json(R"({"a":"x\u0000y"})").value()["a"], "x\0y"s);
+}
+
 TEST(FilesHome, HomeThenUserProfile)
 {
     {

@@ -152,6 +152,11 @@ TEST_F(SettingsStore, WholeFileProblemsGiveOneIssueWithTheEmptyKey)
         { "{\"a\": }", "could not parse the file: [json.exception.parse_error.101] parse error at line 1, column 7" },
         { "", "could not parse the file: " },
         { "{\"terminal.fontFamily\": \"\xff\"}", "could not read the file: stream did not contain valid UTF-8" },
+        // The JSON reader stops at a NUL: without the check the first object would load alone.
+        { std::string("{\"terminal.fontSize\": 14}\0junk", 30), "could not parse the file: NUL byte at line 1, column 26" },
+        { std::string("// a\0 comment\n{}", 17), "could not parse the file: NUL byte at line 1, column 5" },
+        { std::string("{\n  \"terminal.fontFamily\": \"a\0b\"}", 34),
+            "could not parse the file: NUL byte at line 2, column 28" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
