@@ -22,6 +22,16 @@ CoreError conversion_error(int column, std::string_view wanted, int actual)
         fmt::format("invalid column type {} at index {}, expected {}", actual_name, column, wanted));
 }
 
+// This SQLite reads any name beginning with "file:" as a URI, whatever the open flags say; a
+// relative path with that prefix is made to name the file in the current folder instead.
+std::string plain_file_name(const std::filesystem::path& path)
+{
+    const std::string& name = path.native();
+    if (name.starts_with("file:"))
+        return "./" + name;
+    return name;
+}
+
 } // namespace
 
 Connection::~Connection()
@@ -47,10 +57,11 @@ Connection& Connection::operator=(Connection&& other) noexcept
 
 Result<Connection> Connection::open(const std::filesystem::path& path, OpenMode mode)
 {
-    int flags = SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+    int flags = SQLITE_OPEN_NOMUTEX;
     flags |= mode == OpenMode::read_only ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    const std::string name = plain_file_name(path);
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+    int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
     if (db != nullptr)
         sqlite3_extended_result_codes(db, 1);
     if (rc != SQLITE_OK) {

@@ -41,8 +41,8 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    // Opens with URI file names, extended result codes and no per-connection mutex (callers
-    // serialise all use of a connection behind their own lock).
+    // Opens with extended result codes and no per-connection mutex (callers serialise all use of
+    // a connection behind their own lock). The path is always a file name, never a URI.
     static Result<Connection> open(const std::filesystem::path& path,
         OpenMode mode = OpenMode::read_write_create);
 

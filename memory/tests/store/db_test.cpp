@@ -156,6 +156,26 @@ TEST(MemoryDb, DataTablesRefuseDeletesAndTheAuditLogEdits)
     }
 }
 
+TEST(MemoryDb, AUriLookingPathIsAPlainFileName)
+{
+    TempFolder tmp;
+    auto const before = std::filesystem::current_path();
+    std::filesystem::current_path(tmp.path());
+    {
+        ScopedEnv db("QUORVANE_MEMORY_DB", "file:notes.db?mode=memory");
+        auto opened = open_memory_db(memory_db_path());
+        ASSERT_TRUE(opened) << opened.error().display();
+        ASSERT_TRUE(opened->exec("CREATE TABLE kept (x)"));
+    }
+    std::filesystem::current_path(before);
+    auto const file = tmp.path() / "file:notes.db?mode=memory";
+    ASSERT_TRUE(std::filesystem::is_regular_file(file));
+    auto reopened = Connection::open(file).value();
+    auto st = reopened.prepare("SELECT COUNT(*) FROM sqlite_master WHERE name = 'kept'").value();
+    ASSERT_TRUE(st.step().value());
+    EXPECT_EQ(st.column_int64(0).value(), 1);
+}
+
 TEST(MemoryDb, LocationFollowsTheEnvironment)
 {
     ScopedEnv home("HOME", "/home/someone");
