@@ -300,6 +300,15 @@ std::optional<std::string> json_nul_error(std::string_view text)
     return "NUL byte at line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
+void make_private_folder(const std::filesystem::path& folder)
+{
+    struct stat st;
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+        return;
+    if ((st.st_mode & 077) != 0)
+        (void)::chmod(folder.c_str(), (st.st_mode & 07700) | 0700);
+}
+
 Result<nlohmann::json> parse_json(std::string_view text)
 {
     if (auto nul = json_nul_error(text))

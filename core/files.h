@@ -100,6 +100,11 @@ Result<nlohmann::json> parse_json(std::string_view text);
 // `{...}\0junk` as the object alone, so every reader of outside JSON checks this first.
 std::optional<std::string> json_nul_error(std::string_view text);
 
+// Brings a folder the user owns to mode 0700 when its group or others have any access: a data
+// folder made by an older build or by hand must not let a second local user read the databases.
+// Anything else (not a folder, another owner, a failed chmod) is left as it is.
+void make_private_folder(const std::filesystem::path& folder);
+
 enum class Utf8Check : std::uint8_t {
     valid,
     // Valid except for a multi-byte character cut off at the very end.

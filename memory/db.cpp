@@ -3,6 +3,7 @@
 #include "memory/env.h"
 
 #include "core/audit/chain.h"
+#include "core/files.h"
 
 #include <nlohmann/json.hpp>
 
@@ -255,6 +256,10 @@ MemoryResult<Connection> connect(const std::filesystem::path& path)
 MemoryResult<Connection> open_memory_db(const std::filesystem::path& path)
 {
     QV_TRY(create_private_folders(path.parent_path()));
+    // The shared data folder may have been made by hand or by an older build; a folder named
+    // through QUORVANE_MEMORY_DB is the user's own choice and keeps its mode.
+    if (path.parent_path() == env::app_data_dir())
+        files::make_private_folder(path.parent_path());
     auto first = connect(path);
     if (first)
         return first;

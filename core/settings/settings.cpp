@@ -87,7 +87,7 @@ std::expected<void, std::string> replace_file(const std::filesystem::path& path,
             return std::unexpected(system_text(ec.value()));
     }
     std::string temp = temp_path_of(path);
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0)
         return std::unexpected(system_text(errno));
     auto fail = [&](int err) {

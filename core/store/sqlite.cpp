@@ -1,7 +1,9 @@
 #include "core/store/sqlite.h"
 
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace quorvane::store::sqlite {
 
@@ -32,6 +34,17 @@ std::string plain_file_name(const std::filesystem::path& path)
     return name;
 }
 
+// SQLite creates a missing database 0644 and gives its -wal and -shm files the database's own
+// mode. Creating the file first with 0600 keeps all three private to the user.
+void create_private_file(const std::string& name)
+{
+    if (name.empty() || name == ":memory:")
+        return;
+    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        ::close(fd);
+}
+
 } // namespace
 
 Connection::~Connection()
@@ -60,6 +73,8 @@ Result<Connection> Connection::open(const std::filesystem::path& path, OpenMode 
     int flags = SQLITE_OPEN_NOMUTEX;
     flags |= mode == OpenMode::read_only ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     const std::string name = plain_file_name(path);
+    if (mode == OpenMode::read_write_create)
+        create_private_file(name);
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
     if (db != nullptr)

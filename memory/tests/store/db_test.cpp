@@ -176,6 +176,28 @@ TEST(MemoryDb, AUriLookingPathIsAPlainFileName)
     EXPECT_EQ(st.column_int64(0).value(), 1);
 }
 
+TEST(MemoryDb, TheDataFolderAndTheFilesArePrivate)
+{
+    TempFolder tmp;
+    ScopedEnv xdg("XDG_DATA_HOME", tmp.path().string());
+    ScopedEnv unset("QUORVANE_MEMORY_DB", std::nullopt);
+    auto const folder = tmp.path() / "dev.quorvane.app";
+    std::filesystem::create_directories(folder);
+    ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+    auto db = open_memory_db(memory_db_path());
+    ASSERT_TRUE(db) << db.error().display();
+    auto mode_of = [](const std::filesystem::path& path) {
+        struct stat st {};
+        EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+        return st.st_mode & 0777;
+    };
+    EXPECT_EQ(mode_of(folder), 0700u);
+    for (const char* name : { "memory.db", "memory.db-wal", "memory.db-shm" }) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(mode_of(folder / name), 0600u);
+    }
+}
+
 TEST(MemoryDb, LocationFollowsTheEnvironment)
 {
     ScopedEnv home("HOME", "/home/someone");
