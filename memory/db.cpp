@@ -4,6 +4,7 @@
 
 #include "core/audit/chain.h"
 #include "core/files.h"
+#include "core/store/database.h"
 
 #include <nlohmann/json.hpp>
 
@@ -245,10 +246,7 @@ MemoryResult<void> migrate_memory_db(Connection& db)
 
 MemoryResult<Connection> connect(const std::filesystem::path& path)
 {
-    auto db = QV_TRY(Connection::open(path));
-    QV_TRY(db.set_busy_timeout(5000));
-    QV_TRY(db.exec("PRAGMA journal_mode = WAL"));
-    QV_TRY(db.exec("PRAGMA synchronous = NORMAL"));
+    auto db = QV_TRY(store::database::open(path, memory_migrations()));
     QV_TRY(migrate_memory_db(db));
     return db;
 }

@@ -8,6 +8,9 @@
 
 #include <sys/stat.h>
 
+#include <fstream>
+#include <iterator>
+
 namespace quorvane::db {
 namespace {
 
@@ -154,6 +157,29 @@ TEST(MemoryDb, DataTablesRefuseDeletesAndTheAuditLogEdits)
         ASSERT_FALSE(result);
         EXPECT_THAT(result.error().display(), ::testing::HasSubstr(c.message));
     }
+}
+
+std::string bytes_of(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(MemoryDb, ANewerFileIsLeftByteForByteAsItWas)
+{
+    TempFolder tmp;
+    auto path = tmp.path() / "memory.db";
+    {
+        auto raw = Connection::open(path).value();
+        ASSERT_TRUE(store::migrations::ensure_schema_table(raw));
+        ASSERT_TRUE(raw.exec("INSERT INTO schema_migrations VALUES (99, 'future', '2030-01-01T00:00:00.000Z')"));
+    }
+    const std::string before = bytes_of(path);
+    auto refused = open_memory_db(path);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().display(), "migration 99 failed: database is at version 99, this build knows up to 8");
+    EXPECT_EQ(bytes_of(path), before);
+    EXPECT_FALSE(std::filesystem::exists(tmp.path() / "memory.db-wal"));
 }
 
 TEST(MemoryDb, AUriLookingPathIsAPlainFileName)
