@@ -307,6 +307,25 @@ std::vector<std::uint8_t> Statement::column_blob(int column) const
     return std::vector<std::uint8_t>(data, data + size);
 }
 
+bool refuses_writes_for_now(const CoreError& error)
+{
+    if (error.kind != CoreErrorKind::database)
+        return false;
+    switch (error.sqlite_code & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_NOMEM:
+    case SQLITE_READONLY:
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PROTOCOL:
+        return true;
+    default:
+        return false;
+    }
+}
+
 Result<Transaction> Transaction::begin(Connection& connection, TransactionMode mode)
 {
     QV_TRY(connection.exec(mode == TransactionMode::immediate ? "BEGIN IMMEDIATE" : "BEGIN DEFERRED"));

@@ -131,6 +131,10 @@ private:
     sqlite3_stmt* m_stmt = nullptr;
 };
 
+// True for a Database error that says the file takes no writes for now (a full disk, an I/O
+// error, a read-only, busy or locked file, no memory): the same write may succeed later.
+bool refuses_writes_for_now(const CoreError& error);
+
 enum class TransactionMode : std::uint8_t {
     deferred,
     immediate,
