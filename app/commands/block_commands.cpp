@@ -52,6 +52,7 @@ ipc::Reply core_failure(CoreError error)
     return ipc::Reply::error_from_core(std::move(error));
 }
 
+
 } // namespace
 
 Result<store::blocks::Block> load_block(app::AppState& state, const std::string& id)
@@ -69,7 +70,12 @@ Result<std::string> rerun_input(std::string_view command, bool bracketed_paste)
         if ((c < 0x20 && c != '\t' && c != '\n') || c == 0x7F)
             return std::unexpected(CoreError::invalid_input("this Block's command holds control characters"));
     std::string input;
-    if (bracketed_paste && command.find('\n') != std::string_view::npos)
+    const bool several_lines = command.find('\n') != std::string_view::npos;
+    // Typed raw, each line would run on its own; a stored command can hold line feeds that the
+    // output's marks forged, so only a paste the shell takes whole may carry them.
+    if (several_lines && !bracketed_paste)
+        return std::unexpected(CoreError::invalid_input("this command spans several lines; copy it instead"));
+    if (several_lines)
         input = fmt::format("\x1b[200~{}\x1b[201~", command);
     else
         input = std::string(command);

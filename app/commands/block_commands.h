@@ -18,7 +18,8 @@ Result<store::blocks::Block> load_block(app::AppState& state, const std::string&
 // The bytes block_rerun types into a session: the command, wrapped in bracketed paste when the
 // terminal has mode 2004 on and the command has more than one line, then a carriage return.
 // InvalidInput for a command holding control characters other than tab and line feed (terminal
-// output can forge a stored command line).
+// output can forge a stored command line), and "this command spans several lines; copy it
+// instead" for a command of several lines without bracketed paste.
 Result<std::string> rerun_input(std::string_view command, bool bracketed_paste);
 
 // block_label, block_bookmark, block_rerun and block_output_text.

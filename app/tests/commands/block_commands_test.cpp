@@ -6,7 +6,7 @@ namespace {
 using testing_support::channel;
 using testing_support::TestApp;
 
-TEST(BlockRerunInput, RefusesForgedControlCharactersAndWrapsMultiLinePastes)
+TEST(BlockRerunInput, RefusesForgedControlCharactersAndTypesSeveralLinesOnlyAsAPaste)
 {
     struct Case {
         const char* command;
@@ -18,7 +18,8 @@ TEST(BlockRerunInput, RefusesForgedControlCharactersAndWrapsMultiLinePastes)
         { "ls -la", true, "ls -la\r" },
         { "printf 'a\tb'", false, "printf 'a\tb'\r" },
         { "for i in 1 2\ndo echo $i\ndone", true, "\x1b[200~for i in 1 2\ndo echo $i\ndone\x1b[201~\r" },
-        { "echo one\necho two", false, "echo one\necho two\r" },
+        { "echo one\necho two", true, "\x1b[200~echo one\necho two\x1b[201~\r" },
+        { "echo one\necho two", false, std::nullopt },
         { "echo hi\rrm -rf ~", false, std::nullopt },
         { "echo \x1b[201~ escaped", true, std::nullopt },
         { "echo \x7f", false, std::nullopt },
@@ -34,6 +35,9 @@ TEST(BlockRerunInput, RefusesForgedControlCharactersAndWrapsMultiLinePastes)
             EXPECT_EQ(typed.error().kind, CoreErrorKind::invalid_input);
         }
     }
+    // Without bracketed paste every line would run on its own.
+    EXPECT_EQ(block_commands::rerun_input("true\nrm -rf ~/x", false).error().text,
+        "this command spans several lines; copy it instead");
 }
 
 class RecordedBlock : public ::testing::Test {
