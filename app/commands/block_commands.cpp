@@ -52,6 +52,24 @@ ipc::Reply core_failure(CoreError error)
     return ipc::Reply::error_from_core(std::move(error));
 }
 
+enum class Keep : std::uint8_t { front, back };
+
+// The plain text of as many bytes from the front or the back of `bytes` as give at most
+// max_reply_part_bytes of text; the bytes left out are added to `omitted`. Invalid UTF-8 turns
+// one byte into three, so the text can outgrow its bytes and the first cut may need a second.
+std::string capped_text(std::span<const std::uint8_t> bytes, Keep keep, std::int64_t& omitted)
+{
+    std::size_t take = std::min(bytes.size(), max_reply_part_bytes);
+    for (;;) {
+        auto part = keep == Keep::front ? bytes.first(take) : bytes.last(take);
+        std::string text = text::plain_text(part);
+        if (text.size() <= max_reply_part_bytes) {
+            omitted += static_cast<std::int64_t>(bytes.size() - take);
+            return text;
+        }
+        take = std::min(take - 1, take * max_reply_part_bytes / text.size());
+    }
+}
 
 } // namespace
 
@@ -143,10 +161,11 @@ void register_commands(ipc::Dispatcher& dispatcher)
         }
         if (!output)
             return core_failure(std::move(output).error());
+        std::int64_t omitted = output->omitted_bytes;
         nlohmann::json reply = nlohmann::json::object();
-        reply["head"] = text::plain_text(output->head);
-        reply["tail"] = text::plain_text(output->tail);
-        reply["omittedBytes"] = output->omitted_bytes;
+        reply["head"] = capped_text(output->head, Keep::front, omitted);
+        reply["tail"] = capped_text(output->tail, Keep::back, omitted);
+        reply["omittedBytes"] = omitted;
         return ipc::Reply::json(std::move(reply));
     });
 }

@@ -5,11 +5,17 @@
 #include "core/error.h"
 #include "core/store/blocks.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 // The commands that act on a recorded block: label, bookmark, re-run and its output as text.
 namespace quorvane::commands::block_commands {
+
+// Longest text of the head and of the tail in a block_output_text reply; the rest is counted in
+// omittedBytes. At the largest output cap the reply would otherwise build about 1 GiB of text
+// and its JSON for the page.
+inline constexpr std::size_t max_reply_part_bytes = 4 * 1024 * 1024;
 
 // The block, or NotFound "block {}" when it does not exist or is deleted; takes and releases the
 // database lock itself.

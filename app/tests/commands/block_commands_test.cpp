@@ -1,5 +1,8 @@
 #include "app/tests/support/test_app.h"
 
+#include "core/store/blocks.h"
+#include "core/store/sessions.h"
+
 namespace quorvane::commands {
 namespace {
 
@@ -38,6 +41,36 @@ TEST(BlockRerunInput, RefusesForgedControlCharactersAndTypesSeveralLinesOnlyAsAP
     // Without bracketed paste every line would run on its own.
     EXPECT_EQ(block_commands::rerun_input("true\nrm -rf ~/x", false).error().text,
         "this command spans several lines; copy it instead");
+}
+
+TEST(BlockOutputText, AHugeBlockAnswersCappedPartsAndCountsTheRest)
+{
+    TestApp app;
+    constexpr std::size_t mib = 1024 * 1024;
+    std::string block_id;
+    {
+        auto db = app.state->lock_db();
+        ASSERT_TRUE(store::sessions::start_session(*db, "s-huge", "/bin/sh", "/", false));
+        store::blocks::NewBlock fresh { "s-huge", 1, "cat big", "shell", "/", std::nullopt };
+        auto block = store::blocks::insert_running(*db, fresh);
+        ASSERT_TRUE(block);
+        block_id = block->id;
+        // 64 MiB of lines under a 64 MiB cap: all of it is stored, 32 MiB as head, 32 as tail.
+        std::vector<std::uint8_t> piece(4 * mib);
+        for (std::size_t i = 0; i < piece.size(); ++i)
+            piece[i] = (i % 64 == 63) ? '\n' : static_cast<std::uint8_t>('a' + i % 26);
+        for (int i = 0; i < 16; ++i)
+            ASSERT_TRUE(store::blocks::append_output(*db, block_id, piece, 64 * mib));
+    }
+    auto output = app.ok("block_output_text", { { "id", block_id } });
+    const auto head = output["head"].get<std::string>();
+    const auto tail = output["tail"].get<std::string>();
+    EXPECT_LE(head.size(), 4 * mib);
+    EXPECT_LE(tail.size(), 4 * mib);
+    EXPECT_GT(head.size(), 3 * mib);
+    EXPECT_TRUE(head.starts_with("abcdefghijklmnopqrstuvwxyz"));
+    EXPECT_GT(tail.size(), 3 * mib);
+    EXPECT_EQ(output["omittedBytes"], 56 * mib);
 }
 
 class RecordedBlock : public ::testing::Test {
