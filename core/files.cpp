@@ -288,6 +288,24 @@ Result<std::string> read_file(const std::filesystem::path& path)
     return read_path(path, std::numeric_limits<std::size_t>::max());
 }
 
+std::string file_uri(const std::filesystem::path& path)
+{
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string uri = "file://";
+    for (char c : path.native()) {
+        auto byte = static_cast<unsigned char>(c);
+        if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9')
+            || c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
+            uri.push_back(c);
+        } else {
+            uri.push_back('%');
+            uri.push_back(hex[byte >> 4]);
+            uri.push_back(hex[byte & 0xF]);
+        }
+    }
+    return uri;
+}
+
 std::optional<std::string> json_nul_error(std::string_view text)
 {
     const std::size_t at = text.find('\0');

@@ -92,6 +92,10 @@ Result<std::string> read_fd(int fd, std::size_t limit);
 // "failed to write whole buffer" when a write makes no progress.
 Result<void> write_fd(int fd, std::string_view bytes);
 
+// The file URI of an absolute path ("file:///tmp/a%20b"): every byte but letters, digits, "-._~"
+// and "/" percent-encoded. Openers that take URIs refuse a bare path.
+std::string file_uri(const std::filesystem::path& path);
+
 // Parses JSON text; Json error with the parser's description, or json_nul_error's text.
 Result<nlohmann::json> parse_json(std::string_view text);
 

@@ -30,6 +30,7 @@
 #include "app/shell/page_facilities.h"
 #include "app/shell/page_permissions.h"
 #include "app/shell/push_frames.h"
+#include "app/shell/uri_opener.h"
 #include "core/files.h"
 
 namespace quorvane::shell {
@@ -251,13 +252,7 @@ public:
 
     bool open_uri(const std::string& uri, std::string& error) override
     {
-        GError* err = nullptr;
-        if (!g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &err)) {
-            error = err ? err->message : "could not open " + uri;
-            g_clear_error(&err);
-            return false;
-        }
-        return true;
+        return open_with_default_handler(uri, error);
     }
 
     void request_attention() override

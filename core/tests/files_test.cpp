@@ -100,6 +100,12 @@ TEST(FilesJson, ANulByteAnywhereIsAParseError)
     EXPECT_EQ(files::parse_json(R"({"a":"x\u0000y"})").value()["a"], "x\0y"s);
 }
 
+TEST(FilesUri, PathBytesOutsideTheSafeSetArePercentEncoded)
+{
+    EXPECT_EQ(files::file_uri("/tmp/qv-1/attachments"), "file:///tmp/qv-1/attachments");
+    EXPECT_EQ(files::file_uri("/tmp/a b/\xC3\xBC#%?"), "file:///tmp/a%20b/%C3%BC%23%25%3F");
+}
+
 TEST(FilesHome, HomeThenUserProfile)
 {
     {
