@@ -964,6 +964,8 @@ private:
         }
         if (!options.patterns.empty()) {
             GtkFileFilter* filter = gtk_file_filter_new();
+            if (!options.filter_name.empty())
+                gtk_file_filter_set_name(filter, options.filter_name.c_str());
             for (auto& p : options.patterns)
                 gtk_file_filter_add_pattern(filter, p.c_str());
             gtk_file_chooser_add_filter(fc, filter);

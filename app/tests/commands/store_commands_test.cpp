@@ -112,6 +112,8 @@ TEST_F(AuditExportCommand, CancelWritesNothing)
     auto name = m_platform->save_requests[0].default_name;
     EXPECT_EQ(name.rfind("quorvane-activity-", 0), 0u);
     EXPECT_EQ(name.size(), std::string("quorvane-activity-2026-03-07.jsonl").size());
+    EXPECT_EQ(m_platform->save_requests[0].patterns, std::vector<std::string> { "*.jsonl" });
+    EXPECT_EQ(m_platform->save_requests[0].filter_name, "JSON Lines");
 }
 
 TEST_F(AuditExportCommand, TamperedLogExportsWholeAndIsRecorded)
