@@ -158,6 +158,19 @@ public:
 
     int run() override
     {
+        // Without a display GTK would end the process with only its own line; say which program
+        // failed and why, as for any other failure to build the application.
+        if (!gtk_init_check(nullptr, nullptr)) {
+            const char* name = gdk_get_display_arg_name();
+            if (name == nullptr)
+                name = g_getenv("WAYLAND_DISPLAY") ? g_getenv("WAYLAND_DISPLAY") : g_getenv("DISPLAY");
+            if (name != nullptr && *name != '\0')
+                std::fprintf(stderr, "failed to build the Quorvane application: cannot open display %s\n", name);
+            else
+                std::fprintf(stderr, "failed to build the Quorvane application: no display to open "
+                                     "(neither DISPLAY nor WAYLAND_DISPLAY is set)\n");
+            return 1;
+        }
         m_app = gtk_application_new(m_config.application_id.c_str(), G_APPLICATION_NON_UNIQUE);
         g_signal_connect(m_app, "activate", QV_CB(+[](GApplication*, gpointer self) {
             static_cast<ShellImpl*>(self)->ready();
