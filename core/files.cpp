@@ -288,8 +288,49 @@ Result<std::string> read_file(const std::filesystem::path& path)
     return read_path(path, std::numeric_limits<std::size_t>::max());
 }
 
+std::string file_uri(const std::filesystem::path& path)
+{
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string uri = "file://";
+    for (char c : path.native()) {
+        auto byte = static_cast<unsigned char>(c);
+        if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9')
+            || c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
+            uri.push_back(c);
+        } else {
+            uri.push_back('%');
+            uri.push_back(hex[byte >> 4]);
+            uri.push_back(hex[byte & 0xF]);
+        }
+    }
+    return uri;
+}
+
+std::optional<std::string> json_nul_error(std::string_view text)
+{
+    const std::size_t at = text.find('\0');
+    if (at == std::string_view::npos)
+        return std::nullopt;
+    const std::string_view before = text.substr(0, at);
+    const std::size_t line_start = before.rfind('\n');
+    const std::size_t line = static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n')) + 1;
+    const std::size_t column = line_start == std::string_view::npos ? at + 1 : at - line_start;
+    return "NUL byte at line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+void make_private_folder(const std::filesystem::path& folder)
+{
+    struct stat st;
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+        return;
+    if ((st.st_mode & 077) != 0)
+        (void)::chmod(folder.c_str(), (st.st_mode & 07700) | 0700);
+}
+
 Result<nlohmann::json> parse_json(std::string_view text)
 {
+    if (auto nul = json_nul_error(text))
+        return std::unexpected(CoreError::json(std::move(*nul)));
     try {
         return nlohmann::json::parse(text);
     } catch (const nlohmann::json::exception& e) {

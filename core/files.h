@@ -92,8 +92,22 @@ Result<std::string> read_fd(int fd, std::size_t limit);
 // "failed to write whole buffer" when a write makes no progress.
 Result<void> write_fd(int fd, std::string_view bytes);
 
-// Parses JSON text; Json error with the parser's description.
+// The file URI of an absolute path ("file:///tmp/a%20b"): every byte but letters, digits, "-._~"
+// and "/" percent-encoded. Openers that take URIs refuse a bare path.
+std::string file_uri(const std::filesystem::path& path);
+
+// Parses JSON text; Json error with the parser's description, or json_nul_error's text.
 Result<nlohmann::json> parse_json(std::string_view text);
+
+// The parse error of a JSON text holding a NUL byte ("NUL byte at line {}, column {}"); none for
+// any other text. The JSON reader takes a NUL for the end of its input and would accept
+// `{...}\0junk` as the object alone, so every reader of outside JSON checks this first.
+std::optional<std::string> json_nul_error(std::string_view text);
+
+// Brings a folder the user owns to mode 0700 when its group or others have any access: a data
+// folder made by an older build or by hand must not let a second local user read the databases.
+// Anything else (not a folder, another owner, a failed chmod) is left as it is.
+void make_private_folder(const std::filesystem::path& folder);
 
 enum class Utf8Check : std::uint8_t {
     valid,

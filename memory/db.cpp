@@ -3,6 +3,8 @@
 #include "memory/env.h"
 
 #include "core/audit/chain.h"
+#include "core/files.h"
+#include "core/store/database.h"
 
 #include <nlohmann/json.hpp>
 
@@ -244,10 +246,7 @@ MemoryResult<void> migrate_memory_db(Connection& db)
 
 MemoryResult<Connection> connect(const std::filesystem::path& path)
 {
-    auto db = QV_TRY(Connection::open(path));
-    QV_TRY(db.set_busy_timeout(5000));
-    QV_TRY(db.exec("PRAGMA journal_mode = WAL"));
-    QV_TRY(db.exec("PRAGMA synchronous = NORMAL"));
+    auto db = QV_TRY(store::database::open(path, memory_migrations()));
     QV_TRY(migrate_memory_db(db));
     return db;
 }
@@ -255,6 +254,10 @@ MemoryResult<Connection> connect(const std::filesystem::path& path)
 MemoryResult<Connection> open_memory_db(const std::filesystem::path& path)
 {
     QV_TRY(create_private_folders(path.parent_path()));
+    // The shared data folder may have been made by hand or by an older build; a folder named
+    // through QUORVANE_MEMORY_DB is the user's own choice and keeps its mode.
+    if (path.parent_path() == env::app_data_dir())
+        files::make_private_folder(path.parent_path());
     auto first = connect(path);
     if (first)
         return first;

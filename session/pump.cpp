@@ -51,10 +51,11 @@ void pump_output(OutputQueue::Receiver receiver, PumpContext context, ChildProce
             context.record_blocks(std::move(events));
     }
 
-    // The queue is closed and empty: the shell's output has ended.
+    // The queue is closed and empty: the shell's output has ended. The recorder is called even
+    // with no event, as its last chance to write what the database refused before.
     events.clear();
     tracker.end_of_output(events);
-    if (!events.empty() && context.record_blocks)
+    if (context.record_blocks)
         context.record_blocks(std::move(events));
     const auto code = child.wait();
     exited->store(true);

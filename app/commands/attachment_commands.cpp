@@ -68,7 +68,7 @@ ipc::Reply open_attachments_folder(ipc::Call& call)
     if (!folder)
         return ipc::Reply::error_from_core(std::move(folder).error());
     std::string error;
-    if (!platform->open_uri(folder->string(), error))
+    if (!platform->open_uri(files::file_uri(*folder), error))
         return ipc::Reply::error_from_core(CoreError::invalid_input(fmt::format("could not open the folder: {}", error)));
     record_audit(*state, "data.attachment.folder-open", nlohmann::json::object());
     return ipc::Reply::null();

@@ -18,6 +18,7 @@ ipc::Reply audit_export(ipc::Call& call)
     host::FileDialogOptions options;
     options.default_name = audit::exports::default_file_name(ids::now_timestamp());
     options.patterns = { "*.jsonl" };
+    options.filter_name = "JSON Lines";
     auto chosen = platform->save_file(options);
     if (!chosen || chosen->empty())
         return ipc::Reply::null();

@@ -52,6 +52,25 @@ ipc::Reply core_failure(CoreError error)
     return ipc::Reply::error_from_core(std::move(error));
 }
 
+enum class Keep : std::uint8_t { front, back };
+
+// The plain text of as many bytes from the front or the back of `bytes` as give at most
+// max_reply_part_bytes of text; the bytes left out are added to `omitted`. Invalid UTF-8 turns
+// one byte into three, so the text can outgrow its bytes and the first cut may need a second.
+std::string capped_text(std::span<const std::uint8_t> bytes, Keep keep, std::int64_t& omitted)
+{
+    std::size_t take = std::min(bytes.size(), max_reply_part_bytes);
+    for (;;) {
+        auto part = keep == Keep::front ? bytes.first(take) : bytes.last(take);
+        std::string text = text::plain_text(part);
+        if (text.size() <= max_reply_part_bytes) {
+            omitted += static_cast<std::int64_t>(bytes.size() - take);
+            return text;
+        }
+        take = std::min(take - 1, take * max_reply_part_bytes / text.size());
+    }
+}
+
 } // namespace
 
 Result<store::blocks::Block> load_block(app::AppState& state, const std::string& id)
@@ -69,7 +88,12 @@ Result<std::string> rerun_input(std::string_view command, bool bracketed_paste)
         if ((c < 0x20 && c != '\t' && c != '\n') || c == 0x7F)
             return std::unexpected(CoreError::invalid_input("this Block's command holds control characters"));
     std::string input;
-    if (bracketed_paste && command.find('\n') != std::string_view::npos)
+    const bool several_lines = command.find('\n') != std::string_view::npos;
+    // Typed raw, each line would run on its own; a stored command can hold line feeds that the
+    // output's marks forged, so only a paste the shell takes whole may carry them.
+    if (several_lines && !bracketed_paste)
+        return std::unexpected(CoreError::invalid_input("this command spans several lines; copy it instead"));
+    if (several_lines)
         input = fmt::format("\x1b[200~{}\x1b[201~", command);
     else
         input = std::string(command);
@@ -137,10 +161,11 @@ void register_commands(ipc::Dispatcher& dispatcher)
         }
         if (!output)
             return core_failure(std::move(output).error());
+        std::int64_t omitted = output->omitted_bytes;
         nlohmann::json reply = nlohmann::json::object();
-        reply["head"] = text::plain_text(output->head);
-        reply["tail"] = text::plain_text(output->tail);
-        reply["omittedBytes"] = output->omitted_bytes;
+        reply["head"] = capped_text(output->head, Keep::front, omitted);
+        reply["tail"] = capped_text(output->tail, Keep::back, omitted);
+        reply["omittedBytes"] = omitted;
         return ipc::Reply::json(std::move(reply));
     });
 }

@@ -1,5 +1,7 @@
 #include "app/host/paths.h"
 
+#include "core/files.h"
+
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,8 +41,10 @@ std::optional<std::filesystem::path> data_dir()
 Result<void> create_data_dir(const std::filesystem::path& path)
 {
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec))
+    if (std::filesystem::is_directory(path, ec)) {
+        files::make_private_folder(path);
         return {};
+    }
     if (auto parent = path.parent_path(); !parent.empty()) {
         std::filesystem::create_directories(parent, ec);
         if (ec)

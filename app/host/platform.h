@@ -15,6 +15,7 @@ struct FileDialogOptions {
     std::string title;
     std::string default_name;
     std::vector<std::string> patterns; // "*.jsonl"; empty means any file
+    std::string filter_name; // the name the dialog shows for `patterns` ("JSON Lines")
 };
 
 // What the program needs of its window shell. The window shell implements it on GTK; tests of

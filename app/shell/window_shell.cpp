@@ -30,6 +30,8 @@
 #include "app/shell/page_facilities.h"
 #include "app/shell/page_permissions.h"
 #include "app/shell/push_frames.h"
+#include "app/shell/uri_opener.h"
+#include "core/files.h"
 
 namespace quorvane::shell {
 
@@ -156,6 +158,19 @@ public:
 
     int run() override
     {
+        // Without a display GTK would end the process with only its own line; say which program
+        // failed and why, as for any other failure to build the application.
+        if (!gtk_init_check(nullptr, nullptr)) {
+            const char* name = gdk_get_display_arg_name();
+            if (name == nullptr)
+                name = g_getenv("WAYLAND_DISPLAY") ? g_getenv("WAYLAND_DISPLAY") : g_getenv("DISPLAY");
+            if (name != nullptr && *name != '\0')
+                std::fprintf(stderr, "failed to build the Quorvane application: cannot open display %s\n", name);
+            else
+                std::fprintf(stderr, "failed to build the Quorvane application: no display to open "
+                                     "(neither DISPLAY nor WAYLAND_DISPLAY is set)\n");
+            return 1;
+        }
         m_app = gtk_application_new(m_config.application_id.c_str(), G_APPLICATION_NON_UNIQUE);
         g_signal_connect(m_app, "activate", QV_CB(+[](GApplication*, gpointer self) {
             static_cast<ShellImpl*>(self)->ready();
@@ -250,13 +265,7 @@ public:
 
     bool open_uri(const std::string& uri, std::string& error) override
     {
-        GError* err = nullptr;
-        if (!g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &err)) {
-            error = err ? err->message : "could not open " + uri;
-            g_clear_error(&err);
-            return false;
-        }
-        return true;
+        return open_with_default_handler(uri, error);
     }
 
     void request_attention() override
@@ -517,8 +526,9 @@ private:
         auto responder = std::make_shared<PageResponder>(reply, jsc_value_get_context(value));
         const char* uri = m_view ? webkit_web_view_get_uri(m_view) : nullptr;
         gchar* text = jsc_value_to_json(value, 0);
-        json message = json::parse(text ? text : "null", nullptr, false);
+        auto parsed = files::parse_json(text ? text : "null");
         g_free(text);
+        json message = parsed ? std::move(*parsed) : json();
         // Only the bridge script of our own page's top frame knows the token; no other page can
         // be shown (see decide_policy).
         if (!is_own_page(uri ? uri : "") || !message.is_object() || !message.contains("token") ||
@@ -967,6 +977,8 @@ private:
         }
         if (!options.patterns.empty()) {
             GtkFileFilter* filter = gtk_file_filter_new();
+            if (!options.filter_name.empty())
+                gtk_file_filter_set_name(filter, options.filter_name.c_str());
             for (auto& p : options.patterns)
                 gtk_file_filter_add_pattern(filter, p.c_str());
             gtk_file_chooser_add_filter(fc, filter);

@@ -17,6 +17,23 @@ namespace {
 // Lines are gathered and written in pieces of this size, so memory does not grow with the log.
 constexpr std::size_t write_buffer_bytes = 1 << 16;
 
+// Only a failure of the storage itself fails the export: a folder the user may write but not read
+// cannot be opened to sync, and a file system that cannot sync a folder (EINVAL) has nothing more
+// to write for it.
+Result<void> sync_folder(const std::filesystem::path& folder)
+{
+    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    int rc;
+    while ((rc = ::fsync(fd)) != 0 && errno == EINTR) { }
+    const int err = errno;
+    ::close(fd);
+    if (rc != 0 && err != EINVAL)
+        return std::unexpected(io_error_from_errno(err));
+    return {};
+}
+
 class TempFile {
 public:
     explicit TempFile(std::filesystem::path path) : m_path(std::move(path)) { }
@@ -52,7 +69,8 @@ public:
         if (::rename(m_path.c_str(), target.c_str()) != 0)
             return std::unexpected(io_error_from_errno(errno));
         m_kept = true;
-        return {};
+        // The rename is only durable once the folder's entry is on storage too.
+        return sync_folder(target.parent_path());
     }
 
 private:
@@ -110,7 +128,7 @@ Result<ExportReport> write_file(store::sqlite::Connection& db, const std::filesy
         auto event = QV_TRY(event_from_row(stmt));
         // Unlike verification, the walk goes on past a broken link: every event is exported and
         // each one is checked against its stored predecessor.
-        if (report.intact && !link_holds(event, expected_prev)) {
+        if (report.intact && !link_holds(event, QV_TRY(stmt.column_text(12)), expected_prev)) {
             report.intact = false;
             report.first_broken_seq = event.seq;
         }

@@ -1,6 +1,7 @@
 #include "core/audit/verify.h"
 
 #include "core/audit/chain.h"
+#include "core/canonical.h"
 #include "core/files.h"
 
 #include <fmt/format.h>
@@ -221,9 +222,10 @@ nlohmann::ordered_json to_json(const VerifyReport& report)
     return out;
 }
 
-bool link_holds(const AuditEvent& event, std::string_view expected_prev)
+bool link_holds(const AuditEvent& event, std::string_view stored_details, std::string_view expected_prev)
 {
-    return event.prev_hash == expected_prev && chain::compute_hash(event) == event.hash;
+    return event.prev_hash == expected_prev && canonical::to_json(event.details) == stored_details
+        && chain::compute_hash(event) == event.hash;
 }
 
 Result<VerifyReport> verify(store::sqlite::Connection& db)
@@ -246,7 +248,7 @@ Result<VerifyReport> verify(store::sqlite::Connection& db)
         // After the first broken link the walk only maps the remaining rows, so that a row that
         // cannot be read still fails the whole verification.
         if (report.intact) {
-            if (link_holds(event, report.head)) {
+            if (link_holds(event, QV_TRY(stmt.column_text(12)), report.head)) {
                 report.head = std::move(event.hash);
                 continue;
             }

@@ -51,9 +51,12 @@ struct VerifyReport {
 // {total, intact, firstBrokenSeq, firstBrokenId, head}.
 nlohmann::ordered_json to_json(const VerifyReport& report);
 
-// The chain check of one event: its stored prev_hash is `expected_prev` and its stored hash is
-// the one recomputed from its fields.
-bool link_holds(const AuditEvent& event, std::string_view expected_prev);
+// The chain check of one event: its stored prev_hash is `expected_prev`, its stored details text
+// is exactly the canonical text of its details, and its stored hash is the one recomputed from its
+// fields. The details check matters because parsing forgets what the text held beyond the value:
+// with a duplicated key every reader of the row sees the first value while the parsed event holds
+// the last.
+bool link_holds(const AuditEvent& event, std::string_view stored_details, std::string_view expected_prev);
 
 // Walks the log in seq order and reports the first event whose link does not hold. Any row that
 // fails to map fails the whole verification (also past a broken link): an unreadable row is an

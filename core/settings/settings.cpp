@@ -3,10 +3,12 @@
 #include "core/audit/chain.h"
 #include "core/audit/redact.h"
 #include "core/canonical.h"
+#include "core/files.h"
 #include "core/store/database.h"
 #include "core/unicode.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <fmt/format.h>
@@ -62,9 +64,16 @@ std::expected<std::optional<std::string>, std::string> read_file(const std::file
 
 std::string temp_path_of(const std::filesystem::path& path)
 {
-    std::filesystem::path temp = path;
-    temp.replace_extension("jsonc.tmp");
-    return temp.string();
+    return path.string() + ".tmp";
+}
+
+// Where the text of a file that did not load goes before the first save replaces it; the next such
+// copy replaces this one.
+std::filesystem::path kept_path_of(const std::filesystem::path& path)
+{
+    std::filesystem::path kept = path;
+    kept += ".broken";
+    return kept;
 }
 
 // Writes `text` next to `path` and renames it into place, so a reader sees the old file or the
@@ -78,7 +87,7 @@ std::expected<void, std::string> replace_file(const std::filesystem::path& path,
             return std::unexpected(system_text(ec.value()));
     }
     std::string temp = temp_path_of(path);
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0)
         return std::unexpected(system_text(errno));
     auto fail = [&](int err) {
@@ -213,8 +222,16 @@ Settings Settings::load(std::filesystem::path path, std::vector<SettingDef> defi
     }
     if (!*read)
         return settings;
+    // From here on a failure loads nothing from a file that holds the user's text: the first save
+    // keeps a copy of it before replacing it.
     if (!unicode::is_valid_utf8(**read)) {
         settings.m_issues.push_back({ "", "could not read the file: stream did not contain valid UTF-8" });
+        settings.m_keep_before_save = true;
+        return settings;
+    }
+    if (auto nul = files::json_nul_error(**read)) {
+        settings.m_issues.push_back({ "", fmt::format("could not parse the file: {}", *nul) });
+        settings.m_keep_before_save = true;
         return settings;
     }
     json document;
@@ -222,10 +239,12 @@ Settings Settings::load(std::filesystem::path path, std::vector<SettingDef> defi
         document = json::parse(strip_jsonc(**read));
     } catch (const json::exception& e) {
         settings.m_issues.push_back({ "", fmt::format("could not parse the file: {}", e.what()) });
+        settings.m_keep_before_save = true;
         return settings;
     }
     if (!document.is_object()) {
         settings.m_issues.push_back({ "", "the file must contain a JSON object" });
+        settings.m_keep_before_save = true;
         return settings;
     }
     for (const auto& [key, value] : document.items()) {
@@ -286,6 +305,13 @@ Result<void> Settings::set(store::sqlite::Connection& connection, std::string_vi
     // Kept to put back should the commit fail after the file was replaced. A file that cannot be
     // read now cannot be put back; that needs a failed commit on top of it.
     auto previous = read_file(m_path);
+    const std::filesystem::path kept = kept_path_of(m_path);
+    const bool keep = m_keep_before_save && previous && *previous && !(*previous)->empty();
+    if (keep) {
+        if (auto copied = replace_file(kept, **previous); !copied)
+            return std::unexpected(CoreError::invalid_input(
+                fmt::format("could not save settings: could not keep the unreadable file: {}", copied.error())));
+    }
     auto saved = replace_file(m_path, text);
     if (!saved)
         return std::unexpected(CoreError::invalid_input(fmt::format("could not save settings: {}", saved.error())));
@@ -299,6 +325,15 @@ Result<void> Settings::set(store::sqlite::Connection& connection, std::string_vi
         return std::unexpected(std::move(committed).error());
     }
 
+    if (keep) {
+        m_keep_before_save = false;
+        std::fprintf(stderr, "quorvane: %s could not be loaded; its text was kept in %s before saving\n",
+            m_path.c_str(), kept.c_str());
+        for (SettingIssue& issue : m_issues) {
+            if (issue.key.empty())
+                issue.message += fmt::format(" (its text was kept in {})", kept.string());
+        }
+    }
     m_values = std::move(values);
     std::erase_if(m_issues, [&](const SettingIssue& issue) { return issue.key == key; });
     return {};

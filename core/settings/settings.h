@@ -89,6 +89,8 @@ private:
     std::vector<SettingDef> m_definitions;
     std::vector<SettingIssue> m_issues;
     nlohmann::json m_values = nlohmann::json::object();
+    // The file was there but nothing of it loaded; until the next save keeps it aside.
+    bool m_keep_before_save = false;
 };
 
 } // namespace quorvane::settings

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "core/error.h"
+#include "core/store/migrations.h"
 #include "core/store/sqlite.h"
 
 #include <filesystem>
 #include <mutex>
+#include <span>
 #include <string_view>
 
 namespace quorvane::store {
@@ -22,10 +24,15 @@ inline constexpr std::string_view file_name = "quorvane.db";
 // How long a statement waits for a lock held by another connection.
 inline constexpr int busy_timeout_ms = 5000;
 
-// Opens a database file read-write (created when missing), with URI file names, extended result
-// codes and no per-connection mutex, a busy timeout of 5000 ms, journal_mode=WAL and
-// synchronous=NORMAL. Fails with Database.
+// Opens a database file read-write (created 0600 when missing), with extended result codes and no
+// per-connection mutex, a busy timeout of 5000 ms, journal_mode=WAL and synchronous=NORMAL.
+// Fails with Database.
 Result<sqlite::Connection> open(const std::filesystem::path& path);
+
+// open() for a database whose schema is `known`: a file already newer than the last of `known` is
+// refused (the Migration error of migrations::check_version) before the journal mode or anything
+// else is written to it, so an older build leaves a newer file byte for byte as it was.
+Result<sqlite::Connection> open(const std::filesystem::path& path, std::span<const migrations::Migration> known);
 
 // The start-up's opening of quorvane.db: joins the data folder with "quorvane.db", opens it as
 // above and brings its schema to the newest version (store::migrations::run).

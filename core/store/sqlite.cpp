@@ -1,7 +1,9 @@
 #include "core/store/sqlite.h"
 
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace quorvane::store::sqlite {
 
@@ -20,6 +22,27 @@ CoreError conversion_error(int column, std::string_view wanted, int actual)
     std::string_view actual_name = actual >= 1 && actual <= 5 ? names[actual] : "unknown";
     return CoreError::database(SQLITE_MISMATCH,
         fmt::format("invalid column type {} at index {}, expected {}", actual_name, column, wanted));
+}
+
+// This SQLite reads any name beginning with "file:" as a URI, whatever the open flags say; a
+// relative path with that prefix is made to name the file in the current folder instead.
+std::string plain_file_name(const std::filesystem::path& path)
+{
+    const std::string& name = path.native();
+    if (name.starts_with("file:"))
+        return "./" + name;
+    return name;
+}
+
+// SQLite creates a missing database 0644 and gives its -wal and -shm files the database's own
+// mode. Creating the file first with 0600 keeps all three private to the user.
+void create_private_file(const std::string& name)
+{
+    if (name.empty() || name == ":memory:")
+        return;
+    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        ::close(fd);
 }
 
 } // namespace
@@ -47,10 +70,13 @@ Connection& Connection::operator=(Connection&& other) noexcept
 
 Result<Connection> Connection::open(const std::filesystem::path& path, OpenMode mode)
 {
-    int flags = SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+    int flags = SQLITE_OPEN_NOMUTEX;
     flags |= mode == OpenMode::read_only ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    const std::string name = plain_file_name(path);
+    if (mode == OpenMode::read_write_create)
+        create_private_file(name);
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+    int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
     if (db != nullptr)
         sqlite3_extended_result_codes(db, 1);
     if (rc != SQLITE_OK) {
@@ -279,6 +305,25 @@ std::vector<std::uint8_t> Statement::column_blob(int column) const
     if (data == nullptr)
         return {};
     return std::vector<std::uint8_t>(data, data + size);
+}
+
+bool refuses_writes_for_now(const CoreError& error)
+{
+    if (error.kind != CoreErrorKind::database)
+        return false;
+    switch (error.sqlite_code & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_NOMEM:
+    case SQLITE_READONLY:
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PROTOCOL:
+        return true;
+    default:
+        return false;
+    }
 }
 
 Result<Transaction> Transaction::begin(Connection& connection, TransactionMode mode)

@@ -41,8 +41,9 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    // Opens with URI file names, extended result codes and no per-connection mutex (callers
-    // serialise all use of a connection behind their own lock).
+    // Opens with extended result codes and no per-connection mutex (callers serialise all use of
+    // a connection behind their own lock). The path is always a file name, never a URI; a file
+    // that read_write_create makes is created 0600.
     static Result<Connection> open(const std::filesystem::path& path,
         OpenMode mode = OpenMode::read_write_create);
 
@@ -129,6 +130,10 @@ private:
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_stmt = nullptr;
 };
+
+// True for a Database error that says the file takes no writes for now (a full disk, an I/O
+// error, a read-only, busy or locked file, no memory): the same write may succeed later.
+bool refuses_writes_for_now(const CoreError& error);
 
 enum class TransactionMode : std::uint8_t {
     deferred,

@@ -77,6 +77,35 @@ TEST(FilesUtf8, LossyDecodingAndTruncatedEnd)
     EXPECT_EQ(check_utf8("ok \xE9z"), Utf8Check::invalid);
 }
 
+TEST(FilesJson, ANulByteAnywhereIsAParseError)
+{
+    using namespace std::string_literals;
+    struct Case {
+        std::string text;
+        std::string error;
+    };
+    const Case cases[] = {
+        { "{\"id\":1}\0junk{{{"s, "json error: NUL byte at line 1, column 9" },
+        { "\0{}"s, "json error: NUL byte at line 1, column 1" },
+        { "{\"a\":\n [1,\0 2]}"s, "json error: NUL byte at line 2, column 5" },
+        { "{\"a\":\"x\0y\"}"s, "json error: NUL byte at line 1, column 8" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        auto parsed = files::parse_json(c.text);
+        ASSERT_FALSE(parsed);
+        EXPECT_EQ(parsed.error().display(), c.error);
+    }
+    // An escaped NUL is an ordinary character of a string.
+    EXPECT_EQ(files::parse_json(R"({"a":"x\u0000y"})").value()["a"], "x\0y"s);
+}
+
+TEST(FilesUri, PathBytesOutsideTheSafeSetArePercentEncoded)
+{
+    EXPECT_EQ(files::file_uri("/tmp/qv-1/attachments"), "file:///tmp/qv-1/attachments");
+    EXPECT_EQ(files::file_uri("/tmp/a b/\xC3\xBC#%?"), "file:///tmp/a%20b/%C3%BC%23%25%3F");
+}
+
 TEST(FilesHome, HomeThenUserProfile)
 {
     {

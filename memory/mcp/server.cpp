@@ -260,6 +260,8 @@ std::vector<json> notification(ServerState& state, const std::string& method)
 
 std::expected<json, std::string> parse_json(std::string_view text)
 {
+    if (auto nul = files::json_nul_error(text))
+        return std::unexpected(std::move(*nul));
     json out;
     DepthLimitedSax sax(out);
     bool const ok = json::sax_parse(text.begin(), text.end(), &sax, nlohmann::detail::input_format_t::json, true);

@@ -4,6 +4,7 @@
 #include "session/text.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace quorvane::blocks {
 
@@ -47,48 +48,85 @@ void BlockRecorder::record(std::vector<TrackerEvent> events)
     if (!m_database)
         return;
     std::lock_guard recorder_lock(m_mutex);
+    if (events.empty() && m_backlog.empty())
+        return;
+    for (auto& event : events)
+        m_backlog.push_back(std::move(event));
     Outgoing outgoing;
     const bool available = m_database([&](store::sqlite::Connection& connection) {
-        for (auto& event : events) {
-            if (auto* started = std::get_if<Started>(&event)) {
-                start(connection, *started, outgoing);
-            } else if (auto* out = std::get_if<Output>(&event)) {
-                output(connection, *out);
-            } else if (auto* finished = std::get_if<Finished>(&event)) {
-                if (m_running && m_running->seq == finished->seq)
-                    finish(connection, finished->exit_status, finished->interrupted, finished->interactive, outgoing);
-            } else if (auto* cwd = std::get_if<CwdChanged>(&event)) {
-                m_last_cwd = cwd->path;
-                outgoing.push_back(sb::BlockEvent::cwd(cwd->path));
-            }
+        while (!m_backlog.empty()) {
+            if (apply(connection, m_backlog.front(), outgoing))
+                return;
+            m_backlog.pop_front();
+        }
+        if (m_refusing) {
+            m_refusing = false;
+            std::fprintf(stderr, "quorvane: blocks of session %s are recorded again\n", m_session_id.c_str());
         }
     });
+    if (!available) {
+        m_backlog.clear();
+        return;
+    }
     // The app-database lock is released here, before any ReplayBuffer lock is taken.
-    if (available)
-        publish(outgoing);
+    publish(outgoing);
 }
 
-void BlockRecorder::start(store::sqlite::Connection& connection, Started& event, Outgoing& outgoing)
+bool BlockRecorder::apply(store::sqlite::Connection& connection, TrackerEvent& event, Outgoing& outgoing)
 {
-    if (m_running)
-        finish(connection, std::nullopt, true, false, outgoing);
+    if (auto* started = std::get_if<Started>(&event))
+        return start(connection, *started, outgoing);
+    if (auto* out = std::get_if<Output>(&event)) {
+        output(connection, *out);
+        return false;
+    }
+    if (auto* finished = std::get_if<Finished>(&event)) {
+        if (m_running && m_running->seq == finished->seq)
+            return finish(connection, finished->exit_status, finished->interrupted, finished->interactive, outgoing);
+        return false;
+    }
+    if (auto* cwd = std::get_if<CwdChanged>(&event)) {
+        m_last_cwd = cwd->path;
+        outgoing.push_back(sb::BlockEvent::cwd(cwd->path));
+    }
+    return false;
+}
+
+bool BlockRecorder::refused(const CoreError& error)
+{
+    if (!store::sqlite::refuses_writes_for_now(error))
+        return false;
+    if (!m_refusing) {
+        m_refusing = true;
+        std::fprintf(stderr, "quorvane: could not record a block of session %s (%s); it is kept and written once "
+                             "the database accepts writes again\n",
+            m_session_id.c_str(), error.display().c_str());
+    }
+    return true;
+}
+
+bool BlockRecorder::start(store::sqlite::Connection& connection, const Started& event, Outgoing& outgoing)
+{
+    if (m_running && finish(connection, std::nullopt, true, false, outgoing))
+        return true;
     const std::string folder = event.cwd ? *event.cwd : m_last_cwd ? *m_last_cwd : m_start_cwd;
     sb::NewBlock block {
         m_session_id,
         static_cast<std::int64_t>(event.seq),
-        std::move(event.command),
+        event.command,
         std::string(to_string(event.source)),
         folder,
         git::current_branch(folder),
     };
     auto stored = sb::insert_running(connection, block);
     if (!stored)
-        return;
+        return refused(stored.error());
     m_running = RunningBlock { stored->id, event.seq, {}, {}, m_clock() };
     outgoing.push_back(sb::BlockEvent::started(event.seq, std::move(*stored)));
+    return false;
 }
 
-void BlockRecorder::output(store::sqlite::Connection& connection, Output& event)
+void BlockRecorder::output(store::sqlite::Connection& connection, const Output& event)
 {
     if (!m_running || m_running->seq != event.seq)
         return;
@@ -104,31 +142,45 @@ void BlockRecorder::output(store::sqlite::Connection& connection, Output& event)
         : running.pending.size() / sb::output_piece_bytes * sb::output_piece_bytes;
     if (amount == 0)
         return;
+    // Bytes the database refused stay pending and go with the next write; after any other
+    // failure they are lost, and the block's counters show only what was stored.
+    auto written = sb::append_output(connection, running.block_id, std::span(running.pending).first(amount),
+        m_max_output_bytes);
+    if (!written && refused(written.error()))
+        return;
     running.last_flush = now;
-    // A failed write loses these bytes; the block's counters show only what was stored.
-    (void)sb::append_output(connection, running.block_id, std::span(running.pending).first(amount), m_max_output_bytes);
     running.pending.erase(running.pending.begin(), running.pending.begin() + static_cast<std::ptrdiff_t>(amount));
 }
 
-void BlockRecorder::finish(store::sqlite::Connection& connection, std::optional<std::int32_t> exit_status,
+bool BlockRecorder::finish(store::sqlite::Connection& connection, std::optional<std::int32_t> exit_status,
     bool interrupted, bool interactive, Outgoing& outgoing)
 {
     if (!m_running)
-        return;
-    RunningBlock running = std::move(*m_running);
-    m_running.reset();
-    // Without its last output the block stays running until the next start-up interrupts it.
-    if (!sb::append_output(connection, running.block_id, running.pending, m_max_output_bytes))
-        return;
+        return false;
+    RunningBlock& running = *m_running;
+    // Each step that succeeded is not repeated on a retry: the output goes in once.
+    if (auto written = sb::append_output(connection, running.block_id, running.pending, m_max_output_bytes); !written) {
+        if (refused(written.error()))
+            return true;
+        // Without its last output the block stays running until the next start-up interrupts it.
+        m_running.reset();
+        return false;
+    }
+    running.pending.clear();
     const std::string index_text = text::plain_text(running.index_bytes);
     const auto exit_code = exit_status ? std::optional<std::int64_t>(*exit_status) : std::nullopt;
     auto closed = sb::close_running(connection, running.block_id, exit_code,
         interrupted ? sb::BlockState::interrupted : sb::BlockState::finished, interactive, index_text);
+    if (!closed && refused(closed.error()))
+        return true;
+    const RunningBlock done = std::move(running);
+    m_running.reset();
     if (!closed || !*closed)
-        return;
-    auto block = sb::get(connection, running.block_id, sb::Deleted::include);
+        return false;
+    auto block = sb::get(connection, done.block_id, sb::Deleted::include);
     if (block && *block)
-        outgoing.push_back(sb::BlockEvent::finished(running.seq, std::move(**block)));
+        outgoing.push_back(sb::BlockEvent::finished(done.seq, std::move(**block)));
+    return false;
 }
 
 void BlockRecorder::publish(const Outgoing& outgoing)

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -33,8 +34,11 @@ session::SessionResult<void> send_block_event(session::Channel& on_block, const 
 
 // Writes a session's tracker events to the app database (blocks, output, full-text rows and
 // "command.run" entries), keeps the session's ReplayBuffer's block state, and sends block events
-// on onBlock. Runs on the pump's thread. No failure is reported: a failed write is rolled back and
-// dropped, and the page then simply gets no event for that block.
+// on onBlock. Runs on the pump's thread. No failure is reported to the caller. While the database
+// refuses writes (a full disk, an I/O error, a read-only or locked file) the events are kept, in
+// order, and written with the next batch or at the session's end once it accepts them again, so a
+// finished command is not left running; the first refusal is logged, once. Any other failed write
+// is rolled back and dropped, and the page then simply gets no event for that block.
 class BlockRecorder {
 public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
@@ -48,8 +52,9 @@ public:
         WithDatabase database, std::shared_ptr<session::ReplayBuffer> replay,
         Clock clock = [] { return std::chrono::steady_clock::now(); });
 
-    // Handles one batch's events in order. Takes the recorder's lock, then the app-database lock
-    // (released before any ReplayBuffer lock is taken).
+    // Handles one batch's events in order, after any the database refused before; an empty batch
+    // (the session's end) only retries those. Takes the recorder's lock, then the app-database
+    // lock (released before any ReplayBuffer lock is taken).
     void record(std::vector<TrackerEvent> events);
 
 private:
@@ -62,10 +67,14 @@ private:
     };
     using Outgoing = std::vector<store::blocks::BlockEvent>;
 
-    void start(store::sqlite::Connection& connection, Started& event, Outgoing& outgoing);
-    void output(store::sqlite::Connection& connection, Output& event);
-    void finish(store::sqlite::Connection& connection, std::optional<std::int32_t> exit_status, bool interrupted,
+    // Each answers true when the database refused the event and it must be tried again later.
+    bool apply(store::sqlite::Connection& connection, TrackerEvent& event, Outgoing& outgoing);
+    bool start(store::sqlite::Connection& connection, const Started& event, Outgoing& outgoing);
+    void output(store::sqlite::Connection& connection, const Output& event);
+    bool finish(store::sqlite::Connection& connection, std::optional<std::int32_t> exit_status, bool interrupted,
         bool interactive, Outgoing& outgoing);
+    // True for a failure that says the database refuses writes for now; logs the first one.
+    bool refused(const CoreError& error);
     void publish(const Outgoing& outgoing);
 
     std::mutex m_mutex;
@@ -77,6 +86,9 @@ private:
     Clock m_clock;
     std::optional<std::string> m_last_cwd;
     std::optional<RunningBlock> m_running;
+    // Events not yet written because the database refused them, oldest first.
+    std::deque<TrackerEvent> m_backlog;
+    bool m_refusing = false;
 };
 
 } // namespace quorvane::blocks

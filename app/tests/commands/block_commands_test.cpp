@@ -1,12 +1,15 @@
 #include "app/tests/support/test_app.h"
 
+#include "core/store/blocks.h"
+#include "core/store/sessions.h"
+
 namespace quorvane::commands {
 namespace {
 
 using testing_support::channel;
 using testing_support::TestApp;
 
-TEST(BlockRerunInput, RefusesForgedControlCharactersAndWrapsMultiLinePastes)
+TEST(BlockRerunInput, RefusesForgedControlCharactersAndTypesSeveralLinesOnlyAsAPaste)
 {
     struct Case {
         const char* command;
@@ -18,7 +21,8 @@ TEST(BlockRerunInput, RefusesForgedControlCharactersAndWrapsMultiLinePastes)
         { "ls -la", true, "ls -la\r" },
         { "printf 'a\tb'", false, "printf 'a\tb'\r" },
         { "for i in 1 2\ndo echo $i\ndone", true, "\x1b[200~for i in 1 2\ndo echo $i\ndone\x1b[201~\r" },
-        { "echo one\necho two", false, "echo one\necho two\r" },
+        { "echo one\necho two", true, "\x1b[200~echo one\necho two\x1b[201~\r" },
+        { "echo one\necho two", false, std::nullopt },
         { "echo hi\rrm -rf ~", false, std::nullopt },
         { "echo \x1b[201~ escaped", true, std::nullopt },
         { "echo \x7f", false, std::nullopt },
@@ -34,6 +38,39 @@ TEST(BlockRerunInput, RefusesForgedControlCharactersAndWrapsMultiLinePastes)
             EXPECT_EQ(typed.error().kind, CoreErrorKind::invalid_input);
         }
     }
+    // Without bracketed paste every line would run on its own.
+    EXPECT_EQ(block_commands::rerun_input("true\nrm -rf ~/x", false).error().text,
+        "this command spans several lines; copy it instead");
+}
+
+TEST(BlockOutputText, AHugeBlockAnswersCappedPartsAndCountsTheRest)
+{
+    TestApp app;
+    constexpr std::size_t mib = 1024 * 1024;
+    std::string block_id;
+    {
+        auto db = app.state->lock_db();
+        ASSERT_TRUE(store::sessions::start_session(*db, "s-huge", "/bin/sh", "/", false));
+        store::blocks::NewBlock fresh { "s-huge", 1, "cat big", "shell", "/", std::nullopt };
+        auto block = store::blocks::insert_running(*db, fresh);
+        ASSERT_TRUE(block);
+        block_id = block->id;
+        // 64 MiB of lines under a 64 MiB cap: all of it is stored, 32 MiB as head, 32 as tail.
+        std::vector<std::uint8_t> piece(4 * mib);
+        for (std::size_t i = 0; i < piece.size(); ++i)
+            piece[i] = (i % 64 == 63) ? '\n' : static_cast<std::uint8_t>('a' + i % 26);
+        for (int i = 0; i < 16; ++i)
+            ASSERT_TRUE(store::blocks::append_output(*db, block_id, piece, 64 * mib));
+    }
+    auto output = app.ok("block_output_text", { { "id", block_id } });
+    const auto head = output["head"].get<std::string>();
+    const auto tail = output["tail"].get<std::string>();
+    EXPECT_LE(head.size(), 4 * mib);
+    EXPECT_LE(tail.size(), 4 * mib);
+    EXPECT_GT(head.size(), 3 * mib);
+    EXPECT_TRUE(head.starts_with("abcdefghijklmnopqrstuvwxyz"));
+    EXPECT_GT(tail.size(), 3 * mib);
+    EXPECT_EQ(output["omittedBytes"], 56 * mib);
 }
 
 class RecordedBlock : public ::testing::Test {

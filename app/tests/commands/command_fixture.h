@@ -74,6 +74,7 @@ public:
         std::string pattern = (std::filesystem::temp_directory_path() / "qv-cmd-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         m_data = pattern;
+        before_start(m_data);
         auto db = store::database::open_app_database(m_data);
         ASSERT_TRUE(db) << db.error().display();
         m_state = std::make_shared<app::AppState>(m_data, "0.1.0-test", std::move(*db),
@@ -90,6 +91,9 @@ public:
         commands::attachment_commands::register_commands(m_dispatcher);
         commands::core_served_commands::register_commands(m_dispatcher);
     }
+    // What the data folder holds before the program starts on it.
+    virtual void before_start(const std::filesystem::path&) { }
+
     void TearDown() override
     {
         m_state.reset();

@@ -222,7 +222,7 @@ TEST_F(AttachmentCommands, PickAndOpenFolder)
     EXPECT_EQ(value("open_attachments_folder"), json(nullptr));
     EXPECT_TRUE(std::filesystem::is_directory(m_data / "attachments"));
     ASSERT_EQ(m_platform->opened_uris.size(), 1u);
-    EXPECT_EQ(m_platform->opened_uris[0], (m_data / "attachments").string());
+    EXPECT_EQ(m_platform->opened_uris[0], "file://" + (m_data / "attachments").string());
     EXPECT_EQ(audit_count("data.attachment.folder-open"), 1);
 
     m_platform->open_uri_error = "no file manager";

@@ -112,6 +112,8 @@ TEST_F(AuditExportCommand, CancelWritesNothing)
     auto name = m_platform->save_requests[0].default_name;
     EXPECT_EQ(name.rfind("quorvane-activity-", 0), 0u);
     EXPECT_EQ(name.size(), std::string("quorvane-activity-2026-03-07.jsonl").size());
+    EXPECT_EQ(m_platform->save_requests[0].patterns, std::vector<std::string> { "*.jsonl" });
+    EXPECT_EQ(m_platform->save_requests[0].filter_name, "JSON Lines");
 }
 
 TEST_F(AuditExportCommand, TamperedLogExportsWholeAndIsRecorded)
@@ -162,6 +164,31 @@ TEST_F(SettingsCommands, GetSetReset)
     EXPECT_EQ(audit_count("settings.change"), 2);
     EXPECT_EQ(value("settings_reset", json { { "key", "terminal.fontSize" } }), reset);
     EXPECT_EQ(audit_count("settings.change"), 2);
+}
+
+// A settings file with a missing comma, as a hand edit leaves it.
+class SettingsFileWithATypo : public CommandTest {
+public:
+    static constexpr std::string_view typo = "// mine\n{\n  \"terminal.fontSize\": 15\n  \"appearance.theme\": \"paper\"\n}\n";
+    void before_start(const std::filesystem::path& data) override
+    {
+        std::ofstream(data / "settings.jsonc", std::ios::binary) << typo;
+    }
+};
+
+TEST_F(SettingsFileWithATypo, TheFirstChangeKeepsTheFilesTextBesideIt)
+{
+    auto loaded = value("settings_get");
+    ASSERT_EQ(loaded["issues"].size(), 1u);
+    EXPECT_EQ(loaded["issues"][0]["key"], "");
+
+    auto changed = value("settings_set", json { { "key", "terminal.fontSize" }, { "value", 14 } });
+    const auto kept = m_data / "settings.jsonc.broken";
+    EXPECT_EQ(files::read_file(kept).value(), typo);
+    const std::string message = changed["issues"][0]["message"];
+    EXPECT_TRUE(message.starts_with("could not parse the file: ")) << message;
+    EXPECT_NE(message.find(kept.string()), std::string::npos) << message;
+    EXPECT_EQ(audit_count("settings.change"), 1);
 }
 
 using ServedCommands = CommandTest;

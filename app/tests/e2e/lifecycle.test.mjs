@@ -88,3 +88,43 @@ test("a confirmed quit records the answer, and a malformed answer is refused", a
   await waitFor(() => actions(home.dataDir).at(-1) === "app.quit", 20000, "app.quit");
   assert.deepEqual(actions(home.dataDir).slice(-2), ["app.quit.confirm", "app.quit"]);
 });
+
+test("after a quit the core refuses, the workspace is still saved: a split made then survives a restart", async (t) => {
+  const home = makeHome();
+  let s = await startReady(home);
+  t.after(async () => { await s.close(); home.remove(); });
+  const panes = () => s.run(`done(document.querySelectorAll(".panes:not([hidden]) .pane[data-pane-id]").length)`);
+  const snapshot = () =>
+    execFileSync("sqlite3", ["-readonly", join(home.dataDir, "quorvane.db"),
+      "SELECT value_json FROM ui_state WHERE key = 'workspace.snapshot' AND status = 'active'"], { encoding: "utf8" }).trim();
+  await waitFor(async () => (await panes()) === 1, 30000, "the first pane");
+
+  // The page's next quit_confirm goes out with an answer the core refuses.
+  await s.run(`
+    const stringify = JSON.stringify;
+    JSON.stringify = function (value, ...rest) {
+      if (value && value.cmd === "quit_confirm") {
+        JSON.stringify = stringify;
+        window.__quitSent = true;
+        value = { ...value, args: { asked: "refused" } };
+      }
+      return stringify.call(this, value, ...rest);
+    };
+    done(true);`);
+  await s.invoke("quit_request");
+  const quitButton = `[...document.querySelectorAll("button")].find((b) => b.textContent.trim() === "Quit")`;
+  await waitFor(() => s.run(`done(!!${quitButton})`), 10000, "the quit question");
+  await s.run(`${quitButton}.click(); done(true);`);
+  await waitFor(() => s.run(`done(window.__quitSent === true && !${quitButton})`), 10000, "the refused quit");
+  assert.equal(await s.title(), "Quorvane");
+  const prepared = await waitFor(() => snapshot() || null, 10000, "the snapshot saved before the quit");
+
+  const picked = await s.invoke("plugin:menu|automation_activate", { id: "pane.splitRight" });
+  assert.ok(picked.ok, JSON.stringify(picked));
+  await waitFor(async () => (await panes()) === 2, 10000, "a second pane");
+  await waitFor(() => snapshot() !== prepared, 30000, "the split saved");
+
+  await s.close();
+  s = await Session.start({ home });
+  await waitFor(async () => (await panes()) === 2, 30000, "both panes restored");
+});

@@ -10,6 +10,7 @@
 #include "app/state.h"
 #include "app/tests/host/fake_platform.h"
 #include "app/updater/status.h"
+#include "core/audit/event.h"
 #include "core/store/database.h"
 #include "core/store/sessions.h"
 #include "session/registry.h"
@@ -74,6 +75,37 @@ TEST_F(Setup, FirstStartCreatesAPrivateFolderTheDatabaseAndRegistersTheStates)
     auto updater_state = app.states->find<updater::UpdaterState>();
     ASSERT_TRUE(updater_state);
     EXPECT_EQ(updater::to_json(updater_state->current()).dump(), R"({"state":"idle"})");
+}
+
+TEST_F(Setup, APreMadeOpenFolderBecomesPrivateAndEveryFileIsTheUsers)
+{
+    fs::create_directories(options.data_dir);
+    ASSERT_EQ(::chmod(options.data_dir.c_str(), 0755), 0);
+    App app = fresh_app();
+    ASSERT_EQ(setup(app, options), std::nullopt);
+    auto state = app.states->find<app::AppState>();
+    ASSERT_TRUE(state);
+    {
+        auto held = state->lock_settings_and_db();
+        ASSERT_TRUE(held.settings->set(*held.db, "terminal.fontSize", 14, audit::Actor::user()));
+    }
+
+    auto mode_of = [](const fs::path& path) {
+        struct stat st {};
+        EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+        return st.st_mode & 0777;
+    };
+    EXPECT_EQ(mode_of(options.data_dir), 0700u);
+    for (const char* name : {"quorvane.db", "quorvane.db-wal", "quorvane.db-shm", "settings.jsonc"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(mode_of(options.data_dir / name), 0600u);
+    }
+    // Nothing else the start leaves in the folder is open to others beyond what the private
+    // folder already shuts out.
+    for (const auto& entry : fs::recursive_directory_iterator(options.data_dir)) {
+        SCOPED_TRACE(entry.path().string());
+        EXPECT_EQ(mode_of(entry.path()) & 002, 0u);
+    }
 }
 
 TEST_F(Setup, SecondStartMigratesNothingAndKeepsCurrentToolOutOfTheNews)

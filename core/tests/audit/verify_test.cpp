@@ -73,7 +73,7 @@ TEST_F(AuditVerify, IntactLogReportsItsHead)
     EXPECT_EQ(*report, (VerifyReport { 9, true, std::nullopt, std::nullopt, stored_hash(9) }));
 }
 
-TEST_F(AuditVerify, EveryFieldKindVerifiesAndEquivalentDetailsStillHold)
+TEST_F(AuditVerify, EveryFieldKindVerifiesAndOnlyTheHashedTextProvesDetails)
 {
     NewAuditEvent full(Actor { ActorType::agent, "claude \"x\"\t\x01", "2.0" }, "agent.run.start");
     full.set_target("pane", "p\\1\n");
@@ -87,13 +87,55 @@ TEST_F(AuditVerify, EveryFieldKindVerifiesAndEquivalentDetailsStillHold)
     EXPECT_TRUE(report->intact);
     EXPECT_EQ(report->total, 3u);
 
-    // The same details written with spaces and another member order: the recomputed hash is over
-    // the parsed value, so the link still holds.
+    // The same value written with spaces: it parses to what was hashed, but the stored text is not
+    // the text the hash was computed over.
     tamper(R"(details_json = '{ "k" : "v" }')", 3);
     report = verify(m_db);
     ASSERT_TRUE(report);
-    EXPECT_TRUE(report->intact);
+    EXPECT_FALSE(report->intact);
+    EXPECT_EQ(report->first_broken_seq, 3);
     EXPECT_EQ(report->head, stored_hash(3));
+}
+
+TEST_F(AuditVerify, DuplicatedKeyAndEverySingleByteChangeOfDetailsAreCaught)
+{
+    append("app.start", { { "version", "0.1.5" } });
+    fill();
+    exec("DROP TRIGGER IF EXISTS audit_events_no_update");
+    auto set_details = [&](std::string_view text) {
+        auto update = m_db.prepare("UPDATE audit_events SET details_json = ?1 WHERE seq = 2");
+        ASSERT_TRUE(update);
+        ASSERT_TRUE(update->bind(1, text));
+        ASSERT_TRUE(update->run());
+    };
+    auto expect_caught = [&] {
+        auto report = verify(m_db);
+        if (!report)
+            return; // details that no longer parse fail the whole walk: not passed as intact
+        EXPECT_FALSE(report->intact);
+        EXPECT_EQ(report->first_broken_seq, 2);
+    };
+
+    // SQLite's JSON functions, and any reader, take the first of two equal keys.
+    set_details(R"({"version":"9.9.9","version":"0.1.5"})");
+    expect_caught();
+
+    const std::string original = R"({"version":"0.1.5"})";
+    for (std::size_t at = 0; at < original.size(); ++at) {
+        for (char replacement : { ' ', '0', '"', 'x', '}', ',', '\\' }) {
+            if (original[at] == replacement)
+                continue;
+            std::string changed = original;
+            changed[at] = replacement;
+            SCOPED_TRACE(changed);
+            set_details(changed);
+            expect_caught();
+        }
+    }
+    set_details(original);
+    auto restored = verify(m_db);
+    ASSERT_TRUE(restored);
+    EXPECT_TRUE(restored->intact);
 }
 
 TEST_F(AuditVerify, TamperingBreaksTheChainAtThatRow)

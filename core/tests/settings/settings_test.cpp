@@ -152,6 +152,11 @@ TEST_F(SettingsStore, WholeFileProblemsGiveOneIssueWithTheEmptyKey)
         { "{\"a\": }", "could not parse the file: [json.exception.parse_error.101] parse error at line 1, column 7" },
         { "", "could not parse the file: " },
         { "{\"terminal.fontFamily\": \"\xff\"}", "could not read the file: stream did not contain valid UTF-8" },
+        // The JSON reader stops at a NUL: without the check the first object would load alone.
+        { std::string("{\"terminal.fontSize\": 14}\0junk", 30), "could not parse the file: NUL byte at line 1, column 26" },
+        { std::string("// a\0 comment\n{}", 17), "could not parse the file: NUL byte at line 1, column 5" },
+        { std::string("{\n  \"terminal.fontFamily\": \"a\0b\"}", 34),
+            "could not parse the file: NUL byte at line 2, column 28" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -166,6 +171,44 @@ TEST_F(SettingsStore, WholeFileProblemsGiveOneIssueWithTheEmptyKey)
     Settings folder = Settings::load(file());
     ASSERT_EQ(folder.issues().size(), 1u);
     EXPECT_EQ(folder.issues()[0].message, "could not read the file: Is a directory (os error 21)");
+}
+
+TEST_F(SettingsStore, FirstSaveOverAFileThatDidNotLoadKeepsItsTextBesideIt)
+{
+    const std::string typo = "// my fonts\n{\n  \"terminal.fontSize\": 15\n  \"appearance.theme\": \"paper\"\n}\n";
+    Settings settings = load_text(typo);
+    ASSERT_EQ(settings.issues().size(), 1u);
+    const auto kept = m_dir / "settings.jsonc.broken";
+
+    ASSERT_TRUE(settings.set(m_db, "terminal.fontSize", 14, audit::Actor::user()));
+    EXPECT_EQ(read(kept), typo);
+    EXPECT_NE(settings.issues()[0].message.find("(its text was kept in " + kept.string() + ")"), std::string::npos)
+        << settings.issues()[0].message;
+    EXPECT_EQ(read(file()), file_text(json { { "terminal.fontSize", 14 } }));
+
+    // Only the first save: the copy is not replaced by the program's own file.
+    ASSERT_TRUE(settings.set(m_db, "terminal.fontSize", 16, audit::Actor::user()));
+    EXPECT_EQ(read(kept), typo);
+
+    // A file that loaded is never copied.
+    std::filesystem::remove(kept);
+    Settings good = Settings::load(file());
+    ASSERT_TRUE(good.set(m_db, "terminal.fontSize", 17, audit::Actor::user()));
+    EXPECT_FALSE(std::filesystem::exists(kept));
+}
+
+TEST_F(SettingsStore, AFileThatCannotBeKeptIsNotReplaced)
+{
+    const std::string typo = "{ \"terminal.fontSize\": 15 \"x\": 1 }";
+    Settings settings = load_text(typo);
+    std::filesystem::create_directory(m_dir / "settings.jsonc.broken");
+    write(m_dir / "settings.jsonc.broken" / "in-the-way", "x");
+    auto refused = settings.set(m_db, "terminal.fontSize", 14, audit::Actor::user());
+    ASSERT_FALSE(refused);
+    EXPECT_TRUE(refused.error().text.starts_with("could not save settings: ")) << refused.error().text;
+    EXPECT_EQ(read(file()), typo);
+    EXPECT_EQ(settings.get("terminal.fontSize"), json(13));
+    EXPECT_TRUE(changes().empty());
 }
 
 TEST_F(SettingsStore, StoredDefaultIsKeptButNotModifiedAndIssuesClearOnChange)

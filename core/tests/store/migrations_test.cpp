@@ -4,7 +4,9 @@
 #include "core/store/database.h"
 #include "core/tests/temp_dir.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -114,6 +116,28 @@ TEST(Migrations, NewerDatabaseIsRefusedUntouched)
     ASSERT_TRUE(db);
     EXPECT_EQ(count(*db, "SELECT COUNT(*) FROM audit_events"), 0);
     EXPECT_EQ(count(*db, "SELECT COUNT(*) FROM schema_migrations"), 8);
+}
+
+TEST(Migrations, NewerFileIsLeftByteForByteWithoutAJournalChange)
+{
+    TempDir dir;
+    const auto path = dir / "quorvane.db";
+    {
+        auto raw = sqlite::Connection::open(path);
+        ASSERT_TRUE(raw);
+        ASSERT_TRUE(migrations::ensure_schema_table(*raw));
+        ASSERT_TRUE(raw->exec("INSERT INTO schema_migrations VALUES (99, 'future', '2030-01-01T00:00:00.000Z')"));
+    }
+    auto bytes_of = [](const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = bytes_of(path);
+    auto refused = database::open_app_database(dir.path());
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().display(), "migration 99 failed: database is at version 99, this build knows up to 7");
+    EXPECT_EQ(bytes_of(path), before);
+    EXPECT_FALSE(std::filesystem::exists(dir / "quorvane.db-wal"));
 }
 
 TEST(Migrations, CheckVersionAgainstAnyList)

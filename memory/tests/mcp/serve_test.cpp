@@ -118,7 +118,9 @@ TEST_F(Serve, AnswersMalformedJsonWithParseErrors)
     std::string deep(200, '[');
     deep += std::string(200, ']');
     for (const std::string& input : { std::string("{not json"), std::string(R"({"id":1,"method":"ping"} x)"),
-             std::string(R"({"id":1,)"), deep, std::string(R"("\ud800")") }) {
+             std::string(R"({"id":1,)"), deep, std::string(R"("\ud800")"),
+             // The reader would stop at the NUL and answer a ping.
+             std::string(R"({"id":1,"method":"ping"})") + '\0' + "junk{{{" }) {
         SCOPED_TRACE(input.substr(0, 40));
         auto run = run_memory_tool(options(input + "\n"));
         ASSERT_EQ(run.exit_code, 0);

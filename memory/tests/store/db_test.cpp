@@ -8,6 +8,9 @@
 
 #include <sys/stat.h>
 
+#include <fstream>
+#include <iterator>
+
 namespace quorvane::db {
 namespace {
 
@@ -153,6 +156,71 @@ TEST(MemoryDb, DataTablesRefuseDeletesAndTheAuditLogEdits)
         auto result = db.exec(c.sql);
         ASSERT_FALSE(result);
         EXPECT_THAT(result.error().display(), ::testing::HasSubstr(c.message));
+    }
+}
+
+std::string bytes_of(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(MemoryDb, ANewerFileIsLeftByteForByteAsItWas)
+{
+    TempFolder tmp;
+    auto path = tmp.path() / "memory.db";
+    {
+        auto raw = Connection::open(path).value();
+        ASSERT_TRUE(store::migrations::ensure_schema_table(raw));
+        ASSERT_TRUE(raw.exec("INSERT INTO schema_migrations VALUES (99, 'future', '2030-01-01T00:00:00.000Z')"));
+    }
+    const std::string before = bytes_of(path);
+    auto refused = open_memory_db(path);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().display(), "migration 99 failed: database is at version 99, this build knows up to 8");
+    EXPECT_EQ(bytes_of(path), before);
+    EXPECT_FALSE(std::filesystem::exists(tmp.path() / "memory.db-wal"));
+}
+
+TEST(MemoryDb, AUriLookingPathIsAPlainFileName)
+{
+    TempFolder tmp;
+    auto const before = std::filesystem::current_path();
+    std::filesystem::current_path(tmp.path());
+    {
+        ScopedEnv db("QUORVANE_MEMORY_DB", "file:notes.db?mode=memory");
+        auto opened = open_memory_db(memory_db_path());
+        ASSERT_TRUE(opened) << opened.error().display();
+        ASSERT_TRUE(opened->exec("CREATE TABLE kept (x)"));
+    }
+    std::filesystem::current_path(before);
+    auto const file = tmp.path() / "file:notes.db?mode=memory";
+    ASSERT_TRUE(std::filesystem::is_regular_file(file));
+    auto reopened = Connection::open(file).value();
+    auto st = reopened.prepare("SELECT COUNT(*) FROM sqlite_master WHERE name = 'kept'").value();
+    ASSERT_TRUE(st.step().value());
+    EXPECT_EQ(st.column_int64(0).value(), 1);
+}
+
+TEST(MemoryDb, TheDataFolderAndTheFilesArePrivate)
+{
+    TempFolder tmp;
+    ScopedEnv xdg("XDG_DATA_HOME", tmp.path().string());
+    ScopedEnv unset("QUORVANE_MEMORY_DB", std::nullopt);
+    auto const folder = tmp.path() / "dev.quorvane.app";
+    std::filesystem::create_directories(folder);
+    ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+    auto db = open_memory_db(memory_db_path());
+    ASSERT_TRUE(db) << db.error().display();
+    auto mode_of = [](const std::filesystem::path& path) {
+        struct stat st {};
+        EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+        return st.st_mode & 0777;
+    };
+    EXPECT_EQ(mode_of(folder), 0700u);
+    for (const char* name : { "memory.db", "memory.db-wal", "memory.db-shm" }) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(mode_of(folder / name), 0600u);
     }
 }
 

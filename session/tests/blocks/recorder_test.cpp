@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -25,6 +26,11 @@ std::string read_fixture(const std::string& name)
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+std::vector<std::uint8_t> bytes(std::string_view text)
+{
+    return { text.begin(), text.end() };
 }
 
 std::string replace_all(std::string text, std::string_view from, std::string_view to)
@@ -246,6 +252,53 @@ TEST_F(RecorderTest, NewStartInterruptsRunningBlockAndGonePageIsIgnored)
     EXPECT_EQ(state->running_block->seq, 2u);
     ASSERT_TRUE(state->last_cwd);
     EXPECT_EQ(state->last_cwd->path, "/srv");
+}
+
+TEST_F(RecorderTest, EventsTheDatabaseRefusedAreWrittenInOrderOnceItAcceptsWritesAgain)
+{
+    // The same file through a read-only connection refuses every write the way a full disk does.
+    auto read_only = store::sqlite::Connection::open(folder.path() / "quorvane.db", store::sqlite::OpenMode::read_only);
+    ASSERT_TRUE(read_only) << read_only.error().display();
+    bool refusing = false;
+    const WithDatabase real = database->access();
+    WithDatabase flaky = [&](const std::function<void(store::sqlite::Connection&)>& work) {
+        if (!refusing)
+            return real(work);
+        work(*read_only);
+        return true;
+    };
+    BlockRecorder recorder("s1", folder.str(), 50 * 1'048'576, flaky, replay, [this] { return now; });
+    recorder.record({ Started { "make", std::nullopt, 1, CommandSource::shell }, Output { { 'a' }, 1 } });
+
+    refusing = true;
+    testing::internal::CaptureStderr();
+    now += std::chrono::seconds(2);
+    recorder.record({ Output { bytes("done\n"), 1 }, Finished { 0, 1, false, false } });
+    recorder.record({ Started { "ls", std::nullopt, 2, CommandSource::shell }, Output { bytes("x"), 2 } });
+    recorder.record({});
+    const std::string logged = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 1) << logged;
+    EXPECT_NE(logged.find("session s1"), std::string::npos) << logged;
+    ASSERT_EQ(blocks().size(), 1u);
+    EXPECT_EQ(blocks()[0].state, sb::BlockState::running) << "nothing already stored changes";
+    EXPECT_EQ(page->json().size(), 1u);
+
+    refusing = false;
+    testing::internal::CaptureStderr();
+    recorder.record({}); // the session's end, with nothing new
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("recorded again"), std::string::npos);
+    const auto all = blocks();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].state, sb::BlockState::finished);
+    EXPECT_EQ(all[0].exit_code, 0);
+    EXPECT_EQ(output_of(all[0].id), "adone\n") << "each byte written once";
+    EXPECT_EQ(all[1].command, "ls");
+    EXPECT_EQ(all[1].state, sb::BlockState::running);
+    EXPECT_EQ(count("SELECT count(*) FROM blocks_fts"), 1);
+    std::vector<std::string> kinds;
+    for (const auto& event : page->json())
+        kinds.push_back(event["kind"].get<std::string>() + std::to_string(event["seq"].get<int>()));
+    EXPECT_EQ(kinds, (std::vector<std::string> { "started1", "finished1", "started2" }));
 }
 
 TEST_F(RecorderTest, DropsEventsOnceTheDatabaseIsGone)

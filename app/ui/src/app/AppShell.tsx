@@ -94,12 +94,26 @@ function useStartup(
       if (restored === 0 && ws.tabs.length === 0) {
         ws.newTab(defaultLaunch(store.getState().settings.values));
       }
-      const live = startSnapshotSaver(store, workspace, { serialize: scrollbackOf });
-      saver = live;
-      unregister = store.getState().setPreparation(async () => {
-        await live.save();
-        live.stop();
-      });
+      const startSaver = () => {
+        saver = startSnapshotSaver(store, workspace, { serialize: scrollbackOf });
+      };
+      startSaver();
+      unregister = store.getState().setPreparation(
+        async () => {
+          const live = saver;
+          if (!live) return;
+          saver = null;
+          try {
+            await live.save();
+          } finally {
+            live.stop();
+          }
+        },
+        // A quit or restart that did not happen leaves the program running: keep saving.
+        () => {
+          if (!saver && !cancelled) startSaver();
+        },
+      );
     })();
     return () => {
       cancelled = true;

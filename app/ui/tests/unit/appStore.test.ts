@@ -29,6 +29,8 @@ function setup(
   return { store, storage, core, painted, reload, get: () => store.getState() };
 }
 
+type State = ReturnType<ReturnType<typeof setup>['get']>;
+
 describe('app store at creation', () => {
   test('empty storage: system mode, mosaic, negotiated locale, sidebar and title bar shown', () => {
     const { get } = setup();
@@ -230,6 +232,40 @@ describe('panels, activity and quitting', () => {
     order.length = 0;
     await get().confirmQuit(false);
     expect(order).toEqual(['quit']);
+  });
+
+  test.each([
+    ['quit', (state: State) => state.confirmQuit(true)],
+    ['restart', (state: State) => state.confirmRestart(true)],
+  ])('a %s the core refuses undoes the preparation; one it takes does not', async (_name, confirm) => {
+    const refuse = async () => {
+      throw { code: 'invalid-input', message: 'refused' };
+    };
+    const error = vi.spyOn(console, 'error').mockImplementation(() => {});
+    const refused = setup({}, [], { quitConfirm: refuse, restartConfirm: refuse });
+    const order: string[] = [];
+    refused.get().setPreparation(
+      async () => void order.push('prepare'),
+      () => order.push('undo'),
+    );
+    await confirm(refused.get());
+    expect(order).toEqual(['prepare', 'undo']);
+    expect(error).toHaveBeenCalled();
+
+    const taken = setup({}, [], {
+      quitConfirm: async () => null,
+      restartConfirm: async () => 'relaunch',
+    });
+    order.length = 0;
+    const off = taken.get().setPreparation(
+      async () => void order.push('prepare'),
+      () => order.push('undo'),
+    );
+    await confirm(taken.get());
+    expect(order).toEqual(['prepare']);
+    off();
+    await confirm(taken.get());
+    expect(order).toEqual(['prepare']);
   });
 
   test('a failing audit record is logged and goes no further', async () => {

@@ -101,10 +101,11 @@ export interface AppState {
   cancelRestart(): Promise<void>;
   reloadWindow(): Promise<void>;
   /**
-   * Fills the page's one preparation step, run before a reload, restart or quit; the returned
-   * function empties the slot only while it still holds this step.
+   * Fills the page's one preparation step, run before a reload, restart or quit, with `undo` to
+   * run when a restart or quit that was prepared for did not happen; the returned function empties
+   * the slot only while it still holds this step.
    */
-  setPreparation(step: () => Promise<void>): () => void;
+  setPreparation(step: () => Promise<void>, undo?: () => void): () => void;
   /** Runs the preparation step; a failure is logged with `tag` and swallowed. */
   prepare(tag: string): Promise<void>;
 
@@ -157,6 +158,7 @@ export function createAppStore(options: AppStoreOptions): AppStore {
   const pseudo = options.pseudoLocale ?? null;
   const theme = createThemeController(options);
   let prepareStep: (() => Promise<void>) | null = null;
+  let prepareUndo: (() => void) | null = null;
   // Bumped on every close of the activity drawer, so that an answer asked for before the close
   // cannot bring back a chip that the close forgot.
   let activityVisit = 0;
@@ -377,6 +379,8 @@ export function createAppStore(options: AppStoreOptions): AppStore {
           await core.quitConfirm(asked);
         } catch (error) {
           console.error('[quit] could not quit', error);
+          // The program goes on: what the preparation stopped (the workspace saver) must run again.
+          prepareUndo?.();
         }
       },
       async cancelQuit() {
@@ -395,6 +399,7 @@ export function createAppStore(options: AppStoreOptions): AppStore {
           if (answer === 'reload') reload();
         } catch (error) {
           console.error('[restart] could not restart', error);
+          prepareUndo?.();
         }
       },
       async cancelRestart() {
@@ -406,10 +411,13 @@ export function createAppStore(options: AppStoreOptions): AppStore {
         await get().prepare('[reload] could not prepare');
         reload();
       },
-      setPreparation(step) {
+      setPreparation(step, undo) {
         prepareStep = step;
+        prepareUndo = undo ?? null;
         return () => {
-          if (prepareStep === step) prepareStep = null;
+          if (prepareStep !== step) return;
+          prepareStep = null;
+          prepareUndo = null;
         };
       },
       async prepare(tag) {
