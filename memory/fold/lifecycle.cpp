@@ -443,11 +443,13 @@ MemoryResult<FoldTask> drop_task(Connection& conn, const Identity& identity, std
     const auto fold = QV_TRY(model::load_live_fold(conn, fold_key));
     auto task = QV_TRY(set_task_status(conn, identity, fold.id, seq, { "draft", "open", "working", "blocked", "review" },
         "dropped", "fold.task.drop", std::nullopt));
-    QV_TRY(complete_if_finished(conn, fold.id));
+    // The status change wrote the Markdown copy before the fold was done.
+    if (QV_TRY(complete_if_finished(conn, fold.id)))
+        mirror::refresh_mirror(conn, fold.id);
     return task;
 }
 
-MemoryResult<void> complete_if_finished(Connection& conn, std::string_view fold_id)
+MemoryResult<bool> complete_if_finished(Connection& conn, std::string_view fold_id)
 {
     auto tx = QV_TRY(db::begin_immediate(conn));
     auto update = QV_TRY(conn.prepare(
@@ -455,8 +457,9 @@ MemoryResult<void> complete_if_finished(Connection& conn, std::string_view fold_
         "(SELECT 1 FROM fold_tasks WHERE fold_id = ?2 AND status NOT IN ('merged', 'dropped'))"));
     QV_TRY(update.bind_all(ids::now_timestamp(), fold_id));
     QV_TRY(update.run());
+    bool const done = conn.changes() > 0;
     QV_TRY(tx.commit());
-    return {};
+    return done;
 }
 
 MemoryResult<MergeOutcome> merge_task(Connection& conn, const Identity& identity, std::string_view fold_key,

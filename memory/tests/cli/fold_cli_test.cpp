@@ -165,6 +165,15 @@ TEST_F(FoldCli, AFoldFromCreationToItsEnd)
     EXPECT_EQ(output, "No folds yet.\n");
 }
 
+TEST_F(FoldCli, ADropThatFinishesTheFoldRefreshesItsMarkdown)
+{
+    auto const f = create({ "claude" });
+    open_tasks(f, { "Only" });
+    ASSERT_EQ(fold_words({ "drop", f.slug, "1" }), 0) << output;
+    EXPECT_EQ(fold::model::resolve_fold(conn, f.id)->status, "done");
+    EXPECT_THAT(read(std::filesystem::path(f.folder) / "fold.md"), ::testing::HasSubstr("\n- Status: done\n"));
+}
+
 TEST_F(FoldCli, ConflictIsAnOutcome)
 {
     ASSERT_EQ(fold_words({ "create", "--goal", "g", "--member", "claude,codex" }), 0) << output;
