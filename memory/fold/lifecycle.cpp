@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <sys/file.h>
@@ -28,6 +29,19 @@ constexpr std::size_t max_request_bytes = 4096;
 MemoryError task_is(const FoldTask& task)
 {
     return MemoryError::refused(fmt::format("task {} is {}", task.seq, task.status));
+}
+
+// Runs the completion step after a drop or a merge. That change is committed already and stands,
+// so a failure here is a warning, not the operation's error. True when the fold became done.
+bool finish_fold(Connection& conn, std::string_view fold_id)
+{
+    auto const done = complete_if_finished(conn, fold_id);
+    if (!done) {
+        std::fprintf(stderr, "quorvane-memory: could not check whether the fold is done: %s\n",
+            done.error().display().c_str());
+        return false;
+    }
+    return *done;
 }
 
 bool has_control_chars(std::string_view text)
@@ -444,7 +458,7 @@ MemoryResult<FoldTask> drop_task(Connection& conn, const Identity& identity, std
     auto task = QV_TRY(set_task_status(conn, identity, fold.id, seq, { "draft", "open", "working", "blocked", "review" },
         "dropped", "fold.task.drop", std::nullopt));
     // The status change wrote the Markdown copy before the fold was done.
-    if (QV_TRY(complete_if_finished(conn, fold.id)))
+    if (finish_fold(conn, fold.id))
         mirror::refresh_mirror(conn, fold.id);
     return task;
 }
@@ -507,7 +521,7 @@ MemoryResult<MergeOutcome> merge_task(Connection& conn, const Identity& identity
             json { { "task", seq }, { "commit", commit }, { "head", head } }));
         QV_TRY(tx.commit());
     }
-    QV_TRY(complete_if_finished(conn, fold.id));
+    finish_fold(conn, fold.id);
     mirror::refresh_mirror(conn, fold.id);
     return MergeOutcome { MergeOutcome::Kind::merged, head, {} };
 }
