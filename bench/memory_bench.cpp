@@ -1,5 +1,6 @@
 // quorvane-memory serve as agents meet it: the time from starting the process to the answer of
-// initialize, and the latency of one tools/call on a workspace holding 10,000 entries.
+// initialize (one start per run, the median of 30 runs is the figure), and the latency of one
+// tools/call on a workspace holding 10,000 entries.
 #include "memory/db.h"
 #include "memory/entries.h"
 
@@ -123,7 +124,12 @@ void BM_ColdStartToInitialize(benchmark::State& state)
         benchmark::DoNotOptimize(server.request(initialize));
     }
 }
-BENCHMARK(BM_ColdStartToInitialize)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ColdStartToInitialize)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(30)
+    ->ReportAggregatesOnly(true);
 
 // 10,000 entries written through the library, in the workspace the server sees.
 Fixture& populated()
