@@ -179,6 +179,39 @@ TEST_F(Commands, InstallKeepsAnotherNotifyAndTheUsersLines)
     EXPECT_THAT(lines(), ::testing::Contains(::testing::HasSubstr("wake-ups stay off")));
 }
 
+TEST_F(Commands, LinkedConfigFilesAreEditedThroughTheirLinks)
+{
+    make_agents({ ".claude", ".codex" });
+    auto const dotfiles = tmp.mkdir("dotfiles");
+    tmp.write("dotfiles/claude-settings.json", "{\"theme\": \"dark\"}\n");
+    tmp.write("dotfiles/codex.toml", "model = \"o3\"\n");
+    // One link absolute, one relative to its own folder.
+    std::filesystem::create_symlink(dotfiles / "claude-settings.json", home / ".claude/settings.json");
+    std::filesystem::create_symlink("../../dotfiles/codex.toml", home / ".codex/config.toml");
+
+    ASSERT_EQ(run_words({ "install", "--binary", std::string(program) }), 0) << output;
+    for (auto const& link : { home / ".claude/settings.json", home / ".codex/config.toml" }) {
+        SCOPED_TRACE(link);
+        EXPECT_TRUE(std::filesystem::is_symlink(link));
+    }
+    auto const settings = nlohmann::json::parse(read(dotfiles / "claude-settings.json"));
+    EXPECT_EQ(settings["theme"], "dark");
+    EXPECT_TRUE(settings["hooks"].contains("Stop"));
+    std::string const codex = read(dotfiles / "codex.toml");
+    EXPECT_THAT(codex, ::testing::StartsWith("model = \"o3\"\nnotify = "));
+    EXPECT_THAT(codex, ::testing::HasSubstr("[mcp_servers.quorvane-memory]\n"));
+    // The backups lie beside the names the agents use; no temporary file is left anywhere.
+    EXPECT_EQ(read(home / ".claude/settings.json.quorvane-memory.bak"), "{\"theme\": \"dark\"}\n");
+    for (auto const& folder : { dotfiles, home / ".claude", home / ".codex" })
+        for (auto const& entry : std::filesystem::directory_iterator(folder))
+            EXPECT_EQ(entry.path().filename().string().find(".tmp."), std::string::npos) << entry.path();
+
+    ASSERT_EQ(run_words({ "uninstall" }), 0) << output;
+    EXPECT_TRUE(std::filesystem::is_symlink(home / ".codex/config.toml"));
+    EXPECT_EQ(read(dotfiles / "codex.toml").find("quorvane-memory"), std::string::npos);
+    EXPECT_EQ(nlohmann::json::parse(read(dotfiles / "claude-settings.json")), nlohmann::json({ { "theme", "dark" } }));
+}
+
 TEST_F(Commands, AgentNamedTwiceIsHandledTwice)
 {
     make_agents({ ".claude" });
