@@ -149,7 +149,7 @@ TEST_F(Commands, InstallAllFourThenAgainThenUninstall)
     EXPECT_THAT(lines(),
         ElementsAre("Removed from claude.", "Removed the wake-up hooks from claude.", "Removed from codex.",
             "Removed the wake-up hooks from codex.", "Removed from gemini.", "Removed from cursor."));
-    EXPECT_EQ(read(home / ".codex/config.toml"), "\n");
+    EXPECT_EQ(read(home / ".codex/config.toml"), "");
     EXPECT_EQ(read(home / ".claude/settings.json"), "{}\n");
     EXPECT_EQ(read(home / ".claude.json"), "{\n  \"mcpServers\": {}\n}\n");
     EXPECT_EQ(nlohmann::json::parse(read(home / ".claude.json.quorvane-memory.bak")), claude);
@@ -208,8 +208,24 @@ TEST_F(Commands, LinkedConfigFilesAreEditedThroughTheirLinks)
 
     ASSERT_EQ(run_words({ "uninstall" }), 0) << output;
     EXPECT_TRUE(std::filesystem::is_symlink(home / ".codex/config.toml"));
-    EXPECT_EQ(read(dotfiles / "codex.toml").find("quorvane-memory"), std::string::npos);
+    EXPECT_EQ(read(dotfiles / "codex.toml"), "model = \"o3\"\n");
     EXPECT_EQ(nlohmann::json::parse(read(dotfiles / "claude-settings.json")), nlohmann::json({ { "theme", "dark" } }));
+}
+
+TEST_F(Commands, ACrlfCodexConfigKeepsItsLineEndingAndComesBackWhole)
+{
+    make_agents({ ".codex" });
+    std::string const user = "# codex\r\nmodel = \"o3\"\r\n\r\n[tui]\r\nnotifications = true\r\n";
+    tmp.write("home/.codex/config.toml", user);
+    ASSERT_EQ(run_words({ "install", "--agent", "codex", "--binary", std::string(program) }), 0) << output;
+    std::string const installed = read(home / ".codex/config.toml");
+    EXPECT_EQ(installed,
+        "# codex\r\nmodel = \"o3\"\r\nnotify = [\"/opt/quorvane/bin/quorvane-memory\", \"signal\", \"idle\"]\r\n\r\n"
+        "[tui]\r\nnotifications = true\r\n\r\n[mcp_servers.quorvane-memory]\r\n"
+        "command = \"/opt/quorvane/bin/quorvane-memory\"\r\nargs = [\"serve\"]\r\n"
+        "env_vars = [\"QUORVANE_FOLD_ID\", \"QUORVANE_FOLD_MEMBER\", \"QUORVANE_SESSION_ID\", \"QUORVANE_AGENT\"]\r\n");
+    ASSERT_EQ(run_words({ "uninstall", "--agent", "codex" }), 0) << output;
+    EXPECT_EQ(read(home / ".codex/config.toml"), user);
 }
 
 TEST_F(Commands, AgentNamedTwiceIsHandledTwice)
