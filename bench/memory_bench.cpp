@@ -166,11 +166,14 @@ void tool_call(benchmark::State& state, const std::string& name, const json& arg
 }
 
 void BM_ToolCallSearch(benchmark::State& state) { tool_call(state, "memory_search", { { "query", "wal merge" } }); }
+// A word no entry holds: every entry of the workspace is read and folded.
+void BM_ToolCallSearchNoMatch(benchmark::State& state) { tool_call(state, "memory_search", { { "query", "Überall" } }); }
 void BM_ToolCallList(benchmark::State& state) { tool_call(state, "memory_list", { { "limit", 20 } }); }
 void BM_ToolCallWrite(benchmark::State& state) { tool_call(state, "memory_write", { { "body", "bench note" } }); }
 void BM_ToolCallPeers(benchmark::State& state) { tool_call(state, "memory_peers", json::object()); }
 
 BENCHMARK(BM_ToolCallSearch)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ToolCallSearchNoMatch)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_ToolCallList)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_ToolCallWrite)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_ToolCallPeers)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);

@@ -155,11 +155,27 @@ MemoryResult<std::vector<Scored>> scored_candidates(Connection& db, std::string_
     const std::vector<std::string>& values, const std::vector<std::string>& terms)
 {
     auto statement = QV_TRY(select_entries(db, where, "ORDER BY updated_at DESC, rowid DESC", values));
+    auto const found_in = [&](const std::string& folded) {
+        return std::any_of(terms.begin(), terms.end(),
+            [&](const std::string& term) { return folded.find(term) != std::string::npos; });
+    };
+    // The stored tag list is JSON, which escapes only quotes, backslashes and control characters;
+    // for terms without those its folded text holds every folded tag, so a row whose title, body
+    // and tag text hold no term is passed over without reading it whole.
+    bool const tag_text_tells = std::none_of(terms.begin(), terms.end(), [](const std::string& term) {
+        return std::any_of(term.begin(), term.end(),
+            [](char c) { return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20; });
+    });
     std::vector<Scored> scored;
     while (scored.size() < max_search_candidates && QV_TRY(statement.step())) {
+        std::string const title = text::fold_case(QV_TRY(statement.column_text(3)));
+        std::string const body = text::fold_case(QV_TRY(statement.column_text(4)));
+        if (tag_text_tells && !found_in(title) && !found_in(body)) {
+            auto const tag_text = statement.column_text(5);
+            if (tag_text && !found_in(text::fold_case(*tag_text)))
+                continue;
+        }
         auto entry = QV_TRY(entry_from_row(statement));
-        std::string const title = text::fold_case(entry.title);
-        std::string const body = text::fold_case(entry.body);
         std::vector<std::string> tags;
         for (const auto& tag : entry.tags)
             tags.push_back(text::fold_case(tag));
