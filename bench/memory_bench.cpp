@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -120,13 +121,16 @@ void BM_ColdStartToInitialize(benchmark::State& state)
     Fixture f;
     { Server warm(f.db, f.workspace); warm.request(initialize); }
     for (auto _ : state) {
+        // Timed to the answer only; closing the database and the exit come after it.
+        auto const start = std::chrono::steady_clock::now();
         Server server(f.db, f.workspace);
         benchmark::DoNotOptimize(server.request(initialize));
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
 }
 BENCHMARK(BM_ColdStartToInitialize)
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
+    ->UseManualTime()
     ->Iterations(1)
     ->Repetitions(30)
     ->ReportAggregatesOnly(true);
