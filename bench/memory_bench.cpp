@@ -1,5 +1,6 @@
 // quorvane-memory serve as agents meet it: the time from starting the process to the answer of
-// initialize, and the latency of one tools/call on a workspace holding 10,000 entries.
+// initialize (one start per run, the median of 30 runs is the figure), and the latency of one
+// tools/call on a workspace holding 10,000 entries.
 #include "memory/db.h"
 #include "memory/entries.h"
 
@@ -7,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -119,11 +121,19 @@ void BM_ColdStartToInitialize(benchmark::State& state)
     Fixture f;
     { Server warm(f.db, f.workspace); warm.request(initialize); }
     for (auto _ : state) {
+        // Timed to the answer only; closing the database and the exit come after it.
+        auto const start = std::chrono::steady_clock::now();
         Server server(f.db, f.workspace);
         benchmark::DoNotOptimize(server.request(initialize));
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
 }
-BENCHMARK(BM_ColdStartToInitialize)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ColdStartToInitialize)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(30)
+    ->ReportAggregatesOnly(true);
 
 // 10,000 entries written through the library, in the workspace the server sees.
 Fixture& populated()
@@ -160,11 +170,14 @@ void tool_call(benchmark::State& state, const std::string& name, const json& arg
 }
 
 void BM_ToolCallSearch(benchmark::State& state) { tool_call(state, "memory_search", { { "query", "wal merge" } }); }
+// A word no entry holds: every entry of the workspace is read and folded.
+void BM_ToolCallSearchNoMatch(benchmark::State& state) { tool_call(state, "memory_search", { { "query", "Überall" } }); }
 void BM_ToolCallList(benchmark::State& state) { tool_call(state, "memory_list", { { "limit", 20 } }); }
 void BM_ToolCallWrite(benchmark::State& state) { tool_call(state, "memory_write", { { "body", "bench note" } }); }
 void BM_ToolCallPeers(benchmark::State& state) { tool_call(state, "memory_peers", json::object()); }
 
 BENCHMARK(BM_ToolCallSearch)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ToolCallSearchNoMatch)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_ToolCallList)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_ToolCallWrite)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_ToolCallPeers)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);

@@ -89,8 +89,8 @@ inline constexpr std::size_t max_title_chars = 200;
 inline constexpr std::size_t max_body_bytes = 16384;
 inline constexpr std::size_t max_tag_chars = 32;
 inline constexpr std::size_t max_tags = 10;
-// Search looks at the most recently updated candidates only and at most this many words, so a
-// statement binds at most 36 search values and scoring stays bounded.
+// Search scores the most recently updated matching entries only and at most this many words, so
+// its work stays bounded.
 inline constexpr std::size_t max_search_candidates = 1000;
 inline constexpr std::size_t max_search_terms = 12;
 inline constexpr std::size_t max_peers = 50;

@@ -2,6 +2,7 @@
 
 #include "memory/audit.h"
 #include "memory/db.h"
+#include "memory/text.h"
 
 #include "core/audit/chain.h"
 #include "core/complete/text.h"
@@ -34,13 +35,22 @@ std::optional<std::string> nonempty_string(const json& args, const char* key)
     return it->get<std::string>();
 }
 
+Result<store::sqlite::Statement> select_entries(Connection& db, std::string_view where, std::string_view tail,
+    const std::vector<std::string>& values)
+{
+    auto statement = QV_TRY(db.prepare(fmt::format("SELECT {} FROM memory_entries WHERE {} {}", ENTRY_COLUMNS, where, tail)));
+    for (std::size_t i = 0; i < values.size(); ++i)
+        QV_TRY(statement.bind(static_cast<int>(i + 1), values[i]));
+    return statement;
+}
+
 std::vector<std::string> search_terms(std::string_view query)
 {
     std::vector<std::string> terms;
     for (auto word : complete::text::split_unicode_space(query)) {
         if (terms.size() >= max_search_terms)
             break;
-        std::string term = complete::text::unicode_lower(word);
+        std::string term = text::fold_case(word);
         if (std::find(terms.begin(), terms.end(), term) == terms.end())
             terms.push_back(std::move(term));
     }
@@ -116,9 +126,7 @@ std::pair<std::string, std::vector<std::string>> where_clause(std::string_view w
 MemoryResult<std::vector<MemoryEntry>> query_entries(Connection& db, std::string_view where, std::string_view tail,
     const std::vector<std::string>& values)
 {
-    auto statement = QV_TRY(db.prepare(fmt::format("SELECT {} FROM memory_entries WHERE {} {}", ENTRY_COLUMNS, where, tail)));
-    for (std::size_t i = 0; i < values.size(); ++i)
-        QV_TRY(statement.bind(static_cast<int>(i + 1), values[i]));
+    auto statement = QV_TRY(select_entries(db, where, tail, values));
     std::vector<MemoryEntry> entries;
     while (QV_TRY(statement.step()))
         entries.push_back(QV_TRY(entry_from_row(statement)));
@@ -134,39 +142,48 @@ MemoryResult<std::vector<MemoryEntry>> list(Connection& db, const Identity& iden
     return entries;
 }
 
-MemoryResult<std::vector<MemoryEntry>> search(Connection& db, const Identity& identity, std::string_view query,
-    const ListFilter& filter)
+namespace {
+
+struct Scored {
+    int score;
+    MemoryEntry entry;
+};
+
+// SQLite's lower() and LIKE know ASCII letters only, so the words are matched here, over the
+// entries the WHERE text selects, newest first; the first ones that match are the candidates.
+MemoryResult<std::vector<Scored>> scored_candidates(Connection& db, std::string_view where,
+    const std::vector<std::string>& values, const std::vector<std::string>& terms)
 {
-    std::vector<std::string> const terms = search_terms(query);
-    if (terms.empty())
-        return list(db, identity, filter);
-
-    auto [where, values] = where_clause(identity.workspace, filter);
-    std::string groups;
-    for (const auto& term : terms) {
-        if (!groups.empty())
-            groups += " OR ";
-        groups += "(lower(title) LIKE ? ESCAPE '\\' OR lower(body) LIKE ? ESCAPE '\\' OR tags_json LIKE ? ESCAPE '\\')";
-        std::string const pattern = "%" + escape_like(term) + "%";
-        values.insert(values.end(), 3, pattern);
-    }
-    where += " AND (" + groups + ")";
-    auto candidates = QV_TRY(query_entries(db, where,
-        fmt::format("ORDER BY updated_at DESC, rowid DESC LIMIT {}", max_search_candidates), values));
-
-    struct Scored {
-        int score;
-        MemoryEntry entry;
+    auto statement = QV_TRY(select_entries(db, where, "ORDER BY updated_at DESC, rowid DESC", values));
+    auto const found_in = [&](const std::string& folded) {
+        return std::any_of(terms.begin(), terms.end(),
+            [&](const std::string& term) { return folded.find(term) != std::string::npos; });
     };
+    // The stored tag list is JSON, which escapes only quotes, backslashes and control characters;
+    // for terms without those its folded text holds every folded tag, so a row whose title, body
+    // and tag text hold no term is passed over without reading it whole.
+    bool const tag_text_tells = std::none_of(terms.begin(), terms.end(), [](const std::string& term) {
+        return std::any_of(term.begin(), term.end(),
+            [](char c) { return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20; });
+    });
     std::vector<Scored> scored;
-    for (auto& entry : candidates) {
-        std::string const title = complete::text::unicode_lower(entry.title);
-        std::string const body = complete::text::unicode_lower(entry.body);
+    while (scored.size() < max_search_candidates && QV_TRY(statement.step())) {
+        std::string const title = text::fold_case(QV_TRY(statement.column_text(3)));
+        std::string const body = text::fold_case(QV_TRY(statement.column_text(4)));
+        if (tag_text_tells && !found_in(title) && !found_in(body)) {
+            auto const tag_text = statement.column_text(5);
+            if (tag_text && !found_in(text::fold_case(*tag_text)))
+                continue;
+        }
+        auto entry = QV_TRY(entry_from_row(statement));
+        std::vector<std::string> tags;
+        for (const auto& tag : entry.tags)
+            tags.push_back(text::fold_case(tag));
         int score = 0;
         for (const auto& term : terms) {
             if (title.find(term) != std::string::npos)
                 score += 3;
-            if (std::any_of(entry.tags.begin(), entry.tags.end(),
+            if (std::any_of(tags.begin(), tags.end(),
                     [&](const std::string& tag) { return tag.find(term) != std::string::npos; }))
                 score += 2;
             if (body.find(term) != std::string::npos)
@@ -175,6 +192,20 @@ MemoryResult<std::vector<MemoryEntry>> search(Connection& db, const Identity& id
         if (score > 0)
             scored.push_back({ score, std::move(entry) });
     }
+    return scored;
+}
+
+} // namespace
+
+MemoryResult<std::vector<MemoryEntry>> search(Connection& db, const Identity& identity, std::string_view query,
+    const ListFilter& filter)
+{
+    std::vector<std::string> const terms = search_terms(query);
+    if (terms.empty())
+        return list(db, identity, filter);
+
+    auto const [where, values] = where_clause(identity.workspace, filter);
+    auto scored = QV_TRY(scored_candidates(db, where, values, terms));
     std::stable_sort(scored.begin(), scored.end(), [](const Scored& a, const Scored& b) {
         if (a.score != b.score)
             return a.score > b.score;

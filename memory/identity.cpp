@@ -9,11 +9,13 @@
 #include <fmt/format.h>
 
 #include <cerrno>
+#include <charconv>
 #include <fcntl.h>
 #include <fstream>
 #include <spawn.h>
 #include <sstream>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -83,47 +85,131 @@ std::optional<std::string> read_small_file(const std::string& path)
         return std::nullopt;
     std::ostringstream content;
     content << file.rdbuf();
+    if (file.bad())
+        return std::nullopt;
     return content.str();
 }
 
-// Terminal name from the tty_nr field of /proc/<pid>/stat, in the form ps prints it.
-std::optional<std::string> proc_tty(long pid)
+// The two fields of /proc/<pid>/stat the identity needs.
+struct ProcStat {
+    std::string comm;
+    unsigned long tty_nr = 0;
+};
+
+std::optional<ProcStat> read_proc_stat(long pid)
 {
     auto stat = read_small_file(fmt::format("/proc/{}/stat", pid));
     if (!stat)
         return std::nullopt;
     // The command name in parentheses may itself hold ") ", so fields start after the last ')'.
+    auto const open_paren = stat->find('(');
     auto const close_paren = stat->rfind(')');
-    if (close_paren == std::string::npos)
+    if (open_paren == std::string::npos || close_paren == std::string::npos || close_paren < open_paren)
         return std::nullopt;
     std::istringstream fields(stat->substr(close_paren + 1));
     std::string state;
     long ppid = 0, pgrp = 0, session = 0;
-    unsigned long tty_nr = 0;
-    if (!(fields >> state >> ppid >> pgrp >> session >> tty_nr))
+    ProcStat out;
+    if (!(fields >> state >> ppid >> pgrp >> session >> out.tty_nr))
         return std::nullopt;
-    if (tty_nr == 0)
-        return std::string("?");
-    unsigned long const major = (tty_nr >> 8) & 0xfff;
-    unsigned long const minor = (tty_nr & 0xff) | ((tty_nr >> 12) & 0xfff00);
-    if (major >= 136 && major <= 143)
-        return fmt::format("pts/{}", (major - 136) * 256 + minor);
-    if (major == 4 && minor < 64)
-        return fmt::format("tty{}", minor);
-    if (major == 4)
-        return fmt::format("ttyS{}", minor - 64);
+    out.comm = stat->substr(open_paren + 1, close_paren - open_paren - 1);
+    return out;
+}
+
+bool is_char_device(const std::string& path, unsigned major, unsigned minor)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode) && ::major(st.st_rdev) == major
+        && ::minor(st.st_rdev) == minor;
+}
+
+std::string without_dev(std::string path)
+{
+    if (path.starts_with("/dev/") && path.size() > 5)
+        path.erase(0, 5);
+    return path;
+}
+
+// The device's name from the kernel's list of terminal drivers, checked against /dev, the way ps
+// looks it up first.
+std::optional<std::string> driver_name(unsigned major, unsigned minor)
+{
+    auto drivers = read_small_file("/proc/tty/drivers");
+    if (!drivers)
+        return std::nullopt;
+    std::istringstream lines(*drivers);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        std::string name, path, range;
+        unsigned driver_major = 0;
+        if (!(fields >> name >> path >> driver_major >> range) || driver_major != major)
+            continue;
+        // The minors as "first-last" or a single number.
+        unsigned first = 0, last = 0;
+        char const* const end = range.data() + range.size();
+        auto parsed = std::from_chars(range.data(), end, first);
+        last = first;
+        if (parsed.ec == std::errc() && parsed.ptr != end && *parsed.ptr == '-')
+            parsed = std::from_chars(parsed.ptr + 1, end, last);
+        if (parsed.ec != std::errc() || parsed.ptr != end || minor < first || minor > last)
+            continue;
+        for (const auto& candidate : { fmt::format("{}{}", path, minor), fmt::format("{}/{}", path, minor),
+                 fmt::format("{}{}", path, minor - first), path }) {
+            if (is_char_device(candidate, major, minor))
+                return without_dev(candidate);
+        }
+    }
     return std::nullopt;
 }
 
+// The device one of the process's standard descriptors has open, when it is this terminal.
+std::optional<std::string> descriptor_name(long pid, unsigned major, unsigned minor)
+{
+    for (int fd : { 2, 0, 1, 255 }) {
+        std::error_code ec;
+        auto const target = std::filesystem::read_symlink(fmt::format("/proc/{}/fd/{}", pid, fd), ec);
+        if (!ec && is_char_device(target.string(), major, minor))
+            return without_dev(target.string());
+    }
+    return std::nullopt;
+}
+
+// The terminal's name as ps prints it ("pts/3", "tty1", "?" for none), from the tty_nr field;
+// none when the device cannot be named from here.
+std::optional<std::string> tty_name(long pid, unsigned long tty_nr)
+{
+    if (tty_nr == 0)
+        return std::string("?");
+    auto const major = static_cast<unsigned>((tty_nr >> 8) & 0xfff);
+    auto const minor = static_cast<unsigned>((tty_nr & 0xff) | ((tty_nr >> 12) & 0xfff00));
+    if (major >= 136 && major <= 143)
+        return fmt::format("pts/{}", (major - 136) * 256 + minor);
+    if (auto name = driver_name(major, minor))
+        return name;
+    return descriptor_name(pid, major, minor);
+}
+
+// ps shows a control character of a command name as "?".
+std::string printable_comm(std::string_view comm)
+{
+    std::string out(unicode::trim(files::utf8_lossy(comm)));
+    for (auto& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            c = '?';
+    return out;
+}
+
+// The field read from /proc; none when /proc cannot answer, so that ps is asked instead.
 std::optional<std::string> proc_field(long pid, std::string_view field)
 {
+    auto const stat = read_proc_stat(pid);
+    if (!stat)
+        return std::nullopt;
     if (field == "tty=")
-        return proc_tty(pid);
+        return tty_name(pid, stat->tty_nr);
     if (field == "comm=") {
-        auto comm = read_small_file(fmt::format("/proc/{}/comm", pid));
-        if (!comm)
-            return std::nullopt;
-        std::string value(unicode::trim(files::utf8_lossy(*comm)));
+        std::string value = printable_comm(stat->comm);
         if (value.empty())
             return std::nullopt;
         return value;
@@ -140,9 +226,11 @@ bool is_only_question_marks(std::string_view tty)
 
 std::optional<std::string> ps_field(long pid, std::string_view field)
 {
-    if (auto value = run_ps(pid, field))
+    // Reading /proc costs microseconds where starting ps costs tens of milliseconds at every
+    // start of the server.
+    if (auto value = proc_field(pid, field))
         return value;
-    return proc_field(pid, field);
+    return run_ps(pid, field);
 }
 
 Inputs gather()

@@ -39,8 +39,9 @@ struct Inputs {
     std::optional<std::string> comm;    // the parent's command name
 };
 
-// The trimmed text `ps -o <field> -p <pid>` prints, or none when ps cannot run, fails or prints
-// nothing. Where ps is missing, the same fields are read from /proc.
+// The trimmed text `ps -o <field> -p <pid>` prints for "tty=" and "comm=", or none. Read from
+// /proc/<pid>/stat; ps runs only where /proc cannot answer, and then none when it cannot run,
+// fails or prints nothing.
 std::optional<std::string> ps_field(long pid, std::string_view field);
 
 Inputs gather();

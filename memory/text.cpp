@@ -2,7 +2,11 @@
 
 #include "core/unicode.h"
 
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
 #include <unicode/utf8.h>
+
+#include <algorithm>
 
 #include <cstdint>
 
@@ -24,6 +28,22 @@ std::string replace_white_space(std::string_view s, std::string_view with)
         else
             out.append(s.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(i - begin)));
     }
+    return out;
+}
+
+std::string fold_case(std::string_view s)
+{
+    if (std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        std::string out(s);
+        for (auto& c : out)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        return out;
+    }
+    auto wide = icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<std::int32_t>(s.size())));
+    wide.foldCase(U_FOLD_CASE_DEFAULT);
+    std::string out;
+    wide.toUTF8String(out);
     return out;
 }
 

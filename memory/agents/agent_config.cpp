@@ -127,6 +127,25 @@ MemoryResult<void> write_all_to(int fd, std::string_view bytes)
     return {};
 }
 
+// The file a configuration path names in the end. A symbolic link (a dotfiles checkout, say) is
+// followed to its target, which may not exist yet; the link itself is never replaced.
+MemoryResult<std::filesystem::path> final_target(const std::filesystem::path& path)
+{
+    std::filesystem::path current = path;
+    // The kernel's own limit on links in a row.
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return current;
+        std::error_code ec;
+        auto const target = std::filesystem::read_symlink(current, ec);
+        if (ec)
+            return std::unexpected(MemoryError::io_from_errno(ec.value()));
+        current = target.is_absolute() ? target : current.parent_path() / target;
+    }
+    return std::unexpected(MemoryError::io_from_errno(ELOOP));
+}
+
 // Writes the whole text to a fresh file and closes it; the file is removed again on failure.
 MemoryResult<void> write_new_file(const std::filesystem::path& path, std::string_view bytes, mode_t mode)
 {
@@ -396,25 +415,28 @@ std::filesystem::path temporary_path(const std::filesystem::path& path)
 
 MemoryResult<void> write_atomically(const std::filesystem::path& path, std::string_view text)
 {
+    // The new text replaces the link's target, from a temporary file in the target's folder, so
+    // the rename stays on one file system and the link keeps pointing where the user put it.
+    auto const target = QV_TRY(final_target(path));
     std::error_code ec;
-    if (path.has_parent_path())
-        std::filesystem::create_directories(path.parent_path(), ec);
+    if (target.has_parent_path())
+        std::filesystem::create_directories(target.parent_path(), ec);
     if (ec)
         return std::unexpected(MemoryError::io(fmt::format("{} (os error {})", ec.message(), ec.value())));
 
     // New files get 0600: these files may come to hold tokens.
     mode_t mode = 0600;
     struct stat st;
-    if (::stat(path.c_str(), &st) == 0) {
+    if (::stat(target.c_str(), &st) == 0) {
         mode = st.st_mode & 07777;
-        auto previous = files::read_file(path);
+        auto previous = files::read_file(target);
         if (!previous)
             return std::unexpected(MemoryError::io(previous.error().text));
         QV_TRY(write_new_file(backup_path(path), *previous, mode));
     }
-    auto const temp = temporary_path(path);
+    auto const temp = temporary_path(target);
     QV_TRY(write_new_file(temp, text, mode));
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
         int const err = errno;
         ::unlink(temp.c_str());
         return std::unexpected(MemoryError::io_from_errno(err));

@@ -76,9 +76,11 @@ nlohmann::json remove_wake_hooks(const nlohmann::json& groups);
 // Whether the registration is in place (never fails; a missing or broken file is false).
 bool registration_state(AgentKind agent, const std::filesystem::path& home);
 
-// Writes through a temporary file beside `path` and a rename, after copying the previous version
-// to its backup. Temporary and backup files are made afresh (never through a symbolic link) with
-// the replaced file's permission bits, 0600 for a new file, since these files may hold tokens.
+// Writes through a temporary file and a rename, after copying the previous version to its backup
+// beside `path`. When `path` is a symbolic link, its final target is replaced (the temporary file
+// lies beside the target) and the link stays. Temporary and backup files are made afresh (never
+// through a symbolic link) with the replaced file's permission bits, 0600 for a new file, since
+// these files may hold tokens.
 MemoryResult<void> write_atomically(const std::filesystem::path& path, std::string_view text);
 std::filesystem::path backup_path(const std::filesystem::path& path);
 std::filesystem::path temporary_path(const std::filesystem::path& path);

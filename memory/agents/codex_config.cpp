@@ -73,11 +73,6 @@ MemoryError not_as_intended()
     return MemoryError::config("the edited file does not read back as intended");
 }
 
-bool is_blank_line_end(std::string_view prefix)
-{
-    return prefix.ends_with("\n\n") || prefix.ends_with("\n\r\n");
-}
-
 // Where the first header's own comment lines begin: the comment lines directly above it.
 std::size_t above_attached_comments(std::string_view text, std::size_t header)
 {
@@ -107,12 +102,8 @@ MemoryResult<Edit<ConfigChange>> register_server(std::string_view text, std::str
         return Edit<ConfigChange> { std::string(text), ConfigChange::unchanged };
 
     auto const statements = QV_TRY(toml_edit::scan(text));
-    std::vector<std::string> vars(env_vars.begin(), env_vars.end());
-    std::string const block = fmt::format("[mcp_servers.quorvane-memory]\ncommand = {}\nargs = [\"serve\"]\n"
-                                          "env_vars = {}\n",
-        toml_edit::quote(program), toml_edit::string_array(vars));
-
-    // The table keeps the place of its old header; a new one goes after the other servers.
+    // The table keeps the place of its old header; a new one goes after the other servers, or
+    // after the last line that is not blank.
     std::optional<std::size_t> in_place;
     std::size_t after_servers = text.size();
     bool any_server = false;
@@ -124,20 +115,21 @@ MemoryResult<Edit<ConfigChange>> register_server(std::string_view text, std::str
             any_server = true;
         }
     }
-    std::size_t anchor = in_place ? *in_place : (any_server ? after_servers : text.size());
+    std::size_t content_end = toml_edit::end_of_content(text);
+    if (content_end == 0)
+        content_end = text.size(); // blank lines only: the table goes below them
+    std::size_t anchor = in_place ? *in_place : (any_server ? after_servers : content_end);
+    std::string_view const eol = toml_edit::line_ending_at(text, anchor);
+    std::vector<std::string> vars(env_vars.begin(), env_vars.end());
+    std::string const block = fmt::format("[mcp_servers.quorvane-memory]{0}command = {1}{0}args = [\"serve\"]{0}"
+                                          "env_vars = {2}{0}",
+        eol, toml_edit::quote(program), toml_edit::string_array(vars));
+
     std::string out = toml_edit::remove_item(text, statements, server_path, &anchor);
-    if (in_place) {
-        out = toml_edit::insert_lines(out, anchor, block);
-    } else {
-        // Set apart from what comes before it by one blank line.
-        std::string_view const before = std::string_view(out).substr(0, anchor);
-        std::string_view separator;
-        if (!before.empty() && !before.ends_with('\n'))
-            separator = "\n\n";
-        else if (!before.empty() && !is_blank_line_end(before))
-            separator = "\n";
-        out = fmt::format("{}{}{}{}", before, separator, block, std::string_view(out).substr(anchor));
-    }
+    // A new table is set apart from what comes before it by one blank line, which uninstall
+    // takes away with it.
+    std::string const separated = in_place || anchor == 0 ? block : fmt::format("{}{}", eol, block);
+    out = toml_edit::insert_lines(out, anchor, separated, eol);
 
     auto check = QV_TRY(read_back(out));
     const toml::node* written = toml_edit::find(check, server_path);
@@ -154,7 +146,7 @@ MemoryResult<Edit<ConfigChange>> unregister(std::string_view text)
     if (servers == nullptr || !servers->contains("quorvane-memory"))
         return Edit<ConfigChange> { std::string(text), ConfigChange::unchanged };
     auto const statements = QV_TRY(toml_edit::scan(text));
-    std::string out = toml_edit::remove_item(text, statements, server_path);
+    std::string out = toml_edit::remove_item(text, statements, server_path, nullptr, toml_edit::Spacing::tidy);
     auto check = QV_TRY(read_back(out));
     if (toml_edit::find(check, server_path) != nullptr)
         return std::unexpected(not_as_intended());
@@ -196,16 +188,21 @@ MemoryResult<Edit<HookOutcome>> add_notify(std::string_view text, std::string_vi
             if (st.kind != Statement::Kind::key_value && !first_header)
                 first_header = st.begin;
         }
-        std::string line = fmt::format("notify = {}\n", value);
-        std::size_t anchor = text.size();
+        std::size_t anchor = toml_edit::end_of_content(text);
+        bool apart = false;
         if (after_root) {
             anchor = *after_root;
         } else if (first_header) {
             anchor = above_attached_comments(text, *first_header);
-            line += '\n';
+            apart = true;
         }
+        std::string_view const eol = toml_edit::line_ending_at(text, anchor);
+        std::string line = fmt::format("notify = {}{}", value, eol);
+        // Above the first table, a blank line sets the key apart; uninstall takes it along.
+        if (apart)
+            line += eol;
         out = toml_edit::remove_item(text, statements, notify_path, &anchor);
-        out = toml_edit::insert_lines(out, anchor, line);
+        out = toml_edit::insert_lines(out, anchor, line, eol);
     }
 
     auto check = QV_TRY(read_back(out));
@@ -223,7 +220,7 @@ MemoryResult<Edit<bool>> drop_notify(std::string_view text)
         || join(string_elements(*notify->as_array())).find("quorvane-memory") == std::string::npos)
         return Edit<bool> { std::string(text), false };
     auto const statements = QV_TRY(toml_edit::scan(text));
-    std::string out = toml_edit::remove_item(text, statements, notify_path);
+    std::string out = toml_edit::remove_item(text, statements, notify_path, nullptr, toml_edit::Spacing::tidy);
     auto check = QV_TRY(read_back(out));
     if (check.contains("notify"))
         return std::unexpected(not_as_intended());

@@ -347,6 +347,53 @@ struct Range {
     std::size_t end;
 };
 
+// The start of the blank line that ends just before `at` (a line start), if that line is blank.
+std::optional<std::size_t> blank_line_before(std::string_view text, std::size_t at)
+{
+    if (at == 0 || text[at - 1] != '\n')
+        return std::nullopt;
+    std::size_t start = at - 1;
+    if (start > 0 && text[start - 1] == '\r')
+        --start;
+    if (start == 0 || text[start - 1] == '\n')
+        return start;
+    return std::nullopt;
+}
+
+// The end of the line starting at `at`, if that line is blank.
+std::optional<std::size_t> blank_line_at(std::string_view text, std::size_t at)
+{
+    std::string_view const rest = text.substr(at);
+    if (rest.starts_with("\n"))
+        return at + 1;
+    if (rest.starts_with("\r\n"))
+        return at + 2;
+    return std::nullopt;
+}
+
+// A removed range widened by the separation an insertion gives it (Spacing::tidy).
+Range tidied(std::string_view text, Range range, bool section)
+{
+    auto const above = blank_line_before(text, range.begin);
+    if (section) {
+        if (above)
+            range.begin = *above;
+    } else {
+        auto const below = blank_line_at(text, range.end);
+        bool const alone = (range.begin == 0 || above) && (range.end == text.size() || below);
+        if (alone && above)
+            range.begin = *above;
+        else if (alone && below)
+            range.end = *below;
+    }
+    if (range.end == text.size() && !text.ends_with('\n') && range.begin > 0) {
+        range.begin -= 1;
+        if (range.begin > 0 && text[range.begin - 1] == '\r')
+            range.begin -= 1;
+    }
+    return range;
+}
+
 } // namespace
 
 MemoryResult<toml::table> parse(std::string_view text)
@@ -370,26 +417,48 @@ bool starts_with(const KeyPath& path, const KeyPath& prefix)
     return path.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), path.begin());
 }
 
+std::string_view line_ending_at(std::string_view text, std::size_t offset)
+{
+    auto feed = offset == 0 ? std::string_view::npos : text.rfind('\n', offset - 1);
+    if (feed == std::string_view::npos)
+        feed = text.find('\n');
+    if (feed == std::string_view::npos)
+        return "\n";
+    return feed > 0 && text[feed - 1] == '\r' ? "\r\n" : "\n";
+}
+
+std::size_t end_of_content(std::string_view text)
+{
+    std::size_t end = text.size();
+    while (auto blank = blank_line_before(text, end))
+        end = *blank;
+    return end;
+}
+
 std::string remove_item(std::string_view text, const std::vector<Statement>& statements, const KeyPath& path,
-    std::size_t* anchor)
+    std::size_t* anchor, Spacing spacing)
 {
     std::vector<Range> ranges;
     for (std::size_t k = 0; k < statements.size(); ++k) {
         const Statement& st = statements[k];
         if (!starts_with(st.path, path))
             continue;
-        if (st.kind == Statement::Kind::key_value) {
-            ranges.push_back({ st.begin, st.end });
-            continue;
+        Range range { st.begin, st.end };
+        if (st.kind != Statement::Kind::key_value) {
+            // A section runs to its last key-value; comments after that belong to what follows.
+            while (k + 1 < statements.size() && statements[k + 1].kind == Statement::Kind::key_value)
+                range.end = statements[++k].end;
         }
-        // A section runs to its last key-value; comments after that belong to what follows.
-        std::size_t end = st.end;
-        while (k + 1 < statements.size() && statements[k + 1].kind == Statement::Kind::key_value)
-            end = statements[++k].end;
-        ranges.push_back({ st.begin, end });
+        if (spacing == Spacing::tidy)
+            range = tidied(text, range, st.kind != Statement::Kind::key_value);
+        // Widened ranges may meet the one before.
+        if (!ranges.empty() && range.begin <= ranges.back().end)
+            ranges.back().end = std::max(ranges.back().end, range.end);
+        else
+            ranges.push_back(range);
     }
     std::string out(text);
-    // Statements come in document order and never overlap, so removing from the back keeps the
+    // Ranges come in document order and never overlap, so removing from the back keeps the
     // earlier offsets valid.
     for (auto it = ranges.rbegin(); it != ranges.rend(); ++it) {
         out.erase(it->begin, it->end - it->begin);
@@ -403,14 +472,15 @@ std::string remove_item(std::string_view text, const std::vector<Statement>& sta
     return out;
 }
 
-std::string insert_lines(std::string_view text, std::size_t offset, std::string_view lines)
+std::string insert_lines(std::string_view text, std::size_t offset, std::string_view lines, std::string_view eol)
 {
-    std::string out(text.substr(0, offset));
-    if (!out.empty() && out.back() != '\n')
-        out += '\n';
-    out += lines;
-    out += text.substr(offset);
-    return out;
+    if (offset == text.size() && !text.empty() && text.back() != '\n') {
+        std::string_view body = lines;
+        if (body.ends_with(eol))
+            body.remove_suffix(eol.size());
+        return fmt::format("{}{}{}", text, eol, body);
+    }
+    return fmt::format("{}{}{}", text.substr(0, offset), lines, text.substr(offset));
 }
 
 std::string quote(std::string_view text)

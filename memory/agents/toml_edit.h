@@ -37,14 +37,33 @@ MemoryResult<toml::table> parse(std::string_view text);
 // for a construct the scanner cannot follow.
 MemoryResult<std::vector<Statement>> scan(std::string_view text);
 
+// What a removal does with the blank lines around what it takes out.
+enum class Spacing : std::uint8_t {
+    // Every other byte stays: the place is filled again at once.
+    keep,
+    // The separation an insertion adds goes too: a header section takes the blank line above it
+    // along; a key-value standing alone between blank lines (or the text's ends) takes one of
+    // them; and what ends the text without a line ending takes the line ending before it.
+    tidy,
+};
+
 // The text without any definition of the item at `path`: its header sections (sub-tables
 // included), its dotted keys and its key-values. `anchor`, an offset into the old text, is moved
 // to the same place in the new one.
 std::string remove_item(std::string_view text, const std::vector<Statement>& statements, const KeyPath& path,
-    std::size_t* anchor = nullptr);
+    std::size_t* anchor = nullptr, Spacing spacing = Spacing::keep);
 
-// Inserts whole lines at `offset`, adding the line feed a last line without one lacks.
-std::string insert_lines(std::string_view text, std::size_t offset, std::string_view lines);
+// Inserts whole lines, each ended by `eol`, at `offset`, a line start or the end of the text. At
+// the end of a text whose last line has no line ending, that line gets one and the inserted
+// lines end without one, as the file did.
+std::string insert_lines(std::string_view text, std::size_t offset, std::string_view lines, std::string_view eol);
+
+// The line ending new lines at `offset` get: the one of the line before, else the text's first,
+// else a line feed. A CRLF file stays CRLF.
+std::string_view line_ending_at(std::string_view text, std::size_t offset);
+
+// Where the text's trailing blank lines begin (its end when it has none).
+std::size_t end_of_content(std::string_view text);
 
 // A TOML basic string.
 std::string quote(std::string_view text);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <sys/file.h>
@@ -28,6 +29,19 @@ constexpr std::size_t max_request_bytes = 4096;
 MemoryError task_is(const FoldTask& task)
 {
     return MemoryError::refused(fmt::format("task {} is {}", task.seq, task.status));
+}
+
+// Runs the completion step after a drop or a merge. That change is committed already and stands,
+// so a failure here is a warning, not the operation's error. True when the fold became done.
+bool finish_fold(Connection& conn, std::string_view fold_id)
+{
+    auto const done = complete_if_finished(conn, fold_id);
+    if (!done) {
+        std::fprintf(stderr, "quorvane-memory: could not check whether the fold is done: %s\n",
+            done.error().display().c_str());
+        return false;
+    }
+    return *done;
 }
 
 MemoryResult<std::string> fold_name(const NewFold& request, std::string_view goal)
@@ -413,11 +427,13 @@ MemoryResult<FoldTask> drop_task(Connection& conn, const Identity& identity, std
     const auto fold = QV_TRY(model::load_live_fold(conn, fold_key));
     auto task = QV_TRY(set_task_status(conn, identity, fold.id, seq, { "draft", "open", "working", "blocked", "review" },
         "dropped", "fold.task.drop", std::nullopt));
-    QV_TRY(complete_if_finished(conn, fold.id));
+    // The status change wrote the Markdown copy before the fold was done.
+    if (finish_fold(conn, fold.id))
+        mirror::refresh_mirror(conn, fold.id);
     return task;
 }
 
-MemoryResult<void> complete_if_finished(Connection& conn, std::string_view fold_id)
+MemoryResult<bool> complete_if_finished(Connection& conn, std::string_view fold_id)
 {
     auto tx = QV_TRY(db::begin_immediate(conn));
     auto update = QV_TRY(conn.prepare(
@@ -425,8 +441,9 @@ MemoryResult<void> complete_if_finished(Connection& conn, std::string_view fold_
         "(SELECT 1 FROM fold_tasks WHERE fold_id = ?2 AND status NOT IN ('merged', 'dropped'))"));
     QV_TRY(update.bind_all(ids::now_timestamp(), fold_id));
     QV_TRY(update.run());
+    bool const done = conn.changes() > 0;
     QV_TRY(tx.commit());
-    return {};
+    return done;
 }
 
 MemoryResult<MergeOutcome> merge_task(Connection& conn, const Identity& identity, std::string_view fold_key,
@@ -470,7 +487,7 @@ MemoryResult<MergeOutcome> merge_task(Connection& conn, const Identity& identity
             json { { "task", seq }, { "commit", commit }, { "head", head } }));
         QV_TRY(tx.commit());
     }
-    QV_TRY(complete_if_finished(conn, fold.id));
+    finish_fold(conn, fold.id);
     mirror::refresh_mirror(conn, fold.id);
     return merged;
 }

@@ -77,8 +77,8 @@ struct UserNote {
 MemoryResult<FoldTask> set_task_status(Connection& conn, const Identity& identity, std::string_view fold_id,
     std::int64_t seq, const std::vector<std::string_view>& allowed, std::string_view target,
     std::string_view action, const std::optional<UserNote>& note);
-// An active fold with no task left but merged or dropped ones becomes done.
-MemoryResult<void> complete_if_finished(Connection& conn, std::string_view fold_id);
+// An active fold with no task left but merged or dropped ones becomes done; true when it did now.
+MemoryResult<bool> complete_if_finished(Connection& conn, std::string_view fold_id);
 
 // Merges a reviewed task's commit into the integration worktree (git::merge_into). A conflict is
 // aborted at once and reported, the task staying in review; any other failed merge is git's

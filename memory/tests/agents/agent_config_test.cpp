@@ -246,6 +246,34 @@ TEST(WriteAtomically, PlantedLinksAreNotFollowed)
     EXPECT_EQ(read(backup_path(file)), "mine\n");
 }
 
+TEST(WriteAtomically, ThroughLinksToTheirFinalTarget)
+{
+    TempFolder dir;
+    // A chain of two links to a file in another folder.
+    auto const file = dir.write("store/real.json", "old\n");
+    std::filesystem::create_symlink("store/real.json", dir.path() / "middle.json");
+    std::filesystem::create_symlink(dir.path() / "middle.json", dir.path() / "mcp.json");
+    ASSERT_TRUE(write_atomically(dir.path() / "mcp.json", "new\n"));
+    EXPECT_EQ(read(file), "new\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "mcp.json"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "middle.json"));
+    EXPECT_EQ(read(backup_path(dir.path() / "mcp.json")), "old\n");
+
+    // A link whose target does not exist yet creates it, folders included.
+    std::filesystem::create_symlink(dir.path() / "later" / "config.toml", dir.path() / "config.toml");
+    ASSERT_TRUE(write_atomically(dir.path() / "config.toml", "x = 1\n"));
+    EXPECT_EQ(read(dir.path() / "later" / "config.toml"), "x = 1\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "config.toml"));
+
+    // A loop of links is an io error and changes nothing.
+    std::filesystem::create_symlink(dir.path() / "b.json", dir.path() / "a.json");
+    std::filesystem::create_symlink(dir.path() / "a.json", dir.path() / "b.json");
+    auto looped = write_atomically(dir.path() / "a.json", "{}");
+    ASSERT_FALSE(looped);
+    EXPECT_EQ(looped.error().code(), "io");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "a.json"));
+}
+
 TEST(WriteAtomically, FailureLeavesTheFile)
 {
     TempFolder dir;

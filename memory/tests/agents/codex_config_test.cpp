@@ -95,8 +95,9 @@ TEST(CodexConfig, RegisterInSmallFiles)
     std::string const block(new_block);
     std::vector<Case> const cases {
         { "", block, ConfigChange::added },
-        { "model = \"o3\"", "model = \"o3\"\n\n" + block, ConfigChange::added },
-        { "model = \"o3\"\n\n", "model = \"o3\"\n\n" + block, ConfigChange::added },
+        // A file without a final line ending stays without one; trailing blank lines stay last.
+        { "model = \"o3\"", "model = \"o3\"\n\n" + block.substr(0, block.size() - 1), ConfigChange::added },
+        { "model = \"o3\"\n\n", "model = \"o3\"\n\n" + block + "\n", ConfigChange::added },
         // Dotted keys of the root are moved out whole, and the table goes to the end.
         { "mcp_servers.quorvane-memory.command = \"x\"\nmodel = 1\n", "model = 1\n\n" + block, ConfigChange::updated },
         { "[mcp_servers]\nquorvane-memory = { command = \"x\" }\nother.command = \"y\"\n",
@@ -176,7 +177,9 @@ TEST(CodexConfig, OwnNotifyIsReplacedInPlaceAndDropped)
     auto dropped = codex::drop_notify(edit->text);
     ASSERT_TRUE(dropped);
     EXPECT_TRUE(dropped->outcome);
-    EXPECT_EQ(dropped->text, replace(edit->text, "notify = [\"/usr/local/bin/quorvane-memory\", \"signal\", \"idle\"]  # after\n", ""));
+    // Alone between blank lines, it takes one of them along.
+    EXPECT_EQ(dropped->text,
+        replace(edit->text, "\nnotify = [\"/usr/local/bin/quorvane-memory\", \"signal\", \"idle\"]  # after\n", ""));
 }
 
 TEST(CodexConfig, NewNotifyGoesAtTheEndOfTheTopLevelKeys)
@@ -190,7 +193,7 @@ TEST(CodexConfig, NewNotifyGoesAtTheEndOfTheTopLevelKeys)
         { "", line },
         { "model = 1\n\n[tui]\nx = 1\n", "model = 1\n" + line + "\n[tui]\nx = 1\n" },
         { "# top\n\n# about tui\n[tui]\nx = 1\n", "# top\n\n" + line + "\n# about tui\n[tui]\nx = 1\n" },
-        { "model = 1", "model = 1\n" + line },
+        { "model = 1", "model = 1\n" + line.substr(0, line.size() - 1) },
         // A notify that is no array is replaced; one defined as a table is moved to the top level.
         { "notify = \"x\" # keep\n", "notify = [\"/usr/local/bin/quorvane-memory\", \"signal\", \"idle\"] # keep\n" },
         { "a = 1\n[notify]\nx = 1\n", "a = 1\n" + line },
@@ -201,6 +204,55 @@ TEST(CodexConfig, NewNotifyGoesAtTheEndOfTheTopLevelKeys)
         ASSERT_TRUE(edit) << edit.error().display();
         EXPECT_EQ(edit->outcome.kind, HookOutcome::Kind::added);
         EXPECT_EQ(edit->text, c.expected);
+    }
+}
+
+std::string with_crlf(std::string_view text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == '\n')
+            out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+TEST(CodexConfig, InstallThenUninstallGivesBackTheOriginalBytes)
+{
+    std::vector<std::string> const originals {
+        "",
+        "\n\n",
+        "model = \"o3\"\n",
+        "model = \"o3\"",
+        "model = \"o3\"\n\n",
+        "# my config\n",
+        "# my config",
+        "# my config\n\n# about tui\n[tui]\nx = 1\n",
+        "[projects.\"/x\"]\ntrust_level = \"trusted\"\n",
+        "model = \"o3\"\n\n[mcp_servers.other]\ncommand = \"x\"\n\n[tui]\nx = 1\n",
+        "model = \"o3\"\n\n[mcp_servers.other]\ncommand = \"x\"\n# about tui\n[tui]\nx = 1\n",
+        "[mcp_servers.other]\ncommand = \"x\"",
+    };
+    for (const auto& lf : originals) {
+        for (const auto& original : { lf, with_crlf(lf) }) {
+            SCOPED_TRACE(original);
+            auto registered = codex::register_server(original, program);
+            ASSERT_TRUE(registered) << registered.error().display();
+            auto notified = codex::add_notify(registered->text, program);
+            ASSERT_TRUE(notified) << notified.error().display();
+            std::string const installed = notified->text;
+            ASSERT_TRUE(codex::registered(installed));
+            if (original.find("\r\n") != std::string::npos) {
+                for (std::size_t at = installed.find('\n'); at != std::string::npos; at = installed.find('\n', at + 1))
+                    EXPECT_TRUE(at > 0 && installed[at - 1] == '\r') << "a bare line feed at " << at << " in " << installed;
+            }
+            auto unregistered = codex::unregister(installed);
+            ASSERT_TRUE(unregistered) << unregistered.error().display();
+            auto dropped = codex::drop_notify(unregistered->text);
+            ASSERT_TRUE(dropped) << dropped.error().display();
+            EXPECT_EQ(dropped->text, original);
+        }
     }
 }
 

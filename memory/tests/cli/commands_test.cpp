@@ -149,7 +149,7 @@ TEST_F(Commands, InstallAllFourThenAgainThenUninstall)
     EXPECT_THAT(lines(),
         ElementsAre("Removed from claude.", "Removed the wake-up hooks from claude.", "Removed from codex.",
             "Removed the wake-up hooks from codex.", "Removed from gemini.", "Removed from cursor."));
-    EXPECT_EQ(read(home / ".codex/config.toml"), "\n");
+    EXPECT_EQ(read(home / ".codex/config.toml"), "");
     EXPECT_EQ(read(home / ".claude/settings.json"), "{}\n");
     EXPECT_EQ(read(home / ".claude.json"), "{\n  \"mcpServers\": {}\n}\n");
     EXPECT_EQ(nlohmann::json::parse(read(home / ".claude.json.quorvane-memory.bak")), claude);
@@ -177,6 +177,55 @@ TEST_F(Commands, InstallKeepsAnotherNotifyAndTheUsersLines)
 
     ASSERT_EQ(run_words({ "install", "--agent", "codex", "--binary", "rel/quorvane-memory" }), 0);
     EXPECT_THAT(lines(), ::testing::Contains(::testing::HasSubstr("wake-ups stay off")));
+}
+
+TEST_F(Commands, LinkedConfigFilesAreEditedThroughTheirLinks)
+{
+    make_agents({ ".claude", ".codex" });
+    auto const dotfiles = tmp.mkdir("dotfiles");
+    tmp.write("dotfiles/claude-settings.json", "{\"theme\": \"dark\"}\n");
+    tmp.write("dotfiles/codex.toml", "model = \"o3\"\n");
+    // One link absolute, one relative to its own folder.
+    std::filesystem::create_symlink(dotfiles / "claude-settings.json", home / ".claude/settings.json");
+    std::filesystem::create_symlink("../../dotfiles/codex.toml", home / ".codex/config.toml");
+
+    ASSERT_EQ(run_words({ "install", "--binary", std::string(program) }), 0) << output;
+    for (auto const& link : { home / ".claude/settings.json", home / ".codex/config.toml" }) {
+        SCOPED_TRACE(link);
+        EXPECT_TRUE(std::filesystem::is_symlink(link));
+    }
+    auto const settings = nlohmann::json::parse(read(dotfiles / "claude-settings.json"));
+    EXPECT_EQ(settings["theme"], "dark");
+    EXPECT_TRUE(settings["hooks"].contains("Stop"));
+    std::string const codex = read(dotfiles / "codex.toml");
+    EXPECT_THAT(codex, ::testing::StartsWith("model = \"o3\"\nnotify = "));
+    EXPECT_THAT(codex, ::testing::HasSubstr("[mcp_servers.quorvane-memory]\n"));
+    // The backups lie beside the names the agents use; no temporary file is left anywhere.
+    EXPECT_EQ(read(home / ".claude/settings.json.quorvane-memory.bak"), "{\"theme\": \"dark\"}\n");
+    for (auto const& folder : { dotfiles, home / ".claude", home / ".codex" })
+        for (auto const& entry : std::filesystem::directory_iterator(folder))
+            EXPECT_EQ(entry.path().filename().string().find(".tmp."), std::string::npos) << entry.path();
+
+    ASSERT_EQ(run_words({ "uninstall" }), 0) << output;
+    EXPECT_TRUE(std::filesystem::is_symlink(home / ".codex/config.toml"));
+    EXPECT_EQ(read(dotfiles / "codex.toml"), "model = \"o3\"\n");
+    EXPECT_EQ(nlohmann::json::parse(read(dotfiles / "claude-settings.json")), nlohmann::json({ { "theme", "dark" } }));
+}
+
+TEST_F(Commands, ACrlfCodexConfigKeepsItsLineEndingAndComesBackWhole)
+{
+    make_agents({ ".codex" });
+    std::string const user = "# codex\r\nmodel = \"o3\"\r\n\r\n[tui]\r\nnotifications = true\r\n";
+    tmp.write("home/.codex/config.toml", user);
+    ASSERT_EQ(run_words({ "install", "--agent", "codex", "--binary", std::string(program) }), 0) << output;
+    std::string const installed = read(home / ".codex/config.toml");
+    EXPECT_EQ(installed,
+        "# codex\r\nmodel = \"o3\"\r\nnotify = [\"/opt/quorvane/bin/quorvane-memory\", \"signal\", \"idle\"]\r\n\r\n"
+        "[tui]\r\nnotifications = true\r\n\r\n[mcp_servers.quorvane-memory]\r\n"
+        "command = \"/opt/quorvane/bin/quorvane-memory\"\r\nargs = [\"serve\"]\r\n"
+        "env_vars = [\"QUORVANE_FOLD_ID\", \"QUORVANE_FOLD_MEMBER\", \"QUORVANE_SESSION_ID\", \"QUORVANE_AGENT\"]\r\n");
+    ASSERT_EQ(run_words({ "uninstall", "--agent", "codex" }), 0) << output;
+    EXPECT_EQ(read(home / ".codex/config.toml"), user);
 }
 
 TEST_F(Commands, AgentNamedTwiceIsHandledTwice)

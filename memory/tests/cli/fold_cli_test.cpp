@@ -166,6 +166,47 @@ TEST_F(FoldCli, AFoldFromCreationToItsEnd)
     EXPECT_EQ(output, "No folds yet.\n");
 }
 
+TEST_F(FoldCli, ADropThatFinishesTheFoldRefreshesItsMarkdown)
+{
+    auto const f = create({ "claude" });
+    open_tasks(f, { "Only" });
+    ASSERT_EQ(fold_words({ "drop", f.slug, "1" }), 0) << output;
+    EXPECT_EQ(fold::model::resolve_fold(conn, f.id)->status, "done");
+    EXPECT_THAT(read(std::filesystem::path(f.folder) / "fold.md"), ::testing::HasSubstr("\n- Status: done\n"));
+}
+
+TEST_F(FoldCli, AFailedCompletionStepIsAWarningAfterTheCommittedChange)
+{
+    ASSERT_TRUE(conn.exec("CREATE TRIGGER refuse_done BEFORE UPDATE OF status ON folds WHEN NEW.status = 'done' "
+                          "BEGIN SELECT RAISE(ABORT, 'completion refused'); END"));
+    std::string const warning
+        = "quorvane-memory: could not check whether the fold is done: database error: completion refused\n";
+
+    auto const dropped = create({ "claude" });
+    open_tasks(dropped, { "Only" });
+    ::testing::internal::CaptureStderr();
+    int const status = fold_words({ "drop", dropped.slug, "1" });
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), warning);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(output, "Dropped task 1. It stays in the fold's history.\n");
+    EXPECT_EQ(fold::model::task_by_seq(conn, dropped.id, 1)->status, "dropped");
+    EXPECT_EQ(fold::model::resolve_fold(conn, dropped.id)->status, "active");
+
+    auto const merged = create({ "claude" });
+    open_tasks(merged, { "Only" });
+    auto const claude = member(merged, "claude");
+    ASSERT_TRUE(fold::work::claim_task(conn, agent("claude"), merged, claude, 1));
+    write(std::filesystem::path(claude.worktree) / "work.txt", "work\n");
+    commit_all(claude.worktree, "work");
+    ASSERT_TRUE(fold::work::hand_in_task(conn, agent("claude"), merged, claude, 1, "done"));
+    ::testing::internal::CaptureStderr();
+    int const merge_status = fold_words({ "merge", merged.slug, "1" });
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), warning);
+    EXPECT_EQ(merge_status, 0);
+    EXPECT_THAT(output, StartsWith("Merged task 1 into " + merged.integration_branch));
+    EXPECT_EQ(fold::model::task_by_seq(conn, merged.id, 1)->status, "merged");
+}
+
 TEST_F(FoldCli, ConflictIsAnOutcome)
 {
     ASSERT_EQ(fold_words({ "create", "--goal", "g", "--member", "claude,codex" }), 0) << output;

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace quorvane::testing_support {
@@ -354,6 +355,29 @@ TEST_F(Serve, TakesTheAgentFromTheClientNameOnlyWhenUnknown)
         EXPECT_EQ(who.at("agent"), c.expected);
         EXPECT_EQ(session.finish(), 0);
     }
+}
+
+TEST_F(Serve, StartsNoProcessOnTheWayToItsFirstAnswers)
+{
+    // Every program the start could reach through the search path leaves a mark.
+    auto const bin = tmp.mkdir("bin");
+    auto const marks = tmp.path() / "started";
+    for (const char* program : { "ps", "git", "sh", "id", "uname" }) {
+        std::ofstream(bin / program) << "#!/bin/sh\necho " << program << " >> \"" << marks.string() << "\"\n";
+        std::filesystem::permissions(bin / program, std::filesystem::perms::owner_all);
+    }
+    auto o = options(init().dump() + "\n" + call(2, "memory_whoami").dump() + "\n");
+    o.env["PATH"] = bin.string();
+    o.env["QUORVANE_AGENT"] = std::nullopt;
+    auto const run = run_memory_tool(o);
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    auto const lines = lines_of(run.out);
+    ASSERT_EQ(lines.size(), 2u);
+    auto [who, failed] = tool_value(json::parse(lines[1]));
+    ASSERT_FALSE(failed);
+    // The agent is the parent's command name, this test program's, as the kernel keeps it.
+    EXPECT_EQ(who.at("agent"), "quorvane_memory");
+    EXPECT_FALSE(std::filesystem::exists(marks));
 }
 
 TEST_F(Serve, ReadsLinesWithCrlfBlanksAndAnUnterminatedLast)

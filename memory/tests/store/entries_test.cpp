@@ -234,6 +234,45 @@ TEST_F(Entries, SearchScoresTitleOverTagsOverBody)
     EXPECT_EQ(audit_actions().back(), R"(agent.memory.read {"op":"search","results":0,"terms":12,"workspace":"/work/a"})");
 }
 
+TEST_F(Entries, SearchFoldsCaseBeyondAscii)
+{
+    add("Ärger mit der Straße", "Über den Umzug");
+    add("Проблема с базой", "Сборка падает", { "дефект" });
+    add("Ο διακομιστής σταμάτησε", "ΣΦΑΛΜΑ δικτύου");
+    add("sign \u212a", "plain ascii");
+
+    struct Case {
+        std::string query;
+        std::vector<std::string> bodies;
+    };
+    for (const auto& c : std::vector<Case> {
+             { "ärger", { "Ärger mit der Straße" } },
+             { "ÄRGER", { "Ärger mit der Straße" } },
+             { "über", { "Ärger mit der Straße" } },
+             { "STRASSE", { "Ärger mit der Straße" } },
+             { "straße", { "Ärger mit der Straße" } },
+             { "сборка", { "Проблема с базой" } },
+             { "БАЗОЙ", { "Проблема с базой" } },
+             { "ДЕФЕКТ", { "Проблема с базой" } },
+             { "σφαλμα", { "Ο διακομιστής σταμάτησε" } },
+             { "ΔΙΑΚΟΜΙΣΤΉΣ", { "Ο διακομιστής σταμάτησε" } },
+             { "k", { "sign \u212a" } },
+         }) {
+        SCOPED_TRACE(c.query);
+        EXPECT_EQ(bodies(search(db, codex, c.query, ListFilter {}).value()), c.bodies);
+    }
+
+    // Ranking is unchanged: a title match outranks a tag match, which outranks a body match.
+    add("нет", "заметка ΣΦΆΛΜΑ");
+    add("нет", "другое", { "σφάλμα" });
+    add("и здесь σφάλμα", "третье");
+    auto const ranked = search(db, codex, "Σφάλμα", ListFilter {}).value();
+    std::vector<std::string> titles;
+    for (const auto& e : ranked)
+        titles.push_back(e.title);
+    EXPECT_THAT(titles, ::testing::ElementsAre("заметка ΣΦΆΛΜΑ", "другое", "третье"));
+}
+
 TEST_F(Entries, PeersGroupByAgentAndPane)
 {
     Identity claude_elsewhere { "claude", "tty:pts/9", "/work/a" };

@@ -2,9 +2,22 @@
 
 #include "core/tests/support/temp_folder.h"
 
+#include "core/unicode.h"
+
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <map>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace quorvane::identity {
 namespace {
@@ -49,12 +62,91 @@ TEST(IdentityDetect, ReadsTheEnvironmentTrimmedAndTheUserStaysUser)
     }
 }
 
-TEST(IdentityPs, ReadsTheCommandOfAProcess)
+// What the real ps prints for one field of a process, trimmed.
+std::string real_ps(pid_t pid, const char* field)
 {
-    // The parent of this test is whatever started it; our own process has a known name.
-    auto comm = ps_field(static_cast<long>(getpid()), "comm=");
-    ASSERT_TRUE(comm);
-    EXPECT_EQ(comm->substr(0, 8), "quorvane");
+    std::string const command = fmt::format("ps -o {} -p {}", field, pid);
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return "(ps did not start)";
+    std::string out;
+    char buffer[256];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+        out.append(buffer, n);
+    ::pclose(pipe);
+    return std::string(unicode::trim(out));
+}
+
+// A sleeping child in a session of its own: on the given terminal, or on none.
+pid_t start_sleeper(const std::filesystem::path& program, const std::optional<std::string>& terminal)
+{
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    // Opened after setsid, the terminal becomes the child's controlling terminal.
+    posix_spawn_file_actions_addopen(&actions, 0, terminal ? terminal->c_str() : "/dev/null", O_RDWR, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    std::string path = program.string();
+    char* argv[] = { path.data(), const_cast<char*>("30"), nullptr };
+    pid_t pid = -1;
+    if (posix_spawn(&pid, path.c_str(), &actions, &attr, argv, environ) != 0)
+        pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attr);
+    return pid;
+}
+
+TEST(IdentityPs, ProcGivesWhatPsPrints)
+{
+    testing_support::TempFolder tmp;
+    // A name that is long, has blanks and capitals: the kernel keeps its first 15 bytes.
+    auto const renamed = tmp.path() / "Agent Program With A Long Name";
+    std::filesystem::create_symlink("/bin/sleep", renamed);
+
+    int const master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    std::string const slave = ::ptsname(master);
+
+    pid_t const on_pty = start_sleeper(renamed, slave);
+    pid_t const detached = start_sleeper("/bin/sleep", std::nullopt);
+    ASSERT_GT(on_pty, 0);
+    ASSERT_GT(detached, 0);
+
+    struct Answer {
+        std::optional<std::string> tty, comm;
+    };
+    std::map<pid_t, Answer> from_proc;
+    {
+        // A ps that answers wrongly and leaves a mark: the answers must come from /proc alone.
+        auto const bin = tmp.path() / "bin";
+        std::filesystem::create_directories(bin);
+        std::ofstream(bin / "ps") << "#!/bin/sh\necho ran >> \"" << (tmp.path() / "ps-ran").string() << "\"\necho fake\n";
+        std::filesystem::permissions(bin / "ps", std::filesystem::perms::owner_all);
+        testing_support::ScopedEnv fake_ps("PATH", bin.string());
+        for (pid_t pid : { on_pty, detached })
+            from_proc[pid] = { ps_field(pid, "tty="), ps_field(pid, "comm=") };
+    }
+    EXPECT_FALSE(std::filesystem::exists(tmp.path() / "ps-ran"));
+    for (pid_t pid : { on_pty, detached }) {
+        SCOPED_TRACE(pid);
+        EXPECT_EQ(from_proc[pid].tty, real_ps(pid, "tty="));
+        EXPECT_EQ(from_proc[pid].comm, real_ps(pid, "comm="));
+    }
+    EXPECT_EQ(from_proc[on_pty].tty, slave.substr(5));
+    EXPECT_EQ(from_proc[on_pty].comm, "Agent Program W");
+    EXPECT_EQ(from_proc[detached].tty, "?");
+    EXPECT_EQ(from_proc[detached].comm, "sleep");
+
+    for (pid_t pid : { on_pty, detached }) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+    }
+    ::close(master);
     EXPECT_FALSE(ps_field(0x7ffffff0, "comm="));
 }
 
