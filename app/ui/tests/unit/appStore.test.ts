@@ -237,36 +237,39 @@ describe('panels, activity and quitting', () => {
   test.each([
     ['quit', (state: State) => state.confirmQuit(true)],
     ['restart', (state: State) => state.confirmRestart(true)],
-  ])('a %s the core refuses undoes the preparation; one it takes does not', async (_name, confirm) => {
-    const refuse = async () => {
-      throw { code: 'invalid-input', message: 'refused' };
-    };
-    const error = vi.spyOn(console, 'error').mockImplementation(() => {});
-    const refused = setup({}, [], { quitConfirm: refuse, restartConfirm: refuse });
-    const order: string[] = [];
-    refused.get().setPreparation(
-      async () => void order.push('prepare'),
-      () => order.push('undo'),
-    );
-    await confirm(refused.get());
-    expect(order).toEqual(['prepare', 'undo']);
-    expect(error).toHaveBeenCalled();
+  ])(
+    'a %s the core refuses undoes the preparation; one it takes does not',
+    async (_name, confirm) => {
+      const refuse = async () => {
+        throw { code: 'invalid-input', message: 'refused' };
+      };
+      const error = vi.spyOn(console, 'error').mockImplementation(() => {});
+      const refused = setup({}, [], { quitConfirm: refuse, restartConfirm: refuse });
+      const order: string[] = [];
+      refused.get().setPreparation(
+        async () => void order.push('prepare'),
+        () => order.push('undo'),
+      );
+      await confirm(refused.get());
+      expect(order).toEqual(['prepare', 'undo']);
+      expect(error).toHaveBeenCalled();
 
-    const taken = setup({}, [], {
-      quitConfirm: async () => null,
-      restartConfirm: async () => 'relaunch',
-    });
-    order.length = 0;
-    const off = taken.get().setPreparation(
-      async () => void order.push('prepare'),
-      () => order.push('undo'),
-    );
-    await confirm(taken.get());
-    expect(order).toEqual(['prepare']);
-    off();
-    await confirm(taken.get());
-    expect(order).toEqual(['prepare']);
-  });
+      const taken = setup({}, [], {
+        quitConfirm: async () => null,
+        restartConfirm: async () => 'relaunch',
+      });
+      order.length = 0;
+      const off = taken.get().setPreparation(
+        async () => void order.push('prepare'),
+        () => order.push('undo'),
+      );
+      await confirm(taken.get());
+      expect(order).toEqual(['prepare']);
+      off();
+      await confirm(taken.get());
+      expect(order).toEqual(['prepare']);
+    },
+  );
 
   test('a failing audit record is logged and goes no further', async () => {
     const error = vi.spyOn(console, 'error').mockImplementation(() => {});
