@@ -21,15 +21,12 @@ using nlohmann::ordered_json;
 
 constexpr std::string_view memory_program = "quorvane-memory";
 
+// The engine's input as the request gives it; the autopilot word is checked before anything is
+// made.
 struct CreateRequest {
-    std::string goal;
-    std::optional<std::string> name;
-    std::optional<std::string> base;
-    std::optional<std::string> lead;
+    fold::lifecycle::NewFold fold;
     std::string repo_dir;
-    std::vector<std::string> members;
     std::optional<std::string> autopilot;
-    bool allow_installs = false;
 };
 
 // A text that is empty or only white space counts as not given.
@@ -50,19 +47,20 @@ std::expected<CreateRequest, std::string> read_request(const json& value)
         target = std::move(*qv_field_);                  \
     } while (0)
     CreateRequest r;
-    QV_FIELD(r.goal, std::string, "goal");
-    QV_FIELD(r.name, std::optional<std::string>, "name");
-    QV_FIELD(r.base, std::optional<std::string>, "base");
-    QV_FIELD(r.lead, std::optional<std::string>, "lead");
+    QV_FIELD(r.fold.goal, std::string, "goal");
+    QV_FIELD(r.fold.name, std::optional<std::string>, "name");
+    QV_FIELD(r.fold.base, std::optional<std::string>, "base");
+    QV_FIELD(r.fold.lead, std::optional<std::string>, "lead");
     QV_FIELD(r.repo_dir, std::string, "repoDir");
-    QV_FIELD(r.members, std::vector<std::string>, "members");
+    QV_FIELD(r.fold.members, std::vector<std::string>, "members");
     QV_FIELD(r.autopilot, std::optional<std::string>, "autopilot");
     std::optional<bool> allow;
     QV_FIELD(allow, std::optional<bool>, "allowInstalls");
-    r.allow_installs = allow.value_or(false);
 #undef QV_FIELD
-    r.base = given(std::move(r.base));
-    r.lead = given(std::move(r.lead));
+    r.fold.repo_dir = r.repo_dir;
+    r.fold.allow_installs = allow.value_or(false);
+    r.fold.base = given(std::move(r.fold.base));
+    r.fold.lead = given(std::move(r.fold.lead));
     return r;
 }
 
@@ -80,15 +78,8 @@ struct Created {
 
 MemoryResult<Created> create(const FoldEnv& env, const CreateRequest& request)
 {
-    fold::lifecycle::NewFold input;
-    input.goal = request.goal;
-    input.repo_dir = request.repo_dir;
-    input.members = request.members;
-    input.name = request.name;
-    input.base = request.base;
-    input.lead = request.lead;
+    auto input = request.fold;
     input.folds_dir = env.folds_dir;
-    input.allow_installs = request.allow_installs;
     input.autopilot = QV_TRY(fold::parse_autopilot(request.autopilot.value_or("ask")));
 
     std::string id;
@@ -113,7 +104,7 @@ ipc::Reply fold_create(ipc::Call& call)
     const auto created = QV_FOLD_TRY(create(env, request));
     const auto& fold = created.detail.fold;
     record_ui_fold(*state, "create",
-        json { { "fold", fold.slug }, { "members", fold::string_list(request.members) },
+        json { { "fold", fold.slug }, { "members", fold::string_list(request.fold.members) },
             { "autopilot", fold.autopilot }, { "allowInstalls", fold.allow_installs } });
     ordered_json plans = ordered_json::array();
     for (const auto& plan : created.plans)

@@ -16,17 +16,27 @@ namespace {
 using nlohmann::json;
 using store::sqlite::Connection;
 
-// A task command: decodes `key` and `task`, runs the change, records `verb` with {fold, task}.
-ipc::Reply task_command(ipc::Call& call, std::string_view verb,
-    const std::function<MemoryResult<void>(Connection&, const Identity&, const fold::Fold&, std::int64_t)>& change)
+// The arguments every command on one task reads first.
+struct TaskCall {
+    std::shared_ptr<app::AppState> state;
+    std::string key;
+    std::int64_t seq = 0;
+};
+
+ipc::ArgResult<TaskCall> task_call(ipc::Call& call)
 {
-    auto state = QV_ARG(commands::app_state(call));
-    const auto key = QV_ARG(ipc::arg<std::string>(call, "key"));
-    const auto seq = QV_ARG(task_arg(call, "task"));
-    QV_FOLD_TRY(on_live_fold(key, [&](Connection& conn, const Identity& user, const fold::Fold& fold) {
-        return change(conn, user, fold, seq);
-    }));
-    record_ui_fold(*state, verb, json { { "fold", key }, { "task", seq } });
+    auto state = QV_TRY(commands::app_state(call));
+    auto key = QV_TRY(ipc::arg<std::string>(call, "key"));
+    const auto seq = QV_TRY(task_arg(call, "task"));
+    return TaskCall { std::move(state), std::move(key), seq };
+}
+
+// Runs the change on the task's live fold and records `verb` with {fold, task}.
+ipc::Reply on_task(const TaskCall& task, std::string_view verb,
+    const std::function<MemoryResult<void>(Connection&, const Identity&, const fold::Fold&)>& change)
+{
+    QV_FOLD_TRY(on_live_fold(task.key, change));
+    record_ui_fold(*task.state, verb, json { { "fold", task.key }, { "task", task.seq } });
     return ipc::Reply::null();
 }
 
@@ -68,33 +78,36 @@ ipc::Reply fold_approve(ipc::Call& call)
 
 ipc::Reply fold_answer(ipc::Call& call)
 {
+    const auto task = QV_ARG(task_call(call));
     const auto text = QV_ARG(ipc::arg<std::string>(call, "text"));
-    return task_command(call, "answer", [&](Connection& conn, const Identity& user, const fold::Fold& fold, std::int64_t seq) {
-        return done(fold::work::answer_task(conn, user, fold.id, std::nullopt, seq, text));
+    return on_task(task, "answer", [&](Connection& conn, const Identity& user, const fold::Fold& fold) {
+        return done(fold::work::answer_task(conn, user, fold.id, std::nullopt, task.seq, text));
     });
 }
 
 ipc::Reply fold_changes(ipc::Call& call)
 {
+    const auto task = QV_ARG(task_call(call));
     const auto note = QV_ARG(ipc::arg<std::string>(call, "noteText"));
-    return task_command(call, "changes", [&](Connection& conn, const Identity& user, const fold::Fold& fold, std::int64_t seq) {
-        return done(fold::lifecycle::request_changes(conn, user, fold.id, seq, note));
+    return on_task(task, "changes", [&](Connection& conn, const Identity& user, const fold::Fold& fold) {
+        return done(fold::lifecycle::request_changes(conn, user, fold.id, task.seq, note));
     });
 }
 
 ipc::Reply fold_drop(ipc::Call& call)
 {
-    return task_command(call, "task.drop", [](Connection& conn, const Identity& user, const fold::Fold& fold, std::int64_t seq) {
-        return done(fold::lifecycle::drop_task(conn, user, fold.id, seq));
+    const auto task = QV_ARG(task_call(call));
+    return on_task(task, "task.drop", [&](Connection& conn, const Identity& user, const fold::Fold& fold) {
+        return done(fold::lifecycle::drop_task(conn, user, fold.id, task.seq));
     });
 }
 
 ipc::Reply fold_complete(ipc::Call& call)
 {
-    return task_command(call, "task.complete",
-        [](Connection& conn, const Identity& user, const fold::Fold& fold, std::int64_t seq) {
-            return done(fold::members::complete_task(conn, user, fold.id, seq));
-        });
+    const auto task = QV_ARG(task_call(call));
+    return on_task(task, "task.complete", [&](Connection& conn, const Identity& user, const fold::Fold& fold) {
+        return done(fold::members::complete_task(conn, user, fold.id, task.seq));
+    });
 }
 
 } // namespace

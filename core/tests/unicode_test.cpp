@@ -41,5 +41,17 @@ TEST(Unicode, WalkEncodeAndPrefix)
     EXPECT_EQ(pos, 1u);
 }
 
+TEST(Unicode, ControlCharactersAreC0DelAndC1)
+{
+    const std::pair<std::string_view, bool> cases[] = {
+        { "plain text", false }, { "", false }, { "tab\there", true }, { "del\x7f", true },
+        { "next\u0085line", true }, { "nbsp\u00a0", false }, { "caf\u00e9 \u4e2d", false },
+    };
+    for (const auto& [text, expected] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(has_control_chars(text), expected);
+    }
+}
+
 } // namespace
 } // namespace quorvane::unicode

@@ -13,6 +13,7 @@ namespace quorvane::fold_cli {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using ::testing::StartsWith;
 using testing_support::ScopedEnv;
 
@@ -187,6 +188,30 @@ TEST_F(FoldCli, ConflictIsAnOutcome)
     EXPECT_EQ(output,
         "Task 2 conflicts with " + f.integration_branch + " in: NOTES.md, README.md. Nothing was merged; ask its owner "
             "to merge " + f.integration_branch + " into their branch and hand it in again.\n");
+}
+
+TEST_F(FoldCli, MergeRefusedByAHookIsAnErrorNotAConflict)
+{
+    ASSERT_EQ(fold_words({ "create", "--goal", "g", "--member", "claude" }), 0) << output;
+    auto const f = only_fold();
+    ASSERT_EQ(fold_words({ "task", f.slug, "One" }), 0);
+    ASSERT_EQ(fold_words({ "approve", f.slug }), 0);
+    auto const m = member(f, "claude");
+    ASSERT_TRUE(fold::work::claim_task(conn, agent("claude"), f, m, 1));
+    write(std::filesystem::path(m.worktree) / "README.md", "claude\n");
+    commit_all(m.worktree, "claude");
+    ASSERT_TRUE(fold::work::hand_in_task(conn, agent("claude"), f, m, 1, "done"));
+    auto const hooks = tmp.path() / "hooks";
+    std::filesystem::create_directories(hooks);
+    write(hooks / "pre-merge-commit", "#!/bin/sh\necho 'merges need a review' >&2\nexit 1\n");
+    std::filesystem::permissions(hooks / "pre-merge-commit", std::filesystem::perms::owner_all);
+    git(repo, { "config", "core.hooksPath", hooks.string() });
+
+    EXPECT_EQ(fold_words({ "merge", f.slug, "1" }), 1);
+    EXPECT_THAT(output, StartsWith("Error (git): git: git merge --no-ff --no-edit -m Merge task 1 (One) from claude "));
+    EXPECT_THAT(output, HasSubstr("merges need a review"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM audit_events WHERE action LIKE 'fold.merge%'"), 0);
+    EXPECT_EQ(fold::model::task_by_seq(conn, f.id, 1)->status, "review");
 }
 
 TEST_F(FoldCli, UserCommandsAreRefusedInAMembersPane)
