@@ -150,18 +150,18 @@ export function FoldView({
   const rtl = typeof document !== 'undefined' && document.documentElement.dir === 'rtl';
   const dock = placement.mode === 'dock';
 
-  const store_ = (next: FoldViewPlacement) =>
+  const savePlacement = (next: FoldViewPlacement) =>
     writePref(browserStorage(), foldViewPrefKey, JSON.stringify(next));
   const setWidth = (width: number, save: boolean) =>
     setPlacement((p) => {
       const next = { ...p, width: clampFoldViewWidth(width, window.innerWidth) };
-      if (save) store_(next);
+      if (save) savePlacement(next);
       return next;
     });
   const setMode = (mode: 'dock' | 'page') => {
     const next = { ...placement, mode };
     setPlacement(next);
-    store_(next);
+    savePlacement(next);
     void record({
       action: 'ui.fold.view.mode',
       targetType: 'fold',
@@ -275,7 +275,7 @@ export function FoldView({
     if (!drag.current) return;
     drag.current = null;
     setPlacement((p) => {
-      store_(p);
+      savePlacement(p);
       return p;
     });
   };
