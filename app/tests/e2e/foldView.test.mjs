@@ -7,6 +7,7 @@ import { execFileSync } from "node:child_process";
 import { chmodSync, existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { makeHome, Session, waitFor } from "./driver.mjs";
+import { serveAsMember } from "./memberServer.mjs";
 import { click, closeAndRemove, pane } from "./panes.mjs";
 
 const wakeLine = "Quorvane: there is work for you in this fold. Call fold_next.";
@@ -26,20 +27,6 @@ process.stdin.on("data", (d) => log({ event: "input", data: d.toString("latin1")
 function readLog(file) {
   if (!existsSync(file)) return [];
   return readFileSync(file, "utf8").split("\n").filter(Boolean).map((l) => JSON.parse(l));
-}
-
-function serveAsMember(program, cwd, env, requests) {
-  const lines = [
-    { jsonrpc: "2.0", id: 0, method: "initialize",
-      params: { protocolVersion: "2025-06-18", capabilities: {}, clientInfo: { name: "e2e", version: "1" } } },
-    { jsonrpc: "2.0", method: "notifications/initialized" },
-    ...requests.map((params, i) => ({ jsonrpc: "2.0", id: i + 1, method: "tools/call", params })),
-  ];
-  const out = execFileSync(program, ["serve"], {
-    cwd, env: { ...env, QUORVANE_SESSION_ID: "e2e-serve" },
-    input: lines.map((l) => JSON.stringify(l)).join("\n") + "\n", encoding: "utf8",
-  });
-  return out.split("\n").filter(Boolean).map((l) => JSON.parse(l)).filter((m) => m.id > 0);
 }
 
 test("the fold view steers a fold made at the command line", async (t) => {
@@ -113,7 +100,7 @@ test("the fold view steers a fold made at the command line", async (t) => {
     { name: "task_claim", arguments: { seq: 1 } },
     { name: "task_done", arguments: { seq: 1, summary: "parser added" } },
   ]);
-  for (const r of replies) assert.ok(!r.result.isError, JSON.stringify(r));
+  for (const id of [1, 2]) assert.ok(!replies.get(id).result.isError, JSON.stringify(replies.get(id)));
   cli("fold", "task", "parser", "Document the parser");
   const review = `${view} .fold-card[data-seq="1"][data-status="review"]`;
   await waitFor(() => s.run(`done(!!document.querySelector('${review}'))`), 8000, "task 1 in review");

@@ -4,8 +4,8 @@ import { useApp } from '../app-store';
 import { useI18n } from '../i18n';
 import { Icon } from '../theme';
 import { useFoldApi } from './FoldApiProvider';
-import { foldPollMs } from './FoldPanel';
 import { foldNotices, freshNoticeKeys, isDetail, type Fold, type FoldNotice } from './model';
+import { startPolling } from './poll';
 
 export const maxShownNotices = 3;
 
@@ -30,11 +30,8 @@ export function FoldNotices({
 
   useEffect(() => {
     let mounted = true;
-    let loading = false;
     let seen: ReadonlySet<string> = new Set();
-    const load = async () => {
-      if (loading) return;
-      loading = true;
+    const stop = startPolling(async () => {
       try {
         const list = ((await api.list(false)) as unknown as Fold[]).filter((f) =>
           ['draft', 'active', 'done'].includes(f.status),
@@ -48,15 +45,11 @@ export function FoldNotices({
         setNotices(all);
       } catch {
         // A notice that could not be read shows on a later load.
-      } finally {
-        loading = false;
       }
-    };
-    void load();
-    const timer = setInterval(() => void load(), foldPollMs);
+    });
     return () => {
       mounted = false;
-      clearInterval(timer);
+      stop();
     };
   }, [api]);
 

@@ -4,8 +4,7 @@ import { useI18n } from '../i18n';
 import { Icon } from '../theme';
 import { useFoldApi } from './FoldApiProvider';
 import { foldNotices, isDetail, progressOf, type Fold, type FoldDetail } from './model';
-
-export const foldPollMs = 3000;
+import { startPolling } from './poll';
 
 interface Row {
   fold: Fold;
@@ -15,6 +14,20 @@ interface Row {
 
 function rowOf(fold: Fold, detail: FoldDetail): Row {
   return { fold, progress: progressOf(detail), waiting: foldNotices(detail).length };
+}
+
+function OpenButton({ fold, onOpen }: { fold: Fold; onOpen: (foldId: string) => void }) {
+  const { t } = useI18n();
+  return (
+    <button
+      type="button"
+      className="btn"
+      aria-label={t('fold-list-open', { fold: fold.name })}
+      onClick={() => onOpen(fold.id)}
+    >
+      {t('fold-list-open-button')}
+    </button>
+  );
 }
 
 export function FoldPanel({
@@ -37,11 +50,7 @@ export function FoldPanel({
 
   useEffect(() => {
     let mounted = true;
-    // One load at a time: a tick while the last load runs would only stack requests up.
-    let loading = false;
-    const load = async () => {
-      if (loading) return;
-      loading = true;
+    const stop = startPolling(async () => {
       try {
         const list = (await api.list(true)) as unknown as Fold[];
         const liveFolds = list.filter((f) => f.status !== 'archived');
@@ -52,15 +61,11 @@ export function FoldPanel({
         setAlert(null);
       } catch (error) {
         if (mounted) setAlert(errorText(error));
-      } finally {
-        loading = false;
       }
-    };
-    void load();
-    const timer = setInterval(() => void load(), foldPollMs);
+    });
     return () => {
       mounted = false;
-      clearInterval(timer);
+      stop();
     };
   }, [api]);
 
@@ -111,14 +116,7 @@ export function FoldPanel({
                   </span>
                 )}
               </div>
-              <button
-                type="button"
-                className="btn"
-                aria-label={t('fold-list-open', { fold: fold.name })}
-                onClick={() => onOpen(fold.id)}
-              >
-                {t('fold-list-open-button')}
-              </button>
+              <OpenButton fold={fold} onOpen={onOpen} />
             </li>
           ))}
         </ul>
@@ -129,14 +127,7 @@ export function FoldPanel({
               {ended.map((fold) => (
                 <li key={fold.id} className="fold-panel__row" data-fold-id={fold.id}>
                   <div className="fold-panel__name">{fold.name}</div>
-                  <button
-                    type="button"
-                    className="btn"
-                    aria-label={t('fold-list-open', { fold: fold.name })}
-                    onClick={() => onOpen(fold.id)}
-                  >
-                    {t('fold-list-open-button')}
-                  </button>
+                  <OpenButton fold={fold} onOpen={onOpen} />
                 </li>
               ))}
             </ul>

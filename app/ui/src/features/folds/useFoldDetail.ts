@@ -2,8 +2,8 @@ import { useCallback, useEffect, useRef, useState } from 'react';
 import type { FoldClient } from '../../bridge/others';
 import { errorText } from '../../lib/errors';
 import { useFoldApi } from './FoldApiProvider';
-import { foldPollMs } from './FoldPanel';
 import { isDetail, type FoldActivityItem, type FoldDetail } from './model';
+import { startPolling } from './poll';
 
 export interface FoldNoticeLine {
   text: string;
@@ -45,18 +45,10 @@ export function useFoldDetail(foldId: string): FoldDetailValue {
 
   useEffect(() => {
     mounted.current = true;
-    let loading = false;
-    const tick = async () => {
-      if (loading) return;
-      loading = true;
-      await load();
-      loading = false;
-    };
-    void tick();
-    const timer = setInterval(() => void tick(), foldPollMs);
+    const stop = startPolling(load);
     return () => {
       mounted.current = false;
-      clearInterval(timer);
+      stop();
     };
   }, [load]);
 
