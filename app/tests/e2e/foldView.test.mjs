@@ -86,10 +86,13 @@ test("the fold view steers a fold made at the command line", async (t) => {
   await click(s, `${member} .fold-menu > button`);
   await click(s, `${member} [data-action="nudge"]`);
   const started = await waitFor(() => readLog(agentLog).find((e) => e.event === "start"), 30000, "the fake agent");
-  assert.equal(started.cwd, worktree);
-  const shown = await pane(s);
-  assert.match(shown.text, /~\/\.local\/bin\/quorvane-memory fold start/);
-  assert.match(shown.text, /fake-agent> /);
+  const plan = await invoke("fold_launch", { key: fold.id, member: "claude" });
+  assert.equal(plan.cwd, repo);
+  assert.equal(started.cwd, plan.cwd);
+  // The terminal wraps the narrow pane's lines.
+  const shown = (await pane(s)).text.replaceAll("\n", "");
+  assert.match(shown, /~\/\.local\/bin\/quorvane-memory fold start/);
+  assert.match(shown, /fake-agent>$/);
 
   // The member hands the task in through its own memory server; the board shows it in review.
   writeFileSync(join(worktree, "parser.txt"), "parse\n");
