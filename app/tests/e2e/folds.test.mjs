@@ -7,33 +7,10 @@ import { execFileSync } from "node:child_process";
 import { existsSync, mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { makeHome, Session, waitFor } from "./driver.mjs";
+import { serveAsMember } from "./memberServer.mjs";
 
 function git(dir, ...args) {
   return execFileSync("git", ["-C", dir, ...args], { encoding: "utf8" }).trim();
-}
-
-// One MCP conversation with the member's memory server, started in its worktree with the
-// environment its pane's launch plan gives it; answers the replies by id.
-function serveAsMember(program, plan, env, requests) {
-  const lines = [
-    { jsonrpc: "2.0", id: 0, method: "initialize",
-      params: { protocolVersion: "2025-06-18", capabilities: {}, clientInfo: { name: "e2e", version: "1" } } },
-    { jsonrpc: "2.0", method: "notifications/initialized" },
-    ...requests.map((params, i) => ({ jsonrpc: "2.0", id: i + 1, method: "tools/call", params })),
-  ];
-  const out = execFileSync(program, ["serve"], {
-    cwd: plan.worktree,
-    env: { ...process.env, ...env, ...Object.fromEntries(plan.env), QUORVANE_SESSION_ID: "e2e-pane",
-      ASAN_OPTIONS: "detect_leaks=0" },
-    input: lines.map((l) => JSON.stringify(l)).join("\n") + "\n",
-    encoding: "utf8",
-  });
-  const replies = new Map();
-  for (const line of out.split("\n").filter(Boolean)) {
-    const message = JSON.parse(line);
-    replies.set(message.id, message);
-  }
-  return replies;
 }
 
 test("a fold made, handed in, merged and brought in from the page", async (t) => {
@@ -76,7 +53,8 @@ test("a fold made, handed in, merged and brought in from the page", async (t) =>
   git(worktree, "add", "-A");
   execFileSync("git", ["-C", worktree, "commit", "-q", "-m", "parser"], { env: gitEnv });
   const commit = git(worktree, "rev-parse", "HEAD");
-  const replies = serveAsMember(installed, { worktree, env: plans[0].env }, home.env, [
+  const replies = serveAsMember(installed, worktree,
+    { ...process.env, ...home.env, ...Object.fromEntries(plans[0].env) }, [
     { name: "task_claim", arguments: { seq: 1 } },
     { name: "task_done", arguments: { seq: 1, summary: "parser added; tried it by hand" } },
   ]);

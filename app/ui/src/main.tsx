@@ -4,6 +4,7 @@ import { AppShell } from './app/AppShell';
 import { CrashScreen } from './app/CrashScreen';
 import { nativeClients } from './bridge';
 import { createPreviewCore } from './bridge/previewCore';
+import { createPreviewFolds } from './bridge/previewFolds';
 import { createPreviewShell } from './bridge/previewShell';
 import { createAppStore } from './features/app-store';
 import { TerminalPane } from './features/terminal/TerminalPane';
@@ -29,13 +30,18 @@ const workspace = createWorkspaceStore({
   record: (request) => void store.getState().record(request),
 });
 const startT = createTranslator(store.getState().locale);
+const folds = native?.folds ?? createPreviewFolds();
 const terminals =
   native?.terminals ?? createPreviewShell({ banner: startT('terminal-preview-banner') });
 
 // In the browser preview the stores are reachable from the console and the browser tests; the
 // desktop window never exposes them.
 if (!native) {
-  (window as unknown as Record<string, unknown>).__quorvanePreview = { app: store, workspace };
+  (window as unknown as Record<string, unknown>).__quorvanePreview = {
+    app: store,
+    workspace,
+    folds,
+  };
 }
 
 // The page itself never scrolls; focusing a far element must not shift the whole window.
@@ -65,6 +71,7 @@ createRoot(document.getElementById('root')!).render(
         workspace={workspace}
         terminals={terminals}
         memoryTools={native?.memoryTools ?? null}
+        folds={folds}
         PaneView={TerminalPane}
         openFirstTab
       />

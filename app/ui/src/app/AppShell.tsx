@@ -1,10 +1,11 @@
 import { useEffect, type ComponentType, type ReactNode } from 'react';
-import type { MemoryToolsClient } from '../bridge/others';
+import type { FoldClient, MemoryToolsClient } from '../bridge/others';
 import type { TerminalClient } from '../bridge/terminal';
 import { ActivityDrawer } from '../features/activity';
 import { AppStoreProvider, useApp, type AppStore } from '../features/app-store';
 import { CommandProvider } from '../features/commands';
 import { FileDrop } from '../features/composer/fileDrop';
+import { FoldApiProvider, FoldsRoot } from '../features/folds';
 import { AppMenu } from '../features/menu';
 import { MemoryToolsCard } from '../features/memory-tools';
 import { CloseConfirm } from '../features/dialogs/CloseConfirm';
@@ -40,6 +41,8 @@ export interface AppShellProps {
   tiles?: TilePlatform;
   /** The memory tools' start-up news; only inside the desktop program's window. */
   memoryTools?: MemoryToolsClient | null;
+  /** The folds client (native or its twin); without one the fold screens stay out. */
+  folds?: FoldClient | null;
   openFirstTab?: boolean;
   /** The view inside each pane; the terminal pane once it is mounted into the grid. */
   PaneView?: ComponentType<PaneViewProps>;
@@ -131,11 +134,12 @@ export function AppShell({
   terminals = null,
   tiles = InertTilePlatform,
   memoryTools = null,
+  folds = null,
   openFirstTab = false,
   PaneView,
 }: AppShellProps) {
   useStartup(store, workspace, terminals, tiles, openFirstTab);
-  return (
+  const shell = (
     <AppStoreProvider store={store}>
       <LocaleProvider>
         <WorkspaceProvider store={workspace} terminals={terminals}>
@@ -149,6 +153,7 @@ export function AppShell({
                   <Viewer />
                   <ActivityDrawer />
                   <HelpDialog />
+                  {folds && <FoldsRoot />}
                 </>
               }
               overlays={
@@ -170,4 +175,5 @@ export function AppShell({
       </LocaleProvider>
     </AppStoreProvider>
   );
+  return folds ? <FoldApiProvider value={folds}>{shell}</FoldApiProvider> : shell;
 }

@@ -27,7 +27,7 @@ export interface FoldClient {
   installTile: Call<[key: string]>;
   dropTask: Call<[key: string, task: number]>;
   completeTask: Call<[key: string, task: number]>;
-  addMember: Call<[key: string, member: JsonObject]>;
+  addMember: Call<[key: string, member: string]>;
   renameMember: Call<[key: string, member: string, label: string]>;
   messageSent: Call<[key: string, member: string, chars: number]>;
   removeMember: Call<[key: string, member: string]>;

@@ -1,4 +1,20 @@
+export { FoldApiProvider, useFoldApi } from './FoldApiProvider';
+export { FoldsRoot } from './FoldsRoot';
+export { FoldPanel } from './FoldPanel';
+export { FoldNotices } from './FoldNotices';
+export { FoldView } from './FoldView';
+export type { TrySheetProps } from './FoldView';
 export { FoldWakeDriver, startWakeDriver } from './FoldWakeDriver';
+export {
+  activeTabFold,
+  closeFoldPanes,
+  focusPaneInput,
+  foldPanesOf,
+  openMemberPane,
+  openMemberPanes,
+  paneLaunchOf,
+} from './memberPanes';
+export * from './model';
 export {
   bracketedPaste,
   findMemberPane,

@@ -1,0 +1,63 @@
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import { startHarness, until } from './harness.mjs';
+
+let h;
+before(async () => {
+  h = await startHarness();
+});
+after(async () => {
+  await h?.close();
+});
+
+test('the panel lists a fold, which opens in the view, where a task is approved and merged', async () => {
+  const page = await h.page({ viewport: { width: 1400, height: 900 } });
+  await page.goto(h.base);
+  await page.locator('.pane').first().waitFor();
+  const foldId = await page.evaluate(async () => {
+    const folds = window.__quorvanePreview.folds;
+    const [detail] = await folds.create({
+      goal: 'Write the parser',
+      name: 'Parser',
+      repoDir: '/preview/project',
+      members: ['claude', 'codex'],
+      lead: 'claude',
+    });
+    await folds.addTask(detail.fold.id, 'Add the parser', 'Parse the input.', null);
+    return detail.fold.id;
+  });
+
+  await page.keyboard.press('Control+Alt+Shift+KeyF');
+  const row = page.locator(`.fold-panel__row[data-fold-id="${foldId}"]`);
+  await row.waitFor();
+  assert.match(await row.textContent(), /Plan not approved/);
+  await row.getByRole('button', { name: /^Open .?Parser.?$/ }).click();
+  assert.equal(await page.locator('.fold-panel').count(), 0);
+
+  const view = page.locator(`.fold-view[data-fold-id="${foldId}"]`);
+  await view.getByRole('button', { name: 'Approve plan' }).click();
+  await until(
+    async () => (await view.locator('.fold-view__status').textContent()).includes('Plan approved'),
+    'the approval notice',
+  );
+  await view.locator('.fold-card[data-seq="1"][data-status="open"]').waitFor();
+
+  // The task handed in, as its agent would, shows in review on the next poll.
+  await page.evaluate(
+    (id) => window.__quorvanePreview.folds.handIn(id, 1, 'codex', 'Parser added.'),
+    foldId,
+  );
+  const card = view.locator('.fold-card[data-seq="1"][data-status="review"]');
+  await card.waitFor({ timeout: 8000 });
+  assert.equal(await view.locator('.fold-column[data-column="waiting"] .fold-card').count(), 1);
+  await card.getByRole('button', { name: 'Merge' }).click();
+  await view.locator('.fold-card[data-seq="1"][data-status="merged"]').waitFor();
+  const status = await view.locator('.fold-view__status').textContent();
+  assert.equal(status.replace(/[\u2068\u2069]/g, ''), 'Merged task 1.');
+  // All merged: the fold is done and offers to bring its work in.
+  await view
+    .getByRole('button', { name: /^Bring into .?main/ })
+    .first()
+    .waitFor();
+  assert.deepEqual(page.errors, []);
+});
