@@ -28,7 +28,7 @@ interface Disposable {
 export interface ControlledTerminal {
   readonly cols: number;
   readonly rows: number;
-  write(data: string | Uint8Array): void;
+  write(data: string | Uint8Array, callback?: () => void): void;
   onData(listener: (data: string) => void): Disposable;
   onResize(listener: () => void): Disposable;
 }
@@ -54,6 +54,8 @@ export class SessionController {
   private pending = false;
   private resizeTimer: ReturnType<typeof setTimeout> | null = null;
   private subscriptions: Disposable[];
+  /** Writes of replayed output not yet parsed: what the terminal answers to them is dropped. */
+  private replaying = 0;
 
   constructor(
     private term: ControlledTerminal,
@@ -63,6 +65,9 @@ export class SessionController {
   ) {
     this.subscriptions = [
       term.onData((data) => {
+        // Queries in old output were answered when they were live; answering them again would
+        // type the answers into the shell.
+        if (this.replaying > 0) return;
         const id = this.runningId();
         if (id) this.api.write(id, data).catch(() => {});
       }),
@@ -91,10 +96,26 @@ export class SessionController {
     return !this.disposed && gen === this.generation;
   }
 
-  private handlers(gen: number): TerminalHandlers {
+  /** Writes output that is not live (a re-attach's replay, restored scrollback). */
+  writeReplayed(data: string | Uint8Array): void {
+    this.replaying += 1;
+    this.term.write(data);
+    // Written after the replayed data, so it runs once that has been parsed.
+    this.term.write('', () => {
+      this.replaying -= 1;
+    });
+  }
+
+  private handlers(gen: number, replay = false): TerminalHandlers {
+    // An attach's first output message is the replay of the session's kept output.
+    let replayNext = replay;
     return {
       onData: (bytes) => {
-        if (this.current(gen)) this.term.write(bytes);
+        if (!this.current(gen)) return;
+        if (replayNext) {
+          replayNext = false;
+          this.writeReplayed(bytes);
+        } else this.term.write(bytes);
       },
       onBlock: (event) => {
         if (this.current(gen)) this.events.onBlock(event);
@@ -151,7 +172,7 @@ export class SessionController {
     const gen = this.begin();
     let reply: AttachReply;
     try {
-      reply = await this.api.attach(id, this.term.cols, this.term.rows, this.handlers(gen));
+      reply = await this.api.attach(id, this.term.cols, this.term.rows, this.handlers(gen, true));
     } catch {
       if (this.current(gen)) this.pending = false;
       return false;
