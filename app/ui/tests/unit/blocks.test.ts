@@ -138,7 +138,12 @@ describe('selection', () => {
 
 describe('layout', () => {
   const frame = { top: 4, left: 8, width: 800, height: 240 };
-  const view = (viewportY: number, rows: number, cursorLine: number, ends: Record<number, number> = {}) => ({
+  const view = (
+    viewportY: number,
+    rows: number,
+    cursorLine: number,
+    ends: Record<number, number> = {},
+  ) => ({
     viewportY,
     rows,
     cols: 80,
@@ -180,7 +185,11 @@ describe('layout', () => {
       { command: 'no room', prompt: 8, output: 9, end: 10 },
       { command: 'scrolled', prompt: 30, output: 31, end: 40 },
     ]);
-    const l = layoutBlocks(m.blocks, view(0, 24, 20, { 0: 20, 3: 80, 4: 79, 5: 12, 8: 78 }), frame)!;
+    const l = layoutBlocks(
+      m.blocks,
+      view(0, 24, 20, { 0: 20, 3: 80, 4: 79, 5: 12, 8: 78 }),
+      frame,
+    )!;
     expect(l.cellWidth).toBe(10);
     expect(l.blocks.map((b) => b.barAt)).toEqual([
       { row: 0, column: 21 },

@@ -225,7 +225,13 @@ export function BlockOverlay(props: BlockOverlayProps) {
     terminal.focus();
   };
 
-  const bar = (b: MirroredBlock, row: number, column: number, sticky: boolean, l: OverlayLayout) => {
+  const bar = (
+    b: MirroredBlock,
+    row: number,
+    column: number,
+    sticky: boolean,
+    l: OverlayLayout,
+  ) => {
     const top = l.frame.top + row * l.cellHeight;
     const left = l.frame.left + column * l.cellWidth;
     const right =

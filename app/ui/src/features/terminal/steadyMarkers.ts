@@ -101,7 +101,12 @@ export class SteadyMarkers {
       const buf = term.buffer.active;
       if (buf.type !== 'normal') return false;
       const first = params[0];
-      const range = erasedLines(typeof first === 'number' ? first : 0, buf.baseY, buf.cursorY, term.rows);
+      const range = erasedLines(
+        typeof first === 'number' ? first : 0,
+        buf.baseY,
+        buf.cursorY,
+        term.rows,
+      );
       for (const m of this.live) {
         const line = m.line;
         m.erasedFrom = range && line >= range.from && line <= range.to ? line : null;
