@@ -78,21 +78,31 @@ async function keys(s, ...sequence) {
   await s.call("DELETE", "/actions");
 }
 
+// Long output pushes older blocks out of the buffer, so a new block is told by its key.
+const lastKey = (p) => p.blocks.at(-1)?.key ?? null;
+
 async function run(s, command, ms = 30000) {
-  const before = (await pane(s)).blocks.length;
+  const before = lastKey(await pane(s));
   await type(s, command + enter);
   return untilPane(
     s,
-    (p) => p.blocks.length > before && p.blocks.at(-1).state !== "running" && p.phase === "input",
+    (p) => lastKey(p) !== before && p.blocks.at(-1).state !== "running" && p.phase === "input",
     `the block of ${command}`,
     ms,
   );
 }
 
+// Output longer than the scrollback takes its own block out of the buffer with it: such a
+// command is done when its last line is shown and the shell waits again.
+async function runLong(s, command, lastLine) {
+  await type(s, command + enter);
+  await untilPane(s, (p) => p.phase === "input" && p.text.split("\n").includes(lastLine), `the end of ${command}`, 120000);
+}
+
 // Starts a full-screen program, waits for its screen, runs `during`, then leaves it with `quit`.
 // top draws on the normal screen, clearing it; the others take the alternate screen.
 async function fullScreen(s, command, quit, during = async () => {}) {
-  const before = (await pane(s)).blocks.length;
+  const before = lastKey(await pane(s));
   await type(s, command + enter);
   const shown = command === "top" ? (p) => /^Tasks:/m.test(p.text) : (p) => p.buffer === "alternate";
   await untilPane(s, shown, `${command}'s screen`);
@@ -100,7 +110,7 @@ async function fullScreen(s, command, quit, during = async () => {}) {
   await type(s, quit);
   return untilPane(
     s,
-    (p) => p.buffer === "normal" && p.phase === "input" && p.blocks.length > before && p.blocks.at(-1).state !== "running",
+    (p) => p.buffer === "normal" && p.phase === "input" && lastKey(p) !== before && p.blocks.at(-1).state !== "running",
     `back from ${command}`,
   );
 }
@@ -160,13 +170,13 @@ test("the terminal pane holds up under full-screen programs, long output, resize
     assert.ok(atBottom(v), `seq 101: view at ${v.viewportY}, bottom at ${v.baseY}`);
     assert.match(v.rowsText.join("\n"), /^101$/m);
 
-    await run(s, "seq 1000000", 120000);
+    await runLong(s, "seq 1000000", "1000000");
     v = await view(s);
     assert.ok(atBottom(v), `seq 1000000: view at ${v.viewportY}, bottom at ${v.baseY}`);
     assert.match(v.rowsText.join("\n"), /^1000000$/m);
     await screenshot(s, "pane-long-output.png");
 
-    await run(s, "cat big.txt", 120000);
+    await runLong(s, "cat big.txt", `00039999 ${"x".repeat(42)}`);
     v = await view(s);
     assert.ok(atBottom(v), `cat: view at ${v.viewportY}, bottom at ${v.baseY}`);
     assert.match(v.rowsText.join("\n"), /^00039999 x+$/m);
@@ -303,6 +313,7 @@ test("the terminal pane holds up under full-screen programs, long output, resize
     const meta = await s.run(`done([...document.querySelectorAll('${active} .block-bar')]
       .filter((b) => b.getAttribute('aria-label').includes('vim -u NONE'))
       .map((b) => b.querySelector('.block-bar__meta').textContent))`);
-    for (const text of meta) assert.match(text, /^\s*2(\.\d)? s/, text);
+    assert.ok(meta.length > 0);
+    for (const text of meta) assert.match(text.replace(/[\u2068\u2069]/g, ""), /^2(\.\d)? s · /, text);
   });
 });

@@ -190,6 +190,8 @@ export function TerminalView(props: TerminalViewProps) {
       },
       onBlock: (e) => mirror.coreEvent(e),
       onSession: (id) => mirror.reset(id),
+      onReplayStart: () => mirror.beginReplay(),
+      onReplayed: (events) => mirror.endReplay(events),
     });
     subs.push(
       registerPathLinks(term, {

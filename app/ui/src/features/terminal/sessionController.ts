@@ -38,6 +38,10 @@ export interface ControllerEvents {
   onBlock(event: BlockEvent): void;
   /** Called when a session starts running, before any later output of it is handled. */
   onSession(id: string): void;
+  /** A re-attach's replay is about to be written. */
+  onReplayStart?(): void;
+  /** The replay has been parsed; the block events the core sent with it, in order. */
+  onReplayed?(events: BlockEvent[]): void;
 }
 
 export const resizeDebounceMs = 16;
@@ -97,28 +101,40 @@ export class SessionController {
   }
 
   /** Writes output that is not live (a re-attach's replay, restored scrollback). */
-  writeReplayed(data: string | Uint8Array): void {
+  writeReplayed(data: string | Uint8Array, parsed?: () => void): void {
     this.replaying += 1;
     this.term.write(data);
     // Written after the replayed data, so it runs once that has been parsed.
     this.term.write('', () => {
       this.replaying -= 1;
+      parsed?.();
     });
   }
 
   private handlers(gen: number, replay = false): TerminalHandlers {
-    // An attach's first output message is the replay of the session's kept output.
+    // An attach's first output message is the replay of the session's kept output; the block
+    // events sent with it describe the blocks in it, so they wait until it has been parsed.
     let replayNext = replay;
+    let held: BlockEvent[] | null = replay ? [] : null;
     return {
       onData: (bytes) => {
         if (!this.current(gen)) return;
-        if (replayNext) {
-          replayNext = false;
-          this.writeReplayed(bytes);
-        } else this.term.write(bytes);
+        if (!replayNext) {
+          this.term.write(bytes);
+          return;
+        }
+        replayNext = false;
+        this.events.onReplayStart?.();
+        this.writeReplayed(bytes, () => {
+          const events = held ?? [];
+          held = null;
+          if (this.current(gen)) this.events.onReplayed?.(events);
+        });
       },
       onBlock: (event) => {
-        if (this.current(gen)) this.events.onBlock(event);
+        if (!this.current(gen)) return;
+        if (held) held.push(event);
+        else this.events.onBlock(event);
       },
       onExit: (code) => {
         if (!this.current(gen)) return;
