@@ -32,6 +32,7 @@ const viewState = `
     rows: t.rows,
     cols: t.cols,
     phase: h.mirror.phase,
+    prompts: h.mirror.prompts,
     screen: { left: screen.left, right: screen.right, top: screen.top, bottom: screen.bottom },
     cell: { width: screen.width / t.cols, height: screen.height / t.rows },
     bottomText: lineText(buf.viewportY + t.rows - 1) + '|' + lineText(buf.baseY + buf.cursorY),
@@ -78,41 +79,29 @@ async function keys(s, ...sequence) {
   await s.call("DELETE", "/actions");
 }
 
-// Long output pushes older blocks out of the buffer, so a new block is told by its key.
-const lastKey = (p) => p.blocks.at(-1)?.key ?? null;
-
+// A command is done once the shell has shown its next prompt. (Long output may push the
+// command's own block out of the buffer, so its block cannot tell.)
 async function run(s, command, ms = 30000) {
-  const before = lastKey(await pane(s));
+  const before = (await view(s)).prompts;
   await type(s, command + enter);
-  return untilPane(
-    s,
-    (p) => lastKey(p) !== before && p.blocks.at(-1).state !== "running" && p.phase === "input",
-    `the block of ${command}`,
-    ms,
-  );
-}
-
-// Output longer than the scrollback takes its own block out of the buffer with it: such a
-// command is done when its last line is shown and the shell waits again.
-async function runLong(s, command, lastLine) {
-  await type(s, command + enter);
-  await untilPane(s, (p) => p.phase === "input" && p.text.split("\n").includes(lastLine), `the end of ${command}`, 120000);
+  await untilView(s, (v) => v.prompts > before && v.phase === "input", `the end of ${command}`, ms);
+  return pane(s);
 }
 
 // Starts a full-screen program, waits for its screen, runs `during`, then leaves it with `quit`.
 // top draws on the normal screen, clearing it; the others take the alternate screen.
 async function fullScreen(s, command, quit, during = async () => {}) {
-  const before = lastKey(await pane(s));
+  const before = (await view(s)).prompts;
   await type(s, command + enter);
   const shown = command === "top" ? (p) => /^Tasks:/m.test(p.text) : (p) => p.buffer === "alternate";
   await untilPane(s, shown, `${command}'s screen`);
-  await during();
-  await type(s, quit);
-  return untilPane(
-    s,
-    (p) => p.buffer === "normal" && p.phase === "input" && lastKey(p) !== before && p.blocks.at(-1).state !== "running",
-    `back from ${command}`,
-  );
+  try {
+    await during();
+  } finally {
+    await type(s, quit);
+  }
+  await untilView(s, (v) => v.prompts > before && v.buffer === "normal" && v.phase === "input", `back from ${command}`);
+  return pane(s);
 }
 
 const clearComposer = (s) =>
@@ -142,14 +131,15 @@ test("the terminal pane holds up under full-screen programs, long output, resize
 
   await t.test("no block overlay over a full-screen program, and its blocks stay in the mirror", async () => {
     await untilView(s, (v) => v.bars.length > 0, "the bars of finished blocks");
+    let over = null;
     const vim = await fullScreen(s, "vim -u NONE README.md", ":q" + enter, async () => {
-      const shown = await untilView(s, (v) => v.buffer === "alternate" && v.rowsText.some((r) => r.includes("readme line 1")), "vim's screen");
+      await untilView(s, (v) => v.buffer === "alternate" && v.rowsText.some((r) => r.includes("readme line 1")), "vim's screen");
       await new Promise((r) => setTimeout(r, 300));
-      const over = await view(s);
+      over = await view(s);
       await screenshot(s, "pane-fullscreen.png");
-      assert.deepEqual(over.overlay, [], `overlay over vim: ${JSON.stringify(over.overlay)}`);
-      assert.ok(shown.blocks.some((b) => b.command === "echo one"));
     });
+    assert.deepEqual(over.overlay, [], `overlay over vim: ${JSON.stringify(over.overlay)}`);
+    assert.ok(over.blocks.some((b) => b.command === "echo one"));
     const top = await fullScreen(s, "top", "q");
     const commands = top.blocks.map((b) => b.command);
     for (const c of ["echo one", "vim -u NONE README.md", "top"]) assert.ok(commands.includes(c), `${c} in ${commands}`);
@@ -163,36 +153,40 @@ test("the terminal pane holds up under full-screen programs, long output, resize
   await t.test("the view follows output through resizes, trims and keys the composer takes", async () => {
     await run(s, "seq 100");
     const rect = await s.call("GET", "/window/rect");
-    await s.call("POST", "/window/rect", { width: rect.width + 200, height: rect.height + 200 });
-    const taller = await untilView(s, (v) => v.rows > 0, "the pane after the resize");
-    await run(s, "seq 101");
-    let v = await untilView(s, (x) => x.rows >= taller.rows, "the view after seq 101");
-    assert.ok(atBottom(v), `seq 101: view at ${v.viewportY}, bottom at ${v.baseY}`);
-    assert.match(v.rowsText.join("\n"), /^101$/m);
+    let taller = null;
+    try {
+      await s.call("POST", "/window/rect", { width: rect.width + 200, height: rect.height + 200 });
+      taller = await untilView(s, (v) => v.rows > 0, "the pane after the resize");
+      await run(s, "seq 101");
+      let v = await untilView(s, (x) => x.rows >= taller.rows, "the view after seq 101");
+      assert.ok(atBottom(v), `seq 101: view at ${v.viewportY}, bottom at ${v.baseY}`);
+      assert.match(v.rowsText.join("\n"), /^101$/m);
 
-    await runLong(s, "seq 1000000", "1000000");
-    v = await view(s);
-    assert.ok(atBottom(v), `seq 1000000: view at ${v.viewportY}, bottom at ${v.baseY}`);
-    assert.match(v.rowsText.join("\n"), /^1000000$/m);
-    await screenshot(s, "pane-long-output.png");
+      await run(s, "seq 1000000", 120000);
+      v = await view(s);
+      assert.ok(atBottom(v), `seq 1000000: view at ${v.viewportY}, bottom at ${v.baseY}`);
+      assert.match(v.rowsText.join("\n"), /^1000000$/m);
+      await screenshot(s, "pane-long-output.png");
 
-    await runLong(s, "cat big.txt", `00039999 ${"x".repeat(42)}`);
-    v = await view(s);
-    assert.ok(atBottom(v), `cat: view at ${v.viewportY}, bottom at ${v.baseY}`);
-    assert.match(v.rowsText.join("\n"), /^00039999 x+$/m);
+      await run(s, "cat big.txt", 120000);
+      v = await view(s);
+      assert.ok(atBottom(v), `cat: view at ${v.viewportY}, bottom at ${v.baseY}`);
+      assert.match(v.rowsText.join("\n"), /^00039999 x+$/m);
 
-    // Scrolled up on purpose, the view stays; a key the composer takes brings it down again.
-    await s.run(`document.querySelector('${active} .term__host').quorvanePane.terminal.scrollLines(-50); done(true)`);
-    await new Promise((r) => setTimeout(r, 300));
-    v = await view(s);
-    assert.equal(v.baseY - v.viewportY, 50);
-    await type(s, "x");
-    v = await untilView(s, atBottom, "the view back at the prompt after a key");
-    await clearComposer(s);
-    await s.call("POST", "/window/rect", rect);
+      // Scrolled up on purpose, the view stays; a key the composer takes brings it down again.
+      await s.run(`document.querySelector('${active} .term__host').quorvanePane.terminal.scrollLines(-50); done(true)`);
+      await new Promise((r) => setTimeout(r, 300));
+      v = await view(s);
+      assert.equal(v.baseY - v.viewportY, 50);
+      await type(s, "x");
+      v = await untilView(s, atBottom, "the view back at the prompt after a key");
+    } finally {
+      await clearComposer(s);
+      await s.call("POST", "/window/rect", rect);
+    }
     await untilView(s, (x) => x.rows < taller.rows, "the pane at its old size");
     await run(s, "seq 3");
-    v = await view(s);
+    const v = await view(s);
     assert.ok(atBottom(v), `after the window shrank: view at ${v.viewportY}, bottom at ${v.baseY}`);
   });
 
@@ -220,7 +214,13 @@ test("the terminal pane holds up under full-screen programs, long output, resize
     await clearComposer(s);
   });
 
-  await t.test("closing a dialog gives the focus back, and only one modal shows at a time", async () => {
+  await t.test("closing a dialog gives the focus back, and only one modal shows at a time", async (t) => {
+    // Whatever fails, no dialog and no sleep is left for the steps after this one.
+    t.after(async () => {
+      await s.run("for (const b of document.querySelectorAll('.close-confirm__actions .btn:not(.btn--danger)')) b.click(); done(true)");
+      if ((await view(s)).phase === "running") await type(s, "\uE009c\uE000");
+      await untilView(s, (v) => v.phase === "input", "the shell at its prompt");
+    });
     await type(s, "sleep 300" + enter);
     await untilPane(s, (p) => p.phase === "running", "sleep running");
     await s.run(`document.querySelector('${active} .xterm-helper-textarea').focus(); done(true)`);
@@ -249,7 +249,16 @@ test("the terminal pane holds up under full-screen programs, long output, resize
     await untilPane(s, (p) => p.phase === "input", "the second sleep interrupted");
   });
 
-  await t.test("bars in narrow panes never cover the command and follow every resize", async () => {
+  await t.test("bars in narrow panes never cover the command and follow every resize", async (t) => {
+    const rect = await s.call("GET", "/window/rect");
+    t.after(async () => {
+      await s.call("POST", "/window/rect", rect);
+      while ((await s.run("done(document.querySelectorAll('.panes:not([hidden]) .pane[data-pane-id]').length)")) > 1) {
+        await press(s, "Ctrl+Shift+W");
+        await new Promise((r) => setTimeout(r, 300));
+      }
+      await untilPane(s, (p) => p.session === session, "the first pane again");
+    });
     const check = (v, what) => {
       const rows = v.bars.filter((b) => !b.sticky);
       assert.ok(rows.length > 0, `${what}: no bars`);
@@ -271,7 +280,6 @@ test("the terminal pane holds up under full-screen programs, long output, resize
     let v = await untilView(s, (x) => x.bars.filter((b) => !b.sticky).length >= 2, "bars in the narrow pane");
     check(v, "narrow pane");
     await screenshot(s, "pane-narrow-bars.png");
-    const rect = await s.call("GET", "/window/rect");
     await s.call("POST", "/window/rect", { width: rect.width - 300, height: rect.height });
     v = await untilView(s, (x) => x.bars.length > 0 && x.screen.right < v.screen.right - 50, "the narrower pane");
     await new Promise((r) => setTimeout(r, 300));
@@ -281,33 +289,33 @@ test("the terminal pane holds up under full-screen programs, long output, resize
     await new Promise((r) => setTimeout(r, 300));
     check(await view(s), "after the window grew");
     await screenshot(s, "pane-narrow-bars-resized.png");
-    // Back to the first pane for what follows.
-    for (let i = 0; i < 2; i++) {
-      await press(s, "Ctrl+Shift+W");
-      await new Promise((r) => setTimeout(r, 300));
-    }
-    await untilPane(s, (p) => p.session === session, "the first pane again");
   });
 
-  await t.test("after a reload the shell's input line is clean and durations are the stored ones", async () => {
+  let stored = null;
+  await t.test("after a reload the shell's input line holds nothing the terminal answered", async () => {
     await fullScreen(s, "vim -u NONE", ":q" + enter, () => new Promise((r) => setTimeout(r, 2000)));
     await fullScreen(s, "top", "q");
     await fullScreen(s, "less README.md", "q");
-    const stored = sessionBlocks(dataDir, session).find((b) => b.command === "vim -u NONE");
+    // The kept output also asks for the cursor position and the terminal's identity; the live
+    // answers are read away here.
+    await run(s, "printf '\\e[6n\\e[>c'; read -rs -t 5 -d c");
+    stored = sessionBlocks(dataDir, session).find((b) => b.command === "vim -u NONE");
     assert.ok(stored.finishedAt - stored.startedAt >= 2000, JSON.stringify(stored));
 
     await press(s, "Ctrl+Shift+R");
-    const back = await untilPane(s, (p) => p.status === "running" && p.session === session && p.phase === "input", "the re-attached pane", 60000);
-    assert.ok(back.blocks.some((b) => b.command === "vim -u NONE"));
-    // Whatever the terminal answered to the replayed queries must not have reached the shell.
+    await untilPane(s, (p) => p.status === "running" && p.session === session && p.phase === "input", "the re-attached pane", 60000);
+    // What the terminal answered to the replayed queries would reach the shell meanwhile.
     await new Promise((r) => setTimeout(r, 1000));
     const ok = await run(s, "echo ok");
-    assert.equal(ok.blocks.at(-1).exitCode, 0, ok.text.split("\n").slice(-4).join("\n"));
+    assert.match(ok.text, /^ok$/m);
     const last = sessionBlocks(dataDir, session).at(-1);
     assert.deepEqual({ command: last.command, exitCode: last.exitCode }, { command: "echo ok", exitCode: "0" });
+  });
 
+  await t.test("after the reload a block's duration is its stored one", async () => {
     const v = await view(s);
     const vim = v.blocks.find((b) => b.command === "vim -u NONE");
+    assert.ok(vim, JSON.stringify(v.blocks.map((b) => b.command)));
     assert.deepEqual({ startedAt: vim.startedAt, finishedAt: vim.finishedAt },
       { startedAt: stored.startedAt, finishedAt: stored.finishedAt });
     const meta = await s.run(`done([...document.querySelectorAll('${active} .block-bar')]
