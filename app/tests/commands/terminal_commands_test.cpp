@@ -308,7 +308,8 @@ TEST(TerminalAttach, SendsTheStoredBlocksBehindTheReplayBeforeTheRunningOne)
         "printf '" + block + block + "' one 0 two 3; printf '\\033]133;A\\007\\033]133;B\\007\\033]633;E;three\\007\\033]133;C\\007'; read x" } } });
     ASSERT_TRUE(app.page->wait([&] {
         auto replay = app.reattach->find(info["id"]);
-        return replay->lock()->running_block.has_value();
+        auto guard = replay->lock();
+        return guard->running_block && guard->running_block->seq == 3;
     }));
 
     commands::terminal_commands::on_page_load(*app.states);
