@@ -225,7 +225,8 @@ test("the terminal pane holds up under full-screen programs, long output, resize
     await untilPane(s, (p) => p.phase === "running", "sleep running");
     await s.run(`document.querySelector('${active} .xterm-helper-textarea').focus(); done(true)`);
     await press(s, "Ctrl+Shift+W");
-    await waitFor(() => s.run("done(!!document.querySelector('.close-confirm'))"), 5000, "the close question");
+    // The question listens for Escape from the moment it has put the focus on its Cancel button.
+    await waitFor(() => s.run("done(!!document.activeElement?.closest('.close-confirm'))"), 5000, "the close question");
     await keys(s, escape);
     await waitFor(() => s.run("done(!document.querySelector('.close-confirm'))"), 5000, "the question cancelled");
     const focused = await s.run(`done(document.activeElement === document.querySelector('${active} .xterm-helper-textarea'))`);
@@ -237,7 +238,7 @@ test("the terminal pane holds up under full-screen programs, long output, resize
     await type(s, "sleep 300" + enter);
     await untilPane(s, (p) => p.phase === "running", "sleep running again");
     await press(s, "Ctrl+Comma");
-    await waitFor(() => s.run("done(!!document.querySelector('.settings-sheet'))"), 5000, "the settings sheet");
+    await waitFor(() => s.run("done(!!document.activeElement?.closest('.settings-sheet'))"), 5000, "the settings sheet");
     await press(s, "Ctrl+Shift+W");
     await new Promise((r) => setTimeout(r, 300));
     const modals = await s.run("done(document.querySelectorAll('[aria-modal=\"true\"]').length)");
