@@ -4,6 +4,7 @@
 #include "app/json_helpers.h"
 #include "core/audit/chain.h"
 #include "core/ids.h"
+#include "core/store/blocks.h"
 #include "core/store/sessions.h"
 #include "core/unicode.h"
 #include "session/blocks/recorder.h"
@@ -22,6 +23,8 @@ using session::EnvPairs;
 
 // 50 MiB: the block output cap when the setting gives none.
 constexpr std::uint64_t default_block_output_cap = 52'428'800;
+// As many as the page's mirror keeps.
+constexpr std::int64_t replayed_blocks_limit = 2000;
 
 struct SpawnRequest {
     std::optional<std::string> shell;
@@ -179,8 +182,8 @@ ipc::Reply spawn_session(const std::shared_ptr<app::AppState>& state, session::S
     return ipc::Reply::json(session_info_json(*spawned));
 }
 
-ipc::Reply attach_session(session::SessionRegistry& terminals, ReattachRegistry& reattach, const std::string& id,
-    std::uint16_t cols, std::uint16_t rows, session::SessionChannels channels)
+ipc::Reply attach_session(session::SessionRegistry& terminals, ReattachRegistry& reattach, app::AppState& state,
+    const std::string& id, std::uint16_t cols, std::uint16_t rows, session::SessionChannels channels)
 {
     auto found = terminals.find(id);
     if (!found)
@@ -190,12 +193,23 @@ ipc::Reply attach_session(session::SessionRegistry& terminals, ReattachRegistry&
     if (!replay)
         return session_failure(session::SessionError::not_found(id));
     const std::uint64_t generation = reattach.generation();
+    // The stored blocks behind the replayed marks, so the page knows their ids and times; read
+    // before the replay's lock, which is never held with the database's.
+    std::vector<store::blocks::Block> ended;
+    {
+        auto db = state.lock_db();
+        ended = store::blocks::ended_of_session(*db, id, replayed_blocks_limit).value_or(std::vector<store::blocks::Block>());
+    }
 
     session::ShellExit exit;
     {
         auto guard = replay->lock();
         const auto bytes = session::replay_bytes(*guard);
         (void)channels.on_data->send_bytes(bytes);
+        for (auto& block : ended) {
+            const auto seq = static_cast<std::uint64_t>(block.seq);
+            (void)channels.on_block->send_json(store::blocks::BlockEvent::finished(seq, std::move(block)).to_json());
+        }
         if (guard->last_cwd)
             (void)channels.on_block->send_json(guard->last_cwd->to_json());
         if (guard->running_block)
@@ -364,13 +378,14 @@ void register_commands(ipc::Dispatcher& dispatcher)
         return ipc::Reply::json(reattach->begin());
     });
     (void)dispatcher.add_sync("terminal_attach", [](ipc::Call& call) -> ipc::Reply {
+        auto state = QV_ARG(ipc::state<app::AppState>(call, "state"));
         auto terminals = QV_ARG(ipc::state<session::SessionRegistry>(call, "terminals"));
         auto reattach = QV_ARG(ipc::state<ReattachRegistry>(call, "reattach"));
         auto id = QV_ARG(ipc::arg<std::string>(call, "id"));
         auto cols = QV_ARG(ipc::arg<std::uint16_t>(call, "cols"));
         auto rows = QV_ARG(ipc::arg<std::uint16_t>(call, "rows"));
         auto channels = QV_ARG(channels_arg(call));
-        return attach_session(*terminals, *reattach, id, cols, rows, std::move(channels));
+        return attach_session(*terminals, *reattach, *state, id, cols, rows, std::move(channels));
     });
     (void)dispatcher.add_sync("terminal_reap", [](ipc::Call& call) -> ipc::Reply {
         auto reattach = QV_ARG(ipc::state<ReattachRegistry>(call, "reattach"));

@@ -306,6 +306,15 @@ bool shown_on_this_platform(Predefined kind)
     }
 }
 
+std::optional<std::string> standard_accelerator(Predefined kind)
+{
+    switch (kind) {
+    case Predefined::copy: return "Ctrl+Shift+C";
+    case Predefined::paste: return "Ctrl+Shift+V";
+    default: return std::nullopt;
+    }
+}
+
 // MenuBook --------------------------------------------------------------------------------
 
 std::expected<json, std::string> MenuBook::call(std::string_view name, const json& args)
@@ -420,6 +429,7 @@ std::shared_ptr<MenuNode> MenuBook::default_menu() const
         n->kind = MenuKind::predefined;
         n->predefined = kind;
         n->text = std::string(default_text(kind));
+        n->accelerator = standard_accelerator(kind);
         if (kind == Predefined::about)
             n->about_name = "Quorvane";
         return n;
@@ -487,6 +497,7 @@ MenuBook::Answer MenuBook::create(const json& args)
         if (!predefined)
             return std::unexpected(o.refusal("item", fmt::format("unknown item \"{}\"", item)));
         node->predefined = *predefined;
+        node->accelerator = standard_accelerator(*predefined);
         if (node->text.empty())
             node->text = std::string(default_text(*predefined));
         node->about_name = QV_ARG(o.optional<std::string>("name")).value_or("Quorvane");

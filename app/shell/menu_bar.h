@@ -62,6 +62,10 @@ enum class Predefined : std::uint8_t {
 // "CloseWindow", "Quit", "Services", "Hide", "HideOthers", "ShowAll", "BringAllToFront".
 std::optional<Predefined> parse_predefined(std::string_view name);
 bool shown_on_this_platform(Predefined kind);
+// The shortcut a standard item carries here: a terminal's own, Ctrl+Shift+C for Copy and
+// Ctrl+Shift+V for Paste, since Ctrl+C and Ctrl+V belong to the program in the terminal. None
+// for the other items.
+std::optional<std::string> standard_accelerator(Predefined kind);
 
 enum class MenuKind : std::uint8_t { menu, submenu, item, check, predefined };
 

@@ -169,7 +169,7 @@ void MenuBar::apply(const MenuNode& node, Shown& shown)
         gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(w), node.checked);
         m_applying = false;
     }
-    if (node.kind != MenuKind::item && node.kind != MenuKind::check)
+    if (node.kind == MenuKind::menu || node.kind == MenuKind::submenu)
         return;
     std::optional<Accelerator> wanted;
     if (node.accelerator)

@@ -137,6 +137,21 @@ Result<std::optional<Block>> get(sqlite::Connection& connection, std::string_vie
     return std::optional<Block>(QV_TRY(block_from_row(select)));
 }
 
+Result<std::vector<Block>> ended_of_session(sqlite::Connection& connection, std::string_view session_id,
+    std::int64_t limit)
+{
+    auto select = QV_TRY(connection.prepare(fmt::format(
+        "SELECT {} FROM blocks WHERE session_id = ?1 AND state != 'running' AND status != 'deleted' "
+        "ORDER BY seq DESC LIMIT ?2",
+        block_columns)));
+    QV_TRY(select.bind_all(session_id, limit));
+    std::vector<Block> out;
+    while (QV_TRY(select.step()))
+        out.push_back(QV_TRY(block_from_row(select)));
+    std::reverse(out.begin(), out.end());
+    return out;
+}
+
 Result<std::int64_t> interrupt_running(sqlite::Connection& connection)
 {
     auto update = QV_TRY(connection.prepare(

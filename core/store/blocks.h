@@ -86,6 +86,11 @@ enum class Deleted : std::uint8_t { exclude, include };
 // The block with this id, or none. `Deleted::exclude` hides soft-deleted blocks.
 Result<std::optional<Block>> get(sqlite::Connection& connection, std::string_view id, Deleted deleted);
 
+// The last `limit` ended (finished or interrupted) blocks of a session that are not deleted,
+// oldest first.
+Result<std::vector<Block>> ended_of_session(sqlite::Connection& connection, std::string_view session_id,
+    std::int64_t limit);
+
 // A row of the eighteen Block columns in table order. An unknown state or status text is a
 // Database error "bad state" / "bad status"; a column of the wrong type is a Database error.
 Result<Block> block_from_row(const sqlite::Statement& row);

@@ -298,6 +298,32 @@ TEST(TerminalSpawn, IntegrationSettingOffWritesNoScripts)
     EXPECT_FALSE(std::filesystem::exists(app.data_dir() / "shell-integration"));
 }
 
+TEST(TerminalAttach, SendsTheStoredBlocksBehindTheReplayBeforeTheRunningOne)
+{
+    TestApp app;
+    app.ok("terminal_begin", {});
+    Pane first(1);
+    const std::string block = "\\033]133;A\\007\\033]133;B\\007\\033]633;E;%s\\007\\033]133;C\\007out\\033]133;D;%s\\007";
+    auto info = spawn(app, first, { { "shell", "/bin/sh" }, { "args", { "-c",
+        "printf '" + block + block + "' one 0 two 3; printf '\\033]133;A\\007\\033]133;B\\007\\033]633;E;three\\007\\033]133;C\\007'; read x" } } });
+    ASSERT_TRUE(app.page->wait([&] {
+        auto replay = app.reattach->find(info["id"]);
+        auto guard = replay->lock();
+        return guard->running_block && guard->running_block->seq == 3;
+    }));
+
+    commands::terminal_commands::on_page_load(*app.states);
+    app.ok("terminal_begin", {});
+    Pane again(2);
+    app.ok("terminal_attach", again.args({ { "id", info["id"] }, { "cols", 80 }, { "rows", 24 } }));
+    std::vector<std::string> sent;
+    for (const auto& event : app.page->json(again.block))
+        sent.push_back(fmt::format("{} {} {} {}", event["kind"].get<std::string>(), event.value("seq", 0),
+            event.contains("block") ? event["block"]["command"].get<std::string>() : "",
+            event.contains("block") ? event["block"]["exitCode"].dump() : ""));
+    EXPECT_EQ(sent, (std::vector<std::string> { "finished 1 one 0", "finished 2 two 3", "started 3 three null" }));
+}
+
 TEST(TerminalAttach, AnEndedSessionReplaysAndReportsItsExit)
 {
     TestApp app;

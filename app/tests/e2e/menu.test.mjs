@@ -52,9 +52,10 @@ test("the menu bar shows the page's menus; picking Split pane right splits; acce
   const split = findItem(bar, "pane.splitRight");
   assert.equal(split.label, "Split pane right");
   assert.equal(split.accelerator, "Ctrl+Shift+D");
-  // Editing items act on the page but take no accelerator; macOS-only items are left out.
+  // Editing items act on the page; only Copy and Paste take a terminal's keys, since Ctrl+Z,
+  // Ctrl+X and Ctrl+A belong to the program in the pane. macOS-only items are left out.
   assert.deepEqual(edit.entries.map((e) => (e.separator ? "-" : [e.label, e.accelerator ?? null])), [
-    ["Undo", null], ["Redo", null], "-", ["Cut", null], ["Copy", null], ["Paste", null],
+    ["Undo", null], ["Redo", null], "-", ["Cut", null], ["Copy", "Ctrl+Shift+C"], ["Paste", "Ctrl+Shift+V"],
     ["Select All", null], "-", ["Find in pane", "Ctrl+Shift+F"],
   ]);
   const labels = JSON.stringify(bar);

@@ -163,3 +163,77 @@ describe('BlockMirror', () => {
     expect(m.blocks[0].seq).toBe(7);
   });
 });
+
+describe('replay after a re-attach', () => {
+  const run = (feed: ReturnType<typeof mirror>['feed'], command: string, finish = true) => {
+    feed(133, 'A');
+    feed(133, 'B');
+    feed(633, `E;${command}`);
+    feed(133, 'C');
+    if (finish) feed(133, 'D;0');
+  };
+  const stored = (seq: number, command: string, state: Block['state'] = 'finished') => ({
+    kind: state === 'running' ? ('started' as const) : ('finished' as const),
+    seq,
+    block: coreBlock({
+      id: `b${seq}`,
+      seq,
+      command,
+      state,
+      startedAt: `2026-01-01T00:00:0${seq}.000Z`,
+      finishedAt: state === 'running' ? null : `2026-01-01T00:00:0${seq}.500Z`,
+      exitCode: state === 'running' ? null : 0,
+    }),
+  });
+
+  test('replayed blocks take the stored seq, id and times; live events then find them', () => {
+    const { m, feed } = mirror();
+    m.reset('s');
+    m.beginReplay();
+    // The kept output lost the first two blocks; the last one still runs.
+    run(feed, 'make');
+    run(feed, 'vim');
+    run(feed, 'sleep 9', false);
+    m.endReplay([
+      stored(1, 'ls'),
+      stored(2, 'cd /src'),
+      stored(3, 'make'),
+      stored(4, 'vim'),
+      { kind: 'cwd', path: '/src' },
+      stored(5, 'sleep 9', 'running'),
+    ]);
+    expect(
+      m.blocks.map((b) => [b.key, b.blockId, b.finishedAt && b.finishedAt - b.startedAt]),
+    ).toEqual([
+      ['s:3', 'b3', 500],
+      ['s:4', 'b4', 500],
+      ['s:5', 'b5', null],
+    ]);
+    expect(m.cwd).toBe('/src');
+    feed(133, 'D;0');
+    m.coreEvent(stored(5, 'sleep 9'));
+    run(feed, 'echo ok');
+    m.coreEvent({ ...stored(6, 'echo ok', 'running') });
+    expect(m.blocks.map((b) => [b.key, b.blockId])).toEqual([
+      ['s:3', 'b3'],
+      ['s:4', 'b4'],
+      ['s:5', 'b5'],
+      ['s:6', 'b6'],
+    ]);
+  });
+
+  test('a block recorded while the replay was made shifts the match by the commands', () => {
+    const { m, feed } = mirror();
+    m.reset('s');
+    m.beginReplay();
+    run(feed, 'make');
+    run(feed, 'vim');
+    // The core's list was read before "vim" ended: it lacks the last replayed block.
+    m.endReplay([stored(1, 'ls'), stored(2, 'make')]);
+    expect(m.blocks.map((b) => [b.key, b.blockId])).toEqual([
+      ['s:2', 'b2'],
+      ['s:3', null],
+    ]);
+    expect(m.seq).toBe(3);
+  });
+});

@@ -138,6 +138,18 @@ describe('selection', () => {
 
 describe('layout', () => {
   const frame = { top: 4, left: 8, width: 800, height: 240 };
+  const view = (
+    viewportY: number,
+    rows: number,
+    cursorLine: number,
+    ends: Record<number, number> = {},
+  ) => ({
+    viewportY,
+    rows,
+    cols: 80,
+    cursorLine,
+    textEnd: (line: number) => ends[line] ?? 0,
+  });
   test('rows are relative to the view; a block with its prompt above it is sticky', () => {
     const m = mirrorOf([
       { command: 'old', prompt: 0, output: 1, end: 3 },
@@ -145,7 +157,7 @@ describe('layout', () => {
       { command: 'last', prompt: 80, output: 81, end: 83 },
       { command: 'below', prompt: 200, output: 201, end: 202 },
     ]);
-    const l = layoutBlocks(m.blocks, { viewportY: 60, rows: 24, cursorLine: 84 }, frame)!;
+    const l = layoutBlocks(m.blocks, view(60, 24, 84), frame)!;
     expect(l.cellHeight).toBe(10);
     expect(l.blocks.map((b) => [b.key, b.topRow, b.bottomRow, b.sticky])).toEqual([
       ['s:2', -55, 19, true],
@@ -159,18 +171,41 @@ describe('layout', () => {
       { command: 'ends', prompt: 0, output: 2, end: 11 },
       { command: 'runs', prompt: 12, output: 13, end: null },
     ]);
-    const l = layoutBlocks(m.blocks, { viewportY: 10, rows: 24, cursorLine: 30 }, frame)!;
+    const l = layoutBlocks(m.blocks, view(10, 24, 30), frame)!;
     expect(l.blocks.map((b) => [b.topRow, b.bottomRow, b.sticky])).toEqual([
       [-10, 0, false],
       [2, 20, false],
     ]);
   });
 
+  test('the bar sits beside the command, on the first of its lines with room', () => {
+    const m = mirrorOf([
+      { command: 'short', prompt: 0, output: 1, end: 2 },
+      { command: 'wrapped', prompt: 3, output: 6, end: 7 },
+      { command: 'no room', prompt: 8, output: 9, end: 10 },
+      { command: 'scrolled', prompt: 30, output: 31, end: 40 },
+    ]);
+    const l = layoutBlocks(
+      m.blocks,
+      view(0, 24, 20, { 0: 20, 3: 80, 4: 79, 5: 12, 8: 78 }),
+      frame,
+    )!;
+    expect(l.cellWidth).toBe(10);
+    expect(l.blocks.map((b) => b.barAt)).toEqual([
+      { row: 0, column: 21 },
+      { row: 5, column: 13 },
+      null,
+    ]);
+    // A prompt above the view has no bar of its own (the sticky one stands in).
+    const below = layoutBlocks(m.blocks, view(32, 5, 45), frame)!;
+    expect(below.blocks.map((b) => [b.key, b.barAt])).toEqual([['s:4', null]]);
+  });
+
   test('nothing is laid out without rows or screen height', () => {
     const m = mirrorOf([{ command: 'x', prompt: 0, output: 1, end: 2 }]);
-    expect(layoutBlocks(m.blocks, { viewportY: 0, rows: 0, cursorLine: 0 }, frame)).toBeNull();
+    expect(layoutBlocks(m.blocks, view(0, 0, 0), frame)).toBeNull();
     const flat = { ...frame, height: 0 };
-    expect(layoutBlocks(m.blocks, { viewportY: 0, rows: 24, cursorLine: 0 }, flat)).toBeNull();
+    expect(layoutBlocks(m.blocks, view(0, 24, 0), flat)).toBeNull();
   });
 });
 

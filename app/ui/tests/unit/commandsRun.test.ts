@@ -245,6 +245,28 @@ describe('dispatcher', () => {
     expect(ws().tabs).toHaveLength(1);
   });
 
+  test('one modal at a time: keys wait behind the settings sheet, nothing runs behind a question', () => {
+    const { dispatch, advance, ws, app } = withClock();
+    dispatch('tab.new', 'key');
+    app.getState().setSettingsOpen(true);
+    advance(500);
+    expect(dispatch('pane.close', 'key')).toBe(false);
+    expect(ws().tabs).toHaveLength(1);
+    expect(app.getState().settingsOpen).toBe(true);
+    // A pick in the menu puts the sheet away first.
+    advance(500);
+    expect(dispatch('tab.new', 'menu')).toBe(true);
+    expect(app.getState().settingsOpen).toBe(false);
+    ws().setPaneActivity(ws().tabs[0].activePane, { running: 'sleep 300' });
+    ws().requestClose('tab', ws().tabs[0].id, true);
+    expect(ws().closeRequest).not.toBeNull();
+    for (const source of ['key', 'menu'] as const) {
+      advance(500);
+      expect(dispatch('settings.open', source)).toBe(false);
+    }
+    expect(app.getState().settingsOpen).toBe(false);
+  });
+
   test('a covered window runs nothing', () => {
     const { dispatch, ws, advance } = withClock('ltr', true);
     expect(dispatch('tab.new', 'key')).toBe(false);

@@ -30,11 +30,17 @@ function deferred<T>() {
 /** A terminal and a core whose spawn and attach answer when the test says so. */
 function setup(launch = {}) {
   const written: (string | Uint8Array)[] = [];
+  const parsed: (() => void)[] = [];
+  const parse = () => parsed.splice(0).forEach((f) => f());
   const listeners = { data: [] as ((d: string) => void)[], resize: [] as (() => void)[] };
   const term = {
     cols: 80,
     rows: 24,
-    write: (d: string | Uint8Array) => void written.push(d),
+    // Like the terminal, parses later: a write's callback runs when `parse` is called.
+    write: (d: string | Uint8Array, callback?: () => void) => {
+      written.push(d);
+      if (callback) parsed.push(callback);
+    },
     onData: (l: (d: string) => void) => {
       listeners.data.push(l);
       return { dispose: () => (listeners.data = listeners.data.filter((x) => x !== l)) };
@@ -70,12 +76,27 @@ function setup(launch = {}) {
   };
   const statuses: SessionStatus['kind'][] = [];
   const sessions: string[] = [];
+  const blocks: string[] = [];
   const controller = new SessionController(term, api as unknown as TerminalClient, launch, {
     onStatus: (s) => statuses.push(s.kind),
-    onBlock: () => {},
+    onBlock: (e) => blocks.push(`live:${e.kind}`),
     onSession: (id) => sessions.push(id),
+    onReplayStart: () => blocks.push('replay'),
+    onReplayed: (events) => blocks.push(`replayed:${events.map((e) => e.kind).join(',')}`),
   });
-  return { controller, api, spawns, attaches, statuses, sessions, written, listeners, term };
+  return {
+    controller,
+    api,
+    spawns,
+    attaches,
+    statuses,
+    sessions,
+    written,
+    listeners,
+    term,
+    parse,
+    blocks,
+  };
 }
 
 describe('SessionController', () => {
@@ -155,5 +176,27 @@ describe('SessionController', () => {
     gone.attaches[0].answer.reject({ code: 'session-not-found', message: 'no session c' });
     expect(await failed).toBe(false);
     expect(gone.statuses).toEqual([]);
+  });
+
+  test('what the terminal answers to a replay never reaches the shell; live answers do', async () => {
+    const s = setup();
+    const ok = s.controller.attach('a');
+    s.attaches[0].answer.resolve({ session: info('a'), exited: false, code: null });
+    await ok;
+    const h = s.attaches[0].handlers;
+    const cwd = { kind: 'cwd' as const, path: '/tmp' };
+    h.onData(new TextEncoder().encode('\x1b[c\x1b[6n'));
+    h.onBlock?.(cwd);
+    // The terminal parses the replay and answers its queries; then live output follows.
+    s.listeners.data.forEach((l) => l('\x1b[?1;2c\x1b[24;1R'));
+    expect(s.blocks).toEqual(['replay']);
+    s.parse();
+    expect(s.blocks).toEqual(['replay', 'replayed:cwd']);
+    h.onData(new TextEncoder().encode('\x1b[6n'));
+    h.onBlock?.(cwd);
+    s.listeners.data.forEach((l) => l('\x1b[24;1R'));
+    expect(s.blocks.at(-1)).toBe('live:cwd');
+    expect(s.api.write).toHaveBeenCalledTimes(1);
+    expect(s.api.write).toHaveBeenCalledWith('a', '\x1b[24;1R');
   });
 });

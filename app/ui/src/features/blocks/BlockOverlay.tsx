@@ -44,6 +44,16 @@ export interface BlockOverlayProps {
 
 const cursorLine = (term: Terminal) => term.buffer.active.baseY + term.buffer.active.cursorY;
 
+function textEnd(term: Terminal, line: number): number {
+  const l = term.buffer.active.getLine(line);
+  if (!l) return 0;
+  for (let x = Math.min(l.length, term.cols) - 1; x >= 0; x--) {
+    const chars = l.getCell(x)?.getChars() ?? '';
+    if (chars.trim() !== '') return x + 1;
+  }
+  return 0;
+}
+
 const sameLayout = (a: OverlayLayout | null, b: OverlayLayout | null) =>
   JSON.stringify(a) === JSON.stringify(b);
 
@@ -99,12 +109,25 @@ export function BlockOverlay(props: BlockOverlayProps) {
       const parent = root.current?.parentElement;
       const screen = terminal.element?.querySelector('.xterm-screen');
       if (!parent || !screen) return;
-      const outer = parent.getBoundingClientRect();
+      // Positions inside the parent start at its padding box, inside its border.
+      const box = parent.getBoundingClientRect();
+      const outer = { top: box.top + parent.clientTop, left: box.left + parent.clientLeft };
       const rect = screen.getBoundingClientRect();
       const buf = terminal.buffer.active;
+      // A full-screen program owns the whole screen: no block is on it.
+      if (buf.type === 'alternate') {
+        setLayout(null);
+        return;
+      }
       const next = layoutBlocks(
         mirror.blocks,
-        { viewportY: buf.viewportY, rows: terminal.rows, cursorLine: cursorLine(terminal) },
+        {
+          viewportY: buf.viewportY,
+          rows: terminal.rows,
+          cols: terminal.cols,
+          cursorLine: cursorLine(terminal),
+          textEnd: (line) => textEnd(terminal, line),
+        },
         {
           top: rect.top - outer.top,
           left: rect.left - outer.left,
@@ -132,6 +155,7 @@ export function BlockOverlay(props: BlockOverlayProps) {
       terminal.onRender(schedule),
       terminal.onScroll(schedule),
       terminal.onResize(schedule),
+      terminal.buffer.onBufferChange(schedule),
       terminal.onData(() => {
         if (selectionRef.current.keys.size > 0) setSelection(emptySelection);
       }),
@@ -146,6 +170,8 @@ export function BlockOverlay(props: BlockOverlayProps) {
     subs.push({ dispose: () => terminal.element?.removeEventListener('keydown', onKey, true) });
     const observer = new ResizeObserver(schedule);
     if (root.current?.parentElement) observer.observe(root.current.parentElement);
+    const screen = terminal.element?.querySelector('.xterm-screen');
+    if (screen) observer.observe(screen);
     schedule();
     return () => {
       if (frame !== 0) cancelAnimationFrame(frame);
@@ -199,17 +225,26 @@ export function BlockOverlay(props: BlockOverlayProps) {
     terminal.focus();
   };
 
-  const bar = (b: MirroredBlock, row: number, sticky: boolean, l: OverlayLayout) => {
+  const bar = (
+    b: MirroredBlock,
+    row: number,
+    column: number,
+    sticky: boolean,
+    l: OverlayLayout,
+  ) => {
     const top = l.frame.top + row * l.cellHeight;
-    const width =
+    const left = l.frame.left + column * l.cellWidth;
+    const right =
       l.corner && top < l.corner.bottom
-        ? Math.max(0, Math.min(l.frame.width, l.corner.left - l.frame.left - 4))
-        : l.frame.width;
+        ? Math.min(l.frame.left + l.frame.width, l.corner.left - 4)
+        : l.frame.left + l.frame.width;
+    const width = right - left;
+    if (width < l.cellWidth * 2) return null;
     return (
       <div
         key={`${sticky ? 'sticky' : 'bar'}:${b.key}`}
         className="blocks__bar-slot"
-        style={{ top, left: l.frame.left, width, height: l.cellHeight }}
+        style={{ top, left, width, height: l.cellHeight }}
       >
         <BlockBar
           block={b}
@@ -284,10 +319,10 @@ export function BlockOverlay(props: BlockOverlayProps) {
           onClick={(e) => select(b, e)}
         />,
       );
-      if (l.topRow >= 0) parts.push(bar(b, l.topRow, false, layout));
+      if (l.barAt) parts.push(bar(b, l.barAt.row, l.barAt.column, false, layout));
       if (l.sticky && !stickyDone) {
         stickyDone = true;
-        parts.push(bar(b, 0, true, layout));
+        parts.push(bar(b, 0, 0, true, layout));
       }
     }
   }

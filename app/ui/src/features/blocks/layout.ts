@@ -17,11 +17,17 @@ export interface BlockLayout {
   bottomRow: number;
   sticky: boolean;
   commandRows: { from: number; to: number } | null;
+  /**
+   * Where the bar goes: the first row of the block's command lines with room beside the text,
+   * and the column where that room starts; null when no visible command row has room.
+   */
+  barAt: { row: number; column: number } | null;
 }
 
 export interface OverlayLayout {
   frame: ScreenFrame;
   cellHeight: number;
+  cellWidth: number;
   rows: number;
   blocks: BlockLayout[];
   /** Where the pane's own tool buttons sit over the screen's top-right corner, if anywhere. */
@@ -32,8 +38,31 @@ export interface ViewLines {
   /** Buffer line shown on the first row. */
   viewportY: number;
   rows: number;
+  cols: number;
   /** Buffer line of the cursor. */
   cursorLine: number;
+  /** The column after the last non-blank cell of a buffer line (0 for an empty line). */
+  textEnd(line: number): number;
+}
+
+/** The fewest free cells a bar needs beside the command: a gap and the status glyph. */
+export const minBarCells = 3;
+
+// The bar sits on the block's top row beside the command, never over it. A command that fills
+// its first line (a wrapped one, or a narrow pane) moves the bar down to the first of its lines
+// with room.
+function placeBar(
+  topRow: number,
+  cmd: { from: number; to: number } | null,
+  view: ViewLines,
+): { row: number; column: number } | null {
+  if (topRow < 0 || topRow >= view.rows) return null;
+  const last = cmd ? Math.min(Math.max(cmd.to, topRow), view.rows - 1) : topRow;
+  for (let row = topRow; row <= last; row++) {
+    const column = view.textEnd(view.viewportY + row) + 1;
+    if (view.cols - column >= minBarCells - 1) return { row, column };
+  }
+  return null;
 }
 
 /** The layout, or null when there is nothing to draw on (no rows, or a screen without height). */
@@ -50,18 +79,23 @@ export function layoutBlocks(
     const bottomRow = range.bottom - view.viewportY;
     if (bottomRow < 0 || topRow >= view.rows) continue;
     const cmd = commandRows(b);
+    const rows = cmd && { from: cmd.from - view.viewportY, to: cmd.to - view.viewportY };
     out.push({
       key: b.key,
       topRow,
       bottomRow,
       sticky: topRow < 0 && bottomRow >= 1,
-      commandRows: cmd && {
-        from: cmd.from - view.viewportY,
-        to: cmd.to - view.viewportY,
-      },
+      commandRows: rows,
+      barAt: placeBar(topRow, rows, view),
     });
   }
-  return { frame, cellHeight: frame.height / view.rows, rows: view.rows, blocks: out };
+  return {
+    frame,
+    cellHeight: frame.height / view.rows,
+    cellWidth: view.cols > 0 ? frame.width / view.cols : 0,
+    rows: view.rows,
+    blocks: out,
+  };
 }
 
 /** A row span clamped to the view, or null when none of it is visible. */

@@ -24,6 +24,13 @@ export function createDispatcher(
     last = { id, source, at: now };
     if (ctx.tiles?.isCovered()) return false;
     const app = ctx.app.getState();
+    // One modal at a time: a question waits for its answer, and a key aimed at the window
+    // while the settings sheet is up does not open a second dialog over it.
+    if (app.quitAsking || ctx.workspace.getState().closeRequest !== null) return false;
+    if (app.settingsOpen) {
+      if (source === 'key') return false;
+      app.setSettingsOpen(false);
+    }
     if (app.paletteOpen) {
       if (id === 'palette.open') {
         app.setPaletteOpen(false);

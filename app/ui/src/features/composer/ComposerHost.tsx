@@ -207,6 +207,7 @@ export function ComposerHost(props: ComposerHostProps) {
       if (now.active && printable(e) && composer.current) {
         e.preventDefault();
         e.stopPropagation();
+        terminal.scrollToBottom();
         composer.current.focus();
         composer.current.type(e.key);
         return;
@@ -328,7 +329,24 @@ export function ComposerHost(props: ComposerHostProps) {
     };
   }, [api, paneId]);
 
-  const sessionSend = (data: string) => controller.send(data);
+  // What the composer takes stands in for typing at the shell, which brings the view down to
+  // the prompt.
+  useEffect(() => {
+    const root = terminal.element?.closest('.term');
+    if (!root) return;
+    const onKey = (e: Event) => {
+      const key = (e as KeyboardEvent).key;
+      if (['Shift', 'Control', 'Alt', 'Meta'].includes(key)) return;
+      if ((e.target as Element | null)?.closest?.('.composer')) terminal.scrollToBottom();
+    };
+    root.addEventListener('keydown', onKey, true);
+    return () => root.removeEventListener('keydown', onKey, true);
+  }, [terminal]);
+
+  const sessionSend = (data: string) => {
+    terminal.scrollToBottom();
+    controller.send(data);
+  };
   return (
     <>
       {held && (

@@ -1,4 +1,5 @@
 import { useEffect, useRef, type ReactNode } from 'react';
+import { useFocusReturn } from '../../lib/focusReturn';
 import { useI18n } from '../i18n';
 
 export const maxListed = 5;
@@ -47,6 +48,7 @@ export function ConfirmFrame({
   onConfirm: () => void;
 }) {
   const cancel = useRef<HTMLButtonElement>(null);
+  useFocusReturn(true);
   const onCancelRef = useRef(onCancel);
   useEffect(() => {
     onCancelRef.current = onCancel;

@@ -1,5 +1,6 @@
 import { useEffect, useState, type ReactNode } from 'react';
 import { HelpButton } from '../../app/HelpButton';
+import { useFocusReturn } from '../../lib/focusReturn';
 import { useApp } from '../app-store';
 import { useI18n } from '../i18n';
 import { KeysEditor } from '../shortcuts';
@@ -83,6 +84,7 @@ function Content({
 export function SettingsSheet({ pages }: SettingsSheetProps) {
   const { t } = useI18n();
   const open = useApp((s) => s.settingsOpen);
+  useFocusReturn(open);
   const requested = useApp((s) => s.settingsCategory);
   const setSettingsOpen = useApp((s) => s.setSettingsOpen);
   const [page, setPage] = useState<SettingsPage>('appearance');

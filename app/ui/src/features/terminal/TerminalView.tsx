@@ -25,12 +25,13 @@ import {
 } from '../links';
 import { BlockOverlay, BlocksBanner } from '../blocks';
 import { ComposerHost } from '../composer/ComposerHost';
-import { BlockMirror, type LineMarker } from './blockMirror';
+import { BlockMirror } from './blockMirror';
 import { FindBar } from './FindBar';
 import { parseMark } from './marks';
 import { terminalOptions } from './options';
 import { cleanScrollback, dividerText, isPlainShell } from './restore';
 import { SessionController, type SessionStatus } from './sessionController';
+import { SteadyMarkers } from './steadyMarkers';
 import './terminal.css';
 
 export interface TerminalViewProps {
@@ -156,8 +157,9 @@ export function TerminalView(props: TerminalViewProps) {
       return id;
     };
 
+    const anchors = new SteadyMarkers(term);
     const mirror = new BlockMirror({
-      marker: () => (term.registerMarker(0) as LineMarker | undefined) ?? null,
+      marker: () => anchors.marker(),
       cursorColumn: () => term.buffer.active.cursorX,
     });
     for (const ident of [133, 633] as const) {
@@ -188,6 +190,8 @@ export function TerminalView(props: TerminalViewProps) {
       },
       onBlock: (e) => mirror.coreEvent(e),
       onSession: (id) => mirror.reset(id),
+      onReplayStart: () => mirror.beginReplay(),
+      onReplayed: (events) => mirror.endReplay(events),
     });
     subs.push(
       registerPathLinks(term, {
@@ -242,6 +246,86 @@ export function TerminalView(props: TerminalViewProps) {
       term.textarea.addEventListener('focus', onFocusIn);
       subs.push({ dispose: () => term.textarea?.removeEventListener('focus', onFocusIn) });
     }
+
+    // A pane at the bottom stays there through resizes, trims and new output. The widget's view
+    // also moves when the browser clamps its scroll offset while the scroll area is being
+    // resized; only a scroll the user made (wheel, scroll bar, keys) or asked for (block
+    // navigation, find) takes the pane away from the bottom.
+    let following = true;
+    let gestureUntil = 0;
+    let pointerHeld = false;
+    let domScroll = false;
+    const atBottom = () => term.buffer.active.viewportY >= term.buffer.active.baseY;
+    const follow = () => {
+      if (following && !atBottom()) term.scrollToBottom();
+    };
+    const gesture = () => {
+      gestureUntil = performance.now() + 500;
+    };
+    const onPointerDown = () => {
+      pointerHeld = true;
+      gesture();
+    };
+    const onPointerUp = () => {
+      if (!pointerHeld) return;
+      pointerHeld = false;
+      gesture();
+    };
+    const onViewportScroll = (e: Event) => {
+      if (!(e.target as HTMLElement).classList?.contains('xterm-viewport')) return;
+      domScroll = true;
+      queueMicrotask(() => {
+        domScroll = false;
+      });
+    };
+    el.addEventListener('wheel', gesture, { capture: true, passive: true });
+    el.addEventListener('touchmove', gesture, { capture: true, passive: true });
+    el.addEventListener('pointerdown', onPointerDown, true);
+    window.addEventListener('pointerup', onPointerUp, true);
+    el.addEventListener('scroll', onViewportScroll, true);
+    subs.push({
+      dispose: () => {
+        el.removeEventListener('wheel', gesture, true);
+        el.removeEventListener('touchmove', gesture, true);
+        el.removeEventListener('pointerdown', onPointerDown, true);
+        window.removeEventListener('pointerup', onPointerUp, true);
+        el.removeEventListener('scroll', onViewportScroll, true);
+      },
+    });
+    subs.push(
+      term.onScroll(() => {
+        if (domScroll && !pointerHeld && performance.now() > gestureUntil) follow();
+        else following = atBottom();
+      }),
+    );
+    subs.push(term.onWriteParsed(follow));
+    subs.push(term.onResize(follow));
+
+    // The window's Copy (menu or Ctrl+Shift+C) copies the terminal's selection whenever the page
+    // itself has no text selected: the editor enables Copy only when "beforecopy" is taken.
+    const terminalCopy = () => {
+      const page = document.getSelection();
+      return term.hasSelection() && (!page || page.isCollapsed || page.toString() === '');
+    };
+    const onBeforeCopy = (e: Event) => {
+      if (terminalCopy()) e.preventDefault();
+    };
+    const onCopy = (e: Event) => {
+      const data = (e as ClipboardEvent).clipboardData;
+      if (!data || !terminalCopy()) return;
+      data.setData('text/plain', term.getSelection());
+      e.preventDefault();
+      e.stopPropagation();
+    };
+    const pane = el.parentElement;
+    pane?.addEventListener('beforecopy', onBeforeCopy, true);
+    pane?.addEventListener('copy', onCopy, true);
+    subs.push({
+      dispose: () => {
+        pane?.removeEventListener('beforecopy', onBeforeCopy, true);
+        pane?.removeEventListener('copy', onCopy, true);
+      },
+    });
 
     // The pane never scrolls as a whole: only xterm's own viewport does.
     const parent = el.parentElement;
@@ -312,7 +396,7 @@ export function TerminalView(props: TerminalViewProps) {
       }
       const { text, dropped } = cleanScrollback(cutScrollback(saved.scrollback));
       const { t: tr, locale: loc } = i18n.current;
-      term.write(text);
+      controller.writeReplayed(text);
       term.write(dividerText(tr('restored-divider', { time: savedTime(saved.savedAt, loc) })));
       const begin = async (auto: boolean) => {
         setWaiting(null);
@@ -372,6 +456,7 @@ export function TerminalView(props: TerminalViewProps) {
       unregister();
       controller.dispose();
       mirror.dispose();
+      anchors.dispose();
       handle.current = null;
       delete el.quorvanePane;
       term.dispose();

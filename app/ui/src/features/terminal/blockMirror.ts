@@ -64,6 +64,8 @@ export class BlockMirror {
   private pendingPrompt: LineMarker | null = null;
   private pendingLine: string | null = null;
   private early = new Map<number, Block>();
+  /** Where the blocks of a replay being parsed begin in the list. */
+  private replayFrom: number | null = null;
   private listeners = new Set<() => void>();
 
   constructor(
@@ -191,6 +193,47 @@ export class BlockMirror {
       block.finishedAt = parseTime(core.finishedAt) ?? block.finishedAt;
       if (block.state === 'running') block.exitCode = core.exitCode;
     }
+  }
+
+  /** A re-attach's replay is about to be parsed: the blocks from here on are replayed ones. */
+  beginReplay(): void {
+    this.replayFrom = this.blocks.length;
+  }
+
+  /**
+   * The replay has been parsed. Its blocks are the last ones the core stored for the session:
+   * each takes the seq, id and times of the stored block it matches, so durations are the
+   * stored ones and later core events find their blocks. Matching goes from the end, allowing a
+   * block or two recorded on either side while the replay was made, and settles on the shift
+   * under which most commands agree.
+   */
+  endReplay(events: readonly BlockEvent[]): void {
+    const from = this.replayFrom ?? this.blocks.length;
+    this.replayFrom = null;
+    const bySeq = new Map<number, Block>();
+    for (const e of events) {
+      if (e.kind === 'cwd') this.cwd = e.path;
+      else bySeq.set(e.seq, e.block);
+    }
+    const stored = [...bySeq.entries()].sort((a, b) => a[0] - b[0]);
+    const replayed = this.blocks.slice(from);
+    if (stored.length > 0 && replayed.length > 0) {
+      const base = stored.length - replayed.length;
+      const agree = (shift: number) =>
+        replayed.filter((b, i) => stored[i + shift]?.[1].command === b.command).length;
+      let shift = base;
+      for (const d of [-1, 1, -2, 2]) if (agree(base + d) > agree(shift)) shift = base + d;
+      const lastSeq = stored[stored.length - 1][0];
+      replayed.forEach((b, i) => {
+        const j = i + shift;
+        b.seq = j < stored.length && j >= 0 ? stored[j][0] : lastSeq + (j - stored.length + 1);
+        b.sessionKey = this.sessionKey;
+        b.key = `${this.sessionKey}:${b.seq}`;
+        if (j >= 0 && j < stored.length) this.merge(b, stored[j][1]);
+      });
+      this.seq = replayed[replayed.length - 1].seq;
+    }
+    this.changed();
   }
 
   /** Bookmark and label changes the block interface made, applied to the block with that id. */

@@ -28,7 +28,7 @@ interface Disposable {
 export interface ControlledTerminal {
   readonly cols: number;
   readonly rows: number;
-  write(data: string | Uint8Array): void;
+  write(data: string | Uint8Array, callback?: () => void): void;
   onData(listener: (data: string) => void): Disposable;
   onResize(listener: () => void): Disposable;
 }
@@ -38,6 +38,10 @@ export interface ControllerEvents {
   onBlock(event: BlockEvent): void;
   /** Called when a session starts running, before any later output of it is handled. */
   onSession(id: string): void;
+  /** A re-attach's replay is about to be written. */
+  onReplayStart?(): void;
+  /** The replay has been parsed; the block events the core sent with it, in order. */
+  onReplayed?(events: BlockEvent[]): void;
 }
 
 export const resizeDebounceMs = 16;
@@ -54,6 +58,8 @@ export class SessionController {
   private pending = false;
   private resizeTimer: ReturnType<typeof setTimeout> | null = null;
   private subscriptions: Disposable[];
+  /** Writes of replayed output not yet parsed: what the terminal answers to them is dropped. */
+  private replaying = 0;
 
   constructor(
     private term: ControlledTerminal,
@@ -63,6 +69,9 @@ export class SessionController {
   ) {
     this.subscriptions = [
       term.onData((data) => {
+        // Queries in old output were answered when they were live; answering them again would
+        // type the answers into the shell.
+        if (this.replaying > 0) return;
         const id = this.runningId();
         if (id) this.api.write(id, data).catch(() => {});
       }),
@@ -91,13 +100,41 @@ export class SessionController {
     return !this.disposed && gen === this.generation;
   }
 
-  private handlers(gen: number): TerminalHandlers {
+  /** Writes output that is not live (a re-attach's replay, restored scrollback). */
+  writeReplayed(data: string | Uint8Array, parsed?: () => void): void {
+    this.replaying += 1;
+    this.term.write(data);
+    // Written after the replayed data, so it runs once that has been parsed.
+    this.term.write('', () => {
+      this.replaying -= 1;
+      parsed?.();
+    });
+  }
+
+  private handlers(gen: number, replay = false): TerminalHandlers {
+    // An attach's first output message is the replay of the session's kept output; the block
+    // events sent with it describe the blocks in it, so they wait until it has been parsed.
+    let replayNext = replay;
+    let held: BlockEvent[] | null = replay ? [] : null;
     return {
       onData: (bytes) => {
-        if (this.current(gen)) this.term.write(bytes);
+        if (!this.current(gen)) return;
+        if (!replayNext) {
+          this.term.write(bytes);
+          return;
+        }
+        replayNext = false;
+        this.events.onReplayStart?.();
+        this.writeReplayed(bytes, () => {
+          const events = held ?? [];
+          held = null;
+          if (this.current(gen)) this.events.onReplayed?.(events);
+        });
       },
       onBlock: (event) => {
-        if (this.current(gen)) this.events.onBlock(event);
+        if (!this.current(gen)) return;
+        if (held) held.push(event);
+        else this.events.onBlock(event);
       },
       onExit: (code) => {
         if (!this.current(gen)) return;
@@ -151,7 +188,7 @@ export class SessionController {
     const gen = this.begin();
     let reply: AttachReply;
     try {
-      reply = await this.api.attach(id, this.term.cols, this.term.rows, this.handlers(gen));
+      reply = await this.api.attach(id, this.term.cols, this.term.rows, this.handlers(gen, true));
     } catch {
       if (this.current(gen)) this.pending = false;
       return false;
