@@ -6,7 +6,7 @@
 
 namespace quorvane::session {
 
-void read_pty(PtyReader reader, OutputQueue::Sender sender)
+void read_pty(PtyReader reader, OutputQueue::Sender sender, std::shared_ptr<ReplayBuffer> replay, FlowLimits flow)
 {
     std::vector<std::uint8_t> buffer(read_piece_bytes);
     for (;;) {
@@ -15,6 +15,7 @@ void read_pty(PtyReader reader, OutputQueue::Sender sender)
             return; // end of output or a failed read: the pump sees the queue close
         if (!sender.send(Piece(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(*n))))
             return; // the pump has gone
+        replay->pace_reader(*n, flow);
     }
 }
 

@@ -30,11 +30,16 @@ function deferred<T>() {
 /** A terminal and a core whose spawn and attach answer when the test says so. */
 function setup(launch = {}) {
   const written: (string | Uint8Array)[] = [];
+  /** Parse callbacks of written data, run when the test says the terminal has parsed it. */
+  const parsing: (() => void)[] = [];
   const listeners = { data: [] as ((d: string) => void)[], resize: [] as (() => void)[] };
   const term = {
     cols: 80,
     rows: 24,
-    write: (d: string | Uint8Array) => void written.push(d),
+    write: (d: string | Uint8Array, parsed?: () => void) => {
+      written.push(d);
+      if (parsed) parsing.push(parsed);
+    },
     onData: (l: (d: string) => void) => {
       listeners.data.push(l);
       return { dispose: () => (listeners.data = listeners.data.filter((x) => x !== l)) };
@@ -65,6 +70,7 @@ function setup(launch = {}) {
       return answer.promise;
     }),
     write: vi.fn(async () => null),
+    acknowledge: vi.fn(),
     resize: vi.fn(async () => null),
     close: vi.fn(async () => null),
   };
@@ -75,7 +81,8 @@ function setup(launch = {}) {
     onBlock: () => {},
     onSession: (id) => sessions.push(id),
   });
-  return { controller, api, spawns, attaches, statuses, sessions, written, listeners, term };
+  const parse = () => parsing.splice(0).forEach((done) => done());
+  return { controller, api, spawns, attaches, statuses, sessions, written, listeners, term, parse };
 }
 
 describe('SessionController', () => {
@@ -155,5 +162,41 @@ describe('SessionController', () => {
     gone.attaches[0].answer.reject({ code: 'session-not-found', message: 'no session c' });
     expect(await failed).toBe(false);
     expect(gone.statuses).toEqual([]);
+  });
+
+  test('acknowledges what the terminal parsed, in large pieces, to the current session only', async () => {
+    const s = setup();
+    const piece = new Uint8Array(40_000);
+    const started = s.controller.start();
+    // Output may arrive before the spawn answers; it is owed to the session it names.
+    s.spawns[0].handlers.onData(piece);
+    s.spawns[0].handlers.onData(piece);
+    s.parse();
+    expect(s.api.acknowledge).not.toHaveBeenCalled();
+    s.spawns[0].answer.resolve(info('a'));
+    await started;
+    expect(s.api.acknowledge).toHaveBeenCalledWith('a', 80_000);
+
+    s.spawns[0].handlers.onData(piece);
+    expect(s.api.acknowledge).toHaveBeenCalledTimes(1);
+    s.spawns[0].handlers.onData(piece);
+    s.spawns[0].handlers.onData(new Uint8Array(1));
+    expect(s.api.acknowledge).toHaveBeenCalledTimes(1);
+    s.parse();
+    expect(s.api.acknowledge).toHaveBeenCalledTimes(2);
+
+    // Parsing that finishes after a newer session began is not owed to anyone.
+    s.spawns[0].handlers.onData(new Uint8Array(70_000));
+    const attached = s.controller.attach('b');
+    s.parse();
+    s.attaches[0].handlers.onData(new Uint8Array(65_536));
+    s.parse();
+    s.attaches[0].answer.resolve({ session: info('b'), exited: false, code: null });
+    await attached;
+    expect(s.api.acknowledge.mock.calls).toEqual([
+      ['a', 80_000],
+      ['a', 80_000],
+      ['b', 65_536],
+    ]);
   });
 });

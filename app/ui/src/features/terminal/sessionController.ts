@@ -28,7 +28,8 @@ interface Disposable {
 export interface ControlledTerminal {
   readonly cols: number;
   readonly rows: number;
-  write(data: string | Uint8Array): void;
+  /** `parsed` runs once the terminal has parsed the data. */
+  write(data: string | Uint8Array, parsed?: () => void): void;
   onData(listener: (data: string) => void): Disposable;
   onResize(listener: () => void): Disposable;
 }
@@ -41,6 +42,11 @@ export interface ControllerEvents {
 }
 
 export const resizeDebounceMs = 16;
+/**
+ * Parsed output is acknowledged to the core in pieces of at least this size; what is still owed
+ * stays far below the mark at which the core stops reading the shell.
+ */
+export const ackBytes = 65_536;
 export const redrawDelayMs = 150;
 
 export class SessionController {
@@ -53,6 +59,9 @@ export class SessionController {
   private pendingExit: { code: number | null } | null = null;
   private pending = false;
   private resizeTimer: ReturnType<typeof setTimeout> | null = null;
+  /** The session this generation's parsed output is acknowledged to, once known. */
+  private ackId: string | null = null;
+  private parsedUnacked = 0;
   private subscriptions: Disposable[];
 
   constructor(
@@ -94,7 +103,9 @@ export class SessionController {
   private handlers(gen: number): TerminalHandlers {
     return {
       onData: (bytes) => {
-        if (this.current(gen)) this.term.write(bytes);
+        if (!this.current(gen)) return;
+        const count = bytes.length;
+        this.term.write(bytes, () => this.parsed(gen, count));
       },
       onBlock: (event) => {
         if (this.current(gen)) this.events.onBlock(event);
@@ -109,9 +120,24 @@ export class SessionController {
     };
   }
 
+  /** The core paces the shell by what the terminal has parsed, not by what reached the page. */
+  private parsed(gen: number, count: number) {
+    if (!this.current(gen)) return;
+    this.parsedUnacked += count;
+    this.acknowledge();
+  }
+
+  private acknowledge() {
+    if (this.ackId === null || this.parsedUnacked < ackBytes) return;
+    this.api.acknowledge(this.ackId, this.parsedUnacked);
+    this.parsedUnacked = 0;
+  }
+
   private begin(): number {
     this.pending = true;
     this.pendingExit = null;
+    this.ackId = null;
+    this.parsedUnacked = 0;
     return ++this.generation;
   }
 
@@ -149,6 +175,7 @@ export class SessionController {
   /** Re-attaches to a live session; answers whether it worked. */
   async attach(id: string): Promise<boolean> {
     const gen = this.begin();
+    this.ackId = id;
     let reply: AttachReply;
     try {
       reply = await this.api.attach(id, this.term.cols, this.term.rows, this.handlers(gen));
@@ -175,6 +202,9 @@ export class SessionController {
   private finish(info: SessionInfo, replyExit: { code: number | null } | null) {
     this.pending = false;
     this.session = info;
+    // Output parsed before the spawn answered is owed to this session too.
+    this.ackId = info.id;
+    this.acknowledge();
     this.setStatus({ kind: 'running', info });
     const exit = this.pendingExit ?? replyExit;
     this.pendingExit = null;
