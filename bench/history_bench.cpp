@@ -50,9 +50,10 @@ struct Store {
     ~Store() { std::filesystem::remove_all(dir); }
 };
 
+// One store for both benchmarks: its folder is named after the process.
 Store& shared_store()
 {
-    Store& store = shared_store();
+    static Store store;
     return store;
 }
 
@@ -77,7 +78,7 @@ void BM_HistoryGroupingQuery(benchmark::State& state)
         }
     }
 }
-BENCHMARK(BM_HistoryGroupingQuery)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HistoryGroupingQuery)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
 void BM_HistoryRecent(benchmark::State& state)
 {
@@ -104,7 +105,7 @@ void BM_HistoryRecent(benchmark::State& state)
         benchmark::DoNotOptimize(items->front());
     }
 }
-BENCHMARK(BM_HistoryRecent)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HistoryRecent)->Unit(benchmark::kMillisecond)->Iterations(200)->UseRealTime();
 
 } // namespace
 
