@@ -144,6 +144,7 @@ ReplayBuffer::ReplayBuffer(std::optional<SessionChannels> channels, std::uint64_
 {
     m_state.attach(std::move(channels));
     m_state.ring_cap = ring_cap;
+    m_paced.store(m_state.paced());
 }
 
 void ReplayBuffer::acknowledge(std::uint64_t page_generation, std::uint64_t count)
@@ -155,6 +156,8 @@ void ReplayBuffer::acknowledge(std::uint64_t page_generation, std::uint64_t coun
 
 void ReplayBuffer::pace_reader(std::uint64_t count, const FlowLimits& limits)
 {
+    if (!m_paced.load(std::memory_order_relaxed))
+        return;
     std::unique_lock lock(m_mutex);
     if (!m_state.paced())
         return;
@@ -178,6 +181,7 @@ void ReplayBuffer::pace_reader(std::uint64_t count, const FlowLimits& limits)
             deadline = now + limits.stall;
         } else if (now >= deadline && m_state.paced()) {
             m_state.attach(std::nullopt);
+            m_paced.store(false);
             return;
         }
     }

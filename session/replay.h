@@ -111,6 +111,7 @@ public:
         // Any change may let a reader waiting for the page go on.
         ~Guard()
         {
+            m_paced.store(m_state->paced(), std::memory_order_relaxed);
             m_lock.unlock();
             m_changed.notify_all();
         }
@@ -119,15 +120,16 @@ public:
 
     private:
         friend class ReplayBuffer;
-        Guard(std::mutex& mutex, std::condition_variable& changed, ReplayState& state)
-            : m_lock(mutex), m_changed(changed), m_state(&state) { }
+        Guard(std::mutex& mutex, std::condition_variable& changed, std::atomic<bool>& paced, ReplayState& state)
+            : m_lock(mutex), m_changed(changed), m_paced(paced), m_state(&state) { }
         std::unique_lock<std::mutex> m_lock;
         std::condition_variable& m_changed;
+        std::atomic<bool>& m_paced;
         ReplayState* m_state;
     };
 
     // Holds the lock while the guard lives.
-    Guard lock() { return Guard(m_mutex, m_changed, m_state); }
+    Guard lock() { return Guard(m_mutex, m_changed, m_paced, m_state); }
 
     // The page of load `page_generation` has parsed `count` more bytes of this session's output.
     // An acknowledgement from any other page, or beyond what is owed, changes nothing more.
@@ -144,6 +146,8 @@ public:
 private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
+    // Whether the attached page paces the reader, so an unpaced reader never takes the lock.
+    std::atomic<bool> m_paced { false };
     ReplayState m_state;
 };
 
