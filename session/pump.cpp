@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -99,8 +100,19 @@ void pump_output(OutputQueue::Receiver receiver, PumpContext context, ChildProce
     blocks::BlockTracker tracker;
     std::vector<blocks::TrackerEvent> events;
     std::optional<RecorderThread> recorder;
-    if (context.record_blocks)
-        recorder.emplace(context.record_blocks, context.session_id);
+    if (context.record_blocks) {
+        try {
+            recorder.emplace(context.record_blocks, context.session_id);
+        } catch (const std::system_error&) {
+            // No thread to spare: the pump records the blocks itself.
+        }
+    }
+    auto record = [&](std::vector<blocks::TrackerEvent> batch_events) {
+        if (recorder)
+            recorder->hand_over(std::move(batch_events));
+        else if (context.record_blocks)
+            context.record_blocks(std::move(batch_events));
+    };
 
     while (auto first = receiver.receive()) {
         Piece batch = std::move(*first);
@@ -124,16 +136,16 @@ void pump_output(OutputQueue::Receiver receiver, PumpContext context, ChildProce
             if (replay->channels && replay->channels->on_data)
                 (void)replay->channels->on_data->send_bytes(batch);
         }
-        if (!events.empty() && recorder)
-            recorder->hand_over(std::move(events));
+        if (!events.empty())
+            record(std::move(events));
     }
 
     // The queue is closed and empty: the shell's output has ended. Every block is recorded
     // before the session row is ended.
     events.clear();
     tracker.end_of_output(events);
-    if (!events.empty() && recorder)
-        recorder->hand_over(std::move(events));
+    if (!events.empty())
+        record(std::move(events));
     recorder.reset();
     const auto code = child.wait();
     exited->store(true);
