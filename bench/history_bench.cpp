@@ -1,5 +1,6 @@
-// The composer's history query over a large block store: complete::history::recent with the
-// interface's limit of 200 over 200,000 blocks (the goal is under 50 ms per call).
+// The composer's history query over a large block store, with the interface's limit of 200 over
+// 200,000 blocks (the goal is under 50 ms per call): the in-memory summary the command answers
+// from, one new block recorded between calls, against the grouping query over the whole table.
 #include "core/complete/history.h"
 #include "core/store/database.h"
 
@@ -49,20 +50,62 @@ struct Store {
     ~Store() { std::filesystem::remove_all(dir); }
 };
 
-void BM_HistoryRecent(benchmark::State& state)
+// One store for both benchmarks: its folder is named after the process.
+Store& shared_store()
 {
     static Store store;
-    std::optional<std::string> cwd = std::string("/home/me/project-7");
+    return store;
+}
+
+// The baseline: the same answer grouped by SQLite over the whole table at every call.
+void BM_HistoryGroupingQuery(benchmark::State& state)
+{
+    Store& store = shared_store();
+    auto stmt = store.db.prepare("SELECT command, MAX(started_at) AS last, COUNT(*) AS uses, "
+                                 "COALESCE(MAX(cwd = ?1), 0) AS here FROM blocks "
+                                 "WHERE status != 'deleted' AND actor_type = 'user' AND TRIM(command) != '' "
+                                 "GROUP BY command ORDER BY here DESC, last DESC LIMIT ?2")
+                    .value();
     for (auto _ : state) {
-        auto items = complete::history::recent(store.db, cwd, 200);
-        if (!items || items->size() != 200) {
+        (void)stmt.bind_all(std::string("/home/me/project-7"), 200);
+        int rows = 0;
+        while (stmt.step().value_or(false))
+            ++rows;
+        (void)stmt.reset();
+        if (rows != 200) {
+            state.SkipWithError("grouping query failed");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_HistoryGroupingQuery)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+
+void BM_HistoryRecent(benchmark::State& state)
+{
+    Store& store = shared_store();
+    std::optional<std::string> cwd = std::string("/home/me/project-7");
+    complete::history::Summary summary;
+    (void)summary.recent(store.db, cwd, 200); // the first call of a run reads the whole table
+    auto insert = store.db.prepare("INSERT INTO blocks (id, session_id, seq, command, cwd, started_at, updated_at) "
+                                   "VALUES (?1, 's', ?2, 'make', '/home/me/project-7', '2027-01-01T00:00:00.000Z', 't')")
+                      .value();
+    std::int64_t seq = 1'000'000;
+    for (auto _ : state) {
+        state.PauseTiming();
+        (void)insert.bind_all(fmt::format("n{}", seq), seq);
+        (void)insert.run();
+        (void)insert.reset();
+        ++seq;
+        state.ResumeTiming();
+        auto items = summary.recent(store.db, cwd, 200);
+        if (!items || items->size() != 200 || items->front().command != "make") {
             state.SkipWithError("history query failed");
             return;
         }
         benchmark::DoNotOptimize(items->front());
     }
 }
-BENCHMARK(BM_HistoryRecent)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HistoryRecent)->Unit(benchmark::kMillisecond)->Iterations(200)->UseRealTime();
 
 } // namespace
 

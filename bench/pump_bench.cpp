@@ -1,6 +1,6 @@
 // End-to-end throughput of a live session: a shell prints 100 MiB inside one command block, read
 // through the whole output pump (scanner, block tracker, replay buffer, page channel, recorder),
-// against a bare read loop over the same kind of pseudo-terminal.
+// against a bare read loop over the same kind of pseudo-terminal, in alternating rounds.
 #include "core/store/database.h"
 #include "core/store/sessions.h"
 #include "session/blocks/recorder.h"
@@ -9,7 +9,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
@@ -30,24 +32,29 @@ std::vector<std::string> printer_args()
             + std::to_string(output_bytes) + "; printf '\\033]133;D;0\\007'" };
 }
 
-void BM_BareReadLoop(benchmark::State& state)
+using Clock = std::chrono::steady_clock;
+
+double seconds_since(Clock::time_point start)
 {
-    std::uint64_t total = 0;
-    for (auto _ : state) {
-        auto pty = session::Pty::open({ 120, 40 });
-        auto child = pty->spawn({ "/bin/sh", printer_args(), {}, "/" });
-        pty->drop_secondary();
-        auto reader = pty->clone_reader(*child);
-        std::vector<std::uint8_t> buffer(session::read_piece_bytes);
-        for (;;) {
-            auto n = reader->read(buffer);
-            if (!n || *n == 0)
-                break;
-            total += *n;
-        }
-        child->wait();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// One run of the printer read by a bare loop; the seconds it took.
+double bare_read_loop()
+{
+    const auto start = Clock::now();
+    auto pty = session::Pty::open({ 120, 40 });
+    auto child = pty->spawn({ "/bin/sh", printer_args(), {}, "/" });
+    pty->drop_secondary();
+    auto reader = pty->clone_reader(*child);
+    std::vector<std::uint8_t> buffer(session::read_piece_bytes);
+    for (;;) {
+        auto n = reader->read(buffer);
+        if (!n || *n == 0)
+            break;
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(total));
+    child->wait();
+    return seconds_since(start);
 }
 
 class CountingChannel final : public session::Channel {
@@ -71,10 +78,70 @@ std::shared_ptr<store::database::SharedConnection> open_database(const std::file
     return std::make_shared<store::database::SharedConnection>(std::move(*db));
 }
 
-// Argument 1: the block recorder writes the block into the database; 0: the pump alone.
-void BM_Pump(benchmark::State& state)
+// One run of the printer through a live session's pump; `record`: the block recorder writes
+// the block into the database. The seconds it took, or none when the run failed.
+std::optional<double> pump_run(const std::shared_ptr<store::database::SharedConnection>& database, bool record, int run)
 {
-    const bool record = state.range(0) != 0;
+    const auto start = Clock::now();
+    session::SessionRegistry registry;
+    auto data = std::make_shared<CountingChannel>();
+    auto other = std::make_shared<CountingChannel>();
+    auto replay = std::make_shared<session::ReplayBuffer>(session::SessionChannels { data, other, other }, 0);
+    std::mutex mutex;
+    std::condition_variable done;
+    bool ended = false;
+    std::uint64_t recorded = 0;
+
+    session::SpawnOptions options;
+    options.shell = "/bin/sh";
+    options.args = printer_args();
+    options.app_version = "bench";
+    session::PumpContext context;
+    context.session_id = "bench-" + std::to_string(run);
+    context.replay = replay;
+    {
+        auto db = database->lock();
+        (void)store::sessions::start_session(*db, context.session_id, "/bin/sh", "/", false);
+    }
+    // The default block output cap: 50 MiB of the 100 are kept, as the program would.
+    auto recorder = std::make_shared<blocks::BlockRecorder>(context.session_id, "/", 52'428'800, database, replay);
+    context.record_blocks = [&, recorder](std::vector<blocks::TrackerEvent> events) {
+        for (const auto& event : events)
+            if (auto* output = std::get_if<blocks::Output>(&event))
+                recorded += output->bytes.size();
+        if (record)
+            recorder->record(std::move(events));
+    };
+    context.end_session = [&, id = context.session_id](std::optional<std::uint32_t> code) {
+        {
+            auto db = database->lock();
+            (void)store::sessions::end_session(*db, id, code ? std::optional<std::int64_t>(*code) : std::nullopt);
+        }
+        std::lock_guard lock(mutex);
+        ended = true;
+        done.notify_all();
+    };
+    const std::string id = context.session_id;
+    if (!session::Session::spawn(registry, id, std::move(options), std::move(context)))
+        return std::nullopt;
+    std::unique_lock lock(mutex);
+    done.wait(lock, [&] { return ended; });
+    if (data->bytes_seen.load() < output_bytes || recorded < output_bytes)
+        return std::nullopt;
+    return seconds_since(start);
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Rounds alternate between the bare loop and the pump with and without recording, so that a
+// machine's changing load falls on all three alike; the ratios compare their medians (rates:
+// 1.0 is as fast as the bare loop, the goal for the pump with recording is at least 0.77).
+void BM_PumpAgainstBareReadLoop(benchmark::State& state)
+{
     std::string pattern = (std::filesystem::temp_directory_path() / "qv-pump-bench-XXXXXX").string();
     const std::filesystem::path dir = ::mkdtemp(pattern.data());
     auto database = open_database(dir);
@@ -82,69 +149,33 @@ void BM_Pump(benchmark::State& state)
         state.SkipWithError("could not open the database");
         return;
     }
-    std::uint64_t total = 0;
+    std::vector<double> bare, recording, pump_only;
     int run = 0;
     for (auto _ : state) {
-        session::SessionRegistry registry;
-        auto data = std::make_shared<CountingChannel>();
-        auto other = std::make_shared<CountingChannel>();
-        auto replay = std::make_shared<session::ReplayBuffer>(session::SessionChannels { data, other, other }, 0);
-        std::mutex mutex;
-        std::condition_variable done;
-        bool ended = false;
-        std::uint64_t recorded = 0;
-
-        session::SpawnOptions options;
-        options.shell = "/bin/sh";
-        options.args = printer_args();
-        options.app_version = "bench";
-        session::PumpContext context;
-        context.session_id = "bench-" + std::to_string(run++);
-        context.replay = replay;
-        {
-            auto db = database->lock();
-            (void)store::sessions::start_session(*db, context.session_id, "/bin/sh", "/", false);
-        }
-        // The default block output cap: 50 MiB of the 100 are kept, as the program would.
-        auto recorder = std::make_shared<blocks::BlockRecorder>(context.session_id, "/", 52'428'800, database, replay);
-        context.record_blocks = [&, recorder](std::vector<blocks::TrackerEvent> events) {
-            for (const auto& event : events)
-                if (auto* output = std::get_if<blocks::Output>(&event))
-                    recorded += output->bytes.size();
-            if (record)
-                recorder->record(std::move(events));
-        };
-        context.end_session = [&, id = context.session_id](std::optional<std::uint32_t> code) {
-            {
-                auto db = database->lock();
-                (void)store::sessions::end_session(*db, id, code ? std::optional<std::int64_t>(*code) : std::nullopt);
-            }
-            std::lock_guard lock(mutex);
-            ended = true;
-            done.notify_all();
-        };
-        const std::string id = context.session_id;
-        auto spawned = session::Session::spawn(registry, id, std::move(options), std::move(context));
-        if (!spawned) {
-            state.SkipWithError(spawned.error().message().c_str());
-            return;
-        }
-        std::unique_lock lock(mutex);
-        done.wait(lock, [&] { return ended; });
-        total += data->bytes_seen.load();
-        if (record && recorded < output_bytes) {
-            state.SkipWithError("the block did not record the whole output");
+        bare.push_back(bare_read_loop());
+        auto with = pump_run(database, true, run++);
+        auto without = pump_run(database, false, run++);
+        if (!with || !without) {
+            state.SkipWithError("a pump run failed or lost output");
             break;
         }
+        recording.push_back(*with);
+        pump_only.push_back(*without);
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(total));
+    if (!bare.empty() && recording.size() == bare.size()) {
+        const double mib = static_cast<double>(output_bytes) / 1'048'576.0;
+        state.counters["bare_MiB/s"] = mib / median(bare);
+        state.counters["recording_MiB/s"] = mib / median(recording);
+        state.counters["pump_MiB/s"] = mib / median(pump_only);
+        state.counters["recording/bare"] = median(bare) / median(recording);
+        state.counters["pump/bare"] = median(bare) / median(pump_only);
+    }
     database.reset();
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);
 }
 
-BENCHMARK(BM_BareReadLoop)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_Pump)->ArgName("recording")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_PumpAgainstBareReadLoop)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 } // namespace
 

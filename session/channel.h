@@ -21,6 +21,9 @@ public:
     virtual SessionResult<void> send_bytes(std::span<const std::uint8_t> bytes) = 0;
     // The load of the page the channel was made for; a reloaded page has a later generation.
     virtual std::uint64_t page_generation() const = 0;
+    // The page acknowledges the output its terminal has parsed (ReplayBuffer::acknowledge), so
+    // the session may be paced by it.
+    virtual bool acknowledges() const { return false; }
 };
 
 // The three channels of one attached page.

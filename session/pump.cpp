@@ -2,11 +2,85 @@
 
 #include "session/marks/scanner.h"
 
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <vector>
+
+#include <pthread.h>
 
 namespace quorvane::session {
 
-void read_pty(PtyReader reader, OutputQueue::Sender sender)
+namespace {
+
+// The block recorder's own thread: the pump hands it each batch's events, in order, and goes on
+// with the next batch while the database is written (a checkpoint of its log may wait for the
+// disk). Up to 32 batches, about 8 MiB, may wait; more hold the pump, so a database that stays
+// slow slows the shell instead of growing memory.
+class RecorderThread {
+public:
+    using Record = std::function<void(std::vector<blocks::TrackerEvent>)>;
+
+    RecorderThread(Record record, const std::string& session_id)
+        : m_record(std::move(record))
+        , m_thread([this] { run(); })
+    {
+        std::string name = "pty-rec-" + session_id;
+        name.resize(std::min<std::size_t>(name.size(), 15));
+        ::pthread_setname_np(m_thread.native_handle(), name.c_str());
+    }
+
+    // Waits until every batch handed over has been recorded.
+    ~RecorderThread()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_closed = true;
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+
+    void hand_over(std::vector<blocks::TrackerEvent> events)
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_batches.size() < max_waiting; });
+        m_batches.push_back(std::move(events));
+        lock.unlock();
+        m_changed.notify_all();
+    }
+
+private:
+    static constexpr std::size_t max_waiting = 32;
+
+    void run()
+    {
+        for (;;) {
+            std::unique_lock lock(m_mutex);
+            m_changed.wait(lock, [&] { return !m_batches.empty() || m_closed; });
+            if (m_batches.empty())
+                return;
+            auto events = std::move(m_batches.front());
+            m_batches.pop_front();
+            lock.unlock();
+            m_changed.notify_all();
+            m_record(std::move(events));
+        }
+    }
+
+    Record m_record;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<std::vector<blocks::TrackerEvent>> m_batches;
+    bool m_closed = false;
+    std::thread m_thread;
+};
+
+} // namespace
+
+void read_pty(PtyReader reader, OutputQueue::Sender sender, std::shared_ptr<ReplayBuffer> replay, FlowLimits flow)
 {
     std::vector<std::uint8_t> buffer(read_piece_bytes);
     for (;;) {
@@ -15,6 +89,7 @@ void read_pty(PtyReader reader, OutputQueue::Sender sender)
             return; // end of output or a failed read: the pump sees the queue close
         if (!sender.send(Piece(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(*n))))
             return; // the pump has gone
+        replay->pace_reader(*n, flow);
     }
 }
 
@@ -24,6 +99,20 @@ void pump_output(OutputQueue::Receiver receiver, PumpContext context, ChildProce
     marks::MarkScanner scanner;
     blocks::BlockTracker tracker;
     std::vector<blocks::TrackerEvent> events;
+    std::optional<RecorderThread> recorder;
+    if (context.record_blocks) {
+        try {
+            recorder.emplace(context.record_blocks, context.session_id);
+        } catch (const std::system_error&) {
+            // No thread to spare: the pump records the blocks itself.
+        }
+    }
+    auto record = [&](std::vector<blocks::TrackerEvent> batch_events) {
+        if (recorder)
+            recorder->hand_over(std::move(batch_events));
+        else if (context.record_blocks)
+            context.record_blocks(std::move(batch_events));
+    };
 
     while (auto first = receiver.receive()) {
         Piece batch = std::move(*first);
@@ -47,16 +136,17 @@ void pump_output(OutputQueue::Receiver receiver, PumpContext context, ChildProce
             if (replay->channels && replay->channels->on_data)
                 (void)replay->channels->on_data->send_bytes(batch);
         }
-        if (!events.empty() && context.record_blocks)
-            context.record_blocks(std::move(events));
+        if (!events.empty())
+            record(std::move(events));
     }
 
-    // The queue is closed and empty: the shell's output has ended. The recorder is called even
-    // with no event, as its last chance to write what the database refused before.
+    // The queue is closed and empty: the shell's output has ended. Every block is recorded
+    // before the session row is ended; the recorder is called even with no event, as its last
+    // chance to write what the database refused before.
     events.clear();
     tracker.end_of_output(events);
-    if (context.record_blocks)
-        context.record_blocks(std::move(events));
+    record(std::move(events));
+    recorder.reset();
     const auto code = child.wait();
     exited->store(true);
     if (context.end_session)

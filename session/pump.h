@@ -35,11 +35,14 @@ struct PumpContext {
     // Ends the session row with the shell's exit code (none when it ended without one); called
     // before the exit reaches the page.
     std::function<void(std::optional<std::uint32_t> exit_code)> end_session;
+    // How far the reader runs ahead of a page that acknowledges what it has parsed.
+    FlowLimits flow;
 };
 
 // Body of the thread "pty-read-<id>": reads pieces of up to 64 KiB until the end of output, a
-// read failure, or the pump going away.
-void read_pty(PtyReader reader, OutputQueue::Sender sender);
+// read failure, or the pump going away; after each read it waits while the attached page is too
+// far behind (ReplayBuffer::pace_reader).
+void read_pty(PtyReader reader, OutputQueue::Sender sender, std::shared_ptr<ReplayBuffer> replay, FlowLimits flow);
 
 // Body of the thread "pty-fwd-<id>": runs until the queue is closed, then the exit sequence
 // (close the running block, wait for the shell, set the exited flag, end the session row, send

@@ -126,7 +126,7 @@ SessionResult<SessionInfo> Session::spawn(SessionRegistry& registry, const std::
         std::thread reader_thread;
         std::thread pump_thread;
         try {
-            reader_thread = std::thread(read_pty, std::move(*reader), std::move(sender));
+            reader_thread = std::thread(read_pty, std::move(*reader), std::move(sender), context.replay, context.flow);
             name_thread(reader_thread, "pty-read-", id);
         } catch (const std::system_error& e) {
             abandon(*child);

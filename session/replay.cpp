@@ -1,6 +1,7 @@
 #include "session/replay.h"
 
 #include <algorithm>
+#include <chrono>
 #include <charconv>
 #include <cstring>
 
@@ -132,11 +133,58 @@ void ReplayState::apply_modes(bool set)
     }
 }
 
+void ReplayState::attach(std::optional<SessionChannels> page, std::uint64_t unacked_bytes)
+{
+    channels = std::move(page);
+    unacked = paced() ? unacked_bytes : 0;
+}
+
 ReplayBuffer::ReplayBuffer(std::optional<SessionChannels> channels, std::uint64_t generation, std::uint64_t ring_cap)
     : attach_generation(generation)
 {
-    m_state.channels = std::move(channels);
+    m_state.attach(std::move(channels));
     m_state.ring_cap = ring_cap;
+    m_paced.store(m_state.paced());
+}
+
+void ReplayBuffer::acknowledge(std::uint64_t page_generation, std::uint64_t count)
+{
+    auto state = lock();
+    if (state->paced() && state->channels->on_data->page_generation() == page_generation)
+        state->unacked -= std::min(count, state->unacked);
+}
+
+void ReplayBuffer::pace_reader(std::uint64_t count, const FlowLimits& limits)
+{
+    if (!m_paced.load(std::memory_order_relaxed))
+        return;
+    std::unique_lock lock(m_mutex);
+    if (!m_state.paced())
+        return;
+    m_state.unacked += count;
+    if (m_state.unacked < limits.high)
+        return;
+    // Any acknowledgement is progress, and so is a new page: a slow page is waited for, only a
+    // silent one is dropped.
+    const Channel* page = m_state.channels->on_data.get();
+    std::uint64_t owed = m_state.unacked;
+    auto deadline = std::chrono::steady_clock::now() + limits.stall;
+    while (m_state.paced() && m_state.unacked > limits.low) {
+        m_changed.wait_until(lock, deadline);
+        const auto now = std::chrono::steady_clock::now();
+        if (m_state.channels && m_state.channels->on_data.get() != page) {
+            page = m_state.channels->on_data.get();
+            owed = m_state.unacked;
+            deadline = now + limits.stall;
+        } else if (m_state.unacked < owed) {
+            owed = m_state.unacked;
+            deadline = now + limits.stall;
+        } else if (now >= deadline && m_state.paced()) {
+            m_state.attach(std::nullopt);
+            m_paced.store(false);
+            return;
+        }
+    }
 }
 
 } // namespace quorvane::session

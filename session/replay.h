@@ -5,6 +5,8 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -42,6 +44,17 @@ private:
     std::size_t m_start = 0;
 };
 
+// Flow control toward a page that acknowledges what its terminal has parsed: the reader stops
+// reading the pseudo-terminal once `high` bytes are unacknowledged and goes on when they are down
+// to `low`, so the shell waits as it would in a native terminal. A page that acknowledges nothing
+// for `stall` is detached as after a page load; the session then goes on into its ring.
+struct FlowLimits {
+    // About two frames of the terminal's parsing: a key typed during a stream is echoed soon.
+    std::uint64_t high = 1'048'576;
+    std::uint64_t low = 524'288;
+    std::chrono::milliseconds stall { 10'000 };
+};
+
 // How the shell ended, as the pump observed it.
 struct ShellExit {
     bool ended = false;
@@ -65,6 +78,9 @@ struct ReplayState {
     std::optional<store::blocks::BlockEvent> last_cwd;      // written by the block recorder
     std::optional<store::blocks::BlockEvent> running_block; // written by the block recorder
     std::optional<SessionChannels> channels;                // none while no page is attached
+    // Output read for the attached page and not yet acknowledged by it; kept only while that page
+    // acknowledges (see FlowLimits).
+    std::uint64_t unacked = 0;
 
     // One batch of output in stream order: the mode parser over it, then the ring append.
     void take_output(std::span<const std::uint8_t> batch);
@@ -72,6 +88,10 @@ struct ReplayState {
     void parse_modes(std::span<const std::uint8_t> batch);
     // Offset of the next output byte.
     std::uint64_t stream_offset() const { return dropped + ring.size(); }
+    // The attached page acknowledges parsed output, so its pace holds the reader.
+    bool paced() const { return channels && channels->on_data && channels->on_data->acknowledges(); }
+    // Installs a page's channels (none detaches); a paced page starts owing `unacked` bytes.
+    void attach(std::optional<SessionChannels> page, std::uint64_t unacked_bytes = 0);
 
 private:
     void apply_modes(bool set);
@@ -86,24 +106,48 @@ public:
 
     class Guard {
     public:
+        Guard(const Guard&) = delete;
+        Guard& operator=(const Guard&) = delete;
+        // Any change may let a reader waiting for the page go on.
+        ~Guard()
+        {
+            m_paced.store(m_state->paced(), std::memory_order_relaxed);
+            m_lock.unlock();
+            m_changed.notify_all();
+        }
         ReplayState* operator->() const { return m_state; }
         ReplayState& operator*() const { return *m_state; }
 
     private:
         friend class ReplayBuffer;
-        Guard(std::mutex& mutex, ReplayState& state) : m_lock(mutex), m_state(&state) { }
+        Guard(std::mutex& mutex, std::condition_variable& changed, std::atomic<bool>& paced, ReplayState& state)
+            : m_lock(mutex), m_changed(changed), m_paced(paced), m_state(&state) { }
         std::unique_lock<std::mutex> m_lock;
+        std::condition_variable& m_changed;
+        std::atomic<bool>& m_paced;
         ReplayState* m_state;
     };
 
     // Holds the lock while the guard lives.
-    Guard lock() { return Guard(m_mutex, m_state); }
+    Guard lock() { return Guard(m_mutex, m_changed, m_paced, m_state); }
+
+    // The page of load `page_generation` has parsed `count` more bytes of this session's output.
+    // An acknowledgement from any other page, or beyond what is owed, changes nothing more.
+    void acknowledge(std::uint64_t page_generation, std::uint64_t count);
+
+    // The reader's part of flow control, after reading `count` bytes: counts them for a paced
+    // page and, once it owes `limits.high`, waits until it is down to `limits.low`, the page has
+    // gone, or it stalled (no acknowledgement for `limits.stall`, which detaches it).
+    void pace_reader(std::uint64_t count, const FlowLimits& limits);
 
     // Read by terminal_reap without the lock; replaced by each re-attach.
     std::atomic<std::uint64_t> attach_generation;
 
 private:
     std::mutex m_mutex;
+    std::condition_variable m_changed;
+    // Whether the attached page paces the reader, so an unpaced reader never takes the lock.
+    std::atomic<bool> m_paced { false };
     ReplayState m_state;
 };
 

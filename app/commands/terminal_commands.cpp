@@ -88,6 +88,7 @@ public:
         return {};
     }
     std::uint64_t page_generation() const override { return m_channel.page_generation(); }
+    bool acknowledges() const override { return m_channel.acknowledges(); }
 
 private:
     ipc::PageChannel m_channel;
@@ -216,7 +217,7 @@ ipc::Reply attach_session(session::SessionRegistry& terminals, ReattachRegistry&
             (void)channels.on_block->send_json(guard->running_block->to_json());
         if (guard->exit.ended)
             (void)session::send_exit(*channels.on_exit, guard->exit.code);
-        guard->channels = std::move(channels);
+        guard->attach(std::move(channels), bytes.size());
         replay->attach_generation.store(generation);
         exit = guard->exit;
     }
@@ -334,7 +335,16 @@ void on_page_load(const ipc::States& states)
     if (!reattach)
         return;
     for (const auto& replay : reattach->all())
-        replay->lock()->channels.reset();
+        replay->lock()->attach(std::nullopt);
+}
+
+void acknowledge(const ipc::States& states, std::uint64_t page_generation, const std::string& id, std::uint64_t count)
+{
+    auto reattach = states.find<ReattachRegistry>();
+    if (!reattach)
+        return;
+    if (auto replay = reattach->find(id))
+        replay->acknowledge(page_generation, count);
 }
 
 void register_commands(ipc::Dispatcher& dispatcher)

@@ -25,6 +25,10 @@ public:
         return true;
     }
 
+    std::uint64_t page_generation() const override { return m_mine; }
+    // The window's page runs the bridge, which acknowledges what its terminals have parsed.
+    bool acknowledges() const override { return true; }
+
 private:
     Platform& m_platform;
     std::shared_ptr<std::atomic<std::uint64_t>> m_generation;

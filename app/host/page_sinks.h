@@ -16,6 +16,7 @@ public:
     explicit PageSinks(Platform& platform);
 
     // The sink of the page now shown; calls carry it so that their channels send to this page.
+    // Its generation tells the page's acknowledgements from an earlier page's.
     std::shared_ptr<ipc::PageSink> current();
 
     // A page load started: every earlier sink goes stale.

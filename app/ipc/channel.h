@@ -26,6 +26,9 @@ public:
     virtual bool send_bytes(std::uint64_t channel_id, std::span<const std::uint8_t> bytes) = 0;
     // Which load of the page this sink serves; a reloaded page has a later one.
     virtual std::uint64_t page_generation() const { return 0; }
+    // The page acknowledges the terminal output it has parsed (a message of the bridge's
+    // transport), so sessions shown on it may be paced by it.
+    virtual bool acknowledges() const { return false; }
 };
 
 // One channel the page passed in a call: messages go to that page, in the order sent. A failed
@@ -38,6 +41,7 @@ public:
     bool send_json(const nlohmann::json& message) const;
     bool send_bytes(std::span<const std::uint8_t> bytes) const;
     std::uint64_t page_generation() const { return m_page ? m_page->page_generation() : 0; }
+    bool acknowledges() const { return m_page && m_page->acknowledges(); }
 
 private:
     std::shared_ptr<PageSink> m_page;

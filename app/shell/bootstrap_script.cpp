@@ -62,6 +62,13 @@ constexpr std::string_view script_template = R"qvjs(
     return ch;
   }
 
+  // The page's terminal has parsed `count` more bytes of a session's output; the core paces the
+  // session's shell by these acknowledgements. One way: nothing answers them.
+  const acks = window.webkit.messageHandlers.quorvaneAck;
+  function ack(session, count) {
+    acks.postMessage({ token, session, count });
+  }
+
   // Registers for a global event ("quorvane://quit-requested", ...); resolves with a function
   // that removes the handler. The handler receives {event, payload}.
   async function listen(event, handler) {
@@ -132,7 +139,7 @@ constexpr std::string_view script_template = R"qvjs(
   });
 
   Object.defineProperty(window, "__QUORVANE__", {
-    value: Object.freeze({ invoke, listen, channel, receive: unpack, softwareGraphics, channels: { delete: (id) => channels.delete(id) } }),
+    value: Object.freeze({ invoke, listen, channel, ack, receive: unpack, softwareGraphics, channels: { delete: (id) => channels.delete(id) } }),
     writable: false, configurable: false,
   });
 })();

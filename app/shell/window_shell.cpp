@@ -15,6 +15,7 @@
 #include <cstring>
 #include <deque>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -50,6 +51,8 @@ constexpr std::size_t max_batch_bytes = 4 * max_message_bytes;
 // Deliveries on their way to the page at once: with two, the next one already waits in the web
 // process when the page has taken the last, so output never waits for a round trip.
 constexpr int max_deliveries_in_flight = 2;
+// The page's one-way acknowledgements of parsed terminal output.
+constexpr const char* ack_handler_name = "quorvaneAck";
 
 // Runs `fn` on the main loop's thread, or at once when already there.
 template<typename F>
@@ -382,6 +385,16 @@ private:
                 return TRUE;
             }), this);
 
+        // Acknowledgements of parsed terminal output go one way, without a reply, so a stream
+        // costs the page no promise per acknowledgement.
+        webkit_user_content_manager_register_script_message_handler(m_content, ack_handler_name);
+        const std::string ack_signal = fmt::format("script-message-received::{}", ack_handler_name);
+        g_signal_connect(m_content, ack_signal.c_str(),
+            QV_CB(+[](WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self) {
+                static_cast<ShellImpl*>(self)->acknowledgement(
+                    webkit_javascript_result_get_js_value(result));
+            }), this);
+
         m_view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", m_context,
             "user-content-manager", m_content, "is-controlled-by-automation",
             m_config.automation ? TRUE : FALSE, nullptr));
@@ -578,6 +591,36 @@ private:
         bool handled = m_callbacks.invoke && m_callbacks.invoke(*this, std::move(call));
         if (!handled)
             responder->reject(fmt::format("Command {} not found", name));
+    }
+
+    // {token, session, count}: the page's terminal has parsed `count` more bytes of the
+    // session's output. Anything malformed, or not from our page, is dropped.
+    void acknowledgement(JSCValue* value)
+    {
+        const char* uri = m_view ? webkit_web_view_get_uri(m_view) : nullptr;
+        if (!m_callbacks.acknowledge || !is_own_page(uri ? uri : "") || !jsc_value_is_object(value))
+            return;
+        auto property = [value](const char* name) {
+            return std::unique_ptr<JSCValue, decltype(&g_object_unref)>(
+                jsc_value_object_get_property(value, name), g_object_unref);
+        };
+        auto text = [](JSCValue* v) {
+            gchar* raw = jsc_value_to_string(v);
+            std::string out(raw ? raw : "");
+            g_free(raw);
+            return out;
+        };
+        auto token = property("token");
+        auto session = property("session");
+        auto count = property("count");
+        if (!jsc_value_is_string(token.get()) || text(token.get()) != m_token ||
+            !jsc_value_is_string(session.get()) || !jsc_value_is_number(count.get()))
+            return;
+        const double n = jsc_value_to_double(count.get());
+        // Whole counts within the exact range of a double.
+        if (!(n >= 1 && n <= 9007199254740992.0) || n != static_cast<double>(static_cast<std::uint64_t>(n)))
+            return;
+        m_callbacks.acknowledge(*this, text(session.get()), static_cast<std::uint64_t>(n));
     }
 
     // The shell's own page-side commands: only those the permission table grants, and only

@@ -33,12 +33,13 @@ protected:
     std::vector<std::string> commands(const std::optional<std::string>& cwd, std::uint32_t limit = 100)
     {
         std::vector<std::string> out;
-        auto items = recent(m_db, cwd, limit).value();
+        auto items = m_history.recent(m_db, cwd, limit).value();
         for (const auto& item : items)
             out.push_back(item.command);
         return out;
     }
     std::int64_t m_seq = 0;
+    Summary m_history;
 };
 
 TEST_F(CommandHistory, RunHereFirstThenNewest)
@@ -50,7 +51,7 @@ TEST_F(CommandHistory, RunHereFirstThenNewest)
     block("git status", "/a", 20);
     block("ls", "/c", 30);
 
-    auto items = recent(m_db, std::string("/b"), 100).value();
+    auto items = m_history.recent(m_db, std::string("/b"), 100).value();
     ASSERT_EQ(items.size(), 3u);
     EXPECT_EQ(items[0], (HistoryItem { "make", "2026-03-01T10:04:00.000Z", 5, true }));
     EXPECT_EQ(items[1].command, "ls");
@@ -79,6 +80,44 @@ TEST_F(CommandHistory, LimitIsClamped)
     EXPECT_EQ(commands(std::nullopt, 5'000).size(), max_items);
     EXPECT_TRUE(commands(std::nullopt, 0).empty());
     EXPECT_EQ(commands(std::nullopt, 7).size(), 7u);
+}
+
+// The summary follows the table between calls: blocks added since, a soft-deleted block, and
+// what the grouping query itself answers over the same rows.
+TEST_F(CommandHistory, SummaryFollowsTheTableAndAgreesWithTheGroupingQuery)
+{
+    block("make", "/a", 1);
+    block("ls", "/b", 2);
+    EXPECT_EQ(commands(std::string("/b")), (std::vector<std::string> { "ls", "make" }));
+    block("make", "/b", 3);
+    block("agent thing", "/b", 4, "agent");
+    block("vim", "/c", 5);
+    EXPECT_EQ(commands(std::string("/b")), (std::vector<std::string> { "make", "ls", "vim" }));
+    exec("UPDATE blocks SET status = 'deleted' WHERE command = 'ls'");
+    EXPECT_EQ(commands(std::string("/b")), (std::vector<std::string> { "make", "vim" }));
+    exec("UPDATE blocks SET status = 'archived' WHERE command = 'vim'");
+    EXPECT_EQ(commands(std::nullopt), (std::vector<std::string> { "vim", "make" })) << "archived blocks still count";
+
+    for (int i = 0; i < 300; ++i)
+        block("cmd " + std::to_string(i % 37), "/d" + std::to_string(i % 3), i % 60, i % 11 == 0 ? "agent" : "user");
+    for (const auto& cwd : { std::optional<std::string>(), std::optional<std::string>("/d1"), std::optional<std::string>("/b") }) {
+        SCOPED_TRACE(cwd.value_or("null"));
+        auto stmt = m_db.prepare("SELECT command, MAX(started_at) AS last, COUNT(*) AS uses, COALESCE(MAX(cwd = ?1), 0) "
+                                 "AS here FROM blocks WHERE status != 'deleted' AND actor_type = 'user' AND "
+                                 "TRIM(command) != '' GROUP BY command ORDER BY here DESC, last DESC, command LIMIT ?2");
+        ASSERT_TRUE(stmt);
+        ASSERT_TRUE(stmt->bind_all(cwd, 1'000));
+        std::vector<HistoryItem> expected;
+        while (stmt->step().value())
+            expected.push_back({ stmt->column_text(0).value(), stmt->column_text(1).value(), stmt->column_int64(2).value(),
+                stmt->column_int64(3).value() != 0 });
+        auto got = m_history.recent(m_db, cwd, 1'000).value();
+        // Equal here and start time leave the order open: compare with ties broken by the text.
+        std::stable_sort(got.begin(), got.end(), [](const HistoryItem& a, const HistoryItem& b) {
+            return std::tie(b.here, b.last_used_at, a.command) < std::tie(a.here, a.last_used_at, b.command);
+        });
+        EXPECT_EQ(got, expected);
+    }
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -21,16 +23,18 @@ struct Recorded {
 };
 
 struct Spawned {
+    explicit Spawned(bool paced) : page(paced) { }
     RecordingChannels page;
     std::shared_ptr<ReplayBuffer> replay;
     std::shared_ptr<Recorded> recorded = std::make_shared<Recorded>();
     SessionResult<SessionInfo> info;
 };
 
+// `paced` gives the session a page that acknowledges, held to `flow`.
 std::unique_ptr<Spawned> spawn(SessionRegistry& registry, std::string id, std::string shell,
-    std::optional<std::vector<std::string>> args)
+    std::optional<std::vector<std::string>> args, bool paced = false, FlowLimits flow = {})
 {
-    auto s = std::make_unique<Spawned>();
+    auto s = std::make_unique<Spawned>(paced);
     s->replay = std::make_shared<ReplayBuffer>(s->page.channels(), 0);
     SpawnOptions options;
     options.shell = std::move(shell);
@@ -49,6 +53,7 @@ std::unique_ptr<Spawned> spawn(SessionRegistry& registry, std::string id, std::s
         std::lock_guard lock(recorded->mutex);
         recorded->ended.push_back(code);
     };
+    context.flow = flow;
     s->info = Session::spawn(registry, id, std::move(options), std::move(context));
     return s;
 }
@@ -129,6 +134,138 @@ TEST(SessionPump, NoPageAttachedKeepsOutputOnlyInTheRing)
     std::string ring(replay->ring.bytes().begin(), replay->ring.bytes().end());
     EXPECT_NE(ring.find("later ok"), std::string::npos) << ring;
     EXPECT_TRUE(s->page.exit->json().empty());
+}
+
+// The page's side of flow control: acknowledges what has arrived, `step` bytes at a time with a
+// pause between, and notes the most it was ever sent ahead of its acknowledgements.
+class SlowPage {
+public:
+    SlowPage(Spawned& s, std::size_t step, std::chrono::microseconds pause)
+        : m_thread([this, &s, step, pause] {
+            std::size_t acked = 0;
+            while (!m_stop.load()) {
+                const std::size_t received = s.page.data->bytes().size();
+                m_most_ahead = std::max(m_most_ahead.load(), received - acked);
+                if (received > acked) {
+                    const std::size_t n = std::min(step, received - acked);
+                    s.replay->acknowledge(1, n);
+                    acked += n;
+                }
+                std::this_thread::sleep_for(pause);
+            }
+        })
+    {
+    }
+    ~SlowPage()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    std::size_t most_ahead() const { return m_most_ahead.load(); }
+
+private:
+    std::atomic<bool> m_stop { false };
+    std::atomic<std::size_t> m_most_ahead { 0 };
+    std::thread m_thread;
+};
+
+// The letters of the blocks' recorded output (the end mark is part of it too).
+std::size_t recorded_letters(Recorded& recorded)
+{
+    std::lock_guard lock(recorded.mutex);
+    std::size_t n = 0;
+    for (const auto& event : recorded.events)
+        if (auto* output = std::get_if<blocks::Output>(&event))
+            n += static_cast<std::size_t>(std::count(output->bytes.begin(), output->bytes.end(), 'a'));
+    return n;
+}
+
+bool finished_with(Recorded& recorded, int exit)
+{
+    std::lock_guard lock(recorded.mutex);
+    return std::any_of(recorded.events.begin(), recorded.events.end(), [&](const auto& event) {
+        auto* finished = std::get_if<blocks::Finished>(&event);
+        return finished && finished->exit_status == exit;
+    });
+}
+
+// A command block of `bytes` letters between the marks of a shell with integration: its output
+// is the letters and the marks' 18 bytes.
+constexpr std::size_t mark_bytes = 18;
+std::vector<std::string> block_of(std::size_t bytes)
+{
+    return { "-c", fmt::format("printf '\\033]133;C\\007'; head -c {} /dev/zero | tr '\\0' a; printf '\\033]133;D;0\\007'", bytes) };
+}
+
+TEST(SessionFlow, APacedPageHoldsTheShellAndStillGetsEveryByte)
+{
+    SessionRegistry registry;
+    const FlowLimits flow { 262'144, 131'072, std::chrono::seconds(20) };
+    const std::size_t total = 8 * 1'048'576;
+    auto s = spawn(registry, "paced", "/bin/sh", block_of(total), true, flow);
+    ASSERT_TRUE(s->info) << s->info.error().message();
+    SlowPage page(*s, 32'768, std::chrono::microseconds(500));
+    ASSERT_TRUE(exit_is(*s->page.exit, { { "code", 0 } }));
+    const std::string bytes = s->page.data->bytes();
+    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), 'a'), static_cast<std::ptrdiff_t>(total));
+    // Never further ahead of the page than the high mark and the read that crossed it.
+    EXPECT_LE(page.most_ahead(), flow.high + read_piece_bytes);
+    EXPECT_EQ(recorded_letters(*s->recorded), total);
+    EXPECT_TRUE(finished_with(*s->recorded, 0));
+}
+
+TEST(SessionFlow, AStalledPageIsDetachedWhileOtherSessionsStreamAndRecord)
+{
+    SessionRegistry registry;
+    const FlowLimits flow { 262'144, 131'072, std::chrono::milliseconds(500) };
+    const std::size_t total = 4 * 1'048'576;
+    auto stalled = spawn(registry, "stalled", "/bin/sh", block_of(total), true, flow);
+    auto other = spawn(registry, "other", "/bin/sh", block_of(total), true, flow);
+    ASSERT_TRUE(stalled->info && other->info);
+    SlowPage page(*other, 1'048'576, std::chrono::microseconds(200));
+    // The other session streams to its end while the stalled one waits for its page.
+    ASSERT_TRUE(exit_is(*other->page.exit, { { "code", 0 } }));
+    EXPECT_EQ(recorded_letters(*other->recorded), total);
+    EXPECT_TRUE(finished_with(*other->recorded, 0));
+
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!stalled->replay->lock()->exit.ended && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    {
+        auto replay = stalled->replay->lock();
+        ASSERT_TRUE(replay->exit.ended) << "the stalled page must not hold its shell for ever";
+        EXPECT_FALSE(replay->channels) << "detached as after a page load";
+        EXPECT_EQ(replay->stream_offset(), total + mark_bytes);
+    }
+    EXPECT_LT(stalled->page.data->bytes().size(), total) << "nothing more went to the stalled page";
+    EXPECT_TRUE(stalled->page.exit->json().empty());
+    // Recording saw every byte all along.
+    EXPECT_EQ(recorded_letters(*stalled->recorded), total);
+    EXPECT_TRUE(finished_with(*stalled->recorded, 0));
+}
+
+TEST(ReplayBufferFlow, OnlyThePacedPageOfTheRightLoadCountsAndAcknowledges)
+{
+    auto paced = std::make_shared<testing::RecordingChannel>(true);
+    ReplayBuffer buffer(SessionChannels { paced, paced, paced }, 0);
+    const FlowLimits flow { 1'000, 500, std::chrono::seconds(1) };
+    buffer.pace_reader(300, flow);
+    EXPECT_EQ(buffer.lock()->unacked, 300u);
+    buffer.acknowledge(2, 100);
+    EXPECT_EQ(buffer.lock()->unacked, 300u) << "another page load's acknowledgement";
+    buffer.acknowledge(1, 100);
+    EXPECT_EQ(buffer.lock()->unacked, 200u);
+    buffer.acknowledge(1, 5'000);
+    EXPECT_EQ(buffer.lock()->unacked, 0u) << "never below nothing owed";
+    buffer.lock()->attach(SessionChannels { paced, paced, paced }, 700);
+    EXPECT_EQ(buffer.lock()->unacked, 700u) << "a re-attached page owes its replay";
+    buffer.lock()->attach(std::nullopt, 700);
+    buffer.pace_reader(5'000, flow);
+    EXPECT_EQ(buffer.lock()->unacked, 0u) << "no page: nothing counted, nothing waited for";
+    auto plain = std::make_shared<testing::RecordingChannel>();
+    buffer.lock()->attach(SessionChannels { plain, plain, plain }, 700);
+    buffer.pace_reader(5'000, flow);
+    EXPECT_EQ(buffer.lock()->unacked, 0u) << "a page that does not acknowledge is not paced";
 }
 
 TEST(SessionPump, AtPromptFollowsTheForegroundJob)

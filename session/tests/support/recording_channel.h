@@ -12,9 +12,11 @@
 namespace quorvane::session::testing {
 
 // A channel in place of the page: keeps every message, and lets a test wait for a condition on
-// them with a deadline.
+// them with a deadline. A page that acknowledges paces its session; the test acknowledges for it.
 class RecordingChannel final : public Channel {
 public:
+    explicit RecordingChannel(bool acknowledges = false) : m_acknowledges(acknowledges) { }
+
     SessionResult<void> send_json(const nlohmann::json& message) override
     {
         std::lock_guard lock(m_mutex);
@@ -37,6 +39,7 @@ public:
     }
 
     std::uint64_t page_generation() const override { return 1; }
+    bool acknowledges() const override { return m_acknowledges; }
 
     void go_away()
     {
@@ -74,6 +77,7 @@ public:
     }
 
 private:
+    const bool m_acknowledges;
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::string m_bytes;
@@ -83,7 +87,9 @@ private:
 };
 
 struct RecordingChannels {
-    std::shared_ptr<RecordingChannel> data = std::make_shared<RecordingChannel>();
+    explicit RecordingChannels(bool acknowledges = false) : data(std::make_shared<RecordingChannel>(acknowledges)) { }
+
+    std::shared_ptr<RecordingChannel> data;
     std::shared_ptr<RecordingChannel> exit = std::make_shared<RecordingChannel>();
     std::shared_ptr<RecordingChannel> block = std::make_shared<RecordingChannel>();
 

@@ -190,6 +190,8 @@ export function createPreviewShell(options: PreviewShellOptions): TerminalClient
     attach: (id) => reject('session-not-found', `no session ${id}`),
     reap: async () => 0,
     write,
+    // The preview's output is written at once; there is no shell to pace.
+    acknowledge: () => {},
     atPrompt: async () => null,
     resize: async () => null,
     async close(id) {

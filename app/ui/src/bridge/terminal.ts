@@ -25,6 +25,8 @@ export interface TerminalClient {
   attach(id: string, cols: number, rows: number, handlers: TerminalHandlers): Promise<AttachReply>;
   reap(): Promise<number>;
   write(id: string, data: string): Promise<null>;
+  /** The terminal has parsed `count` more bytes of the session's output (see Transport). */
+  acknowledge(id: string, count: number): void;
   atPrompt(id: string): Promise<boolean | null>;
   resize(id: string, cols: number, rows: number): Promise<null>;
   close(id: string): Promise<null>;
@@ -81,6 +83,7 @@ export function createTerminalApi(t: Transport): TerminalClient {
       t.invoke('terminal_attach', { id, cols, rows, ...channels(t, handlers) }),
     reap: () => t.invoke('terminal_reap'),
     write: (id, data) => t.invoke('terminal_write', { id, data }),
+    acknowledge: (id, count) => t.acknowledge(id, count),
     atPrompt: (id) => t.invoke('terminal_at_prompt', { id }),
     resize: (id, cols, rows) => t.invoke('terminal_resize', { id, cols, rows }),
     close: (id) => t.invoke('terminal_close', { id }),

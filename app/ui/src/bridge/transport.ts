@@ -24,6 +24,8 @@ export interface ShellIpc {
   ): Promise<() => void>;
   channel(onmessage: (message: unknown) => void): ShellChannel;
   channels?: { delete(id: number): boolean };
+  /** One way: the page's terminal has parsed `count` more bytes of the session's output. */
+  ack?(session: string, count: number): void;
   /** The display's GL rasterises on the processor. */
   softwareGraphics?: boolean;
 }
@@ -50,6 +52,11 @@ export interface Transport {
   invokeRaw<T = Json>(cmd: string, body: Uint8Array): Promise<T>;
   channel<T = unknown>(onMessage: (message: T) => void): Channel;
   listen<T = unknown>(event: string, handler: (event: CoreEvent<T>) => void): Promise<() => void>;
+  /**
+   * Tells the core that the terminal has parsed `count` more bytes of a session's output; the
+   * core paces the session's shell by it. Not a command: nothing answers it.
+   */
+  acknowledge(session: string, count: number): void;
 }
 
 /** True when the page runs inside the desktop window (the shell's IPC object is present). */
@@ -79,6 +86,7 @@ export function createNativeTransport(ipc: ShellIpc): Transport {
     },
     listen: <T>(event: string, handler: (event: CoreEvent<T>) => void) =>
       ipc.listen(event, (e) => handler({ payload: e.payload as T })),
+    acknowledge: (session, count) => ipc.ack?.(session, count),
   };
 }
 

@@ -81,6 +81,7 @@ export function fakeMenuShell(
       return { id, close: () => channels.delete(id), toJSON: () => ({ __qvChannel: id }) };
     },
     listen: () => Promise.resolve(() => {}),
+    acknowledge: () => {},
   };
 
   /** The shown menu's item with this id, searched through every submenu. */

@@ -71,6 +71,7 @@ function setup(launch = {}) {
       return answer.promise;
     }),
     write: vi.fn(async () => null),
+    acknowledge: vi.fn(),
     resize: vi.fn(async () => null),
     close: vi.fn(async () => null),
   };
@@ -198,5 +199,41 @@ describe('SessionController', () => {
     expect(s.blocks.at(-1)).toBe('live:cwd');
     expect(s.api.write).toHaveBeenCalledTimes(1);
     expect(s.api.write).toHaveBeenCalledWith('a', '\x1b[24;1R');
+  });
+
+  test('acknowledges what the terminal parsed, in large pieces, to the current session only', async () => {
+    const s = setup();
+    const piece = new Uint8Array(40_000);
+    const started = s.controller.start();
+    // Output may arrive before the spawn answers; it is owed to the session it names.
+    s.spawns[0].handlers.onData(piece);
+    s.spawns[0].handlers.onData(piece);
+    s.parse();
+    expect(s.api.acknowledge).not.toHaveBeenCalled();
+    s.spawns[0].answer.resolve(info('a'));
+    await started;
+    expect(s.api.acknowledge).toHaveBeenCalledWith('a', 80_000);
+
+    s.spawns[0].handlers.onData(piece);
+    expect(s.api.acknowledge).toHaveBeenCalledTimes(1);
+    s.spawns[0].handlers.onData(piece);
+    s.spawns[0].handlers.onData(new Uint8Array(1));
+    expect(s.api.acknowledge).toHaveBeenCalledTimes(1);
+    s.parse();
+    expect(s.api.acknowledge).toHaveBeenCalledTimes(2);
+
+    // Parsing that finishes after a newer session began is not owed to anyone.
+    s.spawns[0].handlers.onData(new Uint8Array(70_000));
+    const attached = s.controller.attach('b');
+    s.parse();
+    s.attaches[0].handlers.onData(new Uint8Array(65_536));
+    s.parse();
+    s.attaches[0].answer.resolve({ session: info('b'), exited: false, code: null });
+    await attached;
+    expect(s.api.acknowledge.mock.calls).toEqual([
+      ['a', 80_000],
+      ['a', 80_000],
+      ['b', 65_536],
+    ]);
   });
 });

@@ -14,6 +14,7 @@ type Posted = { token: string; cmd: string; args?: Record<string, unknown>; body
 
 function shell(reply: (m: Posted) => unknown) {
   const posted: Posted[] = [];
+  const acks: unknown[] = [];
   const page: Record<string, unknown> = {
     webkit: {
       messageHandlers: {
@@ -23,13 +24,14 @@ function shell(reply: (m: Posted) => unknown) {
             return reply(m);
           },
         },
+        quorvaneAck: { postMessage: (m: unknown) => void acks.push(m) },
       },
     },
     addEventListener: () => {},
   };
   new Function('window', bootstrap)(page);
   const ipc = page.__QUORVANE__ as ShellIpc & { receive(frames: ArrayBuffer): void };
-  return { ipc, posted, transport: createNativeTransport(ipc) };
+  return { ipc, posted, acks, transport: createNativeTransport(ipc) };
 }
 
 // A delivery as the window shell encodes it: 'j' frames carry an item's JSON text, 'b' frames a
@@ -130,6 +132,13 @@ describe('native transport over the shell bootstrap', () => {
       ['data', []],
       ['exit', 3],
     ]);
+  });
+
+  test('an acknowledgement goes one way with the token, the session and the count', () => {
+    const { posted, acks, transport } = shell(() => ({ ok: true, value: null }));
+    createTerminalApi(transport).acknowledge('s1', 65536);
+    expect(acks).toEqual([{ token: 'tkn', session: 's1', count: 65536 }]);
+    expect(posted).toEqual([]);
   });
 
   test('a closed channel hears nothing more; events reach listeners until they unlisten', async () => {

@@ -28,7 +28,8 @@ interface Disposable {
 export interface ControlledTerminal {
   readonly cols: number;
   readonly rows: number;
-  write(data: string | Uint8Array, callback?: () => void): void;
+  /** `parsed` runs once the terminal has parsed the data. */
+  write(data: string | Uint8Array, parsed?: () => void): void;
   onData(listener: (data: string) => void): Disposable;
   onResize(listener: () => void): Disposable;
 }
@@ -45,6 +46,11 @@ export interface ControllerEvents {
 }
 
 export const resizeDebounceMs = 16;
+/**
+ * Parsed output is acknowledged to the core in pieces of at least this size; what is still owed
+ * stays far below the mark at which the core stops reading the shell.
+ */
+export const ackBytes = 65_536;
 export const redrawDelayMs = 150;
 
 export class SessionController {
@@ -57,6 +63,9 @@ export class SessionController {
   private pendingExit: { code: number | null } | null = null;
   private pending = false;
   private resizeTimer: ReturnType<typeof setTimeout> | null = null;
+  /** The session this generation's parsed output is acknowledged to, once known. */
+  private ackId: string | null = null;
+  private parsedUnacked = 0;
   private subscriptions: Disposable[];
   /** Writes of replayed output not yet parsed: what the terminal answers to them is dropped. */
   private replaying = 0;
@@ -119,13 +128,15 @@ export class SessionController {
     return {
       onData: (bytes) => {
         if (!this.current(gen)) return;
+        const count = bytes.length;
         if (!replayNext) {
-          this.term.write(bytes);
+          this.term.write(bytes, () => this.parsed(gen, count));
           return;
         }
         replayNext = false;
         this.events.onReplayStart?.();
         this.writeReplayed(bytes, () => {
+          this.parsed(gen, count);
           const events = held ?? [];
           held = null;
           if (this.current(gen)) this.events.onReplayed?.(events);
@@ -146,9 +157,24 @@ export class SessionController {
     };
   }
 
+  /** The core paces the shell by what the terminal has parsed, not by what reached the page. */
+  private parsed(gen: number, count: number) {
+    if (!this.current(gen)) return;
+    this.parsedUnacked += count;
+    this.acknowledge();
+  }
+
+  private acknowledge() {
+    if (this.ackId === null || this.parsedUnacked < ackBytes) return;
+    this.api.acknowledge(this.ackId, this.parsedUnacked);
+    this.parsedUnacked = 0;
+  }
+
   private begin(): number {
     this.pending = true;
     this.pendingExit = null;
+    this.ackId = null;
+    this.parsedUnacked = 0;
     return ++this.generation;
   }
 
@@ -186,6 +212,7 @@ export class SessionController {
   /** Re-attaches to a live session; answers whether it worked. */
   async attach(id: string): Promise<boolean> {
     const gen = this.begin();
+    this.ackId = id;
     let reply: AttachReply;
     try {
       reply = await this.api.attach(id, this.term.cols, this.term.rows, this.handlers(gen, true));
@@ -212,6 +239,9 @@ export class SessionController {
   private finish(info: SessionInfo, replyExit: { code: number | null } | null) {
     this.pending = false;
     this.session = info;
+    // Output parsed before the spawn answered is owed to this session too.
+    this.ackId = info.id;
+    this.acknowledge();
     this.setStatus({ kind: 'running', info });
     const exit = this.pendingExit ?? replyExit;
     this.pendingExit = null;
