@@ -149,14 +149,16 @@ describe('blocks in the preview', () => {
     const sticky = page.locator(`${active} .block-bar[data-sticky]`);
     await sticky.waitFor();
     assert.equal(await sticky.locator('.block-bar__name').textContent(), 'seq 200');
-    const slot = await sticky.evaluate((el) => el.parentElement.style.top);
-    const screenTop = await page.evaluate(
-      (sel) =>
-        document.querySelector(`${sel} .xterm-screen`).getBoundingClientRect().top -
-        document.querySelector(`${sel} .term`).getBoundingClientRect().top,
-      active,
-    );
-    assert.equal(parseFloat(slot), screenTop);
+    // The slot's top is measured from the padding edge of the pane's terminal box.
+    const [slot, screenTop] = await sticky.evaluate((el, sel) => {
+      const term = document.querySelector(`${sel} .term`);
+      const screen = term.querySelector('.xterm-screen');
+      return [
+        parseFloat(el.parentElement.style.top),
+        screen.getBoundingClientRect().top - term.getBoundingClientRect().top - term.clientTop,
+      ];
+    }, active);
+    assert.equal(slot, screenTop);
     assert.deepEqual(page.errors, []);
   });
 });
