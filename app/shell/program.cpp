@@ -42,6 +42,8 @@ namespace {
 // dialog answers (paths separated by line feeds; empty for a cancelled dialog). It is read only
 // when automation was allowed on the command line.
 constexpr const char* dialog_answer_variable = "QUORVANE_AUTOMATION_DIALOG_ANSWER";
+// Likewise the account-password dialog's answer (empty for a cancelled dialog).
+constexpr const char* password_answer_variable = "QUORVANE_AUTOMATION_PASSWORD_ANSWER";
 
 #ifdef QUORVANE_DEBUG_BUILD
 // Debug builds only, for window tests against a local release server: the CA its certificate is
@@ -124,9 +126,12 @@ int run(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         if (std::string_view(argv[i]) == "--automation")
             config.automation = true;
-    if (config.automation)
+    if (config.automation) {
         if (const char* answer = std::getenv(dialog_answer_variable))
             config.automation_dialog_answer = answer;
+        if (const char* answer = std::getenv(password_answer_variable))
+            config.automation_password_answer = answer;
+    }
 #ifdef QUORVANE_DEBUG_BUILD
     config.developer_tools = true;
 #endif
