@@ -3,6 +3,7 @@ import { createRoot } from 'react-dom/client';
 import { AppShell } from './app/AppShell';
 import { CrashScreen } from './app/CrashScreen';
 import { nativeClients } from './bridge';
+import { createPreviewLock } from './bridge/others';
 import { createPreviewCore } from './bridge/previewCore';
 import { createPreviewShell } from './bridge/previewShell';
 import { createAppStore } from './features/app-store';
@@ -65,6 +66,7 @@ createRoot(document.getElementById('root')!).render(
         workspace={workspace}
         terminals={terminals}
         memoryTools={native?.memoryTools ?? null}
+        lock={native?.lock ?? createPreviewLock()}
         PaneView={TerminalPane}
         openFirstTab
       />

@@ -1,5 +1,5 @@
 import { useEffect, type ComponentType, type ReactNode } from 'react';
-import type { MemoryToolsClient } from '../bridge/others';
+import type { LockApi, MemoryToolsClient } from '../bridge/others';
 import type { TerminalClient } from '../bridge/terminal';
 import { ActivityDrawer } from '../features/activity';
 import { AppStoreProvider, useApp, type AppStore } from '../features/app-store';
@@ -12,6 +12,7 @@ import { QuitConfirm } from '../features/dialogs/QuitConfirm';
 import { CommandPalette } from '../features/palette';
 import { SettingsSheet } from '../features/settings';
 import { HelpDialog } from '../features/help';
+import { LockSettings } from '../features/lock';
 import { I18nProvider } from '../features/i18n';
 import { Sidebar } from '../features/sidebar/Sidebar';
 import { UpdateOnboarding, UpdateStatusItem } from '../features/updates';
@@ -40,6 +41,8 @@ export interface AppShellProps {
   tiles?: TilePlatform;
   /** The memory tools' start-up news; only inside the desktop program's window. */
   memoryTools?: MemoryToolsClient | null;
+  /** The screen lock's client: the core's, or its preview twin; none where there is no lock. */
+  lock?: LockApi | null;
   openFirstTab?: boolean;
   /** The view inside each pane; the terminal pane once it is mounted into the grid. */
   PaneView?: ComponentType<PaneViewProps>;
@@ -131,6 +134,7 @@ export function AppShell({
   terminals = null,
   tiles = InertTilePlatform,
   memoryTools = null,
+  lock = null,
   openFirstTab = false,
   PaneView,
 }: AppShellProps) {
@@ -153,7 +157,7 @@ export function AppShell({
               }
               overlays={
                 <>
-                  <SettingsSheet />
+                  <SettingsSheet pages={{ lock: <LockSettings lock={lock} /> }} />
                   <CommandPalette />
                   <CloseConfirm />
                   <QuitConfirm />
