@@ -34,6 +34,14 @@ ipc::ArgResult<LockMethod> method_arg(const ipc::Call& call, std::string_view ke
         "unknown variant, expected one of `passcode`, `mac-password`, `touch-id`"));
 }
 
+// Null, or the command error of the failed change.
+ipc::Reply done_or_error(Result<void> done)
+{
+    if (!done)
+        return ipc::Reply::error_from_core(std::move(done).error());
+    return ipc::Reply::null();
+}
+
 // The account password counts only while the dialog can be shown and PAM starts.
 app_lock::SystemUnlock system_unlock(const ipc::Call& call)
 {
@@ -95,10 +103,7 @@ ipc::Reply lock_set_methods(ipc::Call& call)
     for (const auto& text : texts)
         methods.push_back(QV_ARG(method_arg(call, "methods", text)));
     auto db = state->lock_db();
-    auto done = app_lock::set_methods(*db, methods);
-    if (!done)
-        return ipc::Reply::error_from_core(std::move(done).error());
-    return ipc::Reply::null();
+    return done_or_error(app_lock::set_methods(*db, methods));
 }
 
 ipc::Reply lock_set_passcode(ipc::Call& call)
@@ -107,10 +112,7 @@ ipc::Reply lock_set_passcode(ipc::Call& call)
     auto passcode = QV_ARG(ipc::arg<std::string>(call, "passcode"));
     auto db = state->database().lock();
     return on_blocking_pool([db, passcode = std::move(passcode)] {
-        auto done = app_lock::set_passcode(*db, passcode);
-        if (!done)
-            return ipc::Reply::error_from_core(std::move(done).error());
-        return ipc::Reply::null();
+        return done_or_error(app_lock::set_passcode(*db, passcode));
     });
 }
 
@@ -118,10 +120,7 @@ ipc::Reply lock_clear_passcode(ipc::Call& call)
 {
     auto state = QV_ARG(commands::app_state(call));
     auto db = state->lock_db();
-    auto done = app_lock::clear_passcode(*db);
-    if (!done)
-        return ipc::Reply::error_from_core(std::move(done).error());
-    return ipc::Reply::null();
+    return done_or_error(app_lock::clear_passcode(*db));
 }
 
 ipc::Reply lock_now(ipc::Call& call)
@@ -132,10 +131,7 @@ ipc::Reply lock_now(ipc::Call& call)
         return refuse("invalid lock owner");
     auto system = system_unlock(call);
     auto db = state->lock_db();
-    auto done = app_lock::lock(*db, by, system);
-    if (!done)
-        return ipc::Reply::error_from_core(std::move(done).error());
-    return ipc::Reply::null();
+    return done_or_error(app_lock::lock(*db, by, system));
 }
 
 ipc::Reply lock_unlock_passcode(ipc::Call& call)

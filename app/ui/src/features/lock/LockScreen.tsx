@@ -1,8 +1,9 @@
 import { useCallback, useEffect, useMemo, useRef, useState, type FormEvent } from 'react';
-import type { LockApi, LockMethod, LockStatus, UnlockResult } from '../../bridge/others';
+import type { LockApi, LockMethod, UnlockResult } from '../../bridge/others';
 import type { UiAuditRequest } from '../../bridge/types';
 import { useI18n } from '../i18n';
 import { offeredMethods, waitSeconds } from './model';
+import { useLockStatus } from './useLockStatus';
 import './lock.css';
 
 export interface LockScreenProps {
@@ -25,26 +26,13 @@ const maxUnits = 128;
 /** The locked curtain's content: asks the offered methods in turn until one unlocks. */
 export function LockScreen({ lock, unlocked, record, bindStart }: LockScreenProps) {
   const { t } = useI18n();
-  const [status, setStatus] = useState<LockStatus | null>(null);
+  const { status } = useLockStatus(lock);
   const [index, setIndex] = useState(0);
   const [boxShown, setBoxShown] = useState(false);
   const [typed, setTyped] = useState('');
   const [note, setNote] = useState<Note | null>(null);
   const busy = useRef(false);
   const field = useRef<HTMLInputElement>(null);
-
-  useEffect(() => {
-    let mounted = true;
-    lock.status().then(
-      (answer) => {
-        if (mounted) setStatus(answer as unknown as LockStatus);
-      },
-      (error: unknown) => console.error('[lock] could not read the lock status', error),
-    );
-    return () => {
-      mounted = false;
-    };
-  }, [lock]);
 
   const offered = useMemo(() => (status ? offeredMethods(status) : []), [status]);
   const current: LockMethod | undefined = offered[index];

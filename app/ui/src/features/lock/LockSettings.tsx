@@ -1,7 +1,8 @@
-import { useCallback, useEffect, useState, type FormEvent } from 'react';
-import type { LockApi, LockMethod, LockStatus } from '../../bridge/others';
+import { useState, type FormEvent } from 'react';
+import type { LockApi, LockMethod } from '../../bridge/others';
 import { useI18n } from '../i18n';
 import { codePoints, isAvailable, settingsOrder, toggled } from './model';
+import { useLockStatus } from './useLockStatus';
 import './lock.css';
 
 type Notice = { kind: 'error' | 'done'; id: string };
@@ -11,32 +12,10 @@ const maxUnits = 128;
 /** The settings sheet's "lock" page: the unlock methods and the passcode. */
 export function LockSettings({ lock }: { lock: LockApi | null }) {
   const { t } = useI18n();
-  const [status, setStatus] = useState<LockStatus | null>(null);
+  const { status, reload } = useLockStatus(lock);
   const [fresh, setFresh] = useState('');
   const [again, setAgain] = useState('');
   const [notice, setNotice] = useState<Notice | null>(null);
-
-  const reload = useCallback(async () => {
-    if (!lock) return;
-    try {
-      setStatus((await lock.status()) as unknown as LockStatus);
-    } catch (error) {
-      console.error('[lock] could not read the lock status', error);
-    }
-  }, [lock]);
-
-  useEffect(() => {
-    let mounted = true;
-    lock?.status().then(
-      (answer) => {
-        if (mounted) setStatus(answer as unknown as LockStatus);
-      },
-      (error: unknown) => console.error('[lock] could not read the lock status', error),
-    );
-    return () => {
-      mounted = false;
-    };
-  }, [lock]);
 
   if (!lock) {
     return (
