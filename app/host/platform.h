@@ -26,6 +26,13 @@ struct FileDialogOptions {
     std::string filter_name; // the name the dialog shows for `patterns` ("JSON Lines")
 };
 
+// What asking the main window to change its capture protection came to.
+enum class CaptureChange : std::uint8_t {
+    done,
+    no_window,
+    failed,
+};
+
 // What the program needs of its window shell. The window shell implements it on GTK; tests of
 // the host implement it with a recorder. Every member may be called from any thread: the shell
 // carries the work to its main thread.
@@ -69,10 +76,15 @@ public:
     // Asks the desktop to draw the user's attention to the window (informational).
     virtual void request_attention() = 0;
 
+    // Turns the main window's protection from other programs' screen captures on or off;
+    // `failed` with `error` set when the window system cannot, `no_window` once it is gone.
+    virtual CaptureChange set_capture_protected(bool on, std::string& error) = 0;
+
     // Whether the account-password dialog can be shown (there is a window to show it over).
     virtual bool can_ask_password() { return false; }
-    // The modal account-password dialog over the main window, `reason` as its text; `prompt` says whether
-    // an earlier answer was wrong. Blocks the calling thread until answered; none when cancelled.
+    // The modal account-password dialog over the main window, `reason` as its text; `prompt`
+    // says whether an earlier answer was wrong. Blocks the calling thread until answered; none
+    // when cancelled.
     virtual std::optional<Secret> ask_password(std::string_view reason, PasswordPrompt prompt)
     {
         (void)reason;

@@ -19,6 +19,7 @@
 #include "app/commands/lock_commands.h"
 #include "app/commands/settings_commands.h"
 #include "app/commands/terminal_commands.h"
+#include "app/commands/tile_commands.h"
 #include "app/commands/ui_state_commands.h"
 #include "app/host/app.h"
 #include "app/host/config.h"
@@ -109,6 +110,7 @@ void register_commands(Program& program)
     commands::fold_agent_commands::register_commands(program.dispatcher);
     commands::fold_wake_commands::register_commands(program.dispatcher);
     commands::fold_tile_commands::register_commands(program.dispatcher);
+    commands::tile_commands::register_commands(program.dispatcher);
     commands::lock_commands::register_commands(program.dispatcher);
     commands::settings_commands::register_commands(program.dispatcher);
     commands::ui_state_commands::register_commands(program.dispatcher);

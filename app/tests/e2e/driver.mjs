@@ -1,10 +1,10 @@
 // A small WebDriver client that starts the real quorvane window through WebKitWebDriver, each
 // run with its own temporary HOME and XDG folders. Used by the end-to-end tests under Xvfb.
 import { spawn } from "node:child_process";
-import { mkdtempSync, mkdirSync, readdirSync, readFileSync, rmSync } from "node:fs";
+import { chmodSync, copyFileSync, existsSync, mkdtempSync, mkdirSync, readdirSync, readFileSync, rmSync } from "node:fs";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
-import { join } from "node:path";
+import { dirname, join } from "node:path";
 
 const binDir = process.env.QUORVANE_BIN_DIR;
 if (!binDir) throw new Error("QUORVANE_BIN_DIR must name the folder holding quorvane");
@@ -73,12 +73,25 @@ function childrenOf(pid) {
 const onboardedKey = "updates.onboarded";
 const updateModes = ["automatic", "notify", "off"];
 
+function installMemoryTool(home, programDir) {
+  const bundled = join(programDir, "quorvane-memory");
+  const bin = join(home.env.HOME, ".local", "bin");
+  const target = join(bin, "quorvane-memory");
+  if (!existsSync(bundled) || existsSync(target)) return;
+  mkdirSync(bin, { recursive: true });
+  copyFileSync(bundled, target);
+  chmodSync(target, 0o755);
+}
+
 export class Session {
   // `firstRun` is the answer given to the first-run question about updates, which is modal in
   // every start of a fresh HOME; null leaves it open for the test. "off" keeps the updater from
   // checking on its own while a test runs. `binary` is the program to start: the build's own,
-  // or one a test installed elsewhere.
-  static async start({ home, extraEnv = {}, args = [], firstRun = "off", binary = programPath } = {}) {
+  // or one a test installed elsewhere. Unless `memoryTool` is "fresh", the home already holds
+  // this build's quorvane-memory in ~/.local/bin, as after any earlier start, so no installation
+  // notice covers the window.
+  static async start({ home, extraEnv = {}, args = [], firstRun = "off", binary = programPath, memoryTool = "installed" } = {}) {
+    if (memoryTool !== "fresh") installMemoryTool(home, dirname(binary));
     const port = await freePort();
     // The updater's automatic check (30 s after start) must not reach the real release server:
     // a closed local port unless a test names its own server.

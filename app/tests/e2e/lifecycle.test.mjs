@@ -21,8 +21,8 @@ const recordEvents = `
   window.__QUORVANE__.listen("quorvane://quit-requested", (e) => window.__seen.push([e.event, e.payload]))
     .then(() => done(true), () => done(false));`;
 
-async function startReady(home) {
-  const s = await Session.start({ home });
+async function startReady(home, options = {}) {
+  const s = await Session.start({ home, ...options });
   await waitFor(() => s.run("done(document.readyState === 'complete' && !!window.__QUORVANE__)"), 30000, "page");
   assert.equal(await s.run(recordEvents), true);
   return s;
@@ -30,7 +30,7 @@ async function startReady(home) {
 
 test("a first start creates a private data folder, the database and installs the memory tool", async (t) => {
   const home = makeHome();
-  const s = await startReady(home);
+  const s = await startReady(home, { memoryTool: "fresh" });
   t.after(async () => { await s.close(); home.remove(); });
 
   assert.equal(statSync(home.dataDir).mode & 0o777, 0o700);
