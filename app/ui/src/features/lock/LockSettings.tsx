@@ -103,28 +103,24 @@ export function LockSettings({ lock }: { lock: LockApi | null }) {
       {onlyPasscode && <p className="lock-settings__intro">{t('lock-recovery')}</p>}
       <form className="lock-settings__passcode" onSubmit={(e) => void submit(e)}>
         <p>{t(status.hasPasscode ? 'lock-passcode-set' : 'lock-passcode-none')}</p>
-        <label>
-          {t('lock-passcode-new')}
-          <input
-            type="password"
-            name="new-passcode"
-            autoComplete="new-password"
-            maxLength={maxUnits}
-            value={fresh}
-            onChange={(e) => setFresh(e.target.value)}
-          />
-        </label>
-        <label>
-          {t('lock-passcode-confirm')}
-          <input
-            type="password"
-            name="confirm-passcode"
-            autoComplete="new-password"
-            maxLength={maxUnits}
-            value={again}
-            onChange={(e) => setAgain(e.target.value)}
-          />
-        </label>
+        {(
+          [
+            ['new-passcode', 'lock-passcode-new', fresh, setFresh],
+            ['confirm-passcode', 'lock-passcode-confirm', again, setAgain],
+          ] as const
+        ).map(([name, label, text, set]) => (
+          <label key={name}>
+            {t(label)}
+            <input
+              type="password"
+              name={name}
+              autoComplete="new-password"
+              maxLength={maxUnits}
+              value={text}
+              onChange={(e) => set(e.target.value)}
+            />
+          </label>
+        ))}
         {notice && (
           <p
             className={`lock-settings__notice lock-settings__notice--${notice.kind}`}
