@@ -8,7 +8,15 @@
 #include <string_view>
 #include <vector>
 
+#include "app/host/secret.h"
+
 namespace quorvane::host {
+
+// Which asking of the account password this is: the first, or one after a wrong answer.
+enum class PasswordPrompt : std::uint8_t {
+    first,
+    after_wrong,
+};
 
 // What a file dialog shows. `title` is the window title; `default_name` only for saving.
 struct FileDialogOptions {
@@ -71,6 +79,18 @@ public:
     // Turns the main window's protection from other programs' screen captures on or off;
     // `failed` with `error` set when the window system cannot, `no_window` once it is gone.
     virtual CaptureChange set_capture_protected(bool on, std::string& error) = 0;
+
+    // Whether the account-password dialog can be shown (there is a window to show it over).
+    virtual bool can_ask_password() { return false; }
+    // The modal account-password dialog over the main window, `reason` as its text; `prompt`
+    // says whether an earlier answer was wrong. Blocks the calling thread until answered; none
+    // when cancelled.
+    virtual std::optional<Secret> ask_password(std::string_view reason, PasswordPrompt prompt)
+    {
+        (void)reason;
+        (void)prompt;
+        return std::nullopt;
+    }
 };
 
 } // namespace quorvane::host

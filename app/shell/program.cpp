@@ -16,6 +16,7 @@
 #include "app/commands/fold_commands.h"
 #include "app/commands/fold_tile_commands.h"
 #include "app/commands/fold_wake_commands.h"
+#include "app/commands/lock_commands.h"
 #include "app/commands/settings_commands.h"
 #include "app/commands/terminal_commands.h"
 #include "app/commands/tile_commands.h"
@@ -42,6 +43,8 @@ namespace {
 // dialog answers (paths separated by line feeds; empty for a cancelled dialog). It is read only
 // when automation was allowed on the command line.
 constexpr const char* dialog_answer_variable = "QUORVANE_AUTOMATION_DIALOG_ANSWER";
+// Likewise the account-password dialog's answer (empty for a cancelled dialog).
+constexpr const char* password_answer_variable = "QUORVANE_AUTOMATION_PASSWORD_ANSWER";
 
 #ifdef QUORVANE_DEBUG_BUILD
 // Debug builds only, for window tests against a local release server: the CA its certificate is
@@ -108,6 +111,7 @@ void register_commands(Program& program)
     commands::fold_wake_commands::register_commands(program.dispatcher);
     commands::fold_tile_commands::register_commands(program.dispatcher);
     commands::tile_commands::register_commands(program.dispatcher);
+    commands::lock_commands::register_commands(program.dispatcher);
     commands::settings_commands::register_commands(program.dispatcher);
     commands::ui_state_commands::register_commands(program.dispatcher);
     host::register_gate_commands(program.dispatcher, program.app, program.setup.executable);
@@ -124,9 +128,12 @@ int run(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         if (std::string_view(argv[i]) == "--automation")
             config.automation = true;
-    if (config.automation)
+    if (config.automation) {
         if (const char* answer = std::getenv(dialog_answer_variable))
             config.automation_dialog_answer = answer;
+        if (const char* answer = std::getenv(password_answer_variable))
+            config.automation_password_answer = answer;
+    }
 #ifdef QUORVANE_DEBUG_BUILD
     config.developer_tools = true;
 #endif

@@ -271,6 +271,26 @@ public:
         return open_with_default_handler(uri, error);
     }
 
+    bool can_ask_password() override
+    {
+        return m_window != nullptr || (m_config.automation && m_config.automation_password_answer);
+    }
+
+    std::optional<host::Secret> ask_password(std::string_view reason, host::PasswordPrompt prompt) override
+    {
+        if (m_config.automation && m_config.automation_password_answer) {
+            if (m_config.automation_password_answer->empty())
+                return std::nullopt;
+            return host::Secret(*m_config.automation_password_answer);
+        }
+        if (on_main_thread())
+            return run_password_dialog(reason, prompt);
+        std::promise<std::optional<host::Secret>> answer;
+        auto future = answer.get_future();
+        on_main([&] { answer.set_value(run_password_dialog(reason, prompt)); });
+        return future.get();
+    }
+
     void request_attention() override
     {
         on_main([this] {
@@ -1057,6 +1077,38 @@ private:
         }
         g_object_unref(chooser);
         return out;
+    }
+
+    // A modal dialog over the main window; the entry's buffer is emptied before it goes, so
+    // the typed text does not linger in the widget's memory.
+    std::optional<host::Secret> run_password_dialog(std::string_view reason, host::PasswordPrompt prompt)
+    {
+        GtkWidget* dialog = gtk_dialog_new_with_buttons("Account password",
+            m_window ? GTK_WINDOW(m_window) : nullptr,
+            static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT), "_Cancel",
+            GTK_RESPONSE_CANCEL, "_Unlock", GTK_RESPONSE_ACCEPT, nullptr);
+        gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+        GtkWidget* content = gtk_dialog_get_content_area(GTK_DIALOG(dialog));
+        gtk_container_set_border_width(GTK_CONTAINER(content), 12);
+        gtk_box_set_spacing(GTK_BOX(content), 8);
+        std::string text = fmt::format("Enter your account password to {}.", reason);
+        GtkWidget* label = gtk_label_new(text.c_str());
+        gtk_label_set_line_wrap(GTK_LABEL(label), TRUE);
+        gtk_container_add(GTK_CONTAINER(content), label);
+        if (prompt == host::PasswordPrompt::after_wrong)
+            gtk_container_add(GTK_CONTAINER(content), gtk_label_new("That password was wrong. Try again."));
+        GtkWidget* entry = gtk_entry_new();
+        gtk_entry_set_visibility(GTK_ENTRY(entry), FALSE);
+        gtk_entry_set_input_purpose(GTK_ENTRY(entry), GTK_INPUT_PURPOSE_PASSWORD);
+        gtk_entry_set_activates_default(GTK_ENTRY(entry), TRUE);
+        gtk_container_add(GTK_CONTAINER(content), entry);
+        gtk_widget_show_all(dialog);
+        std::optional<host::Secret> answer;
+        if (gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT)
+            answer.emplace(std::string(gtk_entry_get_text(GTK_ENTRY(entry))));
+        gtk_entry_set_text(GTK_ENTRY(entry), "");
+        gtk_widget_destroy(dialog);
+        return answer;
     }
 
     // File drops ---------------------------------------------------------------------------

@@ -36,6 +36,9 @@ struct ShellConfig {
     // Answers for file dialogs under automation (paths separated by line feeds; empty means
     // cancelled); none means the real dialog is shown.
     std::optional<std::string> automation_dialog_answer;
+    // What the account-password dialog answers under automation (empty means cancelled); none
+    // means the real dialog is shown.
+    std::optional<std::string> automation_password_answer;
 };
 
 // The one reply to one page call. Thread-safe; the first reply is delivered and any later one

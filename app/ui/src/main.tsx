@@ -3,6 +3,7 @@ import { createRoot } from 'react-dom/client';
 import { AppShell } from './app/AppShell';
 import { CrashScreen } from './app/CrashScreen';
 import { nativeClients } from './bridge';
+import { createPreviewLock } from './bridge/others';
 import { createPreviewCore } from './bridge/previewCore';
 import { createPreviewFolds } from './bridge/previewFolds';
 import { createPreviewShell } from './bridge/previewShell';
@@ -72,6 +73,7 @@ createRoot(document.getElementById('root')!).render(
         terminals={terminals}
         memoryTools={native?.memoryTools ?? null}
         folds={folds}
+        lock={native?.lock ?? createPreviewLock()}
         PaneView={TerminalPane}
         openFirstTab
       />

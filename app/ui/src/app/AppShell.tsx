@@ -1,5 +1,5 @@
 import { useEffect, type ComponentType, type ReactNode } from 'react';
-import type { FoldClient, MemoryToolsClient } from '../bridge/others';
+import type { FoldClient, LockApi, MemoryToolsClient } from '../bridge/others';
 import type { TerminalClient } from '../bridge/terminal';
 import { ActivityDrawer } from '../features/activity';
 import { AppStoreProvider, useApp, type AppStore } from '../features/app-store';
@@ -13,6 +13,7 @@ import { QuitConfirm } from '../features/dialogs/QuitConfirm';
 import { CommandPalette } from '../features/palette';
 import { SettingsSheet } from '../features/settings';
 import { HelpDialog } from '../features/help';
+import { LockSettings } from '../features/lock';
 import { I18nProvider } from '../features/i18n';
 import { Sidebar } from '../features/sidebar/Sidebar';
 import { UpdateOnboarding, UpdateStatusItem } from '../features/updates';
@@ -43,6 +44,8 @@ export interface AppShellProps {
   memoryTools?: MemoryToolsClient | null;
   /** The folds client (native or its twin); without one the fold screens stay out. */
   folds?: FoldClient | null;
+  /** The screen lock's client: the core's, or its preview twin; none where there is no lock. */
+  lock?: LockApi | null;
   openFirstTab?: boolean;
   /** The view inside each pane; the terminal pane once it is mounted into the grid. */
   PaneView?: ComponentType<PaneViewProps>;
@@ -135,6 +138,7 @@ export function AppShell({
   tiles = InertTilePlatform,
   memoryTools = null,
   folds = null,
+  lock = null,
   openFirstTab = false,
   PaneView,
 }: AppShellProps) {
@@ -158,7 +162,7 @@ export function AppShell({
               }
               overlays={
                 <>
-                  <SettingsSheet />
+                  <SettingsSheet pages={{ lock: <LockSettings lock={lock} /> }} />
                   <CommandPalette />
                   <CloseConfirm />
                   <QuitConfirm />

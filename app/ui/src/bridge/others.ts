@@ -131,6 +131,121 @@ export function createLockApi(t: Transport): LockClient {
   };
 }
 
+/** The lock client under the name the lock screen and the tile host know it by. */
+export type LockApi = LockClient;
+
+export type LockMethod = 'passcode' | 'touch-id' | 'mac-password';
+
+export interface LockStatus {
+  locked: boolean;
+  methods: LockMethod[];
+  hasPasscode: boolean;
+  canLock: boolean;
+  retryInMs: number;
+  touchIdAvailable: boolean;
+  macPasswordAvailable: boolean;
+}
+
+export type UnlockResult = { result: 'unlocked' } | { result: 'wrong' | 'wait'; retryInMs: number };
+
+/** The wait after `attempts` wrong passcodes in a row: none below 5, then 30 s doubling to 900 s. */
+export function lockWaitMs(attempts: number): number {
+  if (attempts < 5) return 0;
+  return Math.min(900_000, 30_000 * 2 ** Math.min(attempts - 5, 10));
+}
+
+export interface PreviewLockOptions {
+  touchIdAvailable?: boolean;
+  macPasswordAvailable?: boolean;
+  /** What the system dialog answers; cancelled unless told otherwise. */
+  confirm?: (method: LockMethod, reason: string) => boolean;
+  now?: () => number;
+}
+
+/** The lock's browser twin: its record lives in memory for the life of the page. */
+export function createPreviewLock(options: PreviewLockOptions = {}): LockApi {
+  const now = options.now ?? (() => Date.now());
+  const touchId = options.touchIdAvailable ?? false;
+  const macPassword = options.macPasswordAvailable ?? false;
+  let methods: LockMethod[] = [];
+  let passcode: string | null = null;
+  let locked = false;
+  let failed = 0;
+  let retryAfter = 0;
+  const refuse = (message: string) => Promise.reject({ code: 'invalid-input', message });
+  const canLock = () => methods.some((m) => (m === 'passcode' ? passcode !== null : macPassword));
+  const allows = (m: LockMethod) =>
+    methods.includes(m) || (m === 'mac-password' && methods.includes('touch-id'));
+  const unlock = () => {
+    locked = false;
+    failed = 0;
+    retryAfter = 0;
+  };
+  return {
+    status: async () => {
+      const status: LockStatus = {
+        locked,
+        methods: [...methods],
+        hasPasscode: passcode !== null,
+        canLock: canLock(),
+        retryInMs: Math.max(0, retryAfter - now()),
+        touchIdAvailable: touchId,
+        macPasswordAvailable: macPassword,
+      };
+      return status as unknown as Json;
+    },
+    setMethods: async (list) => {
+      if (locked) return refuse('Quorvane is locked');
+      methods = [...new Set(list as LockMethod[])];
+      return null;
+    },
+    setPasscode: async (text) => {
+      const chars = [...text].length;
+      if (chars < 4 || chars > 128) return refuse('a passcode needs 4 to 128 characters');
+      if (locked) return refuse('Quorvane is locked');
+      passcode = text;
+      failed = 0;
+      retryAfter = 0;
+      return null;
+    },
+    clearPasscode: async () => {
+      if (locked) return refuse('Quorvane is locked');
+      passcode = null;
+      return null;
+    },
+    lockNow: async () => {
+      if (!canLock()) return refuse('no unlock method is set up');
+      locked = true;
+      return null;
+    },
+    unlockWithPasscode: async (text) => {
+      if (!methods.includes('passcode') || passcode === null) return refuse('no passcode is set');
+      const at = now();
+      let answer: UnlockResult;
+      if (retryAfter > at) {
+        answer = { result: 'wait', retryInMs: retryAfter - at };
+      } else if (text === passcode) {
+        unlock();
+        answer = { result: 'unlocked' };
+      } else {
+        failed += 1;
+        answer = { result: 'wrong', retryInMs: lockWaitMs(failed) };
+        retryAfter = at + answer.retryInMs;
+      }
+      return answer;
+    },
+    unlockWithSystem: async (method, reason) => {
+      const m = method as LockMethod;
+      if (m === 'passcode' || !allows(m)) return refuse('not allowed');
+      const available = m === 'touch-id' ? touchId : macPassword;
+      if (!available) return refuse('not available');
+      const confirmed = options.confirm?.(m, reason) ?? false;
+      if (confirmed) unlock();
+      return confirmed;
+    },
+  };
+}
+
 export interface UpdateClient {
   status(): Promise<UpdateStatus>;
   checkNow(): Promise<Json>;
