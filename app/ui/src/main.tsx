@@ -2,11 +2,12 @@ import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { AppShell } from './app/AppShell';
 import { CrashScreen } from './app/CrashScreen';
-import { nativeClients } from './bridge';
+import { chooseTiles, nativeClients, type LocalTile } from './bridge';
 import { createPreviewCore } from './bridge/previewCore';
 import { createPreviewShell } from './bridge/previewShell';
 import { createAppStore } from './features/app-store';
 import { TerminalPane } from './features/terminal/TerminalPane';
+import { bundledTiles, spawnTileWorker, TileManager, type TileTimeouts } from './features/tiles';
 import { createWorkspaceStore } from './features/workspace/store';
 import { createTranslator, isKnownLocale, localeInfo } from './features/i18n';
 import { browserStorage } from './lib/storage';
@@ -28,6 +29,22 @@ const store = createAppStore({
 const workspace = createWorkspaceStore({
   record: (request) => void store.getState().record(request),
 });
+// In the browser preview, fixture tile folders (and shorter time limits) may be placed on the page
+// before it loads, as the browser tests do; the desktop window reads the real tiles folder.
+const previewTiles = native
+  ? undefined
+  : ((window as unknown as Record<string, unknown>).__quorvanePreviewTiles as
+      | { folders?: LocalTile[]; timeouts?: Partial<TileTimeouts> }
+      | undefined);
+const tiles = new TileManager({
+  client: chooseTiles(previewTiles?.folders),
+  lock: native?.lock ?? null,
+  spawn: spawnTileWorker,
+  bundled: bundledTiles(),
+  locale: () => store.getState().locale,
+  audit: (request) => store.getState().record(request),
+  timeouts: previewTiles?.timeouts,
+});
 const startT = createTranslator(store.getState().locale);
 const terminals =
   native?.terminals ?? createPreviewShell({ banner: startT('terminal-preview-banner') });
@@ -35,7 +52,7 @@ const terminals =
 // In the browser preview the stores are reachable from the console and the browser tests; the
 // desktop window never exposes them.
 if (!native) {
-  (window as unknown as Record<string, unknown>).__quorvanePreview = { app: store, workspace };
+  (window as unknown as Record<string, unknown>).__quorvanePreview = { app: store, workspace, tiles };
 }
 
 // The page itself never scrolls; focusing a far element must not shift the whole window.
@@ -65,6 +82,7 @@ createRoot(document.getElementById('root')!).render(
         workspace={workspace}
         terminals={terminals}
         memoryTools={native?.memoryTools ?? null}
+        tiles={tiles}
         PaneView={TerminalPane}
         openFirstTab
       />
