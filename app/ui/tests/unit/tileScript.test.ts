@@ -130,23 +130,33 @@ describe('qv.t in the worker', () => {
 });
 
 describe('the runtime in the worker', () => {
-  test('every service resolves to undefined in the dry run; later registrations never reach it', async () => {
+  test('every service resolves to undefined in the dry run without sending a call', async () => {
     const code = `export default async (qv) => {
       const answers = await Promise.all([qv.toast('x'), qv.store.get('k'), qv.curtain.show(), qv.log.info('y')]);
-      if (answers.some((a) => a !== undefined)) throw new Error('answered');
-      qv.command('Done', () => {});
+      qv.command(JSON.stringify(answers.map((a) => typeof a)), () => {});
     };`;
-    const spawn = inProcessSpawn();
-    const result = await dryRunTile(spawn, scriptOf(code), 'test.tile', {
+    const worker = inProcessSpawn()(scriptOf(code), 'test.tile (dry run)');
+    const seen: { type: string; reg?: { title: string; late: boolean } }[] = [];
+    worker.onmessage = ({ data }) => seen.push(data as (typeof seen)[number]);
+    worker.postMessage({ type: 'init', mode: 'dry', messages: {}, locale: 'en', settings: {} });
+    await new Promise((r) => setTimeout(r, 20));
+    worker.terminate();
+    expect(seen.map((m) => m.type)).toEqual(['ready', 'register']);
+    expect(seen[1].reg).toMatchObject({ title: '["undefined","undefined","undefined","undefined"]', late: true });
+  });
+
+  test('a dry run ends at "ready": what a tile registers after an await never reaches it', async () => {
+    const code = `export default async (qv) => {
+      qv.command('First', () => {});
+      await null;
+      qv.command('Second', () => {});
+    };`;
+    const result = await dryRunTile(inProcessSpawn(), scriptOf(code), 'test.tile', {
       messages: {},
       locale: 'en',
       settings: {},
     });
-    // The command came after an await: the dry run ended at "ready", before it.
-    expect(result).toEqual({
-      ok: true,
-      lock: { commands: [], settings: [], hooks: [], lateRegistrations: false },
-    });
+    expect(result.ok && result.lock.commands.map((c) => c.id)).toEqual(['first']);
   });
 
   test('an invoke of a registration without a handler answers "no such handler"', async () => {

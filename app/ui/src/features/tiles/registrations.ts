@@ -76,7 +76,7 @@ const isRecord = (value: unknown): value is Record<string, unknown> =>
   typeof value === 'object' && value !== null && !Array.isArray(value);
 const quoted = (value: string) => `"${value}"`;
 
-/** A command id made from its title: accents dropped, other runs of characters made "-". */
+/** A command id made from its title: decomposed, lowercased, runs outside a-z and 0-9 made "-". */
 export function commandSlug(title: string): string {
   return title
     .normalize('NFKD')
