@@ -34,8 +34,7 @@ const workspace = createWorkspaceStore({
 const previewTiles = native
   ? undefined
   : ((window as unknown as Record<string, unknown>).__quorvanePreviewTiles as
-      | { folders?: LocalTile[]; timeouts?: Partial<TileTimeouts> }
-      | undefined);
+      { folders?: LocalTile[]; timeouts?: Partial<TileTimeouts> } | undefined);
 const tiles = new TileManager({
   client: chooseTiles(previewTiles?.folders),
   lock: native?.lock ?? null,
@@ -52,7 +51,11 @@ const terminals =
 // In the browser preview the stores are reachable from the console and the browser tests; the
 // desktop window never exposes them.
 if (!native) {
-  (window as unknown as Record<string, unknown>).__quorvanePreview = { app: store, workspace, tiles };
+  (window as unknown as Record<string, unknown>).__quorvanePreview = {
+    app: store,
+    workspace,
+    tiles,
+  };
 }
 
 // The page itself never scrolls; focusing a far element must not shift the whole window.

@@ -13,7 +13,11 @@ describe('packageTileScript', () => {
     ['an async default arrow', 'export default async (qv) => {}', null],
     ['a bundler export list', 'function main() {}\nexport { main as default };', null],
     ['an export list with a trailing comma', 'const m = () => {};\nexport {m as default,}', null],
-    ['a text that only looks like an export', "const s = 'export default x';\nexport default () => s;", null],
+    [
+      'a text that only looks like an export',
+      "const s = 'export default x';\nexport default () => s;",
+      null,
+    ],
     ['a dynamic import', "export default async () => { await import('./x.js'); };", null],
     ['no default export', 'function main() {}', oneDefault],
     ['two default exports', 'export default 1;\nexport default 2;', oneDefault],
@@ -38,9 +42,9 @@ describe('packageTileScript', () => {
   test('the export list is rewritten to hand the named function to the runtime', () => {
     const result = packageTileScript('function main() {}\nexport { main as default };');
     expect(result.ok && result.source).toContain('\n__tileExports.default = main;\n');
-    expect(result.ok && result.source.endsWith(';tileRuntime(self, __tileExports.default);\n})();\n')).toBe(
-      true,
-    );
+    expect(
+      result.ok && result.source.endsWith(';tileRuntime(self, __tileExports.default);\n})();\n'),
+    ).toBe(true);
   });
 });
 
@@ -99,7 +103,11 @@ describe('qv.t in the worker', () => {
   test.each([
     ['a missing id answers the id', ['nope'], 'nope'],
     ['a plain message', ['plain'], 'Hello'],
-    ['a number formatted for the locale, isolated', ['count', { n: 12345 }], '\u206812,345\u2069 files'],
+    [
+      'a number formatted for the locale, isolated',
+      ['count', { n: 12345 }],
+      '\u206812,345\u2069 files',
+    ],
     ['a lone placeable is not isolated', ['alone', { n: 7 }], '7'],
     ['a missing variable', ['named'], 'Hi \u2068{$who}\u2069!'],
     ['a term', ['term-use'], 'Made by \u2068Quorvane\u2069'],
@@ -142,7 +150,10 @@ describe('the runtime in the worker', () => {
     await new Promise((r) => setTimeout(r, 20));
     worker.terminate();
     expect(seen.map((m) => m.type)).toEqual(['ready', 'register']);
-    expect(seen[1].reg).toMatchObject({ title: '["undefined","undefined","undefined","undefined"]', late: true });
+    expect(seen[1].reg).toMatchObject({
+      title: '["undefined","undefined","undefined","undefined"]',
+      late: true,
+    });
   });
 
   test('a dry run ends at "ready": what a tile registers after an await never reaches it', async () => {
@@ -169,9 +180,7 @@ describe('the runtime in the worker', () => {
       spawn,
       lock: {
         commands: [],
-        settings: [
-          { kind: 'setting', reg: 'r1', key: 'size', default: 3, description: '' },
-        ],
+        settings: [{ kind: 'setting', reg: 'r1', key: 'size', default: 3, description: '' }],
         hooks: [{ kind: 'hook', reg: 'r2', event: 'app.ready', mode: 'observe' }],
         lateRegistrations: false,
       },
@@ -207,7 +216,8 @@ describe('the runtime in the worker', () => {
       },
       init: () => ({ messages: {}, locale: 'en', settings: { size: 8 } }),
       broker: async (method, args) => {
-        if (method === 'toast') throw Object.assign(new Error('too many notices'), { name: 'RateLimitError' });
+        if (method === 'toast')
+          throw Object.assign(new Error('too many notices'), { name: 'RateLimitError' });
         lines.push(String(args[1]));
         return undefined;
       },

@@ -65,7 +65,8 @@ export function tileFolder(
 ) {
   return {
     folder,
-    manifest: manifest === null || typeof manifest === 'string' ? manifest : JSON.stringify(manifest),
+    manifest:
+      manifest === null || typeof manifest === 'string' ? manifest : JSON.stringify(manifest),
     code,
     locales,
     error: null,

@@ -232,7 +232,7 @@ export class TileManager implements TilePlatform, TileCommandSource {
   private async discover(): Promise<Discovered[]> {
     const found: Discovered[] = this.options.bundled.map((files) => ({ files, origin: 'bundled' }));
     for (const trial of this.trials.values()) found.push({ files: trial.files, origin: 'trial' });
-    let scanned: unknown = [];
+    let scanned: unknown;
     try {
       scanned = await this.options.client.scanLocal();
     } catch {
@@ -306,9 +306,7 @@ export class TileManager implements TilePlatform, TileCommandSource {
     const raw = checked.manifest;
     const id = raw.id;
     if (seen.has(id)) {
-      this.putCard(
-        this.errorCard(folderId, found, `another tile already uses the id ${id}`, raw),
-      );
+      this.putCard(this.errorCard(folderId, found, `another tile already uses the id ${id}`, raw));
       return;
     }
     seen.add(id);
@@ -658,9 +656,7 @@ export class TileManager implements TilePlatform, TileCommandSource {
       this.loaded.delete(id);
     }
     this.publishCommands();
-    const found = (await this.discover()).find(
-      (d) => this.manifestId(d.files, d.origin) === id,
-    );
+    const found = (await this.discover()).find((d) => this.manifestId(d.files, d.origin) === id);
     if (!found) return;
     const seen = new Set([...this.loaded.keys()].filter((other) => other !== id));
     await this.loadTile(found, seen);

@@ -143,7 +143,9 @@ export function permissionClass(name: string): PermissionClass {
 
 /** The message id that names a permission on the consent sheet. */
 export function permissionLabel(name: string): string {
-  return availableSet.has(name) ? `tile-perm-${name.replaceAll('.', '-')}` : 'tile-perm-unavailable';
+  return availableSet.has(name)
+    ? `tile-perm-${name.replaceAll('.', '-')}`
+    : 'tile-perm-unavailable';
 }
 
 /**

@@ -108,7 +108,11 @@ function checkCommand(raw: Record<string, unknown>, reg: string): CommandRegistr
   }
   const key = raw.key;
   const chord = (value: unknown) =>
-    value === undefined || value === null ? '' : typeof value === 'string' && value.length <= 40 ? value : null;
+    value === undefined || value === null
+      ? ''
+      : typeof value === 'string' && value.length <= 40
+        ? value
+        : null;
   let mac: string | null = '';
   let other: string | null = '';
   if (typeof key === 'string') {
@@ -187,7 +191,12 @@ export function collectRegistrations(
   list: readonly TileRegistration[],
   late: boolean,
 ): TileRegistrations | string {
-  const lock: TileRegistrations = { commands: [], settings: [], hooks: [], lateRegistrations: late };
+  const lock: TileRegistrations = {
+    commands: [],
+    settings: [],
+    hooks: [],
+    lateRegistrations: late,
+  };
   const ids = new Set<string>();
   const keys = new Set<string>();
   for (const registration of list) {
@@ -196,7 +205,8 @@ export function collectRegistrations(
       ids.add(registration.id);
       lock.commands.push(registration);
     } else if (registration.kind === 'setting') {
-      if (keys.has(registration.key)) return `two settings share the key ${quoted(registration.key)}`;
+      if (keys.has(registration.key))
+        return `two settings share the key ${quoted(registration.key)}`;
       keys.add(registration.key);
       lock.settings.push(registration);
     } else {

@@ -27,7 +27,8 @@ export function packageTileScript(code: string): PackagedScript {
   }
   if (defaults !== 1) return { ok: false, error: notOneDefault };
   const rewritten = lines.map((line) => {
-    if (defaultStatement.test(line)) return line.replace(defaultStatement, '__tileExports.default = ');
+    if (defaultStatement.test(line))
+      return line.replace(defaultStatement, '__tileExports.default = ');
     const listed = defaultList.exec(line);
     return listed ? `__tileExports.default = ${listed[1]};` : line;
   });

@@ -3,7 +3,9 @@ function tileRuntime(scope, tileMain) {
   // page. The page's content-security policy blocks the same ways out; this is the second wall.
   'use strict';
   const own = (object, key) =>
-    object !== null && typeof object === 'object' && Object.prototype.hasOwnProperty.call(object, key);
+    object !== null &&
+    typeof object === 'object' &&
+    Object.prototype.hasOwnProperty.call(object, key);
   const sealed = [
     'fetch',
     'XMLHttpRequest',
@@ -19,11 +21,19 @@ function tileRuntime(scope, tileMain) {
     'Request',
     'Response',
   ];
-  for (let level = scope; level && level !== Object.prototype; level = Object.getPrototypeOf(level)) {
+  for (
+    let level = scope;
+    level && level !== Object.prototype;
+    level = Object.getPrototypeOf(level)
+  ) {
     for (const name of sealed) {
       if (!Object.prototype.hasOwnProperty.call(level, name)) continue;
       try {
-        Object.defineProperty(level, name, { value: undefined, writable: false, configurable: false });
+        Object.defineProperty(level, name, {
+          value: undefined,
+          writable: false,
+          configurable: false,
+        });
       } catch {
         try {
           level[name] = undefined;
@@ -44,13 +54,11 @@ function tileRuntime(scope, tileMain) {
   // Taken before the tile's default function runs, so that the tile cannot reroute its own answers.
   const post = scope.postMessage.bind(scope);
   const text = (value, limit) => {
-    let out = '';
     try {
-      out = value === undefined ? '' : String(value);
+      return (value === undefined ? '' : String(value)).slice(0, limit);
     } catch {
-      out = '';
+      return '';
     }
-    return out.slice(0, limit);
   };
   const reason = (error) => {
     try {
@@ -154,13 +162,16 @@ function tileRuntime(scope, tileMain) {
         const termArgs = {};
         for (const arg of Array.isArray(expr.args) ? expr.args : []) {
           if (arg && arg.type === 'narg' && arg.value) {
-            termArgs[arg.name] = arg.value.type === 'num' ? Number(arg.value.value) : arg.value.value;
+            termArgs[arg.name] =
+              arg.value.type === 'num' ? Number(arg.value.value) : arg.value.value;
           }
         }
         return formatPattern(pattern, termArgs, depth + 1);
       }
       case 'func': {
-        const first = Array.isArray(expr.args) ? expr.args.find((a) => a && a.type !== 'narg') : undefined;
+        const first = Array.isArray(expr.args)
+          ? expr.args.find((a) => a && a.type !== 'narg')
+          : undefined;
         return first === undefined ? '' : formatExpression(first, args, depth);
       }
       case 'select': {
@@ -183,7 +194,11 @@ function tileRuntime(scope, tileMain) {
           if (key.type === 'str' && typeof value === 'string' && key.value === value) {
             chosen = variant;
             matched = true;
-          } else if (key.type === 'num' && typeof value === 'number' && Number(key.value) === value) {
+          } else if (
+            key.type === 'num' &&
+            typeof value === 'number' &&
+            Number(key.value) === value
+          ) {
             chosen = variant;
             matched = true;
             break;
@@ -196,7 +211,9 @@ function tileRuntime(scope, tileMain) {
           } catch {
             category = undefined;
           }
-          const plural = variants.find((v) => v && v.key && v.key.type === 'str' && v.key.value === category);
+          const plural = variants.find(
+            (v) => v && v.key && v.key.type === 'str' && v.key.value === category,
+          );
           if (plural) chosen = plural;
         }
         return chosen ? formatPattern(chosen.value, args, depth + 1) : '';
@@ -221,7 +238,10 @@ function tileRuntime(scope, tileMain) {
     if (!Array.isArray(choices)) return choices;
     return choices.slice(0, 25).map((entry) =>
       entry !== null && typeof entry === 'object'
-        ? { value: entry.value, label: entry.label === undefined ? entry.value : text(entry.label, 80) }
+        ? {
+            value: entry.value,
+            label: entry.label === undefined ? entry.value : text(entry.label, 80),
+          }
         : { value: entry, label: entry },
     );
   };
@@ -255,7 +275,8 @@ function tileRuntime(scope, tileMain) {
     rewrite: unavailable('qv.rewrite'),
     t: translate,
     toast: (message) => call('toast', [text(message, 300)]),
-    audit: (action, details) => call('audit', [text(action, 64), details === undefined ? {} : details]),
+    audit: (action, details) =>
+      call('audit', [text(action, 64), details === undefined ? {} : details]),
     log: {
       info: (message) => call('log', ['info', text(message, 1000)]),
       warn: (message) => call('log', ['warn', text(message, 1000)]),
@@ -295,10 +316,12 @@ function tileRuntime(scope, tileMain) {
     mode = data.mode === 'live' ? 'live' : 'dry';
     messages = data.messages !== null && typeof data.messages === 'object' ? data.messages : {};
     locale = typeof data.locale === 'string' ? data.locale : 'en';
-    settings = data.settings !== null && typeof data.settings === 'object' ? { ...data.settings } : {};
+    settings =
+      data.settings !== null && typeof data.settings === 'object' ? { ...data.settings } : {};
     let returned;
     try {
-      if (typeof tileMain !== 'function') throw new Error("the tile's default export is not a function");
+      if (typeof tileMain !== 'function')
+        throw new Error("the tile's default export is not a function");
       returned = tileMain(qv);
     } catch (error) {
       mainReturned = true;
@@ -334,7 +357,9 @@ function tileRuntime(scope, tileMain) {
       waiting.resolve(data.value);
       return;
     }
-    const error = new Error(typeof data.error === 'string' && data.error !== '' ? data.error : 'failed');
+    const error = new Error(
+      typeof data.error === 'string' && data.error !== '' ? data.error : 'failed',
+    );
     error.name = typeof data.name === 'string' && data.name !== '' ? data.name : 'Error';
     waiting.reject(error);
   };
