@@ -1,6 +1,7 @@
 #include "core/child_run.h"
 
 #include <cerrno>
+#include <cstring>
 #include <csignal>
 #include <fcntl.h>
 #include <future>
@@ -127,14 +128,15 @@ std::expected<Outcome, int> run(const Request& request)
     if (spawn_error != 0)
         return std::unexpected(spawn_error);
 
-    std::promise<std::string> bytes_promise;
+    std::promise<PipeText> bytes_promise;
     auto bytes_future = bytes_promise.get_future();
     int read_fd = std::exchange(output.read, -1);
-    std::thread reader([&bytes_promise, read_fd, cancel_fd = cancel.read, max = request.max_output_bytes] {
+    std::thread reader([&bytes_promise, read_fd, cancel_fd = cancel.read, max = request.max_output_bytes,
+                           overflow = request.overflow] {
         try {
-            bytes_promise.set_value(read_pipe(read_fd, max, cancel_fd));
+            bytes_promise.set_value(read_pipe(read_fd, max, cancel_fd, overflow));
         } catch (...) {
-            bytes_promise.set_value(std::string());
+            bytes_promise.set_value(PipeText {});
         }
     });
     auto stop_reader = [&] {
@@ -169,25 +171,34 @@ std::expected<Outcome, int> run(const Request& request)
     ::kill(-pid, SIGKILL);
     Outcome outcome;
     outcome.wait_status = reap(pid);
-    if (!exited) {
-        stop_reader();
-        outcome.end = End::timed_out;
-        return outcome;
-    }
-
-    auto deadline = std::max(start + request.limit, std::chrono::steady_clock::now() + std::chrono::milliseconds(100));
-    bytes_future.wait_until(deadline);
+    outcome.end = exited ? End::exited : End::timed_out;
+    auto grace = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+    bytes_future.wait_until(exited ? std::max(start + request.limit, grace) : grace);
     stop_reader();
-    outcome.output = bytes_future.get();
+    auto text = bytes_future.get();
+    outcome.output = std::move(text.bytes);
+    outcome.cut = text.cut;
     return outcome;
 }
 
-std::string read_pipe(int fd, std::size_t max_bytes, int cancel_fd)
+PipeText read_pipe(int fd, std::size_t max_bytes, int cancel_fd, Request::Overflow overflow)
 {
-    std::string out;
-    out.resize(max_bytes);
+    const bool keep_tail = overflow == Request::Overflow::keep_tail && max_bytes > 0;
+    PipeText out;
+    std::string& bytes = out.bytes;
+    // The tail is kept in a buffer of twice its size, so the end moves to the front only once per
+    // max_bytes read.
+    const std::size_t capacity = keep_tail ? 2 * max_bytes : max_bytes;
+    bytes.resize(capacity);
     std::size_t filled = 0;
-    while (filled < max_bytes) {
+    for (;;) {
+        if (filled == capacity) {
+            if (!keep_tail)
+                break;
+            std::memmove(bytes.data(), bytes.data() + max_bytes, max_bytes);
+            filled = max_bytes;
+            out.cut = true;
+        }
         pollfd fds[2] = { { fd, POLLIN, 0 }, { cancel_fd, POLLIN, 0 } };
         int ready = ::poll(fds, cancel_fd >= 0 ? 2 : 1, -1);
         if (ready < 0) {
@@ -199,14 +210,14 @@ std::string read_pipe(int fd, std::size_t max_bytes, int cancel_fd)
             break;
         if (!(fds[0].revents & (POLLIN | POLLHUP | POLLERR)))
             continue;
-        ssize_t n = ::read(fd, out.data() + filled, max_bytes - filled);
+        ssize_t n = ::read(fd, bytes.data() + filled, capacity - filled);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             break;
         filled += static_cast<std::size_t>(n);
     }
-    out.resize(filled);
+    bytes.resize(filled);
     // Closed at once: a program that keeps writing gets a broken pipe instead of blocking.
     ::close(fd);
     return out;

@@ -22,8 +22,10 @@ struct Request {
     std::optional<std::vector<std::string>> env;
     std::chrono::milliseconds limit { 2'000 };
     std::chrono::milliseconds poll_interval { 5 };
-    // Output past this is not read; the child then gets a broken pipe.
+    // Output past this is not read and the child then gets a broken pipe; with `keep_tail`
+    // reading goes on and only about the last max_output_bytes are kept.
     std::size_t max_output_bytes = 262'144;
+    enum class Overflow { stop, keep_tail } overflow = Overflow::stop;
 };
 
 enum class End { exited, timed_out };
@@ -32,8 +34,11 @@ struct Outcome {
     End end = End::exited;
     // The waitpid status when exited.
     int wait_status = 0;
-    // Standard output as read until its end, the byte cap or the deadline; empty on time-out.
+    // Standard output as read until its end, the byte cap or the deadline (on time-out, what
+    // came before it).
     std::string output;
+    // Earlier output was dropped to keep the tail.
+    bool cut = false;
 
     bool succeeded() const;
 };
@@ -42,11 +47,19 @@ struct Outcome {
 // pipe read by a thread of its own. The child is waited for (polled) until `limit`; then its group
 // gets SIGKILL whether it ended or not, and the child is reaped. Output still held open by a
 // descendant that left the group is waited for only until the deadline (with 100 ms of grace to
-// drain what is buffered). The error is the errno of a child that could not be started.
+// drain what is buffered; after a time-out only the grace). The error is the errno of a child
+// that could not be started.
 std::expected<Outcome, int> run(const Request& request);
 
-// Reads `fd` until end of file, `max_bytes`, a read error, or a byte on `cancel_fd` (when not -1);
-// closes `fd` and answers what was read.
-std::string read_pipe(int fd, std::size_t max_bytes, int cancel_fd = -1);
+struct PipeText {
+    std::string bytes;
+    bool cut = false;
+};
+
+// Reads `fd` until end of file, a read error, or a byte on `cancel_fd` (when not -1), and until
+// `max_bytes` with Overflow::stop; keep_tail keeps reading and holds between `max_bytes` and twice
+// that of the end once the output is longer. Closes `fd` and answers what was kept.
+PipeText read_pipe(int fd, std::size_t max_bytes, int cancel_fd = -1,
+    Request::Overflow overflow = Request::Overflow::stop);
 
 } // namespace quorvane::child_run

@@ -29,17 +29,6 @@ bool is_regular_file(const std::string& path)
     return !path.empty() && std::filesystem::is_regular_file(path, ec);
 }
 
-std::optional<std::string> user_database_shell()
-{
-    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
-    passwd entry {};
-    passwd* found = nullptr;
-    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_shell)
-        return std::nullopt;
-    return std::string(found->pw_shell);
-}
-
 std::optional<std::string> read_file(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -53,6 +42,17 @@ std::optional<std::string> read_file(const std::filesystem::path& path)
 }
 
 } // namespace
+
+std::optional<std::string> user_database_shell()
+{
+    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
+    passwd entry {};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_shell)
+        return std::nullopt;
+    return std::string(found->pw_shell);
+}
 
 std::string_view to_string(ShellKind kind)
 {

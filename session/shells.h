@@ -24,6 +24,9 @@ std::string shell_name(std::string_view path);
 // The integration kind of a shell program by its name; "zsh-5.9" is none.
 std::optional<ShellKind> shell_kind(std::string_view path);
 
+// The shell of the user's entry in the user database; none without one.
+std::optional<std::string> user_database_shell();
+
 // $SHELL when it names an existing regular file, else the user database's shell, else the first
 // of /bin/zsh, /bin/bash and /bin/sh that exists (zsh is not on every Linux machine).
 std::string default_shell();

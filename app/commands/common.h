@@ -23,7 +23,8 @@ void audit_user_action(app::AppState& state, std::string_view action, nlohmann::
     audit::Outcome outcome = audit::Outcome::success);
 
 // Registers a handler that runs on the async runtime's blocking pool and replies from there:
-// for commands that wait on a native dialog, so that no command thread or worker waits with it.
+// for commands that wait on a native dialog or a child process, so that no command thread or
+// worker waits with it. A handler that throws is answered with the command error "internal".
 void add_blocking(ipc::Dispatcher& dispatcher, std::string_view name, ipc::SyncHandler handler);
 
 // A reply of a record whose members are sent in their declared order.

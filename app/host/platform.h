@@ -18,6 +18,13 @@ struct FileDialogOptions {
     std::string filter_name; // the name the dialog shows for `patterns` ("JSON Lines")
 };
 
+// What asking the main window to change its capture protection came to.
+enum class CaptureChange : std::uint8_t {
+    done,
+    no_window,
+    failed,
+};
+
 // What the program needs of its window shell. The window shell implements it on GTK; tests of
 // the host implement it with a recorder. Every member may be called from any thread: the shell
 // carries the work to its main thread.
@@ -60,6 +67,10 @@ public:
 
     // Asks the desktop to draw the user's attention to the window (informational).
     virtual void request_attention() = 0;
+
+    // Turns the main window's protection from other programs' screen captures on or off;
+    // `failed` with `error` set when the window system cannot, `no_window` once it is gone.
+    virtual CaptureChange set_capture_protected(bool on, std::string& error) = 0;
 };
 
 } // namespace quorvane::host

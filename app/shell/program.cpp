@@ -18,6 +18,7 @@
 #include "app/commands/fold_wake_commands.h"
 #include "app/commands/settings_commands.h"
 #include "app/commands/terminal_commands.h"
+#include "app/commands/tile_commands.h"
 #include "app/commands/ui_state_commands.h"
 #include "app/host/app.h"
 #include "app/host/config.h"
@@ -106,6 +107,7 @@ void register_commands(Program& program)
     commands::fold_agent_commands::register_commands(program.dispatcher);
     commands::fold_wake_commands::register_commands(program.dispatcher);
     commands::fold_tile_commands::register_commands(program.dispatcher);
+    commands::tile_commands::register_commands(program.dispatcher);
     commands::settings_commands::register_commands(program.dispatcher);
     commands::ui_state_commands::register_commands(program.dispatcher);
     host::register_gate_commands(program.dispatcher, program.app, program.setup.executable);

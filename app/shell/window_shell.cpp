@@ -276,6 +276,26 @@ public:
         });
     }
 
+    host::CaptureChange set_capture_protected(bool on, std::string& error) override
+    {
+        auto change = [this, on, &error] {
+            if (!m_window)
+                return host::CaptureChange::no_window;
+            if (!on)
+                return host::CaptureChange::done;
+            // X11 and Wayland give any client the window's pixels; claiming protection that does
+            // not exist would be worse than refusing it.
+            error = "not available on this platform";
+            return host::CaptureChange::failed;
+        };
+        if (on_main_thread())
+            return change();
+        std::promise<host::CaptureChange> answer;
+        auto future = answer.get_future();
+        on_main([&] { answer.set_value(change()); });
+        return future.get();
+    }
+
 private:
     // Start-up -----------------------------------------------------------------------------
 

@@ -32,6 +32,9 @@ public:
     std::vector<std::filesystem::path> next_open_files;
     std::optional<std::filesystem::path> next_save_file;
     std::optional<std::string> open_uri_error;
+    // What set_capture_protected answers; `capture_error` goes with `failed`.
+    host::CaptureChange capture_answer = host::CaptureChange::done;
+    std::string capture_error;
 
     std::mutex mutex;
     std::vector<std::string> opened_uris;
@@ -63,6 +66,13 @@ public:
         return true;
     }
     void request_attention() override { }
+    host::CaptureChange set_capture_protected(bool, std::string& error) override
+    {
+        std::lock_guard lock(mutex);
+        if (capture_answer == host::CaptureChange::failed)
+            error = capture_error;
+        return capture_answer;
+    }
 };
 
 // Every command module of the core's families behind one dispatcher, over a real quorvane.db and

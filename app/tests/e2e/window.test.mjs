@@ -43,6 +43,15 @@ test("the window shows the embedded page, styled, and the bridge answers", async
   const unknown = await s.invoke("no_such_command", {});
   assert.deepEqual(unknown, { ok: false, error: "Command no_such_command not found" });
 
+  // Nothing here keeps other programs from capturing the window: turning protection on is refused
+  // rather than reported done; turning it off is what the window already is.
+  assert.deepEqual(await s.invoke("window_set_capture_protected", { protected: true }), {
+    ok: false,
+    error: { code: "invalid-input", message: "invalid input: could not change capture protection: not available on this platform" },
+  });
+  assert.deepEqual(await s.invoke("window_set_capture_protected", { protected: false }), { ok: true, value: null });
+  assert.equal(actions(home.dataDir).filter((a) => a === "app.window.protect").length, 1);
+
   // The shell's own page commands: queries are answered, changes and unlisted ones refused.
   assert.deepEqual(await s.invoke("plugin:window|title", {}), { ok: true, value: "Quorvane" });
   assert.deepEqual(await s.invoke("plugin:app|name", {}), { ok: true, value: "Quorvane" });

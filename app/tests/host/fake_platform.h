@@ -54,6 +54,7 @@ public:
     }
     bool open_uri(const std::string&, std::string&) override { return true; }
     void request_attention() override { }
+    CaptureChange set_capture_protected(bool, std::string&) override { return CaptureChange::done; }
 
     std::mutex mutex;
     std::vector<std::pair<std::string, std::string>> events;
