@@ -242,3 +242,29 @@ describe('trials, removal and carried tiles', () => {
     expect(card('acme.clock')?.status).toBe('consent');
   });
 });
+
+describe('PreviewTiles', () => {
+  test('answers as the core does for unknown tiles, removed records and bad actions', async () => {
+    const client = createPreviewTiles();
+    const notFound = { code: 'not-found', message: 'tile acme.none' };
+    await expect(client.setEnabled('acme.none', false)).rejects.toEqual(notFound);
+    await expect(client.consent('acme.none', [], 'ab')).rejects.toEqual(notFound);
+    await expect(client.audit('acme.none', '1.0.0', 'shown', {})).rejects.toEqual(notFound);
+    await client.found('acme.clock', '1.0.0', 'local');
+    await expect(client.audit('acme.clock', '1.0.0', 'Shown', {})).rejects.toEqual({
+      code: 'invalid-input',
+      message: 'bad action',
+    });
+    await client.remove('acme.clock');
+    expect(await client.found('acme.clock', '2.0.0', 'bundled')).toMatchObject({
+      version: '1.0.0',
+      source: 'local',
+      removed: true,
+    });
+    await client.storageSet('acme.clock', 'store', 'b', { n: 1 });
+    await client.storageSet('acme.clock', 'store', 'a', null);
+    expect(await client.storageAll('acme.clock', 'store')).toEqual({ a: null, b: { n: 1 } });
+    expect(await client.storageDelete('acme.clock', 'store', 'a')).toBe(true);
+    expect(await client.storageDelete('acme.clock', 'store', 'a')).toBe(false);
+  });
+});

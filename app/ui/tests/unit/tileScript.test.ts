@@ -229,3 +229,58 @@ describe('the runtime in the worker', () => {
     host.stop();
   });
 });
+
+describe('dryRunTile ends with the stage that failed', () => {
+  const init = { messages: {}, locale: 'en', settings: {} };
+  const silent = () => ({
+    postMessage() {},
+    terminate() {},
+    onmessage: null,
+    onerror: null,
+  });
+  test.each([
+    [
+      'a spawn that throws',
+      () => {
+        throw new Error('no workers here');
+      },
+      'export default () => {};',
+      { ok: false, error: 'could not start the tile: no workers here', stage: 'start' },
+    ],
+    [
+      'a worker that never answers',
+      silent,
+      'export default () => {};',
+      { ok: false, error: 'the tile took too long to start', stage: 'timeout' },
+    ],
+    [
+      'a default function that throws',
+      null,
+      "export default () => { throw new Error('broken'); };",
+      { ok: false, error: 'broken', stage: 'script' },
+    ],
+    [
+      'a default export that is no function',
+      null,
+      'export default 42;',
+      { ok: false, error: "the tile's default export is not a function", stage: 'script' },
+    ],
+    [
+      'a bad registration',
+      null,
+      "export default (qv) => { qv.on('terminal.output', () => {}); };",
+      { ok: false, error: 'unknown event "terminal.output"', stage: 'register' },
+    ],
+    [
+      'two settings with one key',
+      null,
+      "export default (qv) => { qv.setting('a', 1); qv.setting('a', 2); };",
+      { ok: false, error: 'two settings share the key "a"', stage: 'register' },
+    ],
+  ])('%s', async (_name, spawn, code, result) => {
+    const run = spawn ?? inProcessSpawn();
+    // Only the silent worker waits for the limit; the others answer well within the usual one.
+    const limit = spawn === silent ? 50 : 2000;
+    expect(await dryRunTile(run, scriptOf(code), 'test.tile', init, limit)).toEqual(result);
+  });
+});
