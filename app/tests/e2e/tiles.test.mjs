@@ -13,7 +13,7 @@ const pageReady = "done(document.readyState === 'complete' && !!window.__QUORVAN
 function tileEntries(dataDir, action) {
   const out = execFileSync(
     "sqlite3",
-    ["-readonly", join(dataDir, "quorvane.db"), `SELECT details FROM audit_events WHERE action = '${action}' ORDER BY seq`],
+    ["-readonly", join(dataDir, "quorvane.db"), `SELECT details_json FROM audit_events WHERE action = '${action}' ORDER BY seq`],
     { encoding: "utf8" },
   );
   return out.split("\n").filter(Boolean).map((line) => JSON.parse(line));
@@ -32,13 +32,20 @@ test("a local tile is recorded and dry-run, starts only after consent; a static 
   // audit log shows.
   writeTile(home, "a-good", { id: "acme.good", version: "1.0.0", name: "Good" },
     "export default (qv) => {\n  qv.on('app.ready', () => { for (;;) {} });\n};\n");
+  // Its dry run fails, and is audited, when anything of the worker's ways out is still there.
+  writeTile(home, "a-walls", { id: "acme.walls", version: "1.0.0" },
+    "export default () => {\n" +
+    "  const open = ['fetch', 'XMLHttpRequest', 'WebSocket', 'importScripts', 'indexedDB', 'caches', 'Worker']\n" +
+    "    .filter((name) => typeof self[name] !== 'undefined');\n" +
+    "  if (open.length > 0) throw new Error(open.join(' '));\n" +
+    "};\n");
   writeTile(home, "b-import", { id: "acme.import", version: "1.0.0" },
     "import helper from './helper.js';\nexport default (qv) => helper(qv);\n");
   const s = await Session.start({ home });
   t.after(async () => { await s.close(); home.remove(); });
   await waitFor(() => s.run(pageReady), 20000, "page");
 
-  // Tiles load in folder order: the second one's refusal means the first one's dry run is done.
+  // Tiles load in folder order: the last one's refusal means the dry runs before it are done.
   await waitFor(() => tileEntries(home.dataDir, "ui.tile.error").length > 0, 20000, "the tiles loaded");
   assert.deepEqual(tileEntries(home.dataDir, "ui.tile.error"), [{ stage: "code", tile: "acme.import" }]);
   const records = await s.invoke("tile_records", {});
@@ -47,6 +54,7 @@ test("a local tile is recorded and dry-run, starts only after consent; a static 
     value: [
       { id: "acme.good", version: "1.0.0", source: "local", enabled: true, granted: [], consentHash: null, removed: false },
       { id: "acme.import", version: "1.0.0", source: "local", enabled: true, granted: [], consentHash: null, removed: false },
+      { id: "acme.walls", version: "1.0.0", source: "local", enabled: true, granted: [], consentHash: null, removed: false },
     ],
   });
 
