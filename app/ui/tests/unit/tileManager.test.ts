@@ -236,6 +236,9 @@ describe('trials, removal and carried tiles', () => {
     await manager.setEnabled('quorvane.privacy', false);
     expect(card('quorvane.privacy')?.status).toBe('off');
     expect(manager.hasCommand('quorvane.privacy.say-hello')).toBe(false);
+    // Kept in its record, so the next load (a restart) finds it off again.
+    await manager.reload();
+    expect(card('quorvane.privacy')?.status).toBe('off');
     await manager.remove('acme.clock');
     expect(card('acme.clock')?.status).toBe('removed');
     await manager.restore('acme.clock');
