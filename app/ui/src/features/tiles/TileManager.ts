@@ -20,6 +20,7 @@ import {
   type TileRegistrations,
 } from './registrations';
 import { packageTileScript } from './script';
+import type { TileOverlayService, TileSoundService } from './services';
 import {
   closedCurtain,
   createTilesStore,
@@ -71,6 +72,10 @@ export interface TileManagerOptions {
   locale: () => string;
   audit: (request: UiAuditRequest) => unknown;
   broker?: TileBrokerFactory;
+  /** Overlay scenes; without them the overlay calls are not supported. */
+  overlays?: TileOverlayService | null;
+  /** Tile sounds; without them "sound.play" is not supported. */
+  sounds?: TileSoundService | null;
   timeouts?: Partial<TileTimeouts>;
   policy?: Partial<TileCrashPolicy>;
   now?: () => number;
@@ -165,6 +170,8 @@ function settingValue(setting: SettingRegistration, stored: unknown): SettingVal
 export class TileManager implements TilePlatform, TileCommandSource {
   readonly store: TilesStore = createTilesStore();
   readonly lock: LockClient | null;
+  readonly overlays: TileOverlayService | null;
+  readonly sounds: TileSoundService | null;
   private readonly options: TileManagerOptions;
   private readonly limits: TileTimeouts;
   private readonly policy: TileCrashPolicy;
@@ -178,6 +185,8 @@ export class TileManager implements TilePlatform, TileCommandSource {
   constructor(options: TileManagerOptions) {
     this.options = options;
     this.lock = options.lock;
+    this.overlays = options.overlays ?? null;
+    this.sounds = options.sounds ?? null;
     this.limits = { ...tileTimeouts, ...options.timeouts };
     this.policy = { ...tileCrashPolicy, ...options.policy };
     this.broker = options.broker ?? withoutServices;

@@ -31,6 +31,7 @@ export type {
   TileRegistrations,
 } from './registrations';
 export { maxTileCode, packageTileScript, tileRuntimeSource } from './script';
+export type { TileNotify, TileOverlayService, TileSoundService } from './services';
 export { closedCurtain, createTilesStore } from './store';
 export type {
   TileCard,
