@@ -7,7 +7,13 @@ import { createPreviewCore } from './bridge/previewCore';
 import { createPreviewShell } from './bridge/previewShell';
 import { createAppStore } from './features/app-store';
 import { TerminalPane } from './features/terminal/TerminalPane';
-import { bundledTiles, spawnTileWorker, TileManager, type TileTimeouts } from './features/tiles';
+import {
+  bundledTiles,
+  spawnTileWorker,
+  TileLayers,
+  TileManager,
+  type TileTimeouts,
+} from './features/tiles';
 import { createWorkspaceStore } from './features/workspace/store';
 import { createTranslator, isKnownLocale, localeInfo } from './features/i18n';
 import { browserStorage } from './lib/storage';
@@ -86,6 +92,7 @@ createRoot(document.getElementById('root')!).render(
         terminals={terminals}
         memoryTools={native?.memoryTools ?? null}
         tiles={tiles}
+        tileLayers={<TileLayers host={tiles} />}
         PaneView={TerminalPane}
         openFirstTab
       />

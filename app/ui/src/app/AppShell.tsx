@@ -38,6 +38,8 @@ export interface AppShellProps {
   workspace: WorkspaceStore;
   terminals?: TerminalClient | null;
   tiles?: TilePlatform;
+  /** The tile host's curtain, notices and overlays, mounted after the shell. */
+  tileLayers?: ReactNode;
   /** The memory tools' start-up news; only inside the desktop program's window. */
   memoryTools?: MemoryToolsClient | null;
   openFirstTab?: boolean;
@@ -130,6 +132,7 @@ export function AppShell({
   workspace,
   terminals = null,
   tiles = InertTilePlatform,
+  tileLayers,
   memoryTools = null,
   openFirstTab = false,
   PaneView,
@@ -161,6 +164,7 @@ export function AppShell({
                 </>
               }
             />
+            {tileLayers}
             <LocaleWatcher tiles={tiles} />
             <FileDrop />
             <AppMenu />

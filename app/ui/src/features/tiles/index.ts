@@ -1,5 +1,15 @@
 export { TileManager, tileCrashPolicy } from './TileManager';
-export type { TileBrokerFactory, TileCrashPolicy, TileManagerOptions } from './TileManager';
+export type { TileCrashPolicy, TileManagerOptions } from './TileManager';
+export {
+  createTileBroker,
+  curtainLook,
+  isPlainJson,
+  LockNotSetUpError,
+  NotSupportedError,
+  PermissionDeniedError,
+  RateLimitError,
+} from './broker';
+export type { ProtectionOwner, TileHostServices } from './broker';
 export { bundledTiles } from './bundled';
 export { localiseField, pickTileLocale } from './catalog';
 export type { PickedCatalog, TileCatalog } from './catalog';
@@ -54,3 +64,9 @@ export type {
   TileWorkerHandle,
   TileWorkerHostOptions,
 } from './workerHost';
+export { TileCurtain } from './TileCurtain';
+export type { CurtainHost, LockScreenSlot, LockScreenSlotProps } from './TileCurtain';
+export { TileNotices } from './TileNotices';
+export type { NoticesHost } from './TileNotices';
+export { TileLayers } from './TileLayers';
+export type { TileLayersHost } from './TileLayers';
