@@ -594,6 +594,20 @@ export class TileManager implements TilePlatform, TileCommandSource {
     }
   }
 
+  /** The user's change of a tile setting; a value the setting does not take is ignored. */
+  async setSetting(id: string, key: string, value: unknown) {
+    const tile = this.loaded.get(id);
+    const setting = tile?.lock.settings.find((s) => s.key === key);
+    if (!tile || !setting || settingValue(setting, value) !== value) return;
+    await this.options.client.storageSet(id, 'setting', key, value as Json);
+    this.store.setState((s) => ({
+      settings: { ...s.settings, [id]: { ...s.settings[id], [key]: value as SettingValue } },
+    }));
+    tile.host?.setSetting(key, value);
+    this.audit('ui.tile.setting', { tile: id, key });
+    this.sendTo(id, 'setting.changed', { key });
+  }
+
   isCovered(): boolean {
     return this.store.getState().curtain.open;
   }

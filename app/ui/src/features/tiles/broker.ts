@@ -122,7 +122,7 @@ export function createTileBroker(
 
   const toast = (text: unknown) => {
     const now = services.now();
-    toastTimes = toastTimes.filter((t) => now - t < toastWindowMs);
+    toastTimes = toastTimes.filter((t) => now - t <= toastWindowMs);
     if (toastTimes.length >= toastLimit) throw new RateLimitError('too many notices');
     toastTimes.push(now);
     services.notify(tile.id, String(text ?? '').slice(0, 300));
