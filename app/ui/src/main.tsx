@@ -2,13 +2,22 @@ import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { AppShell } from './app/AppShell';
 import { CrashScreen } from './app/CrashScreen';
-import { nativeClients } from './bridge';
+import { chooseTiles, nativeClients, type LocalTile } from './bridge';
 import { createPreviewLock } from './bridge/others';
 import { createPreviewCore } from './bridge/previewCore';
 import { createPreviewFolds } from './bridge/previewFolds';
 import { createPreviewShell } from './bridge/previewShell';
 import { createAppStore } from './features/app-store';
+import { LockScreen } from './features/lock';
 import { TerminalPane } from './features/terminal/TerminalPane';
+import {
+  bundledTiles,
+  spawnTileWorker,
+  TileLayers,
+  TileManager,
+  type LockScreenSlotProps,
+  type TileTimeouts,
+} from './features/tiles';
 import { createWorkspaceStore } from './features/workspace/store';
 import { createTranslator, isKnownLocale, localeInfo } from './features/i18n';
 import { browserStorage } from './lib/storage';
@@ -30,6 +39,26 @@ const store = createAppStore({
 const workspace = createWorkspaceStore({
   record: (request) => void store.getState().record(request),
 });
+// In the browser preview, fixture tile folders (and shorter time limits) may be placed on the page
+// before it loads, as the browser tests do; the desktop window reads the real tiles folder.
+const previewTiles = native
+  ? undefined
+  : ((window as unknown as Record<string, unknown>).__quorvanePreviewTiles as
+      { folders?: LocalTile[]; timeouts?: Partial<TileTimeouts> } | undefined);
+const lock = native?.lock ?? createPreviewLock();
+const tiles = new TileManager({
+  client: chooseTiles(previewTiles?.folders),
+  lock,
+  spawn: spawnTileWorker,
+  bundled: bundledTiles(),
+  locale: () => store.getState().locale,
+  audit: (request) => store.getState().record(request),
+  timeouts: previewTiles?.timeouts,
+});
+// The locked curtain's content: the lock screen, recording through the app store.
+function TileLockScreen(props: LockScreenSlotProps) {
+  return <LockScreen {...props} record={(request) => void store.getState().record(request)} />;
+}
 const startT = createTranslator(store.getState().locale);
 const folds = native?.folds ?? createPreviewFolds();
 const terminals =
@@ -42,6 +71,7 @@ if (!native) {
     app: store,
     workspace,
     folds,
+    tiles,
   };
 }
 
@@ -73,7 +103,9 @@ createRoot(document.getElementById('root')!).render(
         terminals={terminals}
         memoryTools={native?.memoryTools ?? null}
         folds={folds}
-        lock={native?.lock ?? createPreviewLock()}
+        lock={lock}
+        tiles={tiles}
+        tileLayers={<TileLayers host={tiles} lockScreen={TileLockScreen} />}
         PaneView={TerminalPane}
         openFirstTab
       />

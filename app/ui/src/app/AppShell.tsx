@@ -40,6 +40,8 @@ export interface AppShellProps {
   workspace: WorkspaceStore;
   terminals?: TerminalClient | null;
   tiles?: TilePlatform;
+  /** The tile host's curtain, notices and overlays, mounted after the shell. */
+  tileLayers?: ReactNode;
   /** The memory tools' start-up news; only inside the desktop program's window. */
   memoryTools?: MemoryToolsClient | null;
   /** The folds client (native or its twin); without one the fold screens stay out. */
@@ -136,6 +138,7 @@ export function AppShell({
   workspace,
   terminals = null,
   tiles = InertTilePlatform,
+  tileLayers,
   memoryTools = null,
   folds = null,
   lock = null,
@@ -170,6 +173,7 @@ export function AppShell({
                 </>
               }
             />
+            {tileLayers}
             <LocaleWatcher tiles={tiles} />
             <FileDrop />
             <AppMenu />
