@@ -14,6 +14,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <mutex>
 
@@ -37,6 +38,14 @@ using Clock = std::chrono::steady_clock;
 double seconds_since(Clock::time_point start)
 {
     return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Processor time of the calling thread, in seconds.
+double thread_cpu_seconds()
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
 // One run of the printer read by a bare loop; the seconds it took.
@@ -78,9 +87,15 @@ std::shared_ptr<store::database::SharedConnection> open_database(const std::file
     return std::make_shared<store::database::SharedConnection>(std::move(*db));
 }
 
+struct PumpRun {
+    double seconds = 0;
+    // Processor time the recorder spent writing: unlike the wall time, a busy machine barely moves it.
+    double recorder_cpu_seconds = 0;
+};
+
 // One run of the printer through a live session's pump; `record`: the block recorder writes
-// the block into the database. The seconds it took, or none when the run failed.
-std::optional<double> pump_run(const std::shared_ptr<store::database::SharedConnection>& database, bool record, int run)
+// the block into the database. None when the run failed.
+std::optional<PumpRun> pump_run(const std::shared_ptr<store::database::SharedConnection>& database, bool record, int run)
 {
     const auto start = Clock::now();
     session::SessionRegistry registry;
@@ -91,6 +106,7 @@ std::optional<double> pump_run(const std::shared_ptr<store::database::SharedConn
     std::condition_variable done;
     bool ended = false;
     std::uint64_t recorded = 0;
+    PumpRun result;
 
     session::SpawnOptions options;
     options.shell = "/bin/sh";
@@ -109,8 +125,11 @@ std::optional<double> pump_run(const std::shared_ptr<store::database::SharedConn
         for (const auto& event : events)
             if (auto* output = std::get_if<blocks::Output>(&event))
                 recorded += output->bytes.size();
-        if (record)
+        if (record) {
+            const double cpu_start = thread_cpu_seconds();
             recorder->record(std::move(events));
+            result.recorder_cpu_seconds += thread_cpu_seconds() - cpu_start;
+        }
     };
     context.end_session = [&, id = context.session_id](std::optional<std::uint32_t> code) {
         {
@@ -128,7 +147,8 @@ std::optional<double> pump_run(const std::shared_ptr<store::database::SharedConn
     done.wait(lock, [&] { return ended; });
     if (data->bytes_seen.load() < output_bytes || recorded < output_bytes)
         return std::nullopt;
-    return seconds_since(start);
+    result.seconds = seconds_since(start);
+    return result;
 }
 
 double median(std::vector<double> values)
@@ -140,6 +160,7 @@ double median(std::vector<double> values)
 // Rounds alternate between the bare loop and the pump with and without recording, so that a
 // machine's changing load falls on all three alike; the ratios compare their medians (rates:
 // 1.0 is as fast as the bare loop, the goal for the pump with recording is at least 0.77).
+// recorder_cpu_s is the median processor time of the recorder's writes in one run.
 void BM_PumpAgainstBareReadLoop(benchmark::State& state)
 {
     std::string pattern = (std::filesystem::temp_directory_path() / "qv-pump-bench-XXXXXX").string();
@@ -149,7 +170,7 @@ void BM_PumpAgainstBareReadLoop(benchmark::State& state)
         state.SkipWithError("could not open the database");
         return;
     }
-    std::vector<double> bare, recording, pump_only;
+    std::vector<double> bare, recording, pump_only, recorder_cpu;
     int run = 0;
     for (auto _ : state) {
         bare.push_back(bare_read_loop());
@@ -159,8 +180,9 @@ void BM_PumpAgainstBareReadLoop(benchmark::State& state)
             state.SkipWithError("a pump run failed or lost output");
             break;
         }
-        recording.push_back(*with);
-        pump_only.push_back(*without);
+        recording.push_back(with->seconds);
+        recorder_cpu.push_back(with->recorder_cpu_seconds);
+        pump_only.push_back(without->seconds);
     }
     if (!bare.empty() && recording.size() == bare.size()) {
         const double mib = static_cast<double>(output_bytes) / 1'048'576.0;
@@ -169,6 +191,7 @@ void BM_PumpAgainstBareReadLoop(benchmark::State& state)
         state.counters["pump_MiB/s"] = mib / median(pump_only);
         state.counters["recording/bare"] = median(bare) / median(recording);
         state.counters["pump/bare"] = median(bare) / median(pump_only);
+        state.counters["recorder_cpu_s"] = median(recorder_cpu);
     }
     database.reset();
     std::error_code ignored;
