@@ -1,0 +1,3 @@
+# Tile overlays drawn over the window.
+
+cmd-overlays-toggle = Nascondi o mostra le sovrapposizioni delle tessere
