@@ -5,7 +5,12 @@ import { Identifier, Message, Resource, SelectExpression, parse, serialize } fro
 import { describe, expect, test, vi } from 'vitest';
 // @ts-expect-error plain JavaScript module shared with the command-line checker
 import { checkCatalogs, checkTileCatalogs, catalogFiles } from '../../scripts/catalog-rules.mjs';
-import { catalogText, createBundle, supportedLocales } from '../../src/features/i18n';
+import {
+  catalogText,
+  createBundle,
+  createTranslator,
+  supportedLocales,
+} from '../../src/features/i18n';
 
 const head = '# what the file holds\n\n';
 type Files = Record<string, string>;
@@ -289,4 +294,22 @@ describe('translated catalogs', () => {
       expect(checked).toBeGreaterThan(0);
     },
   );
+
+  test('Russian counts read naturally', () => {
+    const t = createTranslator('ru');
+    const commands = counts.map((count) =>
+      t('history-count', { count }).replace(/[\u2068\u2069]/g, ''),
+    );
+    expect(commands).toEqual([
+      '0 команд',
+      '1 команда',
+      '2 команды',
+      '5 команд',
+      '11 команд',
+      '21 команда',
+    ]);
+    expect(t('sidebar-group-agents', { count: 1.5 }).replace(/[\u2068\u2069]/g, '')).toBe(
+      '1,5 агентов',
+    );
+  });
 });
