@@ -108,7 +108,6 @@ describe('catalog checker', () => {
     locale({
       'app.ftl': `${head}-brand-name = Quorvane\nhello = Hallo\nitems = ${items}\n${who}`,
     });
-  const ruAll = '{ $count ->\n [one] a\n [few] b\n [many] c\n*[other] d\n}';
 
   test.each([
     [
@@ -172,7 +171,7 @@ describe('catalog checker', () => {
   });
 
   test.each([
-    ['ru', ruAll],
+    ['ru', '{ $count ->\n [one] a\n [few] b\n [many] c\n*[other] d\n}'],
     ['ru', '{ $count ->\n [one] a\n [few] b\n*[many] c\n}'],
     ['ar', '{ $count ->\n [zero] z\n [one] a\n [two] b\n [few] c\n [many] d\n*[other] e\n}'],
     ['ar', '{ $count ->\n [one] a\n*[other] e\n}'],
