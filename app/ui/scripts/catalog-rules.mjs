@@ -17,7 +17,7 @@ export const catalogFiles = [
   'updates.ftl',
 ];
 
-export const brandName = 'Quorvane';
+const brandName = 'Quorvane';
 
 const idPattern = /^[a-z][a-z0-9]*(-[a-z0-9]+)*$/;
 const youKeys = new Set(['yes', 'other']);
@@ -117,7 +117,7 @@ export function checkCatalogText(
       } else if (plainText(entry.value) !== brandName) {
         problems.push(`${label}: -brand-name is not "${brandName}"`);
       }
-      hasTerm = true;
+      hasTerm ||= entry.id.name === 'brand-name';
       continue;
     }
     if (entry.type !== 'Message') continue;
