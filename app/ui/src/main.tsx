@@ -3,11 +3,20 @@ import { createRoot } from 'react-dom/client';
 import { AppShell } from './app/AppShell';
 import { CrashScreen } from './app/CrashScreen';
 import { chooseTiles, nativeClients, type LocalTile } from './bridge';
+import type { UiAuditRequest } from './bridge/types';
 import { createPreviewCore } from './bridge/previewCore';
 import { createPreviewShell } from './bridge/previewShell';
 import { createAppStore } from './features/app-store';
 import { TerminalPane } from './features/terminal/TerminalPane';
-import { bundledTiles, spawnTileWorker, TileManager, type TileTimeouts } from './features/tiles';
+import {
+  bundledTiles,
+  OverlayManager,
+  pageAudioContext,
+  spawnTileWorker,
+  TileManager,
+  TileSounds,
+  type TileTimeouts,
+} from './features/tiles';
 import { createWorkspaceStore } from './features/workspace/store';
 import { createTranslator, isKnownLocale, localeInfo } from './features/i18n';
 import { browserStorage } from './lib/storage';
@@ -35,13 +44,21 @@ const previewTiles = native
   ? undefined
   : ((window as unknown as Record<string, unknown>).__quorvanePreviewTiles as
       { folders?: LocalTile[]; timeouts?: Partial<TileTimeouts> } | undefined);
+const record = (request: UiAuditRequest) => store.getState().record(request);
+const overlays = new OverlayManager(record, (tile, event, payload) =>
+  tiles.sendTo(tile, event, payload),
+);
+// Without a working audio context the host has no sound service at all.
+const sounds = pageAudioContext() ? new TileSounds(record) : null;
 const tiles = new TileManager({
   client: chooseTiles(previewTiles?.folders),
   lock: native?.lock ?? null,
   spawn: spawnTileWorker,
   bundled: bundledTiles(),
   locale: () => store.getState().locale,
-  audit: (request) => store.getState().record(request),
+  audit: record,
+  overlays,
+  sounds,
   timeouts: previewTiles?.timeouts,
 });
 const startT = createTranslator(store.getState().locale);
@@ -86,6 +103,8 @@ createRoot(document.getElementById('root')!).render(
         terminals={terminals}
         memoryTools={native?.memoryTools ?? null}
         tiles={tiles}
+        overlays={overlays}
+        sounds={sounds}
         PaneView={TerminalPane}
         openFirstTab
       />

@@ -11,6 +11,15 @@ import { CloseConfirm } from '../features/dialogs/CloseConfirm';
 import { QuitConfirm } from '../features/dialogs/QuitConfirm';
 import { CommandPalette } from '../features/palette';
 import { SettingsSheet } from '../features/settings';
+import {
+  panelHostOf,
+  TileHostProvider,
+  TileOverlayLayer,
+  TilesPanel,
+  TileSoundBinding,
+  type OverlayManager,
+  type TileSounds,
+} from '../features/tiles';
 import { HelpDialog } from '../features/help';
 import { I18nProvider } from '../features/i18n';
 import { Sidebar } from '../features/sidebar/Sidebar';
@@ -38,12 +47,17 @@ export interface AppShellProps {
   workspace: WorkspaceStore;
   terminals?: TerminalClient | null;
   tiles?: TilePlatform;
+  /** The tiles' overlay scenes and sounds; a shell without them draws and plays nothing. */
+  overlays?: OverlayManager | null;
+  sounds?: TileSounds | null;
   /** The memory tools' start-up news; only inside the desktop program's window. */
   memoryTools?: MemoryToolsClient | null;
   openFirstTab?: boolean;
   /** The view inside each pane; the terminal pane once it is mounted into the grid. */
   PaneView?: ComponentType<PaneViewProps>;
 }
+
+const settingsPages = { tiles: <TilesPanel /> };
 
 function SidebarSlot() {
   const open = useApp((s) => s.sidebarOpen);
@@ -130,6 +144,8 @@ export function AppShell({
   workspace,
   terminals = null,
   tiles = InertTilePlatform,
+  overlays = null,
+  sounds = null,
   memoryTools = null,
   openFirstTab = false,
   PaneView,
@@ -140,31 +156,35 @@ export function AppShell({
       <LocaleProvider>
         <WorkspaceProvider store={workspace} terminals={terminals}>
           <CommandProvider tiles={tiles}>
-            <ShellLayout
-              before={<SidebarSlot />}
-              workspace={<WorkspaceView PaneView={PaneView} />}
-              updateItem={<UpdateStatusItem />}
-              after={
-                <>
-                  <Viewer />
-                  <ActivityDrawer />
-                  <HelpDialog />
-                </>
-              }
-              overlays={
-                <>
-                  <SettingsSheet />
-                  <CommandPalette />
-                  <CloseConfirm />
-                  <QuitConfirm />
-                  <UpdateOnboarding />
-                </>
-              }
-            />
-            <LocaleWatcher tiles={tiles} />
-            <FileDrop />
-            <AppMenu />
-            {memoryTools && <MemoryToolsCard client={memoryTools} />}
+            <TileHostProvider host={panelHostOf(tiles)}>
+              <ShellLayout
+                before={<SidebarSlot />}
+                workspace={<WorkspaceView PaneView={PaneView} />}
+                updateItem={<UpdateStatusItem />}
+                after={
+                  <>
+                    <Viewer />
+                    <ActivityDrawer />
+                    <HelpDialog />
+                  </>
+                }
+                overlays={
+                  <>
+                    <SettingsSheet pages={settingsPages} />
+                    <CommandPalette />
+                    <CloseConfirm />
+                    <QuitConfirm />
+                    <UpdateOnboarding />
+                    {overlays && <TileOverlayLayer overlays={overlays} />}
+                    {sounds && <TileSoundBinding sounds={sounds} />}
+                  </>
+                }
+              />
+              <LocaleWatcher tiles={tiles} />
+              <FileDrop />
+              <AppMenu />
+              {memoryTools && <MemoryToolsCard client={memoryTools} />}
+            </TileHostProvider>
           </CommandProvider>
         </WorkspaceProvider>
       </LocaleProvider>
