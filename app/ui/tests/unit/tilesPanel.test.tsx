@@ -1,5 +1,6 @@
 import { act } from 'react';
 import { afterEach, describe, expect, test, vi } from 'vitest';
+import { createPreviewTiles } from '../../src/bridge';
 import { createPreviewCore } from '../../src/bridge/previewCore';
 import { createAppStore } from '../../src/features/app-store';
 import {
@@ -7,6 +8,7 @@ import {
   OverlayManager,
   TileHostProvider,
   TileOverlayLayer,
+  TileManager,
   TilesPanel,
   tileSettingId,
   type TileCard,
@@ -17,6 +19,7 @@ import { createWorkspaceStore } from '../../src/features/workspace/store';
 import { memoryStorage } from '../../src/lib/storage';
 import { renderInProviders } from './providersHarness';
 import { button, click, plain, press, typeInto } from './settingsSheet.harness';
+import { inProcessSpawn, tileFolder } from './tileWorkers';
 
 afterEach(() => {
   vi.useRealTimers();
@@ -409,5 +412,75 @@ describe('overlay layer', () => {
     expect(item().hasAttribute('data-clickable')).toBe(false);
     await act(async () => void vi.advanceTimersByTime(1));
     expect(item().hasAttribute('data-clickable')).toBe(true);
+  });
+});
+
+describe('allowing through the tile manager', () => {
+  test('Allow grants every available permission in one consent call and the tile runs', async () => {
+    const folders = [
+      tileFolder(
+        'cat',
+        {
+          id: 'acme.cat',
+          version: '1.0.0',
+          name: 'Cat',
+          permissions: ['window.overlay', { 'sound.play': 'to purr' }, 'net:example.com', 'x.y'],
+        },
+        "export default (qv) => { qv.command('Pet', () => {}); };",
+      ),
+    ];
+    const client = createPreviewTiles({ folders });
+    const consent = vi.spyOn(client, 'consent');
+    const manager = new TileManager({
+      client,
+      lock: null,
+      spawn: inProcessSpawn(),
+      bundled: [],
+      locale: () => 'en',
+      audit: () => {},
+    });
+    await manager.start();
+    const host: TilesPanelHost = {
+      store: manager.store,
+      openFolder: () => manager.openFolder(),
+      reload: () => manager.reload(),
+      emit: (event, payload) => manager.emit(event, payload),
+      setEnabled: (id, on) => manager.setEnabled(id, on),
+      approve: (id) => manager.approve(id),
+      remove: (id) => manager.remove(id),
+      restore: (id) => manager.restore(id),
+      endTrial: (id) => manager.endTrial(id),
+      setSetting: () => {},
+    };
+    const app = createAppStore({
+      core: createPreviewCore({ storage: memoryStorage() }),
+      storage: memoryStorage(),
+    });
+    const el = renderInProviders(
+      app,
+      createWorkspaceStore(),
+      null,
+      <TileHostProvider host={host}>
+        <TilesPanel />
+      </TileHostProvider>,
+    );
+    await click(button(cardEl(el, 'acme.cat'), 'Review and allow…'));
+    await click(button(el.querySelector('.tile-consent')!, 'Allow'));
+    for (let i = 0; i < 100 && cardEl(el, 'acme.cat').dataset.status !== 'ready'; i++) {
+      await act(async () => void (await new Promise((r) => setTimeout(r, 5))));
+    }
+    expect(consent).toHaveBeenCalledTimes(1);
+    expect(consent.mock.calls[0].slice(0, 2)).toEqual([
+      'acme.cat',
+      ['window.overlay', 'sound.play'],
+    ]);
+    expect(cardEl(el, 'acme.cat').dataset.status).toBe('ready');
+    expect(
+      [...cardEl(el, 'acme.cat').querySelectorAll('[data-granted]')].map((l) =>
+        l.getAttribute('data-permission'),
+      ),
+    ).toEqual(['window.overlay', 'sound.play']);
+    expect(manager.hasCommand('acme.cat.pet')).toBe(true);
+    manager.dispose();
   });
 });
