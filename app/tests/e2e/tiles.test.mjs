@@ -32,13 +32,13 @@ test("a local tile is recorded and dry-run, starts only after consent; a static 
   // audit log shows.
   writeTile(home, "a-good", { id: "acme.good", version: "1.0.0", name: "Good" },
     "export default (qv) => {\n  qv.on('app.ready', () => { for (;;) {} });\n};\n");
-  // Its dry run fails, and is audited, when anything of the worker's ways out is still there.
+  // Its dry run fails, and is audited, when anything of the worker's ways out is still there,
+  // already for its top-level code.
   writeTile(home, "a-walls", { id: "acme.walls", version: "1.0.0" },
-    "export default () => {\n" +
-    "  const open = ['fetch', 'XMLHttpRequest', 'WebSocket', 'importScripts', 'indexedDB', 'caches', 'Worker']\n" +
-    "    .filter((name) => typeof self[name] !== 'undefined');\n" +
-    "  if (open.length > 0) throw new Error(open.join(' '));\n" +
-    "};\n");
+    "const open = ['fetch', 'XMLHttpRequest', 'WebSocket', 'importScripts', 'indexedDB', 'caches', 'BroadcastChannel', 'Worker']\n" +
+    "  .filter((name) => typeof self[name] !== 'undefined');\n" +
+    "if (open.length > 0) throw new Error(open.join(' '));\n" +
+    "export default () => {};\n");
   writeTile(home, "b-import", { id: "acme.import", version: "1.0.0" },
     "import helper from './helper.js';\nexport default (qv) => helper(qv);\n");
   const s = await Session.start({ home });

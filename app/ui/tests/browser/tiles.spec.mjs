@@ -26,6 +26,21 @@ const probe = `export default (qv) => {
     throw new Error(JSON.stringify(Object.fromEntries(names.map((n) => [n, typeof self[n]]))));
   });
 };`;
+// Its top level runs before the default function, in the dry run too: it names what it found.
+const early = `const found = {
+  fetch: typeof fetch,
+  XMLHttpRequest: typeof XMLHttpRequest,
+  WebSocket: typeof WebSocket,
+  importScripts: typeof importScripts,
+  indexedDB: typeof indexedDB,
+  caches: typeof caches,
+  BroadcastChannel: typeof BroadcastChannel,
+  Worker: typeof Worker,
+};
+const open = Object.keys(found).filter((name) => found[name] !== 'undefined');
+export default (qv) => {
+  qv.command('Open: ' + (open.join(' ') || 'none'), () => {}, { id: 'open' });
+};`;
 const loop = `export default (qv) => {
   qv.on('overlay.hidden', () => { for (;;) {} });
 };`;
@@ -39,6 +54,7 @@ const shifty = `export default (qv) => {
 const fixtures = {
   folders: [
     folder('Probe', 'acme.probe', probe),
+    folder('Early', 'acme.early', early),
     folder('Loop', 'acme.loop', loop),
     folder('Shifty', 'acme.shifty', shifty),
   ],
@@ -83,7 +99,12 @@ describe('tiles in the browser preview', () => {
       ['overlay.layout'],
     );
     assert.equal(first['acme.probe'].status, 'consent');
+    assert.deepEqual(
+      first['acme.early'].lock.commands.map((c) => c.title),
+      ['Open: none'],
+    );
     assert.deepEqual((await tiles(() => window.__workerNames)).sort(), [
+      'acme.early (dry run)',
       'acme.loop (dry run)',
       'acme.probe (dry run)',
       'acme.shifty (dry run)',

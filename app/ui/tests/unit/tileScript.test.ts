@@ -1,5 +1,10 @@
 import { describe, expect, test } from 'vitest';
-import { dryRunTile, packageTileScript, TileWorkerHost } from '../../src/features/tiles';
+import {
+  dryRunTile,
+  packageTileScript,
+  TileWorkerHost,
+  tileRuntimeSource,
+} from '../../src/features/tiles';
 import { pickTileLocale } from '../../src/features/tiles';
 import { inProcessSpawn, scriptOf } from './tileWorkers';
 
@@ -39,12 +44,13 @@ describe('packageTileScript', () => {
     expect(packageTileScript(at + ' ')).toEqual({ ok: false, error: 'main.js is too large' });
   });
 
-  test('the export list is rewritten to hand the named function to the runtime', () => {
+  test('the runtime starts before the tile code, which hands it the default export last', () => {
     const result = packageTileScript('function main() {}\nexport { main as default };');
-    expect(result.ok && result.source).toContain('\n__tileExports.default = main;\n');
-    expect(
-      result.ok && result.source.endsWith(';tileRuntime(self, __tileExports.default);\n})();\n'),
-    ).toBe(true);
+    expect(result.ok && result.source.slice(tileRuntimeSource.trimEnd().length)).toBe(
+      '\n;(function (__tileStart) {\n"use strict";\nconst __tileExports = {};\n' +
+        'function main() {}\n__tileExports.default = main;\n' +
+        ';__tileStart(__tileExports.default);\n})(tileRuntime(self));\n',
+    );
   });
 });
 
@@ -154,6 +160,28 @@ describe('the runtime in the worker', () => {
       title: '["undefined","undefined","undefined","undefined"]',
       late: true,
     });
+  });
+
+  test("the tile's top-level code already finds the ways out gone, in the dry run too", async () => {
+    const ways = [
+      'fetch',
+      'XMLHttpRequest',
+      'WebSocket',
+      'importScripts',
+      'indexedDB',
+      'caches',
+      'BroadcastChannel',
+      'Worker',
+    ];
+    const spawn = inProcessSpawn(Object.fromEntries(ways.map((name) => [name, () => {}])));
+    const code = `const open = ${JSON.stringify(ways)}.filter((name) => typeof self[name] !== 'undefined');
+export default (qv) => { qv.command('Open: ' + (open.join(' ') || 'none'), () => {}, { id: 'open' }); };`;
+    const result = await dryRunTile(spawn, scriptOf(code), 'test.tile', {
+      messages: {},
+      locale: 'en',
+      settings: {},
+    });
+    expect(result.ok && result.lock.commands.map((c) => c.title)).toEqual(['Open: none']);
   });
 
   test('a dry run ends at "ready": what a tile registers after an await never reaches it', async () => {

@@ -7,7 +7,8 @@ export interface InProcessSpawn extends SpawnTileWorker {
   started: string[];
 }
 
-export function inProcessSpawn(): InProcessSpawn {
+/** `globals` are further members of the fake worker global, such as the ways out a worker has. */
+export function inProcessSpawn(globals: Record<string, unknown> = {}): InProcessSpawn {
   const started: string[] = [];
   const spawn = ((script: string, name: string) => {
     started.push(name);
@@ -27,6 +28,7 @@ export function inProcessSpawn(): InProcessSpawn {
       onerror: null,
     };
     const scope = {
+      ...globals,
       navigator: {},
       postMessage(message: unknown) {
         const data = structuredClone(message);

@@ -1,5 +1,6 @@
-// Turns a tile's main.js into the text its worker runs: the runtime, then the tile's code in a
-// strict function scope with its one default export handed to the runtime.
+// Turns a tile's main.js into the text its worker runs: the runtime, started on the worker global
+// before any of the tile's code, then the tile's code in a strict function scope whose last line
+// hands its one default export to the runtime.
 import runtimeText from './tileRuntime.js?raw';
 
 /** The longest main.js taken, in UTF-16 code units; the local folder reader's byte limit. */
@@ -38,12 +39,12 @@ export function packageTileScript(code: string): PackagedScript {
   const body = rewritten.join('\n');
   const source =
     `${runtimeText.trimEnd()}\n` +
-    ';(function () {\n' +
+    ';(function (__tileStart) {\n' +
     '"use strict";\n' +
     'const __tileExports = {};\n' +
     `${body}${body.endsWith('\n') ? '' : '\n'}` +
-    ';tileRuntime(self, __tileExports.default);\n' +
-    '})();\n';
+    ';__tileStart(__tileExports.default);\n' +
+    '})(tileRuntime(self));\n';
   return { ok: true, source };
 }
 

@@ -1,6 +1,8 @@
-function tileRuntime(scope, tileMain) {
+function tileRuntime(scope) {
   // Placed in front of every tile's code as plain text: no imports, no exports, nothing from the
   // page. The page's content-security policy blocks the same ways out; this is the second wall.
+  // It runs before any of the tile's code, so even the tile's top level finds the walls up; the
+  // tile's default export arrives later through the function it answers.
   'use strict';
   const own = (object, key) =>
     object !== null &&
@@ -71,6 +73,7 @@ function tileRuntime(scope, tileMain) {
     return text(error, 500);
   };
 
+  let tileMain;
   let mode = 'dry';
   let messages = {};
   let locale = 'en';
@@ -386,4 +389,8 @@ function tileRuntime(scope, tileMain) {
         return;
     }
   });
+
+  return (main) => {
+    tileMain = main;
+  };
 }
