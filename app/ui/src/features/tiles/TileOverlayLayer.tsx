@@ -6,7 +6,7 @@ import { useWorkspace } from '../workspace/WorkspaceProvider';
 import { useTileHost } from './host';
 import { createPointerTracker } from './overlayPointer';
 import type { OverlayItem, OverlayLayout, OverlayManager, OverlayRect } from './overlays';
-import './tiles.css';
+import './overlayLayer.css';
 
 /** Quiet time (ms) before the panes are measured again. */
 export const layoutDebounceMs = 100;

@@ -7,7 +7,7 @@ import { useTileHost, type TilesPanelHost } from './host';
 import { permissionLabel } from './manifest';
 import type { TileCard } from './store';
 import { TileSettingControl } from './TileSettingControl';
-import './tiles.css';
+import './panel.css';
 
 /** Log lines a card lists; the count shows every line kept. */
 const shownLogLines = 50;
