@@ -13,6 +13,7 @@ import {
   OverlayManager,
   pageAudioContext,
   spawnTileWorker,
+  TileLayers,
   TileManager,
   TileSounds,
   type TileTimeouts,
@@ -105,6 +106,7 @@ createRoot(document.getElementById('root')!).render(
         tiles={tiles}
         overlays={overlays}
         sounds={sounds}
+        tileLayers={<TileLayers host={tiles} />}
         PaneView={TerminalPane}
         openFirstTab
       />

@@ -8,6 +8,20 @@ tile-perm-window-curtain = Cover Quorvane with a privacy curtain
 tile-perm-window-protect = Leave Quorvane out of screen sharing, recordings and screenshots
 tile-perm-unavailable = { $permission } (needs a newer version of Quorvane)
 
+## The curtain a tile draws over the window, and tile notices.
+
+tiles-curtain-label = { -brand-name } is hidden
+tiles-curtain-default = { -brand-name } is hidden. Click or press any key to return.
+tiles-curtain-by = Hidden by { $name }
+tiles-notices = Tile notices
+tiles-notice-dismiss = Dismiss
+tiles-pending =
+    { $count ->
+        [one] One tile is waiting for your OK.
+       *[other] { $count } tiles are waiting for your OK.
+    }
+tiles-pending-review = Review
+
 ## The tiles panel in Settings.
 
 tiles-intro = Tiles add features to { -brand-name }. Built-in tiles come with the app; your own tiles go in the tiles folder.

@@ -50,6 +50,8 @@ export interface AppShellProps {
   /** The tiles' overlay scenes and sounds; a shell without them draws and plays nothing. */
   overlays?: OverlayManager | null;
   sounds?: TileSounds | null;
+  /** The tile host's curtain, notices and overlays, mounted after the shell. */
+  tileLayers?: ReactNode;
   /** The memory tools' start-up news; only inside the desktop program's window. */
   memoryTools?: MemoryToolsClient | null;
   openFirstTab?: boolean;
@@ -146,6 +148,7 @@ export function AppShell({
   tiles = InertTilePlatform,
   overlays = null,
   sounds = null,
+  tileLayers,
   memoryTools = null,
   openFirstTab = false,
   PaneView,
@@ -180,6 +183,7 @@ export function AppShell({
                   </>
                 }
               />
+              {tileLayers}
               <LocaleWatcher tiles={tiles} />
               <FileDrop />
               <AppMenu />

@@ -5,6 +5,7 @@ import type { LockClient, TileClient } from '../../bridge/others';
 import type { Json, LocalTile, TileRecord, UiAuditRequest } from '../../bridge/types';
 import { errorText } from '../../lib/errors';
 import type { TileCommandSource } from '../commands/CommandProvider';
+import { createTileBroker, type ProtectionOwner, type TileHostServices } from './broker';
 import { localiseField, pickTileLocale, type TileCatalog } from './catalog';
 import {
   consentFingerprint,
@@ -37,16 +38,9 @@ import {
   TileWorkerHost,
   tileTimeouts,
   type SpawnTileWorker,
-  type TileBrokerCall,
   type TileLogLevel,
   type TileTimeouts,
 } from './workerHost';
-
-/** What a tile's calls are answered by, bound to one tile and its granted permissions. */
-export type TileBrokerFactory = (
-  tile: { id: string; version: string },
-  granted: () => readonly string[],
-) => TileBrokerCall;
 
 /** How often and how recently a tile may fail before it is turned off or its hook skipped. */
 export interface TileCrashPolicy {
@@ -71,7 +65,6 @@ export interface TileManagerOptions {
   bundled: readonly LocalTile[];
   locale: () => string;
   audit: (request: UiAuditRequest) => unknown;
-  broker?: TileBrokerFactory;
   /** Overlay scenes; without them the overlay calls are not supported. */
   overlays?: TileOverlayService | null;
   /** Tile sounds; without them "sound.play" is not supported. */
@@ -80,15 +73,6 @@ export interface TileManagerOptions {
   policy?: Partial<TileCrashPolicy>;
   now?: () => number;
 }
-
-class NotSupportedError extends Error {
-  override name = 'NotSupportedError';
-}
-
-/** A host without services: every call is one this version does not offer. */
-const withoutServices: TileBrokerFactory = () => async (method) => {
-  throw new NotSupportedError(`${method} is not available in this version of Quorvane`);
-};
 
 interface Discovered {
   files: LocalTile;
@@ -175,7 +159,8 @@ export class TileManager implements TilePlatform, TileCommandSource {
   private readonly options: TileManagerOptions;
   private readonly limits: TileTimeouts;
   private readonly policy: TileCrashPolicy;
-  private readonly broker: TileBrokerFactory;
+  private readonly services: TileHostServices;
+  private readonly protection: ProtectionOwner = { owner: null };
   private readonly now: () => number;
   private readonly loaded = new Map<string, LoadedTile>();
   private readonly trials = new Map<string, TrialTile>();
@@ -189,8 +174,19 @@ export class TileManager implements TilePlatform, TileCommandSource {
     this.sounds = options.sounds ?? null;
     this.limits = { ...tileTimeouts, ...options.timeouts };
     this.policy = { ...tileCrashPolicy, ...options.policy };
-    this.broker = options.broker ?? withoutServices;
     this.now = options.now ?? Date.now;
+    this.services = {
+      client: options.client,
+      store: this.store,
+      audit: (action, details) => this.audit(action, details),
+      protection: this.protection,
+      lock: this.lock,
+      now: this.now,
+      overlays: this.overlays,
+      sounds: this.sounds,
+      notify: (tileId, text) => this.notify(tileId, text),
+      log: (tileId, level, text) => this.log(tileId, level, text),
+    };
   }
 
   start(): Promise<void> {
@@ -434,7 +430,11 @@ export class TileManager implements TilePlatform, TileCommandSource {
         locale: tile.locale,
         settings: { ...this.store.getState().settings[tile.id] },
       }),
-      broker: this.broker({ id: tile.id, version: tile.manifest.version }, () => tile.granted),
+      broker: createTileBroker(
+        this.services,
+        { id: tile.id, version: tile.manifest.version },
+        () => tile.granted,
+      ),
       onCrash: (text) => this.crashed(tile, text),
       onLog: (level, text) => this.log(tile.id, level, text),
       timeouts: this.limits,
@@ -493,12 +493,19 @@ export class TileManager implements TilePlatform, TileCommandSource {
     }
   }
 
+  /** Ends the tile's worker and takes back what it holds: curtain, protection, overlay, sound. */
   private stopTile(tile: LoadedTile) {
     tile.host?.stop();
     const curtain = this.store.getState().curtain;
     if (curtain.open && curtain.tileId === tile.id && !curtain.locked) {
       this.store.setState({ curtain: closedCurtain });
     }
+    if (this.protection.owner === tile.id) {
+      this.protection.owner = null;
+      void this.options.client.setCaptureProtected(false).catch(() => {});
+    }
+    this.overlays?.clear(tile.id);
+    this.sounds?.stop(tile.id);
   }
 
   private publishCommands() {
@@ -587,8 +594,41 @@ export class TileManager implements TilePlatform, TileCommandSource {
     }
   }
 
+  /** The user's change of a tile setting; a value the setting does not take is ignored. */
+  async setSetting(id: string, key: string, value: unknown) {
+    const tile = this.loaded.get(id);
+    const setting = tile?.lock.settings.find((s) => s.key === key);
+    if (!tile || !setting || settingValue(setting, value) !== value) return;
+    await this.options.client.storageSet(id, 'setting', key, value as Json);
+    this.store.setState((s) => ({
+      settings: { ...s.settings, [id]: { ...s.settings[id], [key]: value as SettingValue } },
+    }));
+    tile.host?.setSetting(key, value);
+    this.audit('ui.tile.setting', { tile: id, key });
+    this.sendTo(id, 'setting.changed', { key });
+  }
+
   isCovered(): boolean {
     return this.store.getState().curtain.open;
+  }
+
+  /** The user closed the curtain with a key or click; a locked one stays. */
+  dismissCurtain() {
+    if (this.store.getState().curtain.locked) return;
+    this.closeCurtain();
+  }
+
+  /** The lock screen lifted the lock. */
+  unlocked() {
+    this.closeCurtain();
+  }
+
+  private closeCurtain() {
+    const curtain = this.store.getState().curtain;
+    if (!curtain.open) return;
+    this.store.setState({ curtain: closedCurtain });
+    this.audit('ui.tile.curtain', { tile: curtain.tileId, on: false });
+    if (curtain.tileId !== null) this.sendTo(curtain.tileId, 'curtain.dismissed', {});
   }
 
   openFolder(): Promise<Json> {

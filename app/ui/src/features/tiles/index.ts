@@ -2,7 +2,7 @@ export { ConsentSheet } from './ConsentSheet';
 export { inertPanelHost, panelHostOf, TileHostProvider, useTileHost } from './host';
 export type { TilesPanelHost } from './host';
 export { createPointerTracker, dragIntervalMs, dragThreshold } from './overlayPointer';
-export { checkItem, emptyLayout, OverlayManager, overlayLimits, RateLimitError } from './overlays';
+export { checkItem, emptyLayout, OverlayManager, overlayLimits } from './overlays';
 export type {
   OverlayItem,
   OverlayLayout,
@@ -17,7 +17,17 @@ export { TileSettingControl, tileSettingId } from './TileSettingControl';
 export { TilesPanel } from './TilesPanel';
 export { TileSoundBinding } from './TileSoundBinding';
 export { TileManager, tileCrashPolicy } from './TileManager';
-export type { TileBrokerFactory, TileCrashPolicy, TileManagerOptions } from './TileManager';
+export type { TileCrashPolicy, TileManagerOptions } from './TileManager';
+export {
+  createTileBroker,
+  curtainLook,
+  isPlainJson,
+  LockNotSetUpError,
+  NotSupportedError,
+  PermissionDeniedError,
+  RateLimitError,
+} from './broker';
+export type { ProtectionOwner, TileHostServices } from './broker';
 export { bundledTiles } from './bundled';
 export { localiseField, pickTileLocale } from './catalog';
 export type { PickedCatalog, TileCatalog } from './catalog';
@@ -72,3 +82,9 @@ export type {
   TileWorkerHandle,
   TileWorkerHostOptions,
 } from './workerHost';
+export { TileCurtain } from './TileCurtain';
+export type { CurtainHost, LockScreenSlot, LockScreenSlotProps } from './TileCurtain';
+export { TileNotices } from './TileNotices';
+export type { NoticesHost } from './TileNotices';
+export { TileLayers } from './TileLayers';
+export type { TileLayersHost } from './TileLayers';

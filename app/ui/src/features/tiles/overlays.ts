@@ -2,6 +2,7 @@
 // hands over is checked and clamped here; the layer only ever draws checked items.
 import { createStore, type StoreApi } from 'zustand/vanilla';
 import type { UiAuditRequest } from '../../bridge/types';
+import { RateLimitError } from './broker';
 import type { TileOverlayService } from './services';
 
 export const overlayLimits = Object.freeze({
@@ -71,10 +72,6 @@ export const emptyLayout: OverlayLayout = Object.freeze({
   content: Object.freeze({ w: 0, h: 0 }),
   panes: [],
 }) as OverlayLayout;
-
-export class RateLimitError extends Error {
-  override name = 'RateLimitError';
-}
 
 const itemId = /^[A-Za-z0-9_-]{1,32}$/;
 const imageUrl = /^data:image\/(png|gif|webp|jpeg|svg\+xml)(;charset=[^;,]*)?(;base64)?,/i;

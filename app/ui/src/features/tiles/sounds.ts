@@ -1,7 +1,7 @@
 // Short sounds a tile carries as data URLs: the rules and rates in `TileSounds`, the audio output
 // in `SoundPlayer`.
 import type { UiAuditRequest } from '../../bridge/types';
-import { RateLimitError } from './overlays';
+import { RateLimitError } from './broker';
 import type { TileSoundService } from './services';
 
 export const soundLimits = Object.freeze({

@@ -337,8 +337,9 @@ export class TileWorkerHost {
     });
   }
 
+  /** Also during a start: its "init" went first and held the values of before this change. */
   setSetting(key: string, value: unknown) {
-    if (this.active) this.worker?.postMessage({ type: 'setting', key, value });
+    this.worker?.postMessage({ type: 'setting', key, value });
   }
 
   stop() {

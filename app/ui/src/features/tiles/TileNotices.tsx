@@ -1,0 +1,69 @@
+import { useEffect } from 'react';
+import { useStore } from 'zustand';
+import { useApp } from '../app-store';
+import { Icon } from '../theme';
+import { useI18n } from '../i18n';
+import type { TilesStore } from './store';
+import './tiles.css';
+
+/** What the notices need of the tile host. */
+export interface NoticesHost {
+  store: TilesStore;
+  dismissToast(id: number): void;
+}
+
+/** How long notices stay after the list last changed. */
+const noticeMs = 5000;
+
+/** Tile notices at the bottom right, and a reminder while tiles wait for consent. */
+export function TileNotices({ host }: { host: NoticesHost }) {
+  const { t } = useI18n();
+  const toasts = useStore(host.store, (s) => s.toasts);
+  const tiles = useStore(host.store, (s) => s.tiles);
+  const setSettingsOpen = useApp((s) => s.setSettingsOpen);
+  const waiting = tiles.filter((c) => c.status === 'consent').length;
+
+  useEffect(() => {
+    if (toasts.length === 0) return;
+    const timer = setTimeout(() => {
+      for (const toast of toasts) host.dismissToast(toast.id);
+    }, noticeMs);
+    return () => clearTimeout(timer);
+  }, [toasts, host]);
+
+  if (toasts.length === 0 && waiting === 0) return null;
+  const nameOf = (tileId: string) => tiles.find((c) => c.id === tileId)?.name ?? tileId;
+  return (
+    <section className="tile-notices" aria-label={t('tiles-notices')}>
+      {toasts.map((toast) => (
+        <div key={toast.id} className="tile-notice" role="status">
+          <div className="tile-notice__body">
+            <strong className="tile-notice__tile">{nameOf(toast.tileId)}</strong>
+            <span className="tile-notice__text">{toast.text}</span>
+          </div>
+          <button
+            type="button"
+            className="btn btn--ghost tile-notice__dismiss"
+            aria-label={t('tiles-notice-dismiss')}
+            title={t('tiles-notice-dismiss')}
+            onClick={() => host.dismissToast(toast.id)}
+          >
+            <Icon name="close" size={14} />
+          </button>
+        </div>
+      ))}
+      {waiting > 0 && (
+        <div className="tile-notice tile-notice--pending" role="status">
+          <span className="tile-notice__text">{t('tiles-pending', { count: waiting })}</span>
+          <button
+            type="button"
+            className="btn tile-notice__review"
+            onClick={() => setSettingsOpen(true, 'tiles')}
+          >
+            {t('tiles-pending-review')}
+          </button>
+        </div>
+      )}
+    </section>
+  );
+}
