@@ -55,6 +55,7 @@ test("a local tile is recorded and dry-run, starts only after consent; a static 
       { id: "acme.good", version: "1.0.0", source: "local", enabled: true, granted: [], consentHash: null, removed: false },
       { id: "acme.import", version: "1.0.0", source: "local", enabled: true, granted: [], consentHash: null, removed: false },
       { id: "acme.walls", version: "1.0.0", source: "local", enabled: true, granted: [], consentHash: null, removed: false },
+      { id: "quorvane.privacy-screen", version: "1.1.0", source: "bundled", enabled: true, granted: [], consentHash: null, removed: false },
     ],
   });
 

@@ -70,7 +70,8 @@ describe('tiles in the browser preview', () => {
       const Real = window.Worker;
       window.Worker = class extends Real {
         constructor(url, options) {
-          window.__workerNames.push(options?.name);
+          // The carried privacy screen starts with the page; only the fixtures count here.
+          if (options?.name?.startsWith('acme.')) window.__workerNames.push(options.name);
           super(url, options);
         }
       };

@@ -1,9 +1,9 @@
-import { describe, expect, test } from 'vitest';
+import { afterEach, describe, expect, test, vi } from 'vitest';
 import { createPreviewTiles } from '../../src/bridge';
 import type { LockClient, TileClient } from '../../src/bridge/others';
 import type { Json, UiAuditRequest } from '../../src/bridge/types';
 import { bundledTiles, TileManager, type TileManagerOptions } from '../../src/features/tiles';
-import { inProcessSpawn } from './tileWorkers';
+import { inProcessSpawn, tileFolder } from './tileWorkers';
 
 const privacy = 'quorvane.privacy-screen';
 
@@ -256,5 +256,45 @@ describe('notices and logs', () => {
     expect(lines).toHaveLength(200);
     expect(lines[0].text).toBe('2');
     expect(lines.at(-1)).toMatchObject({ level: 'warn', text: 'x'.repeat(1000) });
+  });
+});
+
+describe('time limits of handlers', () => {
+  afterEach(() => vi.useRealTimers());
+
+  // Waits as long as it is told, inside the tile.
+  const slow = `export default (qv) => {
+  const wait = (ms) => new Promise((r) => setTimeout(r, ms));
+  qv.on('user.active', (p) => wait(p.ms));
+  qv.command('Wait', () => wait(Number(qv.settings.get('ms'))), { id: 'wait' });
+  qv.setting('ms', 0);
+};`;
+
+  test.each([
+    ['an event handler', 490, 510],
+    ['a command', 9990, 10010],
+  ])('%s may run up to its limit, not past it', async (what, within, past) => {
+    vi.useFakeTimers();
+    const folder = tileFolder('slow', { id: 'quorvane.slow', version: '1.0.0' }, slow);
+    const { manager } = setup({ bundled: [folder] });
+    const started = manager.start();
+    await vi.runAllTimersAsync();
+    await started;
+    const errors = () =>
+      (manager.store.getState().logs['quorvane.slow'] ?? []).filter((l) => l.level === 'error');
+    const run = async (ms: number) => {
+      if (what === 'a command') {
+        await manager.setSetting('quorvane.slow', 'ms', ms);
+        await manager.runCommand('quorvane.slow.wait');
+      } else {
+        manager.emit('user.active', { ms });
+      }
+      await vi.advanceTimersByTimeAsync(past + 50);
+    };
+    await run(within);
+    expect(errors()).toEqual([]);
+    await run(past);
+    expect(errors().map((l) => l.text)).toEqual(['a handler ran longer than allowed']);
+    manager.dispose();
   });
 });
