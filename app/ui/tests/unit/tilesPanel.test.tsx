@@ -415,6 +415,81 @@ describe('overlay layer', () => {
   });
 });
 
+describe('overlay menu', () => {
+  function mountLayer() {
+    const app = createAppStore({
+      core: createPreviewCore({ storage: memoryStorage() }),
+      storage: memoryStorage(),
+    });
+    const notify = vi.fn();
+    const overlays = new OverlayManager(() => {}, notify);
+    const scene = { items: [{ id: 'cat', image: 'data:image/png;base64,AA==', hit: true }] };
+    overlays.show('acme.cat', scene);
+    const { host } = fakeHost([card({ id: 'acme.cat', name: 'Cat' })]);
+    const el = renderInProviders(
+      app,
+      createWorkspaceStore(),
+      null,
+      <TileHostProvider host={host}>
+        <TileOverlayLayer overlays={overlays} />
+      </TileHostProvider>,
+    );
+    const openMenu = async () => {
+      await act(
+        async () =>
+          void el.querySelector('[data-item=cat]')!.dispatchEvent(
+            new MouseEvent('contextmenu', {
+              bubbles: true,
+              cancelable: true,
+              clientX: 40,
+              clientY: 50,
+            }),
+          ),
+      );
+      return el.querySelector<HTMLElement>('[role=menu]');
+    };
+    return { app, overlays, notify, el, openMenu, scene };
+  }
+
+  test('a right click offers to hide the tile by its name, or every overlay', async () => {
+    const { app, overlays, notify, el, openMenu, scene } = mountLayer();
+    const menu = (await openMenu())!;
+    expect(plain(menu.getAttribute('aria-label'))).toBe('Overlay');
+    expect([...menu.querySelectorAll('button')].map((b) => plain(b.textContent))).toEqual([
+      'Hide Cat',
+      'Hide all overlays',
+    ]);
+    await click(button(menu, 'Hide Cat'));
+    expect(el.querySelector('.tile-overlay')).toBeNull();
+    expect(notify).toHaveBeenCalledWith('acme.cat', 'overlay.hidden', { by: 'user' });
+    expect(overlays.show('acme.cat', scene)).toBe(false);
+
+    // Blocked until overlays are hidden and shown again.
+    overlays.setHidden(false);
+    expect(overlays.isDrawn('acme.cat')).toBe(false);
+    await act(async () => {
+      overlays.setHidden(true);
+      overlays.setHidden(false);
+    });
+    await click(button((await openMenu())!, 'Hide all overlays'));
+    expect(app.getState().settings.values['appearance.tileOverlays']).toBe(false);
+    expect(el.querySelector('.tile-overlay')).toBeNull();
+    expect(overlays.store.getState().hidden).toBe(true);
+  });
+
+  test('Escape and a press outside close the menu', async () => {
+    const { openMenu, el } = mountLayer();
+    await openMenu();
+    await press({ key: 'Escape' });
+    expect(el.querySelector('[role=menu]')).toBeNull();
+    await openMenu();
+    await act(
+      async () => void document.body.dispatchEvent(new Event('pointerdown', { bubbles: true })),
+    );
+    expect(el.querySelector('[role=menu]')).toBeNull();
+  });
+});
+
 describe('allowing through the tile manager', () => {
   test('Allow grants every available permission in one consent call and the tile runs', async () => {
     const folders = [
