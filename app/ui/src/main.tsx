@@ -4,6 +4,7 @@ import { AppShell } from './app/AppShell';
 import { CrashScreen } from './app/CrashScreen';
 import { chooseTiles, nativeClients, type LocalTile } from './bridge';
 import { createPreviewLock } from './bridge/others';
+import type { UiAuditRequest } from './bridge/types';
 import { createPreviewCore } from './bridge/previewCore';
 import { createPreviewFolds } from './bridge/previewFolds';
 import { createPreviewShell } from './bridge/previewShell';
@@ -12,10 +13,13 @@ import { LockScreen } from './features/lock';
 import { TerminalPane } from './features/terminal/TerminalPane';
 import {
   bundledTiles,
+  OverlayManager,
+  pageAudioContext,
   spawnTileWorker,
   TileLayers,
   TileManager,
   type LockScreenSlotProps,
+  TileSounds,
   type TileTimeouts,
 } from './features/tiles';
 import { createWorkspaceStore } from './features/workspace/store';
@@ -46,18 +50,26 @@ const previewTiles = native
   : ((window as unknown as Record<string, unknown>).__quorvanePreviewTiles as
       { folders?: LocalTile[]; timeouts?: Partial<TileTimeouts> } | undefined);
 const lock = native?.lock ?? createPreviewLock();
+const record = (request: UiAuditRequest) => store.getState().record(request);
+const overlays = new OverlayManager(record, (tile, event, payload) =>
+  tiles.sendTo(tile, event, payload),
+);
+// Without a working audio context the host has no sound service at all.
+const sounds = pageAudioContext() ? new TileSounds(record) : null;
 const tiles = new TileManager({
   client: chooseTiles(previewTiles?.folders),
   lock,
   spawn: spawnTileWorker,
   bundled: bundledTiles(),
   locale: () => store.getState().locale,
-  audit: (request) => store.getState().record(request),
+  audit: record,
+  overlays,
+  sounds,
   timeouts: previewTiles?.timeouts,
 });
 // The locked curtain's content: the lock screen, recording through the app store.
 function TileLockScreen(props: LockScreenSlotProps) {
-  return <LockScreen {...props} record={(request) => void store.getState().record(request)} />;
+  return <LockScreen {...props} record={(request) => void record(request)} />;
 }
 const startT = createTranslator(store.getState().locale);
 const folds = native?.folds ?? createPreviewFolds();
@@ -105,6 +117,8 @@ createRoot(document.getElementById('root')!).render(
         folds={folds}
         lock={lock}
         tiles={tiles}
+        overlays={overlays}
+        sounds={sounds}
         tileLayers={<TileLayers host={tiles} lockScreen={TileLockScreen} />}
         PaneView={TerminalPane}
         openFirstTab

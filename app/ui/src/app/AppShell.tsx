@@ -12,6 +12,15 @@ import { CloseConfirm } from '../features/dialogs/CloseConfirm';
 import { QuitConfirm } from '../features/dialogs/QuitConfirm';
 import { CommandPalette } from '../features/palette';
 import { SettingsSheet } from '../features/settings';
+import {
+  panelHostOf,
+  TileHostProvider,
+  TileOverlayLayer,
+  TilesPanel,
+  TileSoundBinding,
+  type OverlayManager,
+  type TileSounds,
+} from '../features/tiles';
 import { HelpDialog } from '../features/help';
 import { LockSettings } from '../features/lock';
 import { I18nProvider } from '../features/i18n';
@@ -40,6 +49,9 @@ export interface AppShellProps {
   workspace: WorkspaceStore;
   terminals?: TerminalClient | null;
   tiles?: TilePlatform;
+  /** The tiles' overlay scenes and sounds; a shell without them draws and plays nothing. */
+  overlays?: OverlayManager | null;
+  sounds?: TileSounds | null;
   /** The tile host's curtain, notices and overlays, mounted after the shell. */
   tileLayers?: ReactNode;
   /** The memory tools' start-up news; only inside the desktop program's window. */
@@ -52,6 +64,8 @@ export interface AppShellProps {
   /** The view inside each pane; the terminal pane once it is mounted into the grid. */
   PaneView?: ComponentType<PaneViewProps>;
 }
+
+const settingsPages = { tiles: <TilesPanel /> };
 
 function SidebarSlot() {
   const open = useApp((s) => s.sidebarOpen);
@@ -138,6 +152,8 @@ export function AppShell({
   workspace,
   terminals = null,
   tiles = InertTilePlatform,
+  overlays = null,
+  sounds = null,
   tileLayers,
   memoryTools = null,
   folds = null,
@@ -151,33 +167,39 @@ export function AppShell({
       <LocaleProvider>
         <WorkspaceProvider store={workspace} terminals={terminals}>
           <CommandProvider tiles={tiles}>
-            <ShellLayout
-              before={<SidebarSlot />}
-              workspace={<WorkspaceView PaneView={PaneView} />}
-              updateItem={<UpdateStatusItem />}
-              after={
-                <>
-                  <Viewer />
-                  <ActivityDrawer />
-                  <HelpDialog />
-                  {folds && <FoldsRoot />}
-                </>
-              }
-              overlays={
-                <>
-                  <SettingsSheet pages={{ lock: <LockSettings lock={lock} /> }} />
-                  <CommandPalette />
-                  <CloseConfirm />
-                  <QuitConfirm />
-                  <UpdateOnboarding />
-                </>
-              }
-            />
-            {tileLayers}
-            <LocaleWatcher tiles={tiles} />
-            <FileDrop />
-            <AppMenu />
-            {memoryTools && <MemoryToolsCard client={memoryTools} />}
+            <TileHostProvider host={panelHostOf(tiles)}>
+              <ShellLayout
+                before={<SidebarSlot />}
+                workspace={<WorkspaceView PaneView={PaneView} />}
+                updateItem={<UpdateStatusItem />}
+                after={
+                  <>
+                    <Viewer />
+                    <ActivityDrawer />
+                    <HelpDialog />
+                    {folds && <FoldsRoot />}
+                  </>
+                }
+                overlays={
+                  <>
+                    <SettingsSheet
+                      pages={{ ...settingsPages, lock: <LockSettings lock={lock} /> }}
+                    />
+                    <CommandPalette />
+                    <CloseConfirm />
+                    <QuitConfirm />
+                    <UpdateOnboarding />
+                    {overlays && <TileOverlayLayer overlays={overlays} />}
+                    {sounds && <TileSoundBinding sounds={sounds} />}
+                  </>
+                }
+              />
+              {tileLayers}
+              <LocaleWatcher tiles={tiles} />
+              <FileDrop />
+              <AppMenu />
+              {memoryTools && <MemoryToolsCard client={memoryTools} />}
+            </TileHostProvider>
           </CommandProvider>
         </WorkspaceProvider>
       </LocaleProvider>

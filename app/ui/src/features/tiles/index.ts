@@ -1,3 +1,21 @@
+export { ConsentSheet } from './ConsentSheet';
+export { inertPanelHost, panelHostOf, TileHostProvider, useTileHost } from './host';
+export type { TilesPanelHost } from './host';
+export { createPointerTracker, dragIntervalMs, dragThreshold } from './overlayPointer';
+export { checkItem, emptyLayout, OverlayManager, overlayLimits } from './overlays';
+export type {
+  OverlayItem,
+  OverlayLayout,
+  OverlayPointer,
+  OverlayScene,
+  OverlayState,
+} from './overlays';
+export { checkClip, pageAudioContext, SoundPlayer, soundLimits, TileSounds } from './sounds';
+export type { SoundClip, SoundContext, SoundOutput } from './sounds';
+export { TileOverlayLayer } from './TileOverlayLayer';
+export { TileSettingControl, tileSettingId } from './TileSettingControl';
+export { TilesPanel } from './TilesPanel';
+export { TileSoundBinding } from './TileSoundBinding';
 export { TileManager, tileCrashPolicy } from './TileManager';
 export type { TileCrashPolicy, TileManagerOptions } from './TileManager';
 export {
