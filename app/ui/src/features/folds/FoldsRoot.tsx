@@ -8,6 +8,7 @@ import { FoldPanel } from './FoldPanel';
 import { FoldView } from './FoldView';
 import { FoldWakeDriver } from './FoldWakeDriver';
 import { activeTabFold } from './memberPanes';
+import { NewFoldDialog } from './NewFoldDialog';
 import './folds.css';
 
 type Mode = 'dock' | 'page';
@@ -34,6 +35,8 @@ export function FoldsRoot() {
     openRef.current = openFold;
   });
   const [viewKey, setViewKey] = useState<ViewKey>({ n: 0 });
+  const [creating, setCreating] = useState(false);
+  const [highlight, setHighlight] = useState<string | null>(null);
 
   useEffect(() => {
     const onPanel = (e: Event) => {
@@ -75,11 +78,14 @@ export function FoldsRoot() {
       setViewKey((k) => (mode ? { mode, n: k.n + 1 } : { n: k.n }));
       setOpenFold(foldId);
     };
+    const onNew = () => setCreating(true);
     window.addEventListener(uiEvents.foldPanel, onPanel);
     window.addEventListener(uiEvents.foldOpen, onOpen);
+    window.addEventListener(uiEvents.foldNew, onNew);
     return () => {
       window.removeEventListener(uiEvents.foldPanel, onPanel);
       window.removeEventListener(uiEvents.foldOpen, onOpen);
+      window.removeEventListener(uiEvents.foldNew, onNew);
     };
   }, [workspace, record]);
 
@@ -95,7 +101,7 @@ export function FoldsRoot() {
       <FoldNotices hiddenFold={openFold} onReview={show} />
       {panelOpen && (
         <FoldPanel
-          highlight={null}
+          highlight={highlight}
           onOpen={show}
           onNew={() => emitUi(uiEvents.foldNew)}
           onClose={() => setPanelOpen(false)}
@@ -107,6 +113,16 @@ export function FoldsRoot() {
           foldId={openFold}
           initialMode={viewKey.mode}
           onClose={() => setOpenFold(null)}
+        />
+      )}
+      {creating && (
+        <NewFoldDialog
+          onClose={() => setCreating(false)}
+          onCreated={(foldId) => {
+            setCreating(false);
+            setHighlight(foldId);
+            setPanelOpen(true);
+          }}
         />
       )}
     </>
