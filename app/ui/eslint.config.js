@@ -18,4 +18,12 @@ export default tseslint.config(
       '@typescript-eslint/no-unused-vars': ['error', { argsIgnorePattern: '^_' }],
     },
   },
+  {
+    // The tile runtime is script text placed in front of each tile's code, which calls it there.
+    files: ['src/features/tiles/tileRuntime.js'],
+    languageOptions: { sourceType: 'script', globals: { ...globals.worker } },
+    rules: {
+      '@typescript-eslint/no-unused-vars': ['error', { varsIgnorePattern: '^tileRuntime$' }],
+    },
+  },
 );

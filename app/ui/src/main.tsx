@@ -2,12 +2,13 @@ import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { AppShell } from './app/AppShell';
 import { CrashScreen } from './app/CrashScreen';
-import { nativeClients } from './bridge';
+import { chooseTiles, nativeClients, type LocalTile } from './bridge';
 import { createPreviewCore } from './bridge/previewCore';
 import { createPreviewFolds } from './bridge/previewFolds';
 import { createPreviewShell } from './bridge/previewShell';
 import { createAppStore } from './features/app-store';
 import { TerminalPane } from './features/terminal/TerminalPane';
+import { bundledTiles, spawnTileWorker, TileManager, type TileTimeouts } from './features/tiles';
 import { createWorkspaceStore } from './features/workspace/store';
 import { createTranslator, isKnownLocale, localeInfo } from './features/i18n';
 import { browserStorage } from './lib/storage';
@@ -29,6 +30,21 @@ const store = createAppStore({
 const workspace = createWorkspaceStore({
   record: (request) => void store.getState().record(request),
 });
+// In the browser preview, fixture tile folders (and shorter time limits) may be placed on the page
+// before it loads, as the browser tests do; the desktop window reads the real tiles folder.
+const previewTiles = native
+  ? undefined
+  : ((window as unknown as Record<string, unknown>).__quorvanePreviewTiles as
+      { folders?: LocalTile[]; timeouts?: Partial<TileTimeouts> } | undefined);
+const tiles = new TileManager({
+  client: chooseTiles(previewTiles?.folders),
+  lock: native?.lock ?? null,
+  spawn: spawnTileWorker,
+  bundled: bundledTiles(),
+  locale: () => store.getState().locale,
+  audit: (request) => store.getState().record(request),
+  timeouts: previewTiles?.timeouts,
+});
 const startT = createTranslator(store.getState().locale);
 const folds = native?.folds ?? createPreviewFolds();
 const terminals =
@@ -41,6 +57,7 @@ if (!native) {
     app: store,
     workspace,
     folds,
+    tiles,
   };
 }
 
@@ -72,6 +89,7 @@ createRoot(document.getElementById('root')!).render(
         terminals={terminals}
         memoryTools={native?.memoryTools ?? null}
         folds={folds}
+        tiles={tiles}
         PaneView={TerminalPane}
         openFirstTab
       />

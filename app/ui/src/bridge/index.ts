@@ -14,8 +14,10 @@ import {
   type UpdateClient,
 } from './others';
 import { createPreviewCore } from './previewCore';
+import { createPreviewTiles } from './previewTiles';
 import { createTerminalApi, type TerminalClient } from './terminal';
 import { hasNativeBridge, nativeTransport } from './transport';
+import type { LocalTile } from './types';
 
 export interface NativeClients {
   core: CoreClient;
@@ -45,6 +47,11 @@ export function chooseCore(): CoreClient {
   return nativeClients()?.core ?? createPreviewCore({ storage: browserStorage() });
 }
 
+/** The tile client: native, or the browser twin answering `scanLocal` with the given folders. */
+export function chooseTiles(folders: readonly LocalTile[] = []): TileClient {
+  return nativeClients()?.tiles ?? createPreviewTiles({ folders });
+}
+
 /** The updater's client, chosen when its status item first shows. */
 export function chooseUpdates(): UpdateClient {
   return hasNativeBridge() ? createUpdateApi(nativeTransport()) : createPreviewUpdates();
@@ -57,5 +64,7 @@ export type { FoldClient, LockClient, MemoryToolsClient, TileClient, UpdateClien
 export { createCoreApi } from './core';
 export { createTerminalApi, toBytes } from './terminal';
 export { createPreviewCore } from './previewCore';
+export { createPreviewTiles } from './previewTiles';
+export type { PreviewTilesOptions } from './previewTiles';
 export { createPreviewShell } from './previewShell';
 export { hasNativeBridge, listenCoreEvent, nativeTransport } from './transport';

@@ -165,3 +165,23 @@ export interface TerminalHandlers {
 }
 
 export type ClientMode = 'native' | 'preview';
+
+/** One tile folder as the core read it: texts unparsed, one problem at most. */
+export interface LocalTile {
+  folder: string;
+  manifest: string | null;
+  code: string | null;
+  locales: Record<string, string>;
+  error: string | null;
+}
+
+/** What the core keeps of a tile. */
+export interface TileRecord {
+  id: string;
+  version: string;
+  source: string;
+  enabled: boolean;
+  granted: string[];
+  consentHash: string | null;
+  removed: boolean;
+}

@@ -1,0 +1,46 @@
+// A tile's own message catalogs: choosing one for the interface's locale, parsing it into the
+// form the worker formats, and the manifest's catalog references.
+import { FluentResource } from '@fluent/bundle';
+import { negotiateLanguages } from '@fluent/langneg';
+
+/** Message id (terms with their "-") -> the pattern and attributes as Fluent's runtime keeps them. */
+export type TileCatalog = Record<string, { value: unknown; attributes: Record<string, unknown> }>;
+
+export interface PickedCatalog {
+  locale: string;
+  catalog: TileCatalog;
+}
+
+function parseCatalog(text: string, into: TileCatalog) {
+  for (const entry of new FluentResource(text).body) {
+    into[entry.id] = { value: entry.value, attributes: { ...entry.attributes } };
+  }
+}
+
+/** The tile's catalog for the interface locale: its chosen locale merged over its base one. */
+export function pickTileLocale(
+  locales: Readonly<Record<string, string>>,
+  interfaceLocale: string,
+): PickedCatalog {
+  const names = Object.keys(locales);
+  const catalog: TileCatalog = Object.create(null);
+  if (names.length === 0) return { locale: interfaceLocale, catalog };
+  const base = Object.hasOwn(locales, 'en') ? 'en' : [...names].sort()[0];
+  const [chosen = base] = negotiateLanguages([interfaceLocale], names, {
+    strategy: 'lookup',
+    defaultLocale: base,
+  });
+  parseCatalog(locales[base], catalog);
+  if (chosen !== base) parseCatalog(locales[chosen], catalog);
+  return { locale: chosen, catalog };
+}
+
+const reference = /^%([A-Za-z][A-Za-z0-9_.-]*)%$/;
+
+/** A manifest text with a whole-field "%key%" replaced by its plain catalog message, if any. */
+export function localiseField(field: string, catalog: TileCatalog): string {
+  const match = reference.exec(field);
+  if (!match || !Object.hasOwn(catalog, match[1])) return field;
+  const value = catalog[match[1]].value;
+  return typeof value === 'string' && value.trim() !== '' ? value.trim() : field;
+}

@@ -1,0 +1,359 @@
+// The host side of a tile's worker: starting it, the dry run that learns what a tile registers,
+// and the live host that starts lazily, runs handlers under time limits and ends on a crash.
+import type { TileCatalog } from './catalog';
+import {
+  checkRegistration,
+  collectRegistrations,
+  sameRegistrations,
+  type TileRegistration,
+  type TileRegistrations,
+} from './registrations';
+
+export interface TileWorkerHandle {
+  postMessage(message: unknown): void;
+  terminate(): void;
+  onmessage: ((event: { data: unknown }) => void) | null;
+  onerror: ((event: { message: string }) => void) | null;
+}
+
+export type SpawnTileWorker = (script: string, name: string) => TileWorkerHandle;
+
+export interface TileTimeouts {
+  dryRun: number;
+  activate: number;
+  event: number;
+  command: number;
+}
+
+export const tileTimeouts: Readonly<TileTimeouts> = Object.freeze({
+  dryRun: 2000,
+  activate: 2000,
+  event: 500,
+  command: 10000,
+});
+
+export interface TileInit {
+  messages: TileCatalog;
+  locale: string;
+  settings: Record<string, unknown>;
+}
+
+export type DryRunResult =
+  | { ok: true; lock: TileRegistrations }
+  | { ok: false; error: string; stage: 'timeout' | 'start' | 'script' | 'register' };
+
+export type InvokeOutcome = 'ok' | 'error' | 'timeout';
+export type TileLogLevel = 'info' | 'warn' | 'error';
+export type TileBrokerCall = (method: string, args: unknown[]) => Promise<unknown>;
+
+/** Texts from a worker, cut as the worker cuts them; a missing one has a text of its own. */
+export function workerText(value: unknown): string {
+  if (value === undefined || value === null || value === '') return 'unknown error';
+  return String(value).slice(0, 500);
+}
+
+const messageOf = (data: unknown): Record<string, unknown> | null =>
+  typeof data === 'object' && data !== null && !Array.isArray(data)
+    ? (data as Record<string, unknown>)
+    : null;
+
+/** A classic worker from the script text; its errors reach `onerror`, never the page's handler. */
+export const spawnTileWorker: SpawnTileWorker = (script, name) => {
+  const url = URL.createObjectURL(new Blob([script], { type: 'text/javascript' }));
+  let worker: Worker;
+  try {
+    worker = new Worker(url, { name, type: 'classic' });
+  } finally {
+    setTimeout(() => URL.revokeObjectURL(url), 0);
+  }
+  const handle: TileWorkerHandle = {
+    postMessage: (message) => worker.postMessage(message),
+    terminate: () => worker.terminate(),
+    onmessage: null,
+    onerror: null,
+  };
+  worker.onmessage = (event) => handle.onmessage?.({ data: event.data });
+  worker.onerror = (event) => {
+    event.preventDefault();
+    handle.onerror?.({ message: event.message || 'the tile stopped with an error' });
+  };
+  return handle;
+};
+
+/** Runs the tile once in dry mode and answers what it registered; never rejects. */
+export function dryRunTile(
+  spawn: SpawnTileWorker,
+  script: string,
+  tileId: string,
+  init: TileInit,
+  limit: number = tileTimeouts.dryRun,
+): Promise<DryRunResult> {
+  return new Promise((resolve) => {
+    let worker: TileWorkerHandle | null = null;
+    let done = false;
+    const collected: TileRegistration[] = [];
+    let late = false;
+    const finish = (result: DryRunResult) => {
+      if (done) return;
+      done = true;
+      clearTimeout(timer);
+      worker?.terminate();
+      resolve(result);
+    };
+    const timer = setTimeout(
+      () => finish({ ok: false, error: 'the tile took too long to start', stage: 'timeout' }),
+      limit,
+    );
+    try {
+      worker = spawn(script, `${tileId} (dry run)`);
+    } catch (error) {
+      const reason = workerText(error instanceof Error ? error.message : error);
+      finish({ ok: false, error: `could not start the tile: ${reason}`, stage: 'start' });
+      return;
+    }
+    worker.onerror = (event) =>
+      finish({ ok: false, error: workerText(event.message), stage: 'script' });
+    worker.onmessage = ({ data }) => {
+      const message = messageOf(data);
+      if (!message || done) return;
+      if (message.type === 'register') {
+        const checked = checkRegistration(message.reg);
+        if (typeof checked === 'string') {
+          finish({ ok: false, error: checked, stage: 'register' });
+          return;
+        }
+        if (messageOf(message.reg)?.late === true) late = true;
+        collected.push(checked);
+      } else if (message.type === 'ready') {
+        const lock = collectRegistrations(collected, late);
+        finish(
+          typeof lock === 'string'
+            ? { ok: false, error: lock, stage: 'register' }
+            : { ok: true, lock },
+        );
+      } else if (message.type === 'error') {
+        finish({ ok: false, error: workerText(message.message), stage: 'script' });
+      }
+    };
+    worker.postMessage({ type: 'init', mode: 'dry', ...init });
+  });
+}
+
+export interface TileWorkerHostOptions {
+  id: string;
+  source: string;
+  spawn: SpawnTileWorker;
+  lock: TileRegistrations;
+  init: () => TileInit;
+  broker: TileBrokerCall;
+  onCrash: (text: string) => void;
+  onLog: (level: TileLogLevel, text: string) => void;
+  timeouts?: Partial<TileTimeouts>;
+}
+
+interface Waiting {
+  finish: (outcome: InvokeOutcome) => void;
+}
+
+const errorName = (error: unknown) => (error instanceof Error ? error.name : 'Error');
+function failureText(error: unknown): string {
+  if (error instanceof Error) return workerText(error.message);
+  const message = messageOf(error)?.message;
+  return workerText(typeof message === 'string' ? message : error);
+}
+
+/** One tile's live worker: started at its first use, checked against its dry run, ended on a crash. */
+export class TileWorkerHost {
+  readonly id: string;
+  private readonly options: TileWorkerHostOptions;
+  private readonly limits: TileTimeouts;
+  private worker: TileWorkerHandle | null = null;
+  private starting: Promise<void> | null = null;
+  private ready = false;
+  private invokes = 0;
+  private readonly waiting = new Map<number, Waiting>();
+
+  constructor(options: TileWorkerHostOptions) {
+    this.id = options.id;
+    this.options = options;
+    this.limits = { ...tileTimeouts, ...options.timeouts };
+  }
+
+  get active(): boolean {
+    return this.worker !== null && this.ready;
+  }
+
+  activate(): Promise<void> {
+    if (this.active) return Promise.resolve();
+    this.starting ??= this.start().finally(() => {
+      this.starting = null;
+    });
+    return this.starting;
+  }
+
+  private start(): Promise<void> {
+    return new Promise<void>((resolve, reject) => {
+      let settled = false;
+      const received: TileRegistration[] = [];
+      const fail = (text: string) => {
+        if (settled) return;
+        settled = true;
+        clearTimeout(timer);
+        this.stop();
+        reject(new Error(text));
+      };
+      const timer = setTimeout(() => fail('the tile took too long to start'), this.limits.activate);
+      let worker: TileWorkerHandle;
+      try {
+        worker = this.options.spawn(this.options.source, this.id);
+      } catch (error) {
+        fail(`could not start the tile: ${failureText(error)}`);
+        return;
+      }
+      this.worker = worker;
+      this.ready = false;
+      worker.onerror = (event) => {
+        if (worker !== this.worker) return;
+        if (!settled) fail(workerText(event.message));
+        else this.crash(workerText(event.message));
+      };
+      worker.onmessage = ({ data }) => {
+        if (worker !== this.worker) return;
+        const message = messageOf(data);
+        if (!message) return;
+        if (!settled && message.type === 'ready') {
+          clearTimeout(timer);
+          const lock = collectRegistrations(received, false);
+          if (typeof lock === 'string' || !sameRegistrations(lock, this.options.lock)) {
+            fail('the tile registered different things than when it was checked');
+            return;
+          }
+          settled = true;
+          this.ready = true;
+          resolve();
+          return;
+        }
+        if (!settled && message.type === 'error') {
+          fail(workerText(message.message));
+          return;
+        }
+        this.handle(worker, message, received);
+      };
+      worker.postMessage({ type: 'init', mode: 'live', ...this.options.init() });
+    });
+  }
+
+  private handle(
+    worker: TileWorkerHandle,
+    message: Record<string, unknown>,
+    received: TileRegistration[],
+  ) {
+    switch (message.type) {
+      case 'register': {
+        if (this.ready) {
+          this.options.onLog('warn', 'registrations made after start are ignored in this version');
+          return;
+        }
+        const checked = checkRegistration(message.reg);
+        if (typeof checked === 'string') this.options.onLog('error', checked);
+        else received.push(checked);
+        return;
+      }
+      case 'result': {
+        if (typeof message.callId !== 'number') return;
+        const waiting = this.waiting.get(message.callId);
+        if (!waiting) return;
+        this.waiting.delete(message.callId);
+        if (message.ok === true) {
+          waiting.finish('ok');
+        } else {
+          this.options.onLog('error', workerText(message.error));
+          waiting.finish('error');
+        }
+        return;
+      }
+      case 'call':
+        if (typeof message.callId === 'number') this.answer(worker, message.callId, message);
+        return;
+      case 'error':
+        this.options.onLog('error', workerText(message.message));
+        return;
+      default:
+        return;
+    }
+  }
+
+  private answer(worker: TileWorkerHandle, callId: number, message: Record<string, unknown>) {
+    const reply = (answer: Record<string, unknown>) => {
+      if (worker !== this.worker) return;
+      try {
+        worker.postMessage({ type: 'reply', callId, ...answer });
+      } catch (error) {
+        console.error('[tiles] could not answer a call', this.id, error);
+      }
+    };
+    const { method, args } = message;
+    if (typeof method !== 'string' || !Array.isArray(args)) {
+      reply({ ok: false, name: 'TypeError', error: 'malformed call' });
+      return;
+    }
+    let pending: Promise<unknown>;
+    try {
+      pending = Promise.resolve(this.options.broker(method, args));
+    } catch (error) {
+      pending = Promise.reject(error);
+    }
+    pending.then(
+      (value) => reply({ ok: true, value: value === undefined ? null : value }),
+      (error: unknown) => reply({ ok: false, name: errorName(error), error: failureText(error) }),
+    );
+  }
+
+  /** Runs one handler; "timeout" also ends the worker as a crash. Never rejects. */
+  async invoke(reg: string, payload: unknown, limit: number): Promise<InvokeOutcome> {
+    try {
+      await this.activate();
+    } catch (error) {
+      this.options.onCrash(failureText(error));
+      return 'error';
+    }
+    const worker = this.worker;
+    if (!worker) return 'error';
+    this.invokes += 1;
+    const callId = this.invokes;
+    return new Promise<InvokeOutcome>((resolve) => {
+      const timer = setTimeout(() => {
+        this.waiting.delete(callId);
+        resolve('timeout');
+        this.crash('a handler ran longer than allowed');
+      }, limit);
+      this.waiting.set(callId, {
+        finish: (outcome) => {
+          clearTimeout(timer);
+          resolve(outcome);
+        },
+      });
+      worker.postMessage({ type: 'invoke', reg, callId, payload: payload ?? null });
+    });
+  }
+
+  setSetting(key: string, value: unknown) {
+    if (this.active) this.worker?.postMessage({ type: 'setting', key, value });
+  }
+
+  stop() {
+    const worker = this.worker;
+    this.worker = null;
+    this.ready = false;
+    worker?.terminate();
+    const waiting = [...this.waiting.values()];
+    this.waiting.clear();
+    for (const w of waiting) w.finish('error');
+  }
+
+  crash(text: string) {
+    if (!this.worker) return;
+    this.stop();
+    this.options.onCrash(text);
+  }
+}
