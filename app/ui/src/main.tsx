@@ -7,6 +7,7 @@ import { createPreviewCore } from './bridge/previewCore';
 import { createPreviewFolds } from './bridge/previewFolds';
 import { createPreviewShell } from './bridge/previewShell';
 import { createAppStore } from './features/app-store';
+import type { FoldTileHost } from './features/folds';
 import { TerminalPane } from './features/terminal/TerminalPane';
 import { bundledTiles, spawnTileWorker, TileManager, type TileTimeouts } from './features/tiles';
 import { createWorkspaceStore } from './features/workspace/store';
@@ -45,6 +46,13 @@ const tiles = new TileManager({
   audit: (request) => store.getState().record(request),
   timeouts: previewTiles?.timeouts,
 });
+const foldTiles: FoldTileHost = {
+  tryTile: (files) => tiles.tryTile(files),
+  endTrial: (id) => tiles.endTrial(id),
+  reload: () => tiles.reload(),
+  emit: (event, payload) => tiles.emit(event, payload),
+  isTrial: (id) => tiles.store.getState().tiles.some((c) => c.id === id && c.source === 'trial'),
+};
 const startT = createTranslator(store.getState().locale);
 const folds = native?.folds ?? createPreviewFolds();
 const terminals =
@@ -90,6 +98,7 @@ createRoot(document.getElementById('root')!).render(
         memoryTools={native?.memoryTools ?? null}
         folds={folds}
         tiles={tiles}
+        foldTiles={foldTiles}
         PaneView={TerminalPane}
         openFirstTab
       />

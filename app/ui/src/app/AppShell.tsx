@@ -5,7 +5,7 @@ import { ActivityDrawer } from '../features/activity';
 import { AppStoreProvider, useApp, type AppStore } from '../features/app-store';
 import { CommandProvider } from '../features/commands';
 import { FileDrop } from '../features/composer/fileDrop';
-import { FoldApiProvider, FoldsRoot } from '../features/folds';
+import { FoldApiProvider, FoldsRoot, type FoldTileHost } from '../features/folds';
 import { AppMenu } from '../features/menu';
 import { MemoryToolsCard } from '../features/memory-tools';
 import { CloseConfirm } from '../features/dialogs/CloseConfirm';
@@ -43,6 +43,8 @@ export interface AppShellProps {
   memoryTools?: MemoryToolsClient | null;
   /** The folds client (native or its twin); without one the fold screens stay out. */
   folds?: FoldClient | null;
+  /** What the try sheet uses to try and install a fold's tile. */
+  foldTiles?: FoldTileHost;
   openFirstTab?: boolean;
   /** The view inside each pane; the terminal pane once it is mounted into the grid. */
   PaneView?: ComponentType<PaneViewProps>;
@@ -135,6 +137,7 @@ export function AppShell({
   tiles = InertTilePlatform,
   memoryTools = null,
   folds = null,
+  foldTiles,
   openFirstTab = false,
   PaneView,
 }: AppShellProps) {
@@ -153,7 +156,7 @@ export function AppShell({
                   <Viewer />
                   <ActivityDrawer />
                   <HelpDialog />
-                  {folds && <FoldsRoot />}
+                  {folds && <FoldsRoot tiles={foldTiles} />}
                 </>
               }
               overlays={

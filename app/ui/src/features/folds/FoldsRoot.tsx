@@ -9,6 +9,8 @@ import { FoldView } from './FoldView';
 import { FoldWakeDriver } from './FoldWakeDriver';
 import { activeTabFold } from './memberPanes';
 import { NewFoldDialog } from './NewFoldDialog';
+import { TrySheet } from './TrySheet';
+import { FoldTileHostContext, inertFoldTileHost, type FoldTileHost } from './tryPlan';
 import './folds.css';
 
 type Mode = 'dock' | 'page';
@@ -24,7 +26,7 @@ const detailOf = (e: Event): Record<string, unknown> => {
 };
 
 /** Which fold screen shows: the panel, the open fold's view, the notices; and the wake-ups. */
-export function FoldsRoot() {
+export function FoldsRoot({ tiles = inertFoldTileHost }: { tiles?: FoldTileHost }) {
   const api = useFoldApi();
   const workspace = useWorkspaceStore();
   const record = useApp((s) => s.record);
@@ -96,7 +98,7 @@ export function FoldsRoot() {
   };
 
   return (
-    <>
+    <FoldTileHostContext.Provider value={tiles}>
       <FoldWakeDriver folds={api} />
       <FoldNotices hiddenFold={openFold} onReview={show} />
       {panelOpen && (
@@ -113,6 +115,7 @@ export function FoldsRoot() {
           foldId={openFold}
           initialMode={viewKey.mode}
           onClose={() => setOpenFold(null)}
+          TrySheet={TrySheet}
         />
       )}
       {creating && (
@@ -125,6 +128,6 @@ export function FoldsRoot() {
           }}
         />
       )}
-    </>
+    </FoldTileHostContext.Provider>
   );
 }
