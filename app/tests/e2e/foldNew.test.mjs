@@ -9,7 +9,7 @@ import { chmodSync, existsSync, mkdirSync, readFileSync, writeFileSync } from "n
 import { join } from "node:path";
 import { makeHome, waitFor } from "./driver.mjs";
 import { serveAsMember } from "./memberServer.mjs";
-import { click, closeAndRemove, find, runCommand, startAtPrompt } from "./panes.mjs";
+import { click, closeAndRemove, find, runCommand, sql, startAtPrompt } from "./panes.mjs";
 
 // A program that logs its arguments, folder and fold variables; an agent then waits for input.
 function fake(log, name, waits) {
@@ -18,6 +18,19 @@ const fs = require("node:fs");
 const env = Object.fromEntries(Object.entries(process.env).filter(([k]) => k.startsWith("QUORVANE_FOLD_") || k === "QUORVANE_AGENT"));
 fs.appendFileSync(${JSON.stringify(log)}, JSON.stringify({ name: ${JSON.stringify(name)}, argv: process.argv.slice(2), cwd: process.cwd(), env }) + "\\n");
 ${waits ? 'process.stdout.write("fake-agent> "); process.stdin.resume();' : ""}
+`;
+}
+
+// A package manager whose build writes the tile's main.js, and fails where a file FAIL lies.
+function fakePackageManager(log) {
+  return `#!${process.execPath}
+const fs = require("node:fs");
+const argv = process.argv.slice(2);
+fs.appendFileSync(${JSON.stringify(log)}, JSON.stringify({ argv, cwd: process.cwd() }) + "\\n");
+if (argv[0] === "run" && argv[1] === "build") {
+  if (fs.existsSync("FAIL")) process.exit(1);
+  fs.writeFileSync("main.js", "export default function () {}\\n");
+}
 `;
 }
 
@@ -36,7 +49,9 @@ test("a fold made in the new-fold dialog, its members started, and its work trie
   writeFileSync(join(fakeBin, "claude"), fake(log, "claude", true));
   writeFileSync(join(fakeBin, "codex"), fake(log, "codex", true));
   writeFileSync(join(fakeBin, "python3"), fake(log, "python3", false));
-  for (const f of ["claude", "codex", "python3"]) chmodSync(join(fakeBin, f), 0o755);
+  const builds = join(home.root, "npm.jsonl");
+  writeFileSync(join(fakeBin, "npm"), fakePackageManager(builds));
+  for (const f of ["claude", "codex", "python3", "npm"]) chmodSync(join(fakeBin, f), 0o755);
   // The login shell resets PATH from /etc/profile; the user's profile puts the fakes first again.
   writeFileSync(join(home.env.HOME, ".bash_profile"), `export PATH='${fakeBin}':"$PATH"\n`);
   // Both agents have been used here (their folders exist) but know nothing of the memory tool.
@@ -136,4 +151,69 @@ test("a fold made in the new-fold dialog, its members started, and its work trie
   assert.deepEqual(served.argv, ["-m", "http.server", "8000", "--bind", "127.0.0.1"]);
   assert.equal(served.cwd, join(fold.folder, "wt", "_integration"));
   assert.match(plain(await s.run("done(document.querySelector('.tabbar').textContent)")), /try: Site/);
+
+  // A fold whose merged work holds a tile: trying builds it in the fold's combined work.
+  const [clock] = await invoke("fold_create",
+    { request: { goal: "Make a clock tile", name: "Clock", repoDir: project, members: ["codex"], lead: null } });
+  const key = clock.fold.id;
+  const codex = clock.members[0];
+  const tileDir = join(codex.worktree, "clock");
+  mkdirSync(tileDir);
+  writeFileSync(join(tileDir, "tile.json"), JSON.stringify({ id: "acme.clock", version: "1.0.0", name: "Clock", description: "A clock.", permissions: [] }));
+  writeFileSync(join(tileDir, "package.json"), JSON.stringify({ name: "clock", scripts: { build: "node build.js" } }));
+  writeFileSync(join(tileDir, ".gitignore"), "main.js\nnode_modules\n");
+  git(codex.worktree, "add", "-A");
+  git(codex.worktree, "commit", "-qm", "clock tile");
+  await invoke("fold_add_task", { key, title: "Clock", body: "", assignee: null });
+  await invoke("fold_approve", { key, task: null });
+  const handed = serveAsMember(memory, codex.worktree,
+    { ...env, QUORVANE_FOLD_ID: key, QUORVANE_FOLD_MEMBER: "codex", QUORVANE_AGENT: "codex" }, [
+    { name: "task_claim", arguments: { seq: 1 } },
+    { name: "task_done", arguments: { seq: 1, summary: "clock" } },
+  ]);
+  for (const id of [1, 2]) assert.ok(!handed.get(id).result.isError, JSON.stringify(handed.get(id)));
+  assert.equal((await invoke("fold_merge", { key, task: 1 })).kind, "merged");
+
+  const view = `.fold-view[data-fold-id="${key}"]`;
+  const openView = () => s.run("window.dispatchEvent(new CustomEvent('quorvane:fold-open', { detail: { foldId: arguments[0], mode: 'page' } })); done(true)", key);
+  await openView();
+  await waitFor(() => exists(`${view} .fold-callout .btn:not(.btn--primary)`), 10000, "the tile fold's Try button");
+  await click(s, `${view} .fold-callout .btn:not(.btn--primary)`);
+  await waitFor(() => exists('.fold-try__steps[data-kind="tile"]'), 10000, "the tile's try sheet");
+  assert.deepEqual(readLog(builds), [], "the sheet alone builds nothing");
+  await click(s, ".fold-confirm .btn--primary");
+  const settingsOn = () => s.run("done(!!document.querySelector('.settings-sheet'))");
+  await waitFor(settingsOn, 30000, "Settings opened for the trial");
+  const integrationTile = join(clock.fold.folder, "wt", "_integration", "clock");
+  assert.deepEqual(readLog(builds), [{ argv: ["install"], cwd: integrationTile }, { argv: ["run", "build"], cwd: integrationTile }]);
+  await waitFor(() => sql(home.dataDir, "SELECT count(*) FROM audit_events WHERE action = 'ui.tile.trial.start' AND details_json LIKE '%acme.clock%'") === "1", 10000, "the trial recorded");
+  await click(s, ".settings-sheet__close");
+
+  // Brought in: the sheet offers the install, which builds in the user's folder and installs.
+  await openView();
+  const bring = `${view} .fold-view__actions .btn--primary`;
+  await waitFor(() => exists(bring), 10000, "the bring-in button");
+  await click(s, bring);
+  await click(s, ".fold-confirm .btn--primary");
+  await waitFor(() => exists('.fold-try__steps[data-kind="tilein"]'), 20000, "the install sheet");
+  assert.equal(readLog(builds).length, 2, "bringing in builds nothing");
+  await click(s, ".fold-confirm .btn--primary");
+  await waitFor(settingsOn, 30000, "Settings opened for the install");
+  const installed = join(home.env.HOME, ".quorvane", "tiles", "acme.clock");
+  assert.equal(readFileSync(join(installed, "main.js"), "utf8"), "export default function () {}\n");
+  assert.match(readFileSync(join(installed, "tile.json"), "utf8"), /acme\.clock/);
+  assert.deepEqual(readLog(builds).slice(2).map((b) => b.cwd), [join(project, "clock"), join(project, "clock")]);
+  await click(s, ".settings-sheet__close");
+
+  // A build that fails: a try tab runs the build command so the user sees why.
+  writeFileSync(join(project, "clock", "FAIL"), "");
+  await openView();
+  await waitFor(() => exists(`${view} .fold-callout .btn`), 10000, "Try from your folder");
+  await click(s, `${view} .fold-callout .btn`);
+  await click(s, ".fold-confirm .btn--primary");
+  const status = () => s.run(`done(document.querySelector('${view} .fold-view__status').textContent)`);
+  await waitFor(async () => plain(await status()).startsWith("Couldn't build acme.clock."), 30000, "the failed build's notice");
+  await waitFor(() => readLog(builds).length >= 8, 30000, "the build run again in a try tab");
+  assert.deepEqual(readLog(builds).slice(6).map((b) => b.argv), [["install"], ["run", "build"]]);
+  assert.match(plain(await s.run("done(document.querySelector('.tabbar').textContent)")), /try: Clock/);
 });
