@@ -210,6 +210,7 @@ test("a fold made in the new-fold dialog, its members started, and its work trie
   await openView();
   await waitFor(() => exists(`${view} .fold-callout .btn`), 10000, "Try from your folder");
   await click(s, `${view} .fold-callout .btn`);
+  await waitFor(() => exists('.fold-try__steps[data-kind="tilein"]'), 10000, "the sheet from your folder");
   await click(s, ".fold-confirm .btn--primary");
   const status = () => s.run(`done(document.querySelector('${view} .fold-view__status').textContent)`);
   await waitFor(async () => plain(await status()).startsWith("Couldn't build acme.clock."), 30000, "the failed build's notice");
