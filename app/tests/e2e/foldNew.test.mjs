@@ -74,6 +74,11 @@ test("a fold made in the new-fold dialog, its members started, and its work trie
     assert.ok(r.ok, `${cmd}: ${JSON.stringify(r.error)}`);
     return r.value;
   };
+  // Clicks once the element is there; a view that is re-created meanwhile is waited for.
+  const press = (css) => waitFor(async () => {
+    await click(s, css);
+    return true;
+  }, 10000, css);
   const exists = (css) => s.run(`done(!!document.querySelector(arguments[0]))`, css);
   const typeInto = async (css, text) =>
     s.call("POST", `/element/${await find(s, css)}/value`, { text });
@@ -82,7 +87,7 @@ test("a fold made in the new-fold dialog, its members started, and its work trie
   await s.run("window.dispatchEvent(new CustomEvent('quorvane:fold-new')); done(true)");
   await waitFor(() => exists('.fold-repo-setup[data-state="notRepo"]'), 20000, "the repository set-up");
   assert.equal(await s.run("done(document.querySelector('.fold-repo-setup input').checked)"), true);
-  await click(s, '.fold-repo-setup [data-action="prepare"]');
+  await press('.fold-repo-setup [data-action="prepare"]');
   await waitFor(() => exists('.fold-new [data-field="base"]'), 20000, "the base branch");
   assert.equal(git(project, "log", "--format=%s"), "Initial commit");
   assert.deepEqual(git(project, "show", "--name-only", "--format=", "HEAD").split("\n").sort(), ["index.html", "notes.txt"]);
@@ -90,20 +95,20 @@ test("a fold made in the new-fold dialog, its members started, and its work trie
   await typeInto('.fold-new [data-field="goal"]', "Make the site");
   await typeInto('.fold-new [data-field="name"]', "Site");
   await waitFor(() => exists('.fold-new [data-agent="codex"] input:not([disabled])'), 20000, "codex found");
-  await click(s, '.fold-new [data-agent="claude"] input');
-  await click(s, '.fold-new [data-agent="codex"] input');
+  await press('.fold-new [data-agent="claude"] input');
+  await press('.fold-new [data-agent="codex"] input');
 
   // Neither agent is set up: each set-up button writes its files and its warning goes.
   for (const [agent, file] of [["codex", ".codex/config.toml"], ["claude", ".claude.json"]]) {
     const warning = `.fold-new [data-setup="${agent}"]`;
     await waitFor(() => exists(warning), 20000, `the set-up warning of ${agent}`);
-    await click(s, `${warning} button`);
+    await press(`${warning} button`);
     await waitFor(async () => !(await exists(warning)), 20000, `${agent} set up`);
     assert.match(readFileSync(join(home.env.HOME, file), "utf8"), /quorvane-memory/);
   }
 
   assert.equal(await exists(".fold-new__problem"), false);
-  await click(s, '.fold-new [data-action="create"]');
+  await press('.fold-new [data-action="create"]');
   await waitFor(async () => !(await exists(".fold-new")), 30000, "the dialog closed");
   await waitFor(async () => plain(await s.run("done(document.querySelector('.tabbar').textContent)")).includes("fold: Site"), 10000, "the fold's tab");
 
@@ -142,11 +147,11 @@ test("a fold made in the new-fold dialog, its members started, and its work trie
   await s.run("window.dispatchEvent(new CustomEvent('quorvane:fold-open', { detail: { foldId: arguments[0], mode: 'page' } })); done(true)", fold.id);
   const tryButton = `.fold-view[data-fold-id="${fold.id}"] .fold-callout .btn:not(.btn--primary)`;
   await waitFor(() => exists(tryButton), 10000, "the Try button");
-  await click(s, tryButton);
+  await press(tryButton);
   await waitFor(() => exists('.fold-try__steps[data-kind="static"]'), 10000, "the try sheet");
   const command = "python3 -m http.server 8000 --bind 127.0.0.1";
   assert.equal(await s.run("done(document.querySelector('.fold-try__command').textContent)"), command);
-  await click(s, ".fold-confirm .btn--primary");
+  await press(".fold-confirm .btn--primary");
   const served = await waitFor(() => readLog(log).find((e) => e.name === "python3"), 30000, "the server started");
   assert.deepEqual(served.argv, ["-m", "http.server", "8000", "--bind", "127.0.0.1"]);
   assert.equal(served.cwd, join(fold.folder, "wt", "_integration"));
@@ -175,43 +180,45 @@ test("a fold made in the new-fold dialog, its members started, and its work trie
   assert.equal((await invoke("fold_merge", { key, task: 1 })).kind, "merged");
 
   const view = `.fold-view[data-fold-id="${key}"]`;
-  const openView = () => s.run("window.dispatchEvent(new CustomEvent('quorvane:fold-open', { detail: { foldId: arguments[0], mode: 'page' } })); done(true)", key);
+  // A fresh view of the fold, rendered before anything in it is looked for.
+  const openView = () => s.run(`window.dispatchEvent(new CustomEvent('quorvane:fold-open', { detail: { foldId: arguments[0], mode: 'page' } }));
+    requestAnimationFrame(() => requestAnimationFrame(() => done(true)))`, key);
   await openView();
   await waitFor(() => exists(`${view} .fold-callout .btn:not(.btn--primary)`), 10000, "the tile fold's Try button");
-  await click(s, `${view} .fold-callout .btn:not(.btn--primary)`);
+  await press(`${view} .fold-callout .btn:not(.btn--primary)`);
   await waitFor(() => exists('.fold-try__steps[data-kind="tile"]'), 10000, "the tile's try sheet");
   assert.deepEqual(readLog(builds), [], "the sheet alone builds nothing");
-  await click(s, ".fold-confirm .btn--primary");
+  await press(".fold-confirm .btn--primary");
   const settingsOn = () => s.run("done(!!document.querySelector('.settings-sheet'))");
   await waitFor(settingsOn, 30000, "Settings opened for the trial");
   const integrationTile = join(clock.fold.folder, "wt", "_integration", "clock");
   assert.deepEqual(readLog(builds), [{ argv: ["install"], cwd: integrationTile }, { argv: ["run", "build"], cwd: integrationTile }]);
   await waitFor(() => sql(home.dataDir, "SELECT count(*) FROM audit_events WHERE action = 'ui.tile.trial.start' AND details_json LIKE '%acme.clock%'") === "1", 10000, "the trial recorded");
-  await click(s, ".settings-sheet__close");
+  await press(".settings-sheet__close");
 
   // Brought in: the sheet offers the install, which builds in the user's folder and installs.
   await openView();
   const bring = `${view} .fold-view__actions .btn--primary`;
   await waitFor(() => exists(bring), 10000, "the bring-in button");
-  await click(s, bring);
-  await click(s, ".fold-confirm .btn--primary");
+  await press(bring);
+  await press(".fold-confirm .btn--primary");
   await waitFor(() => exists('.fold-try__steps[data-kind="tilein"]'), 20000, "the install sheet");
   assert.equal(readLog(builds).length, 2, "bringing in builds nothing");
-  await click(s, ".fold-confirm .btn--primary");
+  await press(".fold-confirm .btn--primary");
   await waitFor(settingsOn, 30000, "Settings opened for the install");
   const installed = join(home.env.HOME, ".quorvane", "tiles", "acme.clock");
   assert.equal(readFileSync(join(installed, "main.js"), "utf8"), "export default function () {}\n");
   assert.match(readFileSync(join(installed, "tile.json"), "utf8"), /acme\.clock/);
   assert.deepEqual(readLog(builds).slice(2).map((b) => b.cwd), [join(project, "clock"), join(project, "clock")]);
-  await click(s, ".settings-sheet__close");
+  await press(".settings-sheet__close");
 
   // A build that fails: a try tab runs the build command so the user sees why.
   writeFileSync(join(project, "clock", "FAIL"), "");
   await openView();
   await waitFor(() => exists(`${view} .fold-callout .btn`), 10000, "Try from your folder");
-  await click(s, `${view} .fold-callout .btn`);
+  await press(`${view} .fold-callout .btn`);
   await waitFor(() => exists('.fold-try__steps[data-kind="tilein"]'), 10000, "the sheet from your folder");
-  await click(s, ".fold-confirm .btn--primary");
+  await press(".fold-confirm .btn--primary");
   const status = () => s.run(`done(document.querySelector('${view} .fold-view__status').textContent)`);
   await waitFor(async () => plain(await status()).startsWith("Couldn't build acme.clock."), 30000, "the failed build's notice");
   await waitFor(() => readLog(builds).length >= 8, 30000, "the build run again in a try tab");
