@@ -10,6 +10,7 @@ import { createPreviewFolds } from './bridge/previewFolds';
 import { createPreviewShell } from './bridge/previewShell';
 import { createAppStore } from './features/app-store';
 import { LockScreen } from './features/lock';
+import type { FoldTileHost } from './features/folds';
 import { TerminalPane } from './features/terminal/TerminalPane';
 import {
   bundledTiles,
@@ -71,6 +72,13 @@ const tiles = new TileManager({
 function TileLockScreen(props: LockScreenSlotProps) {
   return <LockScreen {...props} record={(request) => void record(request)} />;
 }
+const foldTiles: FoldTileHost = {
+  tryTile: (files) => tiles.tryTile(files),
+  endTrial: (id) => tiles.endTrial(id),
+  reload: () => tiles.reload(),
+  emit: (event, payload) => tiles.emit(event, payload),
+  isTrial: (id) => tiles.store.getState().tiles.some((c) => c.id === id && c.source === 'trial'),
+};
 const startT = createTranslator(store.getState().locale);
 const folds = native?.folds ?? createPreviewFolds();
 const terminals =
@@ -120,6 +128,7 @@ createRoot(document.getElementById('root')!).render(
         overlays={overlays}
         sounds={sounds}
         tileLayers={<TileLayers host={tiles} lockScreen={TileLockScreen} />}
+        foldTiles={foldTiles}
         PaneView={TerminalPane}
         openFirstTab
       />

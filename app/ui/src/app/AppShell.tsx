@@ -5,7 +5,7 @@ import { ActivityDrawer } from '../features/activity';
 import { AppStoreProvider, useApp, type AppStore } from '../features/app-store';
 import { CommandProvider } from '../features/commands';
 import { FileDrop } from '../features/composer/fileDrop';
-import { FoldApiProvider, FoldsRoot } from '../features/folds';
+import { FoldApiProvider, FoldsRoot, type FoldTileHost } from '../features/folds';
 import { AppMenu } from '../features/menu';
 import { MemoryToolsCard } from '../features/memory-tools';
 import { CloseConfirm } from '../features/dialogs/CloseConfirm';
@@ -60,6 +60,8 @@ export interface AppShellProps {
   folds?: FoldClient | null;
   /** The screen lock's client: the core's, or its preview twin; none where there is no lock. */
   lock?: LockApi | null;
+  /** What the try sheet uses to try and install a fold's tile. */
+  foldTiles?: FoldTileHost;
   openFirstTab?: boolean;
   /** The view inside each pane; the terminal pane once it is mounted into the grid. */
   PaneView?: ComponentType<PaneViewProps>;
@@ -158,6 +160,7 @@ export function AppShell({
   memoryTools = null,
   folds = null,
   lock = null,
+  foldTiles,
   openFirstTab = false,
   PaneView,
 }: AppShellProps) {
@@ -177,7 +180,7 @@ export function AppShell({
                     <Viewer />
                     <ActivityDrawer />
                     <HelpDialog />
-                    {folds && <FoldsRoot />}
+                    {folds && <FoldsRoot tiles={foldTiles} />}
                   </>
                 }
                 overlays={

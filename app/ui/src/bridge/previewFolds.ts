@@ -201,19 +201,33 @@ export function createPreviewFolds(now: () => Date = () => new Date()): PreviewF
         ),
       ),
     detail: (key) => run(() => detailOf(find(key))),
-    repo: (dir) => run(() => ({ state: 'ready', root: dir, branch: 'main', branches: ['main'] })),
+    repo: (dir) =>
+      run(() => ({
+        repo: dir,
+        state: 'ready',
+        branch: 'main',
+        branches: ['main'],
+        hasFiles: false,
+      })),
     prepareRepo: (dir) =>
-      run(() => ({ state: 'ready', root: dir, branch: 'main', branches: ['main'] })),
+      run(() => ({
+        repo: dir,
+        state: 'ready',
+        branch: 'main',
+        branches: ['main'],
+        hasFiles: false,
+      })),
     agents: () =>
       run(() =>
-        Object.entries(knownAgents).map(([agent, program]) => ({
-          agent,
-          program,
-          installed: true,
-          configured: true,
+        Object.keys(knownAgents).map((id) => ({
+          id,
+          present: true,
+          registered: true,
+          canWake: id === 'claude' || id === 'codex',
+          wakes: id === 'claude' || id === 'codex',
         })),
       ),
-    memoryProgram: () => run(() => ({ found: true, current: true })),
+    memoryProgram: () => run(() => ({ state: 'ready' })),
     launch: (key, member) =>
       run(() => {
         const r = live(key);

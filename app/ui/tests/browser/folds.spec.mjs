@@ -61,3 +61,48 @@ test('the panel lists a fold, which opens in the view, where a task is approved 
     .waitFor();
   assert.deepEqual(page.errors, []);
 });
+
+test('the new-fold dialog walks from a missing goal to a created fold with its panes', async () => {
+  const page = await h.page({ viewport: { width: 1400, height: 900 } });
+  await page.goto(h.base);
+  await page.locator('.pane').first().waitFor();
+  await page.evaluate(() => window.dispatchEvent(new CustomEvent('quorvane:fold-new')));
+  const dialog = page.locator('.fold-new');
+  const problem = dialog.locator('.fold-new__problem');
+  await until(
+    async () => (await problem.getAttribute('data-problem')) === 'fold-form-need-goal',
+    'the goal asked for',
+  );
+  assert.equal(await dialog.locator('[data-action="create"]').isDisabled(), true);
+
+  await dialog.getByPlaceholder('What should the agents get done?').fill('Write the parser');
+  await until(
+    async () => (await problem.getAttribute('data-problem')) === 'fold-form-need-member',
+    'a member asked for',
+  );
+  await dialog.locator('[data-agent="claude"] input').check();
+  await dialog.locator('[data-agent="codex"] input').check();
+  await dialog.locator('[data-agent="codex"] [data-action="another"]').click();
+  assert.equal(
+    await dialog.locator('[data-agent="codex"] .fold-new__names').textContent(),
+    'codex, codex-2',
+  );
+  await dialog.locator('[data-field="lead"]').selectOption('claude');
+  assert.equal(await problem.count(), 0);
+  await dialog.getByRole('button', { name: 'Create fold' }).click();
+
+  // Created: the dialog closes, the panel highlights the fold, one tab holds a pane per member.
+  await dialog.waitFor({ state: 'detached' });
+  await page.locator('.fold-panel__row[data-highlight]').waitFor();
+  const tab = await page.evaluate(() => {
+    const ws = window.__quorvanePreview.workspace.getState();
+    const t = ws.tabs.find((x) => x.name === 'fold: Write the parser');
+    const ids = [];
+    const walk = (n) => (n.type === 'leaf' ? ids.push(n.pane) : n.children.forEach(walk));
+    walk(t.root);
+    return { dir: t.root.dir, names: ids.map((id) => ws.panes[id].name) };
+  });
+  assert.deepEqual(tab, { dir: 'row', names: ['claude', 'codex', 'codex-2'] });
+  assert.match(await page.locator('.tabbar').textContent(), /fold: Write the parser/);
+  assert.deepEqual(page.errors, []);
+});

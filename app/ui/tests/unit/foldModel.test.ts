@@ -15,7 +15,7 @@ import {
   freshNoticeKeys,
   headerAction,
   initialsOf,
-  nextMemberName,
+  freeMemberName,
   parsePlacement,
   progressOf,
   sortActivity,
@@ -246,8 +246,8 @@ describe('avatars', () => {
   });
 
   test('a new member takes the first free name', () => {
-    expect(nextMemberName('codex', ['claude'])).toBe('codex');
-    expect(nextMemberName('codex', ['codex', 'codex-2'])).toBe('codex-3');
+    expect(freeMemberName('codex', ['claude'])).toBe('codex');
+    expect(freeMemberName('codex', ['codex', 'codex-2'])).toBe('codex-3');
   });
 });
 

@@ -48,6 +48,8 @@ export interface TrySheetProps {
   onClose: (cancelled: boolean) => void;
   /** A tab was opened for the plan: a page view moves aside to the dock. */
   onDock: () => void;
+  /** The fold's tile being built, shown in the view's status line; null when done. */
+  onBuilding: (tile: string | null) => void;
 }
 
 function storedPlacement(windowWidth: number, initialMode?: 'dock' | 'page'): FoldViewPlacement {
@@ -146,6 +148,7 @@ export function FoldView({
   const [bringing, setBringing] = useState(false);
   const [ending, setEnding] = useState(false);
   const [pendingTry, setPendingTry] = useState<TryPlan | null>(null);
+  const [building, setBuilding] = useState<string | null>(null);
   const drag = useRef<{ x: number; width: number } | null>(null);
   const rtl = typeof document !== 'undefined' && document.documentElement.dir === 'rtl';
   const dock = placement.mode === 'dock';
@@ -237,12 +240,16 @@ export function FoldView({
     });
     if (!confirmed || !detail) return;
     const base = detail.fold.baseBranch;
-    // Only the merge runs here: trying or installing what the fold made runs the fold's own
-    // scripts, so it waits for the user's own Try.
+    // Only the merge runs here: installing a tile the fold made runs the fold's own scripts, so
+    // the try sheet offers it and the build waits for the user's own press.
     void run(async () => {
       const outcome = (await api.bringIn(foldId)) as unknown as MergeOutcome;
       if (outcome.kind !== 'merged')
         return t('fold-done-bring-conflict', { files: outcome.files.join(', ') });
+      if (TrySheet) {
+        const plan = (await api.tryIt(foldId).catch(() => null)) as unknown as TryPlan | null;
+        if (plan?.tile) setPendingTry(plan);
+      }
       return t('fold-done-brought-in', { base });
     });
   };
@@ -440,7 +447,7 @@ export function FoldView({
         aria-live="polite"
         data-error={message?.error || undefined}
       >
-        {message?.text}
+        {building !== null ? t('fold-try-building', { tile: building }) : message?.text}
       </div>
       {body}
       {bringing && fold && (
@@ -458,7 +465,10 @@ export function FoldView({
           detail={detail}
           plan={pendingTry}
           run={run}
-          onDock={() => setMode('dock')}
+          onDock={() => {
+            if (!dock) setMode('dock');
+          }}
+          onBuilding={setBuilding}
           onClose={(cancelled) => {
             setPendingTry(null);
             if (cancelled)

@@ -8,6 +8,9 @@ import { FoldPanel } from './FoldPanel';
 import { FoldView } from './FoldView';
 import { FoldWakeDriver } from './FoldWakeDriver';
 import { activeTabFold } from './memberPanes';
+import { NewFoldDialog } from './NewFoldDialog';
+import { TrySheet } from './TrySheet';
+import { FoldTileHostContext, inertFoldTileHost, type FoldTileHost } from './tryPlan';
 import './folds.css';
 
 type Mode = 'dock' | 'page';
@@ -23,7 +26,7 @@ const detailOf = (e: Event): Record<string, unknown> => {
 };
 
 /** Which fold screen shows: the panel, the open fold's view, the notices; and the wake-ups. */
-export function FoldsRoot() {
+export function FoldsRoot({ tiles = inertFoldTileHost }: { tiles?: FoldTileHost }) {
   const api = useFoldApi();
   const workspace = useWorkspaceStore();
   const record = useApp((s) => s.record);
@@ -34,6 +37,8 @@ export function FoldsRoot() {
     openRef.current = openFold;
   });
   const [viewKey, setViewKey] = useState<ViewKey>({ n: 0 });
+  const [creating, setCreating] = useState(false);
+  const [highlight, setHighlight] = useState<string | null>(null);
 
   useEffect(() => {
     const onPanel = (e: Event) => {
@@ -75,11 +80,14 @@ export function FoldsRoot() {
       setViewKey((k) => (mode ? { mode, n: k.n + 1 } : { n: k.n }));
       setOpenFold(foldId);
     };
+    const onNew = () => setCreating(true);
     window.addEventListener(uiEvents.foldPanel, onPanel);
     window.addEventListener(uiEvents.foldOpen, onOpen);
+    window.addEventListener(uiEvents.foldNew, onNew);
     return () => {
       window.removeEventListener(uiEvents.foldPanel, onPanel);
       window.removeEventListener(uiEvents.foldOpen, onOpen);
+      window.removeEventListener(uiEvents.foldNew, onNew);
     };
   }, [workspace, record]);
 
@@ -90,12 +98,12 @@ export function FoldsRoot() {
   };
 
   return (
-    <>
+    <FoldTileHostContext.Provider value={tiles}>
       <FoldWakeDriver folds={api} />
       <FoldNotices hiddenFold={openFold} onReview={show} />
       {panelOpen && (
         <FoldPanel
-          highlight={null}
+          highlight={highlight}
           onOpen={show}
           onNew={() => emitUi(uiEvents.foldNew)}
           onClose={() => setPanelOpen(false)}
@@ -107,8 +115,19 @@ export function FoldsRoot() {
           foldId={openFold}
           initialMode={viewKey.mode}
           onClose={() => setOpenFold(null)}
+          TrySheet={TrySheet}
         />
       )}
-    </>
+      {creating && (
+        <NewFoldDialog
+          onClose={() => setCreating(false)}
+          onCreated={(foldId) => {
+            setCreating(false);
+            setHighlight(foldId);
+            setPanelOpen(true);
+          }}
+        />
+      )}
+    </FoldTileHostContext.Provider>
   );
 }

@@ -3,6 +3,9 @@ export { FoldsRoot } from './FoldsRoot';
 export { FoldPanel } from './FoldPanel';
 export { FoldNotices } from './FoldNotices';
 export { FoldView } from './FoldView';
+export { NewFoldDialog, RepoSetup, AutopilotField } from './NewFoldDialog';
+export { TrySheet } from './TrySheet';
+export { inertFoldTileHost, openTryTab, type FoldTileHost } from './tryPlan';
 export type { TrySheetProps } from './FoldView';
 export { FoldWakeDriver, startWakeDriver } from './FoldWakeDriver';
 export {
@@ -12,6 +15,7 @@ export {
   foldPanesOf,
   openMemberPane,
   openMemberPanes,
+  openTrustTab,
   paneLaunchOf,
 } from './memberPanes';
 export * from './model';

@@ -44,6 +44,16 @@ export function openMemberPane(store: WorkspaceStore, foldName: string, plan: La
   store.getState().evenOut(tab.id);
 }
 
+export const trustTabName = 'trust: Claude Code';
+
+/** A tab in the folder with Claude Code started, where the user answers its trust question. */
+export function openTrustTab(store: WorkspaceStore, folder: string): string {
+  const s = store.getState();
+  const tabId = s.newTab({ cwd: folder, input: 'claude' });
+  s.renameTab(tabId, trustTabName);
+  return tabId;
+}
+
 export function foldPanesOf(state: Pick<WorkspaceState, 'panes'>, foldId: string): string[] {
   return Object.values(state.panes)
     .filter((p) => foldIdentityOf(p.launch.env)?.foldId === foldId)

@@ -293,10 +293,13 @@ export function displayName(detail: Pick<FoldDetail, 'members'>, name: string): 
 }
 
 /** The agent's own name when free, else the first free "-2", "-3" … */
-export function nextMemberName(agent: string, members: readonly string[]): string {
+export function freeMemberName(agent: string, members: readonly string[]): string {
   if (!members.includes(agent)) return agent;
   for (let n = 2; ; n++) if (!members.includes(`${agent}-${n}`)) return `${agent}-${n}`;
 }
+
+/** A member's agent: its name without a trailing "-" and digits. */
+export const agentOfMember = (member: string) => member.replace(/-\d+$/, '');
 
 const sentenceActions = new Set([
   'fold.create',

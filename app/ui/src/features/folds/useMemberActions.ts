@@ -1,7 +1,7 @@
 import { useMemo } from 'react';
 import { useI18n } from '../i18n';
 import { useTerminals, useWorkspaceStore } from '../workspace/WorkspaceProvider';
-import { codePoints, displayName, nextMemberName, type FoldDetail, type LaunchPlan } from './model';
+import { codePoints, displayName, freeMemberName, type FoldDetail, type LaunchPlan } from './model';
 import {
   findMemberPane,
   refreshFoldForegrounds,
@@ -94,7 +94,7 @@ export function useMemberActions(detail: FoldDetail | null, run: RunAction): Mem
         }),
       add: (agent) =>
         run(async () => {
-          const name = nextMemberName(agent, detail?.members.map((m) => m.member) ?? []);
+          const name = freeMemberName(agent, detail?.members.map((m) => m.member) ?? []);
           const plan = (await api.addMember(foldId, name)) as unknown as LaunchPlan;
           openMemberPane(store, foldName, plan);
           return t('fold-done-member', { member: plan.member });
