@@ -1,0 +1,1 @@
+# The screen lock and its settings.

@@ -1,0 +1,3 @@
+# Tiles: extensions, their consent and their panel.
+
+cmd-category-tiles = المربعات
