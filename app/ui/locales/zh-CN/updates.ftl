@@ -2,7 +2,7 @@
 
 ## The first-run question of how updates arrive
 
-update-onboarding-title = 让 { -brand-name } 保持最新？
+update-onboarding-title = 要让 { -brand-name } 保持最新吗？
 update-onboarding-body = 更新会带来问题修复和安全补丁。请选择更新方式。
 update-onboarding-recommended = 推荐
 update-onboarding-automatic-detail = 在后台静默安装。新版本会在你下次打开 { -brand-name } 时启动；正在运行的内容不会被打断。
