@@ -1,1 +1,29 @@
 # The screen lock and its settings.
+
+lock-intro = Choose how to unlock Quorvane when Privacy Screen locks it. Any method you tick can unlock. The lock stays on if Quorvane is quit and reopened.
+lock-methods = Unlock with
+lock-method-passcode = Quorvane passcode
+lock-method-touch-id = Fingerprint
+lock-method-mac-password = Account password
+lock-unavailable = not available on this computer
+lock-not-ready = Nothing can unlock yet: tick a method, and set a passcode if you tick the passcode.
+lock-recovery = Tip: tick Account password too, so a forgotten passcode does not lock you out.
+lock-passcode-none = No passcode is set.
+lock-passcode-set = A passcode is set.
+lock-passcode-new = New passcode
+lock-passcode-confirm = Type it again
+lock-passcode-save = Save passcode
+lock-passcode-change = Change passcode
+lock-passcode-remove = Remove passcode
+lock-passcode-mismatch = The two passcodes do not match.
+lock-passcode-length = Use 4 to 128 characters.
+lock-passcode-saved = Passcode saved.
+lock-unsupported = The screen lock is not available here.
+lock-locked-title = Locked for your security. Verify it’s you to continue.
+lock-enter = Passcode
+lock-unlock = Unlock
+lock-wrong = Wrong passcode.
+lock-wait = Too many wrong passcodes. Try again in { $seconds } s.
+lock-none = No way to unlock is available on this computer right now.
+lock-system-reason = unlock Quorvane
+tile-perm-window-lock = Lock Quorvane until you unlock it with a method you chose
