@@ -1,3 +1,4 @@
 # Tile overlays drawn over the window.
 
 cmd-overlays-toggle = Hide or show tile overlays
+tile-perm-window-overlay = Show animations or small pictures on top of your terminal (it can't see what's in your terminal or take your typing)
