@@ -1,0 +1,8 @@
+# Tile overlays drawn over the window.
+
+cmd-overlays-toggle = タイルのオーバーレイを非表示または表示
+tile-perm-window-overlay = ターミナルの上にアニメーションや小さな画像を表示する (ターミナルの内容を見たり、入力を奪ったりすることはできません)
+overlay-layer-label = タイルのオーバーレイ
+overlay-menu-label = オーバーレイ
+overlay-menu-hide-tile = { $name } を隠す
+overlay-menu-hide-all = すべてのオーバーレイを隠す
