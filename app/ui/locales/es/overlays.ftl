@@ -2,3 +2,7 @@
 
 cmd-overlays-toggle = Ocultar o mostrar las superposiciones de teselas
 tile-perm-window-overlay = Mostrar animaciones o pequeñas imágenes sobre tu terminal (no puede ver lo que hay en él ni capturar lo que escribes)
+overlay-layer-label = Superposiciones de teselas
+overlay-menu-label = Superposición
+overlay-menu-hide-tile = Ocultar { $name }
+overlay-menu-hide-all = Ocultar todas las superposiciones

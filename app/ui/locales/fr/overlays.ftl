@@ -2,3 +2,7 @@
 
 cmd-overlays-toggle = Masquer ou afficher les superpositions des tuiles
 tile-perm-window-overlay = Afficher des animations ou de petites images au-dessus de votre terminal (sans voir son contenu ni prendre votre saisie)
+overlay-layer-label = Superpositions des tuiles
+overlay-menu-label = Superposition
+overlay-menu-hide-tile = Masquer { $name }
+overlay-menu-hide-all = Masquer toutes les superpositions

@@ -2,3 +2,7 @@
 
 cmd-overlays-toggle = Nascondi o mostra le sovrapposizioni delle tessere
 tile-perm-window-overlay = Mostrare animazioni o piccole immagini sopra il terminale (senza vedere cosa contiene né intercettare ciò che scrivi)
+overlay-layer-label = Sovrapposizioni delle tessere
+overlay-menu-label = Sovrapposizione
+overlay-menu-hide-tile = Nascondi { $name }
+overlay-menu-hide-all = Nascondi tutte le sovrapposizioni

@@ -2,3 +2,7 @@
 
 cmd-overlays-toggle = Ocultar ou mostrar as sobreposições de peças
 tile-perm-window-overlay = Mostrar animações ou pequenas imagens sobre o seu terminal (sem ver o que há nele nem capturar o que você digita)
+overlay-layer-label = Sobreposições de peças
+overlay-menu-label = Sobreposição
+overlay-menu-hide-tile = Ocultar { $name }
+overlay-menu-hide-all = Ocultar todas as sobreposições

@@ -2,3 +2,7 @@
 
 cmd-overlays-toggle = Скрыть или показать наложения плиток
 tile-perm-window-overlay = Показывать анимации или небольшие картинки поверх терминала (не видя его содержимого и не перехватывая ввод)
+overlay-layer-label = Наложения плиток
+overlay-menu-label = Наложение
+overlay-menu-hide-tile = Скрыть { $name }
+overlay-menu-hide-all = Скрыть все наложения
