@@ -26,6 +26,25 @@ export async function waitFor(check, ms = 20000, what = "condition") {
   }
 }
 
+// WebDriver key values of the keys the tests press.
+export const keys = { control: "\uE009", alt: "\uE00A", shift: "\uE008", enter: "\uE007", escape: "\uE00C" };
+
+// Presses the keys together, then lets them go in reverse order.
+export function chord(s, ...pressed) {
+  return s.call("POST", "/actions", {
+    actions: [
+      {
+        type: "key",
+        id: "keyboard",
+        actions: [
+          ...pressed.map((value) => ({ type: "keyDown", value })),
+          ...[...pressed].reverse().map((value) => ({ type: "keyUp", value })),
+        ],
+      },
+    ],
+  });
+}
+
 function freePort() {
   return new Promise((resolve, reject) => {
     const server = createServer();

@@ -1,11 +1,12 @@
 // The screen lock in the real window under Xvfb: a passcode set on the settings sheet's lock page
 // reaches the core, locks and unlocks it, and is stored only as a digest; the account-password
-// dialog, answered by the automation variable, can be cancelled without unlocking.
+// dialog, answered by the automation variable, can be cancelled without unlocking. A reload while
+// locked shows the lock screen, which takes the passcode; the privacy screen locks by its keys.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { existsSync, readFileSync } from "node:fs";
 import { join } from "node:path";
-import { makeHome, Session, waitFor } from "./driver.mjs";
+import { chord, keys, makeHome, Session, waitFor } from "./driver.mjs";
 
 const elementKey = "element-6066-11e4-a52e-4f735466cecf";
 const passcode = "lockpass-2468";
@@ -17,6 +18,23 @@ async function element(s, css) {
 
 const press = (s, css) => s.run(`document.querySelector(arguments[0]).click(); done(true);`, css);
 const pageText = (s) => s.run("done(document.body.innerText)");
+
+const lockScreen = (s) =>
+  s.run(`const el = document.querySelector('.tile-curtain');
+    done(el && { locked: el.dataset.locked, card: !!el.querySelector('.lock-panel'),
+      field: document.activeElement?.classList.contains('lock-panel__field') ?? false,
+      note: el.querySelector('.lock-panel__note')?.textContent ?? null });`);
+
+async function switches(s) {
+  const events = await value(s, "audit_recent", { limit: 50 });
+  return events.filter((e) => e.action === "ui.lock.switch").map((e) => e.details);
+}
+
+async function typeAndUnlock(s, text) {
+  const field = await element(s, ".lock-panel__field");
+  await s.call("POST", `/element/${field}/value`, { text });
+  await s.call("POST", `/element/${await element(s, ".lock-panel button[type=submit]")}/click`, {});
+}
 
 async function value(s, cmd, args) {
   const reply = await s.invoke(cmd, args);
@@ -63,4 +81,29 @@ test("a passcode set on the lock page locks and unlocks, and a cancelled passwor
     const path = join(home.dataDir, file);
     if (existsSync(path)) assert.ok(!readFileSync(path).includes(passcode), `${file} holds no passcode`);
   }
+
+  // The privacy screen's setting, stored as the tile host stores it; the reload loads it.
+  assert.equal(await value(s, "tile_storage_set", { tile: "quorvane.privacy-screen", scope: "setting", key: "requireUnlock", value: true }), null);
+  await s.run("location.reload(); done(true)");
+  const restored = await waitFor(() => lockScreen(s), 20000, "the lock screen after the reload");
+  assert.deepEqual(restored, { locked: "true", card: false, field: false, note: null });
+  await waitFor(() => s.run("done(!!document.querySelector('.pane[data-active] .composer'))"), 20000, "a pane beneath");
+  assert.equal(await s.run("done(document.activeElement?.classList.contains('tile-curtain'))"), true);
+
+  // The account password comes first; its cancelled dialog moves on to the passcode.
+  await chord(s, "x");
+  await waitFor(async () => (await switches(s)).length === 1, 10000, "the switch to the passcode");
+  assert.deepEqual(await switches(s), [{ to: "passcode", why: "not-confirmed" }]);
+  await chord(s, "x");
+  await waitFor(async () => (await lockScreen(s)).field, 10000, "the passcode box");
+  await typeAndUnlock(s, "not-the-one");
+  assert.equal((await waitFor(async () => (await lockScreen(s)).note, 20000, "the note")), "Wrong passcode.");
+  assert.equal(await s.run("done(document.querySelector('.lock-panel__field').value)"), "");
+  await typeAndUnlock(s, passcode);
+  await waitFor(async () => (await lockScreen(s)) === null, 20000, "the curtain lifted");
+  assert.equal((await value(s, "lock_status")).locked, false);
+
+  await chord(s, keys.control, keys.alt, keys.shift, "l");
+  assert.deepEqual(await waitFor(() => lockScreen(s), 10000, "the lock screen from the keys"), { locked: "true", card: false, field: false, note: null });
+  assert.equal((await value(s, "lock_status")).locked, true);
 });

@@ -3,27 +3,10 @@
 // hides the window unlocked with a notice.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { makeHome, Session, waitFor } from "./driver.mjs";
+import { chord, keys, makeHome, Session, waitFor } from "./driver.mjs";
 
 const pageReady = "done(document.readyState === 'complete' && !!window.__QUORVANE__)";
 const tile = "quorvane.privacy-screen";
-const keys = { control: "\uE009", alt: "\uE00A", shift: "\uE008", enter: "\uE007" };
-
-// Presses the keys together, then lets them go in reverse order.
-function chord(s, ...pressed) {
-  return s.call("POST", "/actions", {
-    actions: [
-      {
-        type: "key",
-        id: "keyboard",
-        actions: [
-          ...pressed.map((value) => ({ type: "keyDown", value })),
-          ...[...pressed].reverse().map((value) => ({ type: "keyUp", value })),
-        ],
-      },
-    ],
-  });
-}
 
 const curtain = (s) =>
   s.run(`const el = document.querySelector('.tile-curtain');

@@ -110,6 +110,10 @@ describe('the curtain', () => {
     show({ dim: 35 });
     expect(document.documentElement.getAttribute('data-curtain')).toBe('on');
     expect(document.activeElement).toBe(curtainEl());
+    const beneath = document.body.appendChild(document.createElement('textarea'));
+    beneath.focus();
+    expect(document.activeElement).toBe(curtainEl());
+    beneath.remove();
     expect(curtainEl()?.style.getPropertyValue('--tile-curtain-dim')).toBe('35%');
     expect(plain(curtainEl()?.getAttribute('aria-label'))).toBe('Quorvane is hidden');
     expect(plain(curtainEl()?.textContent)).toContain(

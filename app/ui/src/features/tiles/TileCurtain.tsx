@@ -104,11 +104,18 @@ export function TileCurtain({
       swallowNextClick();
       host.dismissCurtain();
     };
+    // Panes that open beneath the curtain, as after a reload while locked, would take the focus.
+    const onFocus = (event: FocusEvent) => {
+      if (event.target instanceof Node && !root.current?.contains(event.target))
+        root.current?.focus();
+    };
     window.addEventListener('keydown', onKey, true);
     window.addEventListener('pointerdown', onPointer, true);
+    window.addEventListener('focusin', onFocus, true);
     return () => {
       window.removeEventListener('keydown', onKey, true);
       window.removeEventListener('pointerdown', onPointer, true);
+      window.removeEventListener('focusin', onFocus, true);
       html.removeAttribute('data-curtain');
     };
   }, [open, locked, host]);
