@@ -196,7 +196,7 @@ fold-event-plan-approve = Approved the plan.
 fold-event-task-create =
     { $you ->
         [yes] Added task { $seq }.
-       *[no] Drafted task { $seq }.
+       *[other] Drafted task { $seq }.
     }
 fold-event-task-approve = Approved task { $seq }.
 fold-event-task-assign = Assigned task { $seq } to { $member }.

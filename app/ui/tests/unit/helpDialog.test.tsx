@@ -87,7 +87,7 @@ describe('help button and dialog', () => {
     expect(d.getAttribute('lang')).toBe('en');
     const note = d.querySelector('p.muted')!;
     expect(note.getAttribute('lang')).toBe('de');
-    expect(note.textContent).toBe('This article is available in English only for now.');
+    expect(note.textContent).toBe('Dieser Artikel ist vorerst nur auf Englisch verfügbar.');
   });
 
   test('the dialog follows a change of locale while it is open', () => {

@@ -45,10 +45,10 @@ describe('pseudo-locales', () => {
 describe('translator', () => {
   test('falls back to English, then to the id, without throwing', () => {
     const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
+    for (const code of ['en', 'xx', '']) expect(createTranslator(code)('help-open')).toBe('Help');
+    expect(createTranslator('de')('help-open')).toBe('Hilfe');
     for (const code of ['en', 'ar', 'de', 'xx', '']) {
-      const t = createTranslator(code);
-      expect(t('help-open')).toBe('Help');
-      expect(t('no-such-message')).toBe('no-such-message');
+      expect(createTranslator(code)('no-such-message')).toBe('no-such-message');
     }
     expect(warn).not.toHaveBeenCalled();
   });

@@ -1,0 +1,29 @@
+# The screen lock and its settings.
+
+lock-intro = Wählen Sie, wie Quorvane entsperrt wird, wenn der Sichtschutz es sperrt. Jede angehakte Methode kann entsperren. Die Sperre bleibt bestehen, wenn Quorvane beendet und wieder geöffnet wird.
+lock-methods = Entsperren mit
+lock-method-passcode = Quorvane-Code
+lock-method-touch-id = Fingerabdruck
+lock-method-mac-password = Kontopasswort
+lock-unavailable = auf diesem Computer nicht verfügbar
+lock-not-ready = Noch kann nichts entsperren: Haken Sie eine Methode an und legen Sie einen Code fest, wenn Sie den Code anhaken.
+lock-recovery = Tipp: Haken Sie auch das Kontopasswort an, damit ein vergessener Code Sie nicht aussperrt.
+lock-passcode-none = Kein Code festgelegt.
+lock-passcode-set = Ein Code ist festgelegt.
+lock-passcode-new = Neuer Code
+lock-passcode-confirm = Noch einmal eingeben
+lock-passcode-save = Code speichern
+lock-passcode-change = Code ändern
+lock-passcode-remove = Code entfernen
+lock-passcode-mismatch = Die beiden Codes stimmen nicht überein.
+lock-passcode-length = Verwenden Sie 4 bis 128 Zeichen.
+lock-passcode-saved = Code gespeichert.
+lock-unsupported = Die Bildschirmsperre ist hier nicht verfügbar.
+lock-locked-title = Zu Ihrer Sicherheit gesperrt. Bestätigen Sie, dass Sie es sind, um fortzufahren.
+lock-enter = Code
+lock-unlock = Entsperren
+lock-wrong = Falscher Code.
+lock-wait = Zu viele falsche Codes. Versuchen Sie es in { $seconds } s erneut.
+lock-none = Auf diesem Computer ist gerade keine Entsperrmethode verfügbar.
+lock-system-reason = Quorvane entsperren
+tile-perm-window-lock = Quorvane sperren, bis Sie es mit einer gewählten Methode entsperren

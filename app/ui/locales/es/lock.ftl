@@ -1,0 +1,29 @@
+# The screen lock and its settings.
+
+lock-intro = Elige cómo desbloquear Quorvane cuando la pantalla de privacidad lo bloquee. Cualquier método que marques puede desbloquearlo. El bloqueo se mantiene aunque salgas de Quorvane y lo vuelvas a abrir.
+lock-methods = Desbloquear con
+lock-method-passcode = Código de Quorvane
+lock-method-touch-id = Huella digital
+lock-method-mac-password = Contraseña de la cuenta
+lock-unavailable = no disponible en este equipo
+lock-not-ready = Todavía nada puede desbloquear: marca un método y, si marcas el código, establece uno.
+lock-recovery = Consejo: marca también Contraseña de la cuenta, para que un código olvidado no te deje fuera.
+lock-passcode-none = No hay ningún código establecido.
+lock-passcode-set = Hay un código establecido.
+lock-passcode-new = Nuevo código
+lock-passcode-confirm = Escríbelo otra vez
+lock-passcode-save = Guardar código
+lock-passcode-change = Cambiar código
+lock-passcode-remove = Quitar código
+lock-passcode-mismatch = Los dos códigos no coinciden.
+lock-passcode-length = Usa de 4 a 128 caracteres.
+lock-passcode-saved = Código guardado.
+lock-unsupported = El bloqueo de pantalla no está disponible aquí.
+lock-locked-title = Bloqueado por tu seguridad. Confirma que eres tú para continuar.
+lock-enter = Código
+lock-unlock = Desbloquear
+lock-wrong = Código incorrecto.
+lock-wait = Demasiados códigos incorrectos. Vuelve a intentarlo en { $seconds } s.
+lock-none = Ahora mismo no hay ninguna forma de desbloquear disponible en este equipo.
+lock-system-reason = desbloquear Quorvane
+tile-perm-window-lock = Bloquear Quorvane hasta que lo desbloquees con un método que hayas elegido

@@ -1,0 +1,29 @@
+# The screen lock and its settings.
+
+lock-intro = Choisissez comment déverrouiller Quorvane quand l’écran de confidentialité le verrouille. Toute méthode cochée peut déverrouiller. Le verrou reste actif si Quorvane est quitté puis rouvert.
+lock-methods = Déverrouiller avec
+lock-method-passcode = Code Quorvane
+lock-method-touch-id = Empreinte digitale
+lock-method-mac-password = Mot de passe du compte
+lock-unavailable = indisponible sur cet ordinateur
+lock-not-ready = Rien ne peut encore déverrouiller : cochez une méthode, et définissez un code si vous cochez le code.
+lock-recovery = Conseil : cochez aussi Mot de passe du compte, pour qu’un code oublié ne vous bloque pas.
+lock-passcode-none = Aucun code n’est défini.
+lock-passcode-set = Un code est défini.
+lock-passcode-new = Nouveau code
+lock-passcode-confirm = Saisissez-le à nouveau
+lock-passcode-save = Enregistrer le code
+lock-passcode-change = Changer le code
+lock-passcode-remove = Supprimer le code
+lock-passcode-mismatch = Les deux codes ne correspondent pas.
+lock-passcode-length = Utilisez de 4 à 128 caractères.
+lock-passcode-saved = Code enregistré.
+lock-unsupported = Le verrouillage de l’écran n’est pas disponible ici.
+lock-locked-title = Verrouillé pour votre sécurité. Confirmez votre identité pour continuer.
+lock-enter = Code
+lock-unlock = Déverrouiller
+lock-wrong = Code incorrect.
+lock-wait = Trop de codes incorrects. Réessayez dans { $seconds } s.
+lock-none = Aucun moyen de déverrouiller n’est disponible sur cet ordinateur pour le moment.
+lock-system-reason = déverrouiller Quorvane
+tile-perm-window-lock = Verrouiller Quorvane jusqu’à ce que vous le déverrouilliez avec une méthode choisie

@@ -1,0 +1,29 @@
+# The screen lock and its settings.
+
+lock-intro = Scegli come sbloccare Quorvane quando lo Schermo privacy lo blocca. Qualsiasi metodo selezionato può sbloccarlo. Il blocco resta attivo anche se Quorvane viene chiuso e riaperto.
+lock-methods = Sblocca con
+lock-method-passcode = Codice di Quorvane
+lock-method-touch-id = Impronta digitale
+lock-method-mac-password = Password dell’account
+lock-unavailable = non disponibile su questo computer
+lock-not-ready = Ancora niente può sbloccare: seleziona un metodo e, se scegli il codice, impostane uno.
+lock-recovery = Suggerimento: seleziona anche Password dell’account, così un codice dimenticato non ti lascia fuori.
+lock-passcode-none = Nessun codice impostato.
+lock-passcode-set = È impostato un codice.
+lock-passcode-new = Nuovo codice
+lock-passcode-confirm = Scrivilo di nuovo
+lock-passcode-save = Salva codice
+lock-passcode-change = Cambia codice
+lock-passcode-remove = Rimuovi codice
+lock-passcode-mismatch = I due codici non corrispondono.
+lock-passcode-length = Usa da 4 a 128 caratteri.
+lock-passcode-saved = Codice salvato.
+lock-unsupported = Il blocco schermo non è disponibile qui.
+lock-locked-title = Bloccato per la tua sicurezza. Verifica la tua identità per continuare.
+lock-enter = Codice
+lock-unlock = Sblocca
+lock-wrong = Codice errato.
+lock-wait = Troppi codici errati. Riprova tra { $seconds } s.
+lock-none = Al momento su questo computer non c’è alcun modo per sbloccare.
+lock-system-reason = sbloccare Quorvane
+tile-perm-window-lock = Bloccare Quorvane finché non lo sblocchi con un metodo scelto da te

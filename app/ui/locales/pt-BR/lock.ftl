@@ -1,0 +1,29 @@
+# The screen lock and its settings.
+
+lock-intro = Escolha como desbloquear o Quorvane quando a Tela de privacidade o bloquear. Qualquer método marcado pode desbloquear. O bloqueio continua se o Quorvane for fechado e aberto de novo.
+lock-methods = Desbloquear com
+lock-method-passcode = Código do Quorvane
+lock-method-touch-id = Impressão digital
+lock-method-mac-password = Senha da conta
+lock-unavailable = indisponível neste computador
+lock-not-ready = Nada pode desbloquear ainda: marque um método e defina um código se marcar o código.
+lock-recovery = Dica: marque também Senha da conta, para que um código esquecido não deixe você trancado do lado de fora.
+lock-passcode-none = Nenhum código definido.
+lock-passcode-set = Um código está definido.
+lock-passcode-new = Novo código
+lock-passcode-confirm = Digite de novo
+lock-passcode-save = Salvar código
+lock-passcode-change = Alterar código
+lock-passcode-remove = Remover código
+lock-passcode-mismatch = Os dois códigos não coincidem.
+lock-passcode-length = Use de 4 a 128 caracteres.
+lock-passcode-saved = Código salvo.
+lock-unsupported = O bloqueio de tela não está disponível aqui.
+lock-locked-title = Bloqueado para sua segurança. Confirme que é você para continuar.
+lock-enter = Código
+lock-unlock = Desbloquear
+lock-wrong = Código incorreto.
+lock-wait = Muitos códigos incorretos. Tente de novo em { $seconds } s.
+lock-none = Nenhuma forma de desbloquear está disponível neste computador no momento.
+lock-system-reason = desbloquear o Quorvane
+tile-perm-window-lock = Bloquear o Quorvane até você desbloqueá-lo com um método escolhido

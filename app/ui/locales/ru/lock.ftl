@@ -1,0 +1,29 @@
+# The screen lock and its settings.
+
+lock-intro = Выберите, как разблокировать Quorvane, когда его блокирует защитный экран. Разблокировать может любой отмеченный способ. Блокировка сохраняется, даже если закрыть и снова открыть Quorvane.
+lock-methods = Разблокировать с помощью
+lock-method-passcode = Код Quorvane
+lock-method-touch-id = Отпечаток пальца
+lock-method-mac-password = Пароль учётной записи
+lock-unavailable = недоступно на этом компьютере
+lock-not-ready = Пока разблокировать нечем: отметьте способ, а если отметили код, задайте его.
+lock-recovery = Совет: отметьте также пароль учётной записи, чтобы забытый код не оставил вас за дверью.
+lock-passcode-none = Код не задан.
+lock-passcode-set = Код задан.
+lock-passcode-new = Новый код
+lock-passcode-confirm = Введите ещё раз
+lock-passcode-save = Сохранить код
+lock-passcode-change = Сменить код
+lock-passcode-remove = Удалить код
+lock-passcode-mismatch = Коды не совпадают.
+lock-passcode-length = Используйте от 4 до 128 символов.
+lock-passcode-saved = Код сохранён.
+lock-unsupported = Блокировка экрана здесь недоступна.
+lock-locked-title = Заблокировано ради вашей безопасности. Подтвердите, что это вы, чтобы продолжить.
+lock-enter = Код
+lock-unlock = Разблокировать
+lock-wrong = Неверный код.
+lock-wait = Слишком много неверных кодов. Повторите через { $seconds } с.
+lock-none = Сейчас на этом компьютере нет доступного способа разблокировки.
+lock-system-reason = разблокировать Quorvane
+tile-perm-window-lock = Блокировать Quorvane, пока вы не разблокируете его выбранным способом
