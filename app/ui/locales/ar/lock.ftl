@@ -1,0 +1,29 @@
+# The screen lock and its settings.
+
+lock-intro = اختر طريقة فتح Quorvane عندما تقفله شاشة الخصوصية. يمكن لأي طريقة تحددها أن تفتح القفل. يبقى القفل قائمًا حتى لو أُنهي Quorvane وأُعيد فتحه.
+lock-methods = الفتح باستخدام
+lock-method-passcode = رمز مرور Quorvane
+lock-method-touch-id = البصمة
+lock-method-mac-password = كلمة مرور الحساب
+lock-unavailable = غير متاح على هذا الحاسوب
+lock-not-ready = لا شيء يمكنه فتح القفل بعد: حدد طريقة، واضبط رمز مرور إذا حددت رمز المرور.
+lock-recovery = تلميح: حدد كلمة مرور الحساب أيضًا، حتى لا يمنعك رمز مرور منسي من الدخول.
+lock-passcode-none = لم يُضبط رمز مرور.
+lock-passcode-set = رمز المرور مضبوط.
+lock-passcode-new = رمز مرور جديد
+lock-passcode-confirm = اكتبه مرة أخرى
+lock-passcode-save = حفظ رمز المرور
+lock-passcode-change = تغيير رمز المرور
+lock-passcode-remove = إزالة رمز المرور
+lock-passcode-mismatch = رمزا المرور غير متطابقين.
+lock-passcode-length = استخدم من 4 إلى 128 حرفًا.
+lock-passcode-saved = حُفظ رمز المرور.
+lock-unsupported = قفل الشاشة غير متاح هنا.
+lock-locked-title = مقفل حفاظًا على أمانك. تحقّق من هويتك للمتابعة.
+lock-enter = رمز المرور
+lock-unlock = فتح القفل
+lock-wrong = رمز مرور خاطئ.
+lock-wait = محاولات خاطئة كثيرة جدًا. حاول مرة أخرى بعد { $seconds } ث.
+lock-none = لا تتوفر حاليًا أي طريقة لفتح القفل على هذا الحاسوب.
+lock-system-reason = فتح قفل Quorvane
+tile-perm-window-lock = قفل Quorvane إلى أن تفتحه بطريقة اخترتها

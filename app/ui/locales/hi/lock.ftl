@@ -1,0 +1,29 @@
+# The screen lock and its settings.
+
+lock-intro = चुनें कि जब गोपनीयता स्क्रीन Quorvane को लॉक करे, तो उसे कैसे अनलॉक करना है। आपका चुना कोई भी तरीका अनलॉक कर सकता है। Quorvane बंद करके फिर खोलने पर भी लॉक बना रहता है।
+lock-methods = इससे अनलॉक करें
+lock-method-passcode = Quorvane पासकोड
+lock-method-touch-id = फ़िंगरप्रिंट
+lock-method-mac-password = खाते का पासवर्ड
+lock-unavailable = इस कंप्यूटर पर उपलब्ध नहीं
+lock-not-ready = अभी कुछ भी अनलॉक नहीं कर सकता: कोई तरीका चुनें, और पासकोड चुनने पर पासकोड सेट करें।
+lock-recovery = सुझाव: खाते का पासवर्ड भी चुनें, ताकि पासकोड भूलने पर आप बाहर न रह जाएँ।
+lock-passcode-none = कोई पासकोड सेट नहीं है।
+lock-passcode-set = पासकोड सेट है।
+lock-passcode-new = नया पासकोड
+lock-passcode-confirm = इसे फिर से लिखें
+lock-passcode-save = पासकोड सहेजें
+lock-passcode-change = पासकोड बदलें
+lock-passcode-remove = पासकोड हटाएँ
+lock-passcode-mismatch = दोनों पासकोड मेल नहीं खाते।
+lock-passcode-length = 4 से 128 वर्णों का उपयोग करें।
+lock-passcode-saved = पासकोड सहेजा गया।
+lock-unsupported = स्क्रीन लॉक यहाँ उपलब्ध नहीं है।
+lock-locked-title = आपकी सुरक्षा के लिए लॉक किया गया है। जारी रखने के लिए पुष्टि करें कि यह आप ही हैं।
+lock-enter = पासकोड
+lock-unlock = अनलॉक करें
+lock-wrong = गलत पासकोड।
+lock-wait = बहुत अधिक गलत पासकोड। { $seconds } से. बाद फिर से प्रयास करें।
+lock-none = इस कंप्यूटर पर अभी अनलॉक करने का कोई तरीका उपलब्ध नहीं है।
+lock-system-reason = Quorvane अनलॉक करें
+tile-perm-window-lock = Quorvane को तब तक लॉक रखें जब तक आप उसे अपने चुने हुए तरीके से अनलॉक न करें

@@ -1,0 +1,29 @@
+# The screen lock and its settings.
+
+lock-intro = プライバシースクリーンが Quorvane をロックしたときのロック解除方法を選んでください。チェックした方法のどれでも解除できます。Quorvane を終了して開き直してもロックは続きます。
+lock-methods = ロック解除の方法
+lock-method-passcode = Quorvane のパスコード
+lock-method-touch-id = 指紋
+lock-method-mac-password = アカウントのパスワード
+lock-unavailable = このコンピューターでは使えません
+lock-not-ready = まだ何もロックを解除できません。方法をチェックし、パスコードをチェックした場合はパスコードを設定してください。
+lock-recovery = ヒント: アカウントのパスワードもチェックしておくと、パスコードを忘れても締め出されません。
+lock-passcode-none = パスコードは設定されていません。
+lock-passcode-set = パスコードが設定されています。
+lock-passcode-new = 新しいパスコード
+lock-passcode-confirm = もう一度入力
+lock-passcode-save = パスコードを保存
+lock-passcode-change = パスコードを変更
+lock-passcode-remove = パスコードを削除
+lock-passcode-mismatch = 2 つのパスコードが一致しません。
+lock-passcode-length = 4～128 文字にしてください。
+lock-passcode-saved = パスコードを保存しました。
+lock-unsupported = ここでは画面ロックを使えません。
+lock-locked-title = セキュリティのためロックされています。続けるには本人確認をしてください。
+lock-enter = パスコード
+lock-unlock = ロック解除
+lock-wrong = パスコードが違います。
+lock-wait = パスコードの誤りが多すぎます。{ $seconds } 秒後にもう一度お試しください。
+lock-none = 現在、このコンピューターで使えるロック解除の方法はありません。
+lock-system-reason = Quorvane のロックを解除
+tile-perm-window-lock = 選んだ方法でロックを解除するまで Quorvane をロックする

@@ -1,0 +1,29 @@
+# The screen lock and its settings.
+
+lock-intro = 개인 정보 보호 화면이 Quorvane을 잠갔을 때 잠금을 해제할 방법을 선택하세요. 선택한 방법 중 어느 것으로든 해제할 수 있습니다. Quorvane을 종료했다가 다시 열어도 잠금은 유지됩니다.
+lock-methods = 잠금 해제 방법
+lock-method-passcode = Quorvane 암호
+lock-method-touch-id = 지문
+lock-method-mac-password = 계정 암호
+lock-unavailable = 이 컴퓨터에서는 사용할 수 없음
+lock-not-ready = 아직 잠금을 해제할 수 있는 방법이 없습니다. 방법을 선택하고, 암호를 선택했다면 암호를 설정하세요.
+lock-recovery = 팁: 계정 암호도 선택해 두면 암호를 잊어버려도 잠겨서 못 들어가는 일이 없습니다.
+lock-passcode-none = 설정된 암호가 없습니다.
+lock-passcode-set = 암호가 설정되어 있습니다.
+lock-passcode-new = 새 암호
+lock-passcode-confirm = 한 번 더 입력
+lock-passcode-save = 암호 저장
+lock-passcode-change = 암호 변경
+lock-passcode-remove = 암호 제거
+lock-passcode-mismatch = 두 암호가 일치하지 않습니다.
+lock-passcode-length = 4~128자로 입력하세요.
+lock-passcode-saved = 암호를 저장했습니다.
+lock-unsupported = 여기에서는 화면 잠금을 사용할 수 없습니다.
+lock-locked-title = 보안을 위해 잠겼습니다. 계속하려면 본인임을 확인하세요.
+lock-enter = 암호
+lock-unlock = 잠금 해제
+lock-wrong = 암호가 틀렸습니다.
+lock-wait = 잘못된 암호를 너무 많이 입력했습니다. { $seconds }초 후에 다시 시도하세요.
+lock-none = 지금 이 컴퓨터에서 사용할 수 있는 잠금 해제 방법이 없습니다.
+lock-system-reason = Quorvane 잠금 해제
+tile-perm-window-lock = 선택한 방법으로 잠금을 해제할 때까지 Quorvane 잠그기

@@ -1,0 +1,29 @@
+# The screen lock and its settings.
+
+lock-intro = 选择“隐私屏幕”锁定 Quorvane 后的解锁方式。勾选的任一方式都可以解锁。即使退出并重新打开 Quorvane，锁定也会保持。
+lock-methods = 解锁方式
+lock-method-passcode = Quorvane 密码
+lock-method-touch-id = 指纹
+lock-method-mac-password = 账户密码
+lock-unavailable = 此计算机不支持
+lock-not-ready = 目前无法解锁：请勾选一种方式；如果勾选了密码，还需设置密码。
+lock-recovery = 提示：同时勾选“账户密码”，这样忘记密码时也不会被锁在外面。
+lock-passcode-none = 尚未设置密码。
+lock-passcode-set = 已设置密码。
+lock-passcode-new = 新密码
+lock-passcode-confirm = 再次输入
+lock-passcode-save = 保存密码
+lock-passcode-change = 更改密码
+lock-passcode-remove = 移除密码
+lock-passcode-mismatch = 两次输入的密码不一致。
+lock-passcode-length = 请使用 4 到 128 个字符。
+lock-passcode-saved = 密码已保存。
+lock-unsupported = 此处无法使用屏幕锁定。
+lock-locked-title = 为了你的安全已锁定。请验证身份以继续。
+lock-enter = 密码
+lock-unlock = 解锁
+lock-wrong = 密码错误。
+lock-wait = 密码错误次数过多。请在 { $seconds } 秒后重试。
+lock-none = 此计算机目前没有可用的解锁方式。
+lock-system-reason = 解锁 Quorvane
+tile-perm-window-lock = 锁定 Quorvane，直到你用所选的方式解锁
