@@ -17,6 +17,36 @@ extern char** environ;
 
 namespace quorvane::child_run {
 
+Pipe::~Pipe()
+{
+    close_read();
+    close_write();
+}
+
+bool Pipe::open()
+{
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0)
+        return false;
+    read = fds[0];
+    write = fds[1];
+    return true;
+}
+
+void Pipe::close_read()
+{
+    if (read >= 0)
+        ::close(read);
+    read = -1;
+}
+
+void Pipe::close_write()
+{
+    if (write >= 0)
+        ::close(write);
+    write = -1;
+}
+
 namespace {
 
 void sleep_for(std::chrono::nanoseconds duration)
@@ -34,37 +64,6 @@ int reap(pid_t pid)
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) { }
     return status;
 }
-
-struct Pipe {
-    int read = -1;
-    int write = -1;
-    bool open()
-    {
-        int fds[2];
-        if (::pipe2(fds, O_CLOEXEC) != 0)
-            return false;
-        read = fds[0];
-        write = fds[1];
-        return true;
-    }
-    void close_read()
-    {
-        if (read >= 0)
-            ::close(read);
-        read = -1;
-    }
-    void close_write()
-    {
-        if (write >= 0)
-            ::close(write);
-        write = -1;
-    }
-    ~Pipe()
-    {
-        close_read();
-        close_write();
-    }
-};
 
 std::vector<char*> pointers(std::vector<std::string>& strings)
 {

@@ -51,6 +51,21 @@ struct Outcome {
 // that could not be started.
 std::expected<Outcome, int> run(const Request& request);
 
+// Both ends of a pipe, each closed when the pipe goes out of scope unless closed before.
+struct Pipe {
+    int read = -1;
+    int write = -1;
+
+    Pipe() = default;
+    Pipe(const Pipe&) = delete;
+    Pipe& operator=(const Pipe&) = delete;
+    ~Pipe();
+    // Opens both ends close-on-exec; false with errno set when the system refuses.
+    bool open();
+    void close_read();
+    void close_write();
+};
+
 struct PipeText {
     std::string bytes;
     bool cut = false;

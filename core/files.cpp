@@ -54,6 +54,33 @@ Result<void> write_fd(int fd, std::string_view bytes)
     return {};
 }
 
+int replace_with_temp(int fd, const std::string& temp, const std::filesystem::path& path, std::string_view bytes)
+{
+    auto fail = [&](int err) {
+        if (fd >= 0)
+            ::close(fd);
+        ::unlink(temp.c_str());
+        return err;
+    };
+    for (std::size_t written = 0; written < bytes.size();) {
+        ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return fail(errno);
+        written += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0)
+        return fail(errno);
+    int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0)
+        return fail(errno);
+    if (::rename(temp.c_str(), path.c_str()) != 0)
+        return fail(errno);
+    return 0;
+}
+
 namespace {
 
 class Fd {

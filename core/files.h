@@ -91,6 +91,10 @@ Result<std::string> read_fd(int fd, std::size_t limit);
 // Writes all of `bytes`, retrying interrupted writes. Io error with the system's text, or
 // "failed to write whole buffer" when a write makes no progress.
 Result<void> write_fd(int fd, std::string_view bytes);
+// Writes `bytes` to `fd`, an open temporary file at `temp`, syncs and closes it and renames it
+// over `path`, so a reader sees the old file or the new one, never half of one. The descriptor is
+// always closed and the temporary removed on failure. 0, or the errno of the step that failed.
+int replace_with_temp(int fd, const std::string& temp, const std::filesystem::path& path, std::string_view bytes);
 
 // The file URI of an absolute path ("file:///tmp/a%20b"): every byte but letters, digits, "-._~"
 // and "/" percent-encoded. Openers that take URIs refuse a bare path.

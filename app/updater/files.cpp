@@ -1,5 +1,7 @@
 #include "app/updater/files.h"
 
+#include "core/files.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -56,30 +58,14 @@ Result<void> write_file_atomically(const fs::path& path, std::string_view text)
     int fd = ::mkstemp(temp.data());
     if (fd < 0)
         return std::unexpected(io_failure("cannot write", path, errno));
-    auto fail = [&](int err) -> Result<void> {
-        if (fd >= 0)
-            ::close(fd);
+    if (::fchmod(fd, 0644) != 0) {
+        int err = errno;
+        ::close(fd);
         ::unlink(temp.c_str());
         return std::unexpected(io_failure("cannot write", path, err));
-    };
-    if (::fchmod(fd, 0644) != 0)
-        return fail(errno);
-    for (std::size_t written = 0; written < text.size();) {
-        ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return fail(errno);
-        written += static_cast<std::size_t>(n);
     }
-    if (::fsync(fd) != 0)
-        return fail(errno);
-    int closed = ::close(fd);
-    fd = -1;
-    if (closed != 0)
-        return fail(errno);
-    if (::rename(temp.c_str(), path.c_str()) != 0)
-        return fail(errno);
+    if (int err = files::replace_with_temp(fd, temp, path, text))
+        return std::unexpected(io_failure("cannot write", path, err));
     return {};
 }
 

@@ -1,6 +1,7 @@
 #include "core/store/app_lock.h"
 
 #include "core/audit/chain.h"
+#include "core/hex.h"
 #include "core/ids.h"
 #include "core/unicode.h"
 
@@ -351,20 +352,11 @@ std::optional<std::vector<std::uint8_t>> from_hex(std::string_view text)
 {
     if (text.size() % 2 != 0)
         return std::nullopt;
-    auto digit = [](char c) -> int {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    };
     std::vector<std::uint8_t> out;
     out.reserve(text.size() / 2);
     for (std::size_t i = 0; i < text.size(); i += 2) {
-        int high = digit(text[i]);
-        int low = digit(text[i + 1]);
+        int high = hex::digit_value(text[i]);
+        int low = hex::digit_value(text[i + 1]);
         if (high < 0 || low < 0)
             return std::nullopt;
         out.push_back(static_cast<std::uint8_t>(high << 4 | low));

@@ -235,4 +235,29 @@ TEST_F(FilesDocuments, ImagesAreCappedAndChecked)
     EXPECT_EQ(read_image(over).error().text, "image is too large to show");
 }
 
+TEST_F(FilesDocuments, ReplaceWithTempSwapsTheFileOrLeavesItAndNoTemporary)
+{
+    auto open_temp = [&](const std::string& temp) {
+        return ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    };
+    auto target = m_dir.write("settings.json", "old");
+    std::string temp = (m_dir.path() / ".settings.json.tmp").string();
+    int fd = open_temp(temp);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(replace_with_temp(fd, temp, target, "new"), 0);
+    EXPECT_EQ(read_file(target), Result<std::string>("new"));
+    EXPECT_FALSE(std::filesystem::exists(temp));
+    EXPECT_EQ(::fcntl(fd, F_GETFD), -1);
+
+    // A rename over a folder that holds a file fails; the folder stays and the temporary goes.
+    auto folder = m_dir.path() / "busy";
+    m_dir.write("busy/inside", "kept");
+    fd = open_temp(temp);
+    ASSERT_GE(fd, 0);
+    EXPECT_NE(replace_with_temp(fd, temp, folder, "new"), 0);
+    EXPECT_FALSE(std::filesystem::exists(temp));
+    EXPECT_EQ(::fcntl(fd, F_GETFD), -1);
+    EXPECT_EQ(read_file(folder / "inside"), Result<std::string>("kept"));
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "memory/agents/toml_edit.h"
 
+#include "core/hex.h"
 #include "core/unicode.h"
 
 #include <fmt/format.h>
@@ -18,17 +19,6 @@ bool is_bare_key_char(char c)
 bool is_digit(char c)
 {
     return c >= '0' && c <= '9';
-}
-
-int hex_value(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 // Walks text toml++ has accepted. Every step either moves forward or fails, so no input can make
@@ -213,7 +203,7 @@ private:
                 std::size_t const digits = e == 'u' ? 4 : 8;
                 char32_t code = 0;
                 for (std::size_t k = 0; k < digits; ++k) {
-                    int const h = hex_value(peek());
+                    int const h = hex::digit_value(peek());
                     if (h < 0)
                         return std::nullopt;
                     code = code * 16 + static_cast<char32_t>(h);

@@ -1,6 +1,7 @@
 #include "memory/fold/git.h"
 
 #include "memory/env.h"
+#include "core/child_run.h"
 #include "core/files.h"
 #include "core/unicode.h"
 
@@ -20,27 +21,7 @@ namespace quorvane::fold::git {
 
 namespace {
 
-struct Pipe {
-    int read = -1;
-    int write = -1;
-    ~Pipe()
-    {
-        close_read();
-        close_write();
-    }
-    void close_read()
-    {
-        if (read >= 0)
-            ::close(read);
-        read = -1;
-    }
-    void close_write()
-    {
-        if (write >= 0)
-            ::close(write);
-        write = -1;
-    }
-};
+using child_run::Pipe;
 
 struct Finished {
     bool success = false;
@@ -95,15 +76,8 @@ std::expected<Finished, std::string> spawn_git(const std::vector<std::string>& a
 
     Pipe out_pipe;
     Pipe err_pipe;
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0)
+    if (!out_pipe.open() || !err_pipe.open())
         return std::unexpected(std::string(std::strerror(errno)));
-    out_pipe.read = fds[0];
-    out_pipe.write = fds[1];
-    if (::pipe2(fds, O_CLOEXEC) != 0)
-        return std::unexpected(std::string(std::strerror(errno)));
-    err_pipe.read = fds[0];
-    err_pipe.write = fds[1];
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);

@@ -10,6 +10,7 @@
 #include "core/audit/chain.h"
 #include "core/complete/text.h"
 #include "core/files.h"
+#include "core/hex.h"
 #include "core/unicode.h"
 
 #include <fmt/format.h>
@@ -318,19 +319,11 @@ std::optional<std::string> root_path(std::string_view uri)
     if (!uri.starts_with(scheme))
         return std::nullopt;
     uri.remove_prefix(scheme.size());
-    auto hex = [](char c) -> int {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    };
     std::string decoded;
     for (std::size_t i = 0; i < uri.size(); ++i) {
-        if (uri[i] == '%' && i + 2 < uri.size() && hex(uri[i + 1]) >= 0 && hex(uri[i + 2]) >= 0) {
-            decoded += static_cast<char>(hex(uri[i + 1]) * 16 + hex(uri[i + 2]));
+        if (uri[i] == '%' && i + 2 < uri.size() && hex::digit_value(uri[i + 1]) >= 0 &&
+            hex::digit_value(uri[i + 2]) >= 0) {
+            decoded += static_cast<char>(hex::digit_value(uri[i + 1]) * 16 + hex::digit_value(uri[i + 2]));
             i += 2;
         } else {
             decoded += uri[i];

@@ -1,5 +1,6 @@
 #include "session/marks/scanner.h"
 
+#include "core/hex.h"
 #include "core/unicode.h"
 
 #include <algorithm>
@@ -29,25 +30,14 @@ std::pair<std::string_view, std::string_view> split_first(std::string_view text)
     return { text.substr(0, semicolon), text.substr(semicolon + 1) };
 }
 
-int hex_value(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 bool is_hex_pair(std::string_view bytes, std::size_t at)
 {
-    return at + 1 < bytes.size() && hex_value(bytes[at]) >= 0 && hex_value(bytes[at + 1]) >= 0;
+    return at + 1 < bytes.size() && hex::digit_value(bytes[at]) >= 0 && hex::digit_value(bytes[at + 1]) >= 0;
 }
 
 char hex_byte(std::string_view bytes, std::size_t at)
 {
-    return static_cast<char>(hex_value(bytes[at]) * 16 + hex_value(bytes[at + 1]));
+    return static_cast<char>(hex::digit_value(bytes[at]) * 16 + hex::digit_value(bytes[at + 1]));
 }
 
 std::optional<std::int32_t> parse_status(std::string_view field)
