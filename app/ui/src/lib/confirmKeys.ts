@@ -1,17 +1,17 @@
 import { useEffect, useRef } from 'react';
 
 /**
- * A confirmation's keyboard: the returned cancel button takes the focus on mount, and Escape,
- * caught on the window in the capture phase so nothing underneath sees it, answers no.
+ * A confirmation's keyboard: the button given the returned ref takes the focus on mount, and
+ * Escape, caught on the window in the capture phase so nothing underneath sees it, calls `onCancel`.
  */
 export function useConfirmKeys(onCancel: () => void) {
-  const cancel = useRef<HTMLButtonElement>(null);
+  const focused = useRef<HTMLButtonElement>(null);
   const onCancelRef = useRef(onCancel);
   useEffect(() => {
     onCancelRef.current = onCancel;
   });
   useEffect(() => {
-    cancel.current?.focus();
+    focused.current?.focus();
     const onKey = (e: KeyboardEvent) => {
       if (e.key !== 'Escape') return;
       e.preventDefault();
@@ -21,5 +21,5 @@ export function useConfirmKeys(onCancel: () => void) {
     window.addEventListener('keydown', onKey, true);
     return () => window.removeEventListener('keydown', onKey, true);
   }, []);
-  return cancel;
+  return focused;
 }
