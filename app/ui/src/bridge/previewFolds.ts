@@ -1,32 +1,8 @@
 // The folds client's browser twin: folds, members, tasks and their activity in memory, answering
 // in the shapes of the fold commands. No git runs here, so merges never conflict.
+import type { FoldTask as Task, TaskStatus as Status } from './foldTask';
 import type { FoldClient } from './others';
 import type { Json, JsonObject } from './types';
-
-type Status = 'draft' | 'open' | 'working' | 'blocked' | 'review' | 'merged' | 'dropped';
-
-interface Note {
-  author: string;
-  kind: string;
-  body: string;
-  createdAt: string;
-}
-
-interface Task {
-  id: string;
-  seq: number;
-  title: string;
-  body: string;
-  status: Status;
-  assignee: string | null;
-  owner: string | null;
-  createdBy: string;
-  summary: string | null;
-  commitSha: string | null;
-  mergedSha: string | null;
-  updatedAt: string;
-  notes: Note[];
-}
 
 interface Member {
   member: string;

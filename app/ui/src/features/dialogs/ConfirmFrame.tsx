@@ -1,4 +1,5 @@
-import { useEffect, useRef, type ReactNode } from 'react';
+import type { ReactNode } from 'react';
+import { useConfirmKeys } from '../../lib/confirmKeys';
 import { useFocusReturn } from '../../lib/focusReturn';
 import { useI18n } from '../i18n';
 
@@ -47,23 +48,8 @@ export function ConfirmFrame({
   onCancel: () => void;
   onConfirm: () => void;
 }) {
-  const cancel = useRef<HTMLButtonElement>(null);
   useFocusReturn(true);
-  const onCancelRef = useRef(onCancel);
-  useEffect(() => {
-    onCancelRef.current = onCancel;
-  });
-  useEffect(() => {
-    cancel.current?.focus();
-    const onKey = (e: KeyboardEvent) => {
-      if (e.key !== 'Escape') return;
-      e.preventDefault();
-      e.stopPropagation();
-      onCancelRef.current();
-    };
-    window.addEventListener('keydown', onKey, true);
-    return () => window.removeEventListener('keydown', onKey, true);
-  }, []);
+  const cancel = useConfirmKeys(onCancel);
   return (
     <div className="palette-backdrop" onMouseDown={() => onCancel()}>
       <div

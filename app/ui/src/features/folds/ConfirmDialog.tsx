@@ -1,4 +1,5 @@
-import { useEffect, useId, useRef } from 'react';
+import { useId } from 'react';
+import { useConfirmKeys } from '../../lib/confirmKeys';
 import { useI18n } from '../i18n';
 
 /** A modal question about one subject; Escape and the backdrop answer no, as Cancel does. */
@@ -22,22 +23,7 @@ export function ConfirmDialog({
   const { t } = useI18n();
   const titleId = useId();
   const bodyId = useId();
-  const cancel = useRef<HTMLButtonElement>(null);
-  const answer = useRef(onAnswer);
-  useEffect(() => {
-    answer.current = onAnswer;
-  });
-  useEffect(() => {
-    cancel.current?.focus();
-    const onKey = (e: KeyboardEvent) => {
-      if (e.key !== 'Escape') return;
-      e.preventDefault();
-      e.stopPropagation();
-      answer.current(false);
-    };
-    window.addEventListener('keydown', onKey, true);
-    return () => window.removeEventListener('keydown', onKey, true);
-  }, []);
+  const cancel = useConfirmKeys(() => onAnswer(false));
   return (
     <div className="palette-backdrop" onMouseDown={() => onAnswer(false)}>
       <div

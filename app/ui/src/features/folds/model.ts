@@ -1,8 +1,10 @@
 // The fold screens' pure rules: notices, the board, task actions, placement, avatars and the
 // activity sentences. Everything here works on the JSON the fold commands answer.
 
+import type { FoldTask } from '../../bridge/foldTask';
+
+export type { FoldNote, FoldTask, TaskStatus } from '../../bridge/foldTask';
 export type FoldStatus = 'draft' | 'active' | 'done' | 'archived';
-export type TaskStatus = 'draft' | 'open' | 'working' | 'blocked' | 'review' | 'merged' | 'dropped';
 
 export interface Fold {
   id: string;
@@ -39,29 +41,6 @@ export interface FoldMember {
   state: 'unknown' | 'idle' | 'busy';
   stateAt: string | null;
   label: string | null;
-}
-
-export interface FoldNote {
-  author: string;
-  kind: 'progress' | 'question' | 'answer' | 'changes' | 'summary';
-  body: string;
-  createdAt: string;
-}
-
-export interface FoldTask {
-  id: string;
-  seq: number;
-  title: string;
-  body: string;
-  status: TaskStatus;
-  assignee: string | null;
-  owner: string | null;
-  createdBy: string;
-  summary: string | null;
-  commitSha: string | null;
-  mergedSha: string | null;
-  updatedAt: string;
-  notes: FoldNote[];
 }
 
 export interface FoldDetail {

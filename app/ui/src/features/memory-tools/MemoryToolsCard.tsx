@@ -1,8 +1,7 @@
-import { useEffect, useId, useState, type MouseEvent } from 'react';
-import { createPortal } from 'react-dom';
+import { useEffect, useState } from 'react';
 import type { MemoryToolsClient } from '../../bridge/others';
 import { useI18n } from '../i18n';
-import { Icon } from '../theme';
+import { keepFocus, NoticeCard } from '../updates/NoticeCard';
 
 type News = { state: 'installed' | 'updated' } | { state: 'failed'; reason: string };
 
@@ -15,13 +14,9 @@ export function newsOf(answer: unknown): News | null {
   return null;
 }
 
-// A mouse press on the button leaves the keyboard focus where it was (a terminal, usually).
-const keepFocus = (e: MouseEvent) => e.preventDefault();
-
 /** What the start-up did to the memory tools, asked once when the window's view mounts. */
 export function MemoryToolsCard({ client }: { client: MemoryToolsClient }) {
   const { t } = useI18n();
-  const titleId = useId();
   const [news, setNews] = useState<News | null>(null);
 
   useEffect(() => {
@@ -45,38 +40,20 @@ export function MemoryToolsCard({ client }: { client: MemoryToolsClient }) {
       .dismiss()
       .catch((error: unknown) => console.error('[memory-tools] dismiss failed', error));
   };
-  return createPortal(
-    <section
-      className="update-card"
-      role="dialog"
-      aria-modal="false"
-      aria-labelledby={titleId}
-      data-kind={failed ? 'failed' : 'ready'}
+  return (
+    <NoticeCard
+      kind={failed ? 'failed' : 'ready'}
+      icon={failed ? 'bell' : 'check'}
+      title={t(`memory-tools-${news.state}-title`)}
+      text={
+        failed
+          ? t('memory-tools-failed-body', { reason: news.reason })
+          : t('memory-tools-done-body')
+      }
     >
-      <span className="update-card__icon" aria-hidden="true">
-        <Icon name={failed ? 'bell' : 'check'} size={16} />
-      </span>
-      <div className="update-card__body">
-        <h2 id={titleId} className="update-card__title">
-          {t(`memory-tools-${news.state}-title`)}
-        </h2>
-        <p className="update-card__text">
-          {failed
-            ? t('memory-tools-failed-body', { reason: news.reason })
-            : t('memory-tools-done-body')}
-        </p>
-        <div className="update-card__actions">
-          <button
-            type="button"
-            className="btn btn--primary"
-            onMouseDown={keepFocus}
-            onClick={dismiss}
-          >
-            {t('memory-tools-ok')}
-          </button>
-        </div>
-      </div>
-    </section>,
-    document.body,
+      <button type="button" className="btn btn--primary" onMouseDown={keepFocus} onClick={dismiss}>
+        {t('memory-tools-ok')}
+      </button>
+    </NoticeCard>
   );
 }

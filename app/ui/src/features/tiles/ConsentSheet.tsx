@@ -1,4 +1,4 @@
-import { useEffect, useRef } from 'react';
+import { useConfirmKeys } from '../../lib/confirmKeys';
 import { useI18n } from '../i18n';
 import { permissionClass, permissionLabel } from './manifest';
 import type { TileCard } from './store';
@@ -17,22 +17,7 @@ export function ConsentSheet({
   onClose: () => void;
 }) {
   const { t } = useI18n();
-  const allow = useRef<HTMLButtonElement>(null);
-  const onCloseRef = useRef(onClose);
-  useEffect(() => {
-    onCloseRef.current = onClose;
-  });
-  useEffect(() => {
-    allow.current?.focus();
-    const onKey = (e: KeyboardEvent) => {
-      if (e.key !== 'Escape') return;
-      e.preventDefault();
-      e.stopPropagation();
-      onCloseRef.current();
-    };
-    window.addEventListener('keydown', onKey, true);
-    return () => window.removeEventListener('keydown', onKey, true);
-  }, []);
+  const allow = useConfirmKeys(onClose);
 
   const lock = card.lock;
   const commands = lock?.commands ?? [];
