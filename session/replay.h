@@ -49,9 +49,13 @@ private:
 // to `low`, so the shell waits as it would in a native terminal. A page that acknowledges nothing
 // for `stall` is detached as after a page load; the session then goes on into its ring.
 struct FlowLimits {
-    // About two frames of the terminal's parsing: a key typed during a stream is echoed soon.
-    std::uint64_t high = 1'048'576;
-    std::uint64_t low = 524'288;
+    // A page takes a push only between its terminal's parse slices and painted frames, so the
+    // way from an acknowledgement to new bytes in the terminal takes a frame or two. What is
+    // still owed when the reader goes on must cover that way, or the terminal sits idle (with
+    // 1 MiB and half of it, a third of a long `cat`); little more, since a key typed during a
+    // stream is echoed only after what is owed (about 60 ms of parsing at 2 MiB).
+    std::uint64_t high = 2'097'152;
+    std::uint64_t low = 1'572'864;
     std::chrono::milliseconds stall { 10'000 };
 };
 
