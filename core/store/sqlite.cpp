@@ -5,7 +5,69 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace quorvane::store::sqlite {
+
+// The reset statements of one connection, kept by their SQL text. Used only under the lock that
+// serialises the connection, like every other call on it.
+class StatementCache {
+public:
+    static constexpr std::size_t capacity = 48;
+
+    StatementCache() = default;
+    StatementCache(const StatementCache&) = delete;
+    StatementCache& operator=(const StatementCache&) = delete;
+    ~StatementCache() { close(); }
+
+    // The kept statement of exactly this text, now the caller's; null when none is kept.
+    sqlite3_stmt* take(std::string_view sql)
+    {
+        for (auto entry = m_entries.rbegin(); entry != m_entries.rend(); ++entry) {
+            if (entry->sql == sql) {
+                sqlite3_stmt* stmt = entry->stmt;
+                m_entries.erase(std::next(entry).base());
+                return stmt;
+            }
+        }
+        return nullptr;
+    }
+
+    // Keeps a reset statement, unless one of the same text is kept already or the connection has
+    // closed; the least recently kept one makes room.
+    void keep(sqlite3_stmt* stmt)
+    {
+        const char* sql = sqlite3_sql(stmt);
+        if (m_closed || sql == nullptr
+            || std::any_of(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.sql == sql; })) {
+            sqlite3_finalize(stmt);
+            return;
+        }
+        if (m_entries.size() == capacity) {
+            sqlite3_finalize(m_entries.front().stmt);
+            m_entries.erase(m_entries.begin());
+        }
+        m_entries.push_back({ sql, stmt });
+    }
+
+    // Finalizes every kept statement; statements dropped later are finalized at once.
+    void close()
+    {
+        m_closed = true;
+        for (const Entry& entry : m_entries)
+            sqlite3_finalize(entry.stmt);
+        m_entries.clear();
+    }
+
+private:
+    struct Entry {
+        std::string sql;
+        sqlite3_stmt* stmt;
+    };
+    std::vector<Entry> m_entries; // least recently kept first
+    bool m_closed = false;
+};
 
 namespace {
 
@@ -47,25 +109,42 @@ void create_private_file(const std::string& name)
 
 } // namespace
 
+Connection::Connection(sqlite3* db)
+    : m_db(db)
+    , m_cache(std::make_shared<StatementCache>())
+{
+}
+
 Connection::~Connection()
 {
-    if (m_db != nullptr)
-        sqlite3_close_v2(m_db);
+    close();
 }
 
 Connection::Connection(Connection&& other) noexcept
     : m_db(std::exchange(other.m_db, nullptr))
+    , m_cache(std::move(other.m_cache))
 {
 }
 
 Connection& Connection::operator=(Connection&& other) noexcept
 {
     if (this != &other) {
-        if (m_db != nullptr)
-            sqlite3_close_v2(m_db);
+        close();
         m_db = std::exchange(other.m_db, nullptr);
+        m_cache = std::move(other.m_cache);
     }
     return *this;
+}
+
+// Statements still out in use keep the connection open until they are dropped (sqlite3_close_v2).
+void Connection::close()
+{
+    if (m_cache)
+        m_cache->close();
+    m_cache.reset();
+    if (m_db != nullptr)
+        sqlite3_close_v2(m_db);
+    m_db = nullptr;
 }
 
 Result<Connection> Connection::open(const std::filesystem::path& path, OpenMode mode)
@@ -102,11 +181,16 @@ Result<void> Connection::exec(std::string_view sql)
 
 Result<Statement> Connection::prepare(std::string_view sql)
 {
+    if (m_cache) {
+        if (sqlite3_stmt* kept = m_cache->take(sql))
+            return Statement(m_db, kept, m_cache);
+    }
     sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v2(m_db, sql.data(), static_cast<int>(sql.size()), &stmt, nullptr);
+    int rc = sqlite3_prepare_v3(m_db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
+        nullptr);
     if (rc != SQLITE_OK)
         return std::unexpected(error_of(m_db, rc));
-    return Statement(m_db, stmt);
+    return Statement(m_db, stmt, m_cache);
 }
 
 Result<void> Connection::set_busy_timeout(int milliseconds)
@@ -139,25 +223,40 @@ CoreError Connection::last_error() const
 
 Statement::~Statement()
 {
-    if (m_stmt != nullptr)
-        sqlite3_finalize(m_stmt);
+    release();
 }
 
 Statement::Statement(Statement&& other) noexcept
     : m_db(std::exchange(other.m_db, nullptr))
     , m_stmt(std::exchange(other.m_stmt, nullptr))
+    , m_cache(std::move(other.m_cache))
 {
 }
 
 Statement& Statement::operator=(Statement&& other) noexcept
 {
     if (this != &other) {
-        if (m_stmt != nullptr)
-            sqlite3_finalize(m_stmt);
+        release();
         m_db = std::exchange(other.m_db, nullptr);
         m_stmt = std::exchange(other.m_stmt, nullptr);
+        m_cache = std::move(other.m_cache);
     }
     return *this;
+}
+
+void Statement::release()
+{
+    if (m_stmt == nullptr)
+        return;
+    if (m_cache) {
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+        m_cache->keep(m_stmt);
+    } else {
+        sqlite3_finalize(m_stmt);
+    }
+    m_stmt = nullptr;
+    m_cache.reset();
 }
 
 CoreError Statement::error_from(int rc) const

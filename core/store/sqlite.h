@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -29,6 +30,7 @@ enum class ColumnType : std::uint8_t {
 };
 
 class Statement;
+class StatementCache;
 
 // One SQLite connection, closed on destruction. Every failure comes back as CoreError::Database
 // with SQLite's extended result code and message.
@@ -49,6 +51,9 @@ public:
 
     // Runs one or more statements that return no rows the caller needs.
     Result<void> exec(std::string_view sql);
+    // A statement of one SQL text is compiled once: dropping it resets it, clears its bindings and
+    // keeps it for the next prepare of the same text (a few dozen texts are kept, the least
+    // recently used one goes first).
     Result<Statement> prepare(std::string_view sql);
     Result<void> set_busy_timeout(int milliseconds);
 
@@ -63,8 +68,11 @@ public:
     CoreError last_error() const;
 
 private:
-    explicit Connection(sqlite3* db) : m_db(db) { }
+    explicit Connection(sqlite3* db);
+    void close();
     sqlite3* m_db = nullptr;
+    // Shared with the statements out in use, which may be dropped after the connection.
+    std::shared_ptr<StatementCache> m_cache;
 };
 
 // A prepared statement with 1-based positional binds and 0-based columns.
@@ -125,10 +133,18 @@ public:
 
 private:
     friend class Connection;
-    Statement(sqlite3* db, sqlite3_stmt* stmt) : m_db(db), m_stmt(stmt) { }
+    Statement(sqlite3* db, sqlite3_stmt* stmt, std::shared_ptr<StatementCache> cache)
+        : m_db(db)
+        , m_stmt(stmt)
+        , m_cache(std::move(cache))
+    {
+    }
+    void release();
     CoreError error_from(int rc) const;
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_stmt = nullptr;
+    // Where the statement goes back when dropped; none: it is finalized.
+    std::shared_ptr<StatementCache> m_cache;
 };
 
 // True for a Database error that says the file takes no writes for now (a full disk, an I/O

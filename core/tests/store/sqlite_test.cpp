@@ -86,4 +86,58 @@ TEST_F(SqliteTest, TransactionRollsBackUnlessCommitted)
     EXPECT_EQ(count->column_text(0), Result<std::string>("2"));
 }
 
+TEST_F(SqliteTest, ReusedStatementsStartAfresh)
+{
+    ASSERT_TRUE(m_db.exec("INSERT INTO t (id, name) VALUES (1, 'one'), (2, 'two')"));
+    constexpr std::string_view by_id = "SELECT id, name FROM t WHERE id >= ?1 ORDER BY id";
+    {
+        auto select = m_db.prepare(by_id);
+        ASSERT_TRUE(select);
+        ASSERT_TRUE(select->bind(1, std::int64_t { 2 }));
+        ASSERT_EQ(select->step(), Result<bool>(true));
+        // Dropped with a row pending and a value bound.
+    }
+    // A second statement of the same text while one is in use is a statement of its own.
+    auto first = m_db.prepare(by_id);
+    auto second = m_db.prepare(by_id);
+    ASSERT_TRUE(first && second);
+    ASSERT_TRUE(first->bind(1, std::int64_t { 1 }));
+    ASSERT_EQ(first->step(), Result<bool>(true));
+    ASSERT_EQ(second->step(), Result<bool>(false)) << "the old binding is cleared: id >= NULL matches nothing";
+    EXPECT_EQ(first->column_int64(0), Result<std::int64_t>(1));
+    ASSERT_EQ(first->step(), Result<bool>(true));
+    EXPECT_EQ(first->column_text(1), Result<std::string>("two"));
+
+    // A schema change reaches a statement kept from before it.
+    { auto all = m_db.prepare("SELECT * FROM t"); ASSERT_TRUE(all); }
+    first = {};
+    ASSERT_TRUE(m_db.exec("ALTER TABLE t ADD COLUMN extra TEXT DEFAULT 'x'"));
+    auto all = m_db.prepare("SELECT * FROM t");
+    ASSERT_TRUE(all);
+    ASSERT_EQ(all->step(), Result<bool>(true));
+    EXPECT_EQ(all->column_count(), 4);
+    EXPECT_EQ(all->column_text(3), Result<std::string>("x"));
+
+    // More texts than are kept, each still answers its own query.
+    for (int round = 0; round < 2; ++round) {
+        for (int n = 0; n < 100; ++n) {
+            auto numbered = m_db.prepare("SELECT " + std::to_string(n));
+            ASSERT_TRUE(numbered);
+            ASSERT_EQ(numbered->step(), Result<bool>(true));
+            EXPECT_EQ(numbered->column_int64(0), Result<std::int64_t>(n));
+        }
+    }
+}
+
+TEST_F(SqliteTest, StatementMayOutliveItsConnection)
+{
+    auto kept = m_db.prepare("SELECT name FROM t");
+    ASSERT_TRUE(kept);
+    { auto dropped = m_db.prepare("SELECT id FROM t"); ASSERT_TRUE(dropped); }
+    Connection moved = std::move(m_db);
+    moved = Connection();
+    EXPECT_FALSE(moved.is_open());
+    EXPECT_EQ(kept->step(), Result<bool>(false)) << "the connection stays usable until its last statement goes";
+}
+
 } // namespace
