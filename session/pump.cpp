@@ -2,6 +2,7 @@
 
 #include "session/marks/scanner.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -114,8 +115,18 @@ void pump_output(OutputQueue::Receiver receiver, PumpContext context, ChildProce
             context.record_blocks(std::move(batch_events));
     };
 
+    // While output streams, a batch waits a moment for the pieces right behind it: a program
+    // writing in small pieces (seq, a build log) would otherwise cost this thread a wake-up, and
+    // the recorder, the page's push and its terminal a round each, per read. Output after a pause
+    // is handled at once.
+    using Clock = std::chrono::steady_clock;
+    constexpr auto streaming = std::chrono::milliseconds(4);
+    constexpr auto gather = std::chrono::milliseconds(1);
+    Clock::time_point last_batch;
     while (auto first = receiver.receive()) {
         Piece batch = std::move(*first);
+        if (const auto received = Clock::now(); received - last_batch < streaming && batch.size() < batch_bytes)
+            std::this_thread::sleep_until(received + gather);
         if (auto more = receiver.try_receive()) {
             // Pieces are waiting: coalesce them into one batch, allocated once.
             Piece joined;
@@ -138,6 +149,7 @@ void pump_output(OutputQueue::Receiver receiver, PumpContext context, ChildProce
         }
         if (!events.empty())
             record(std::move(events));
+        last_batch = Clock::now();
     }
 
     // The queue is closed and empty: the shell's output has ended. Every block is recorded
