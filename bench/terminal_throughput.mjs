@@ -3,7 +3,9 @@
 // terminal parsing the D mark the shell prints after the last byte; the same bytes fed to the same
 // terminal from memory; and how long a key typed during a stream takes to come back as its echo.
 // kitty and alacritty (when installed) run the same workloads in their own window, timed by the
-// shell inside them. Rounds alternate between all of them. Run under Xvfb:
+// shell inside them. Beside each time, the processor time the terminal spent on it: ours is the
+// program and its web processes, a native terminal's its own process (neither counts the shell,
+// the workload or the X server). Rounds alternate between all of them. Run under Xvfb:
 //   QUORVANE_BIN_DIR=build/bin xvfb-run -a node bench/terminal_throughput.mjs [megabytes, default 64] [rounds, default 5]
 import { execFileSync, spawn } from "node:child_process";
 import { readFileSync, rmSync, writeFileSync } from "node:fs";
@@ -29,7 +31,8 @@ const installed = (program) => {
     return false;
   }
 };
-// Each native terminal runs the workload in a shell that writes its own time to a file and exits.
+// Each native terminal runs the workload in a shell that writes its own time, and the terminal's
+// (its parent's) processor time over it, to a file and exits.
 const natives = {
   kitty: (script) => ["kitty", ["--config", "NONE", "-o", "allow_remote_control=no", "sh", "-c", script]],
   alacritty: (script) => ["alacritty", ["--config-file", "/dev/null", "-e", "sh", "-c", script]],
@@ -41,13 +44,16 @@ for (const name of Object.keys(natives).filter((n) => !present.includes(n)))
 async function nativeRun(name, command) {
   const out = join(home.env.HOME, `${name}.ms`);
   rmSync(out, { force: true });
-  const script = `s=$(date +%s%N); ${command}; e=$(date +%s%N); echo $(( (e - s) / 1000000 )) > ${out}`;
+  const ticks = "t() { set -- $(sed 's/.*) //' /proc/$PPID/stat); echo $(( ${12} + ${13} )); }";
+  const script = `${ticks}; c=$(t); s=$(date +%s%N); ${command}; e=$(date +%s%N); ` +
+    `echo $(( (e - s) / 1000000 )) $(( ($(t) - c) * 10 )) > ${out}`;
   const [program, args] = natives[name](script);
   const child = spawn(program, args, { env: { ...process.env, HOME: home.env.HOME }, stdio: "ignore" });
   const started = Date.now();
   await new Promise((resolve) => child.on("exit", resolve));
   try {
-    return Number(readFileSync(out, "utf8"));
+    const [ms, cpu] = readFileSync(out, "utf8").trim().split(" ").map(Number);
+    return { ms, cpu };
   } catch {
     throw new Error(`${name} did not run the workload (${Date.now() - started} ms)`);
   }
@@ -126,17 +132,30 @@ try {
   await throughCore(workloads.cat);
   await fromMemory();
   const results = { memory: [], echo: [] };
+  const cpu = {};
   for (const w of Object.keys(workloads)) {
-    results[`quorvane ${w}`] = [];
-    for (const n of present) results[`${n} ${w}`] = [];
+    for (const n of ["quorvane", ...present]) {
+      results[`${n} ${w}`] = [];
+      cpu[`${n} ${w}`] = [];
+    }
   }
+  const measured = async (command) => {
+    const before = s.cpuMs();
+    const r = await throughCore(command);
+    return { ...r, cpu: s.cpuMs() - before };
+  };
   const received = new Set();
   for (let round = 0; round < rounds; round++) {
     for (const [w, command] of Object.entries(workloads)) {
-      const r = await throughCore(command);
+      const r = await measured(command);
       results[`quorvane ${w}`].push(r.ms);
+      cpu[`quorvane ${w}`].push(r.cpu);
       if (w === "cat") received.add(r.received);
-      for (const n of present) results[`${n} ${w}`].push(await nativeRun(n, command));
+      for (const n of present) {
+        const native = await nativeRun(n, command);
+        results[`${n} ${w}`].push(native.ms);
+        cpu[`${n} ${w}`].push(native.cpu);
+      }
     }
     const echoed = await throughCore(workloads.cat, 500);
     if (echoed.echo !== null) results.echo.push(echoed.echo);
@@ -148,11 +167,16 @@ try {
   for (const [name, values] of Object.entries(results)) {
     if (values.length) console.log(`  ${name.padEnd(16)} median ${median(values).toFixed(0).padStart(6)}   ${list(values)}`);
   }
+  console.log("processor time (ms):");
+  for (const [name, values] of Object.entries(cpu)) {
+    if (values.length) console.log(`  ${name.padEnd(16)} median ${median(values).toFixed(0).padStart(6)}   ${list(values)}`);
+  }
   console.log(`  bytes of cat that reached the terminal: ${[...received].join(", ")} (the file with a CR per line, the command line, the marks)`);
   for (const w of Object.keys(workloads)) {
     for (const n of present) {
       const ratio = median(results[`quorvane ${w}`]) / median(results[`${n} ${w}`]);
-      console.log(`  ${w}: ${ratio.toFixed(2)}x ${n}'s time`);
+      const cpuRatio = median(cpu[`quorvane ${w}`]) / median(cpu[`${n} ${w}`]);
+      console.log(`  ${w}: ${ratio.toFixed(2)}x ${n}'s time, ${cpuRatio.toFixed(2)}x its processor time`);
     }
   }
   const rate = (ms) => (megabytes / (ms / 1000)).toFixed(1);

@@ -73,20 +73,33 @@ export function makeHome() {
   } };
 }
 
-// The processes whose parent is `pid`.
-function childrenOf(pid) {
+// Every process: its pid, parent, command name and processor time so far (ms).
+function processes() {
   const out = [];
   for (const entry of readdirSync("/proc")) {
     if (!/^\d+$/.test(entry)) continue;
     try {
-      // The command name in parentheses may hold spaces; the parent follows the state field.
+      // The command name in parentheses may hold spaces; the parent follows the state field,
+      // user and system time (in clock ticks of 1/100 s) are the 12th and 13th after it.
       const stat = readFileSync(`/proc/${entry}/stat`, "utf8");
-      if (Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]) === pid) out.push(Number(entry));
+      const close = stat.lastIndexOf(")");
+      const fields = stat.slice(close + 2).split(" ");
+      out.push({
+        pid: Number(entry),
+        parent: Number(fields[1]),
+        name: stat.slice(stat.indexOf("(") + 1, close),
+        cpuMs: (Number(fields[11]) + Number(fields[12])) * 10,
+      });
     } catch {
       // Gone meanwhile.
     }
   }
   return out;
+}
+
+// The processes whose parent is `pid`.
+function childrenOf(pid) {
+  return processes().filter((p) => p.parent === pid).map((p) => p.pid);
 }
 
 const onboardedKey = "updates.onboarded";
@@ -213,6 +226,21 @@ export class Session {
 
   async title() {
     return this.call("GET", "/title");
+  }
+
+  // Processor time (ms) the program and its web helpers have used so far; the shells and
+  // commands it runs are not counted.
+  cpuMs() {
+    const all = processes();
+    let total = 0;
+    const walk = (parent, depth) => {
+      for (const p of all.filter((q) => q.parent === parent)) {
+        if (depth === 0 || p.name.startsWith("WebKit")) total += p.cpuMs;
+        walk(p.pid, depth + 1);
+      }
+    };
+    walk(this.driver.pid, 0);
+    return total;
   }
 
   async close() {
