@@ -32,22 +32,26 @@ const installed = (program) => {
   }
 };
 // Each native terminal runs the workload in a shell that writes its own time, and the terminal's
-// (its parent's) processor time over it, to a file and exits.
+// (its parent's) processor time over it, to a file and exits. Its grid has our pane's size: each
+// line fed costs a terminal in proportion to its width.
 const natives = {
-  kitty: (script) => ["kitty", ["--config", "NONE", "-o", "allow_remote_control=no", "sh", "-c", script]],
-  alacritty: (script) => ["alacritty", ["--config-file", "/dev/null", "-e", "sh", "-c", script]],
+  kitty: (script, { cols, rows }) => ["kitty", ["--config", "NONE", "-o", "allow_remote_control=no",
+    "-o", "remember_window_size=no", "-o", `initial_window_width=${cols}c`, "-o", `initial_window_height=${rows}c`,
+    "sh", "-c", script]],
+  alacritty: (script, { cols, rows }) => ["alacritty", ["--config-file", "/dev/null",
+    "-o", `window.dimensions.columns=${cols}`, "-o", `window.dimensions.lines=${rows}`, "-e", "sh", "-c", script]],
 };
 const present = Object.keys(natives).filter(installed);
 for (const name of Object.keys(natives).filter((n) => !present.includes(n)))
   console.log(`${name} is not installed: its rounds are skipped`);
 
-async function nativeRun(name, command) {
+async function nativeRun(name, command, grid) {
   const out = join(home.env.HOME, `${name}.ms`);
   rmSync(out, { force: true });
   const ticks = "t() { set -- $(sed 's/.*) //' /proc/$PPID/stat); echo $(( ${12} + ${13} )); }";
   const script = `${ticks}; c=$(t); s=$(date +%s%N); ${command}; e=$(date +%s%N); ` +
     `echo $(( (e - s) / 1000000 )) $(( ($(t) - c) * 10 )) > ${out}`;
-  const [program, args] = natives[name](script);
+  const [program, args] = natives[name](script, grid);
   const child = spawn(program, args, { env: { ...process.env, HOME: home.env.HOME }, stdio: "ignore" });
   const started = Date.now();
   await new Promise((resolve) => child.on("exit", resolve));
@@ -69,6 +73,7 @@ try {
     90000,
     "prompt",
   );
+  const grid = await s.run(`const t = ${paneHandle}.terminal; done({ cols: t.cols, rows: t.rows })`);
   // Through the core: type the command into the session and wait until the terminal parses the
   // D mark the shell prints after its last byte. `echoAfter` types "~" that many milliseconds in
   // and also answers how long its echo took to be parsed.
@@ -152,7 +157,7 @@ try {
       cpu[`quorvane ${w}`].push(r.cpu);
       if (w === "cat") received.add(r.received);
       for (const n of present) {
-        const native = await nativeRun(n, command);
+        const native = await nativeRun(n, command, grid);
         results[`${n} ${w}`].push(native.ms);
         cpu[`${n} ${w}`].push(native.cpu);
       }
@@ -163,7 +168,7 @@ try {
   }
   const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
   const list = (values) => values.map((ms) => ms.toFixed(0)).join(", ");
-  console.log(`${megabytes} MB cat and seq 1 2000000, ${rounds} alternating rounds (ms):`);
+  console.log(`${megabytes} MB cat and seq 1 2000000, ${grid.cols}x${grid.rows} cells, ${rounds} alternating rounds (ms):`);
   for (const [name, values] of Object.entries(results)) {
     if (values.length) console.log(`  ${name.padEnd(16)} median ${median(values).toFixed(0).padStart(6)}   ${list(values)}`);
   }
