@@ -108,11 +108,20 @@ try {
     h.controller.send(arguments[0] + '\\r');
     started = performance.now();
     if (arguments[1]) setTimeout(() => { typed = performance.now(); h.terminal.input('~', true); }, arguments[1]);`, command, echoAfter);
-  // From memory: the same bytes written straight into the same pane's terminal.
-  const fromMemory = () => s.run(`
+  // From memory: the same bytes written straight into the same pane's terminal, what the terminal
+  // widget alone takes for them.
+  const fromMemory = (workload) => s.run(`
     const h = ${paneHandle};
-    const text = arguments[0].replace(/\\n/g, '\\r\\n');
-    const bytes = new TextEncoder().encode(text.repeat(Math.ceil(arguments[1] / text.length)).slice(0, arguments[1]));
+    let text;
+    if (arguments[2] === 'seq') {
+      const numbers = [];
+      for (let i = 1; i <= 2000000; i++) numbers.push(i);
+      text = numbers.join('\\r\\n') + '\\r\\n';
+    } else {
+      const once = arguments[0].replace(/\\n/g, '\\r\\n');
+      text = once.repeat(Math.ceil(arguments[1] / once.length)).slice(0, arguments[1]);
+    }
+    const bytes = new TextEncoder().encode(text);
     // Written as it is parsed, a few MiB ahead: the terminal refuses more than 50 MB waiting.
     const chunk = 262144;
     let at = 0;
@@ -130,13 +139,13 @@ try {
         });
       }
     };
-    feed();`, line, total);
+    feed();`, line, total, workload);
 
   // One round of each warms up the engine's compiled code and fills the scrollback; single runs
   // vary widely with the machine's load, so everything is compared by medians of alternating rounds.
   await throughCore(workloads.cat);
-  await fromMemory();
-  const results = { memory: [], echo: [] };
+  await fromMemory("cat");
+  const results = { "memory cat": [], "memory seq": [], echo: [] };
   const cpu = {};
   for (const w of Object.keys(workloads)) {
     for (const n of ["quorvane", ...present]) {
@@ -164,7 +173,7 @@ try {
     }
     const echoed = await throughCore(workloads.cat, 500);
     if (echoed.echo !== null) results.echo.push(echoed.echo);
-    results.memory.push(await fromMemory());
+    for (const w of Object.keys(workloads)) results[`memory ${w}`].push(await fromMemory(w));
   }
   const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
   const list = (values) => values.map((ms) => ms.toFixed(0)).join(", ");
@@ -185,7 +194,7 @@ try {
     }
   }
   const rate = (ms) => (megabytes / (ms / 1000)).toFixed(1);
-  console.log(`  cat through the core ${rate(median(results["quorvane cat"]))} MB/s, from memory ${rate(median(results.memory))} MB/s`);
+  console.log(`  cat through the core ${rate(median(results["quorvane cat"]))} MB/s, from memory ${rate(median(results["memory cat"]))} MB/s`);
   if (results.echo.length) console.log(`  key echo during a stream: median ${median(results.echo).toFixed(0)} ms`);
 } catch (error) {
   // The program's own report (a sanitizer's, say) is in the driver's log.
