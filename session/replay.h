@@ -49,11 +49,11 @@ private:
 // to `low`, so the shell waits as it would in a native terminal. A page that acknowledges nothing
 // for `stall` is detached as after a page load; the session then goes on into its ring.
 struct FlowLimits {
-    // A page takes a push only between its terminal's parse slices and painted frames, so the
-    // way from an acknowledgement to new bytes in the terminal takes a frame or two. What is
-    // still owed when the reader goes on must cover that way, or the terminal sits idle (with
-    // 1 MiB and half of it, a third of a long `cat`); little more, since a key typed during a
-    // stream is echoed only after what is owed (about 60 ms of parsing at 2 MiB).
+    // A page takes a push only between its terminal's parse slices and painted frames, so new
+    // bytes reach the terminal a frame or two after the acknowledgement that let the reader go
+    // on. What is still owed at that point must keep the terminal busy meanwhile: at 1 MiB and
+    // 512 KiB it sat idle for a third of a long `cat`. Not much more than that, since a key typed
+    // during a stream is echoed only after everything owed (about 60 ms of parsing at 2 MiB).
     std::uint64_t high = 2'097'152;
     std::uint64_t low = 1'572'864;
     std::chrono::milliseconds stall { 10'000 };
