@@ -381,8 +381,8 @@ TEST_F(FoldAgentCommands, MemoryProgramStatus)
         }
         auto started = std::chrono::steady_clock::now();
         EXPECT_EQ(value("fold_memory_program"), c.status);
-        // Far below the 30 s the endless run would take if it were waited for, and far above
-        // the probe's limit, so a loaded machine does not fail it.
+        // Short of the 30 s the endless run takes if it is waited for, and well beyond the
+        // probe's limit, so a loaded machine does not fail it.
         EXPECT_LT(std::chrono::steady_clock::now() - started, commands::fold_agent_commands::probe_limit + 15s)
             << "the probe waited for a program that never answers";
     }
