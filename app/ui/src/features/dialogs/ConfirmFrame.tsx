@@ -26,8 +26,9 @@ export function BusyList({ running }: { running: string[] }) {
 }
 
 /**
- * The frame both confirmations share: a backdrop that cancels on mouse-down, a modal alert dialog,
- * Escape caught on the window in the capture phase, the cancel button focused first.
+ * The frame every confirmation shares: a backdrop that cancels on mouse-down, a modal alert dialog,
+ * Escape caught on the window in the capture phase, the cancel button focused first, the focus
+ * given back when it closes.
  */
 export function ConfirmFrame({
   titleId,
@@ -38,6 +39,8 @@ export function ConfirmFrame({
   confirmLabel,
   onCancel,
   onConfirm,
+  className,
+  danger = true,
 }: {
   titleId: string;
   bodyId: string;
@@ -47,13 +50,17 @@ export function ConfirmFrame({
   confirmLabel: string;
   onCancel: () => void;
   onConfirm: () => void;
+  /** Added to the dialog's own class. */
+  className?: string;
+  /** The confirm button warns (the default) or is the plain primary action. */
+  danger?: boolean;
 }) {
   useFocusReturn(true);
   const cancel = useConfirmKeys(onCancel);
   return (
     <div className="palette-backdrop" onMouseDown={() => onCancel()}>
       <div
-        className="close-confirm"
+        className={className ? `close-confirm ${className}` : 'close-confirm'}
         role="alertdialog"
         aria-modal="true"
         aria-labelledby={titleId}
@@ -68,7 +75,11 @@ export function ConfirmFrame({
           <button ref={cancel} type="button" className="btn" onClick={onCancel}>
             {cancelLabel}
           </button>
-          <button type="button" className="btn btn--danger" onClick={onConfirm}>
+          <button
+            type="button"
+            className={danger ? 'btn btn--danger' : 'btn btn--primary'}
+            onClick={onConfirm}
+          >
             {confirmLabel}
           </button>
         </div>

@@ -1,5 +1,5 @@
 import { useId } from 'react';
-import { useConfirmKeys } from '../../lib/confirmKeys';
+import { ConfirmFrame } from '../dialogs/ConfirmFrame';
 import { useI18n } from '../i18n';
 
 /** A modal question about one subject; Escape and the backdrop answer no, as Cancel does. */
@@ -23,36 +23,21 @@ export function ConfirmDialog({
   const { t } = useI18n();
   const titleId = useId();
   const bodyId = useId();
-  const cancel = useConfirmKeys(() => onAnswer(false));
   return (
-    <div className="palette-backdrop" onMouseDown={() => onAnswer(false)}>
-      <div
-        className="close-confirm fold-confirm"
-        role="alertdialog"
-        aria-modal="true"
-        aria-labelledby={titleId}
-        aria-describedby={bodyId}
-        onMouseDown={(e) => e.stopPropagation()}
-      >
-        <h2 id={titleId}>{title}</h2>
-        <div id={bodyId} className="close-confirm__body">
-          <p className="fold-confirm__subject">{subject}</p>
-          <p>{body}</p>
-          {children}
-        </div>
-        <div className="close-confirm__actions">
-          <button ref={cancel} type="button" className="btn" onClick={() => onAnswer(false)}>
-            {t('fold-cancel')}
-          </button>
-          <button
-            type="button"
-            className={danger ? 'btn btn--danger' : 'btn btn--primary'}
-            onClick={() => onAnswer(true)}
-          >
-            {confirmLabel}
-          </button>
-        </div>
-      </div>
-    </div>
+    <ConfirmFrame
+      titleId={titleId}
+      bodyId={bodyId}
+      title={title}
+      className="fold-confirm"
+      danger={danger}
+      cancelLabel={t('fold-cancel')}
+      confirmLabel={confirmLabel}
+      onCancel={() => onAnswer(false)}
+      onConfirm={() => onAnswer(true)}
+    >
+      <p className="fold-confirm__subject">{subject}</p>
+      <p>{body}</p>
+      {children}
+    </ConfirmFrame>
   );
 }
