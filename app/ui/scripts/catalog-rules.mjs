@@ -37,7 +37,7 @@ const countRequired = { ru: ['one', 'few', 'many'] };
 const keptEverywhere = ['Quorvane', 'v'];
 const unitSymbols = ['ms', 's'];
 const foldNoun = ['Fold', 'Folds'];
-export const sameAsEnglish = {
+const sameAsEnglish = {
   de: [
     ...unitSymbols,
     ...foldNoun,
@@ -220,9 +220,10 @@ export function checkCatalogText(
     if (entry.attributes.length > 0) report('has attributes');
     const check = new PatternCheck(report, locale);
     if (entry.value) check.visit(entry.value);
-    const { variables, shown, references, words } = check;
-    if (!messages.has(id))
+    if (!messages.has(id)) {
+      const { variables, shown, references, words } = check;
       messages.set(id, { value: entry.value, variables, shown, references, words });
+    }
   }
   if (file === termFile && !hasTerm) problems.push(`${label}: lacks the term -brand-name`);
   return { ids, messages, defined, problems };

@@ -224,23 +224,21 @@ describe('catalog checker', () => {
       terminal: 'Терминал',
     },
   };
-  const catalog = (messages: Record<string, string>, lock = '') =>
+  // lock.ftl's message refers to one in app.ftl: references resolve across the locale's files.
+  const catalog = (messages: Record<string, string>) =>
     locale({
       'app.ftl':
         `${head}-brand-name = Quorvane\n` +
         Object.entries(messages)
           .map(([id, value]) => `${id} = ${value}\n`)
           .join(''),
-      'lock.ftl': `${head}${lock}`,
+      'lock.ftl': `${head}lock-title = { about }\n`,
     });
-  const judge = (code: string, spoilt: Record<string, string> = {}, lock = '') =>
-    checkCatalogs({
-      en: catalog(source, lock && 'lock-title = { about }\n'),
-      [code]: catalog({ ...clean[code], ...spoilt }, lock),
-    });
+  const judge = (code: string, spoilt: Record<string, string> = {}) =>
+    checkCatalogs({ en: catalog(source), [code]: catalog({ ...clean[code], ...spoilt }) });
 
   test('clean translations pass: a word the locale shares, a selector-only $count, a reference into another file', () => {
-    expect(judge('de', {}, 'lock-title = { about }\n')).toEqual([]);
+    expect(judge('de')).toEqual([]);
     expect(judge('ru')).toEqual([]);
   });
 
