@@ -45,6 +45,8 @@ Result<std::shared_ptr<app::AppState>> open_state(const SetupOptions& options)
 
 std::optional<std::string> setup(const App& app, const SetupOptions& options)
 {
+    // Before the install folder is used (its quorvane-memory is copied out below).
+    settle_interrupted_update(options.executable, options.data_dir);
     auto state = open_state(options);
     if (!state)
         return state.error().display();
