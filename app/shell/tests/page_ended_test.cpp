@@ -12,8 +12,8 @@ TEST(PageEnds, ReloadsUnlessThePageEndedAgainSoon)
     EXPECT_TRUE(ends.reload_after_end(t0));
     EXPECT_FALSE(ends.reload_after_end(t0 + std::chrono::seconds(5))) << "ended again within the window";
     // Each end restarts the window, so a page that keeps ending keeps getting the plain page.
-    EXPECT_FALSE(ends.reload_after_end(t0 + std::chrono::seconds(30)));
-    EXPECT_TRUE(ends.reload_after_end(t0 + std::chrono::seconds(61)));
+    EXPECT_FALSE(ends.reload_after_end(t0 + std::chrono::seconds(60)));
+    EXPECT_TRUE(ends.reload_after_end(t0 + std::chrono::seconds(121)));
 }
 
 TEST(PageEnds, PlainPageHasAReloadButtonAndNoScript)
