@@ -240,13 +240,16 @@ describe('hostile arguments', () => {
     ['curtain.show', [cyclic]],
     ['overlay.show', [{ items: [deep(33)] }]],
     ['no.such.call', [deep(34_000)]],
-  ])('%s with arguments nested too deep is refused before anything is sent', async (method, args) => {
-    const h = harness();
-    const call = createTileBroker(h.services, tile, () => ['window.curtain', 'window.overlay']);
-    expect(await failure(call(method, args))).toEqual({ name: 'TypeError', message: tooDeep });
-    expect(h.calls).toEqual([]);
-    expect(h.audits).toEqual([]);
-  });
+  ])(
+    '%s with arguments nested too deep is refused before anything is sent',
+    async (method, args) => {
+      const h = harness();
+      const call = createTileBroker(h.services, tile, () => ['window.curtain', 'window.overlay']);
+      expect(await failure(call(method, args))).toEqual({ name: 'TypeError', message: tooDeep });
+      expect(h.calls).toEqual([]);
+      expect(h.audits).toEqual([]);
+    },
+  );
 
   test('a value shared by many parents is measured once, and 32 levels pass', async () => {
     const h = harness();

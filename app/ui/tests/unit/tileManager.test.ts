@@ -242,7 +242,9 @@ describe('crashes and slow hooks', () => {
       Array(3).fill({ action: 'ui.tile.crash', details: { tile: 'acme.flood' } }),
     );
     const texts = logs('acme.flood').map((l) => l.text);
-    expect(texts).toContain('the tile sends too many messages: past 200 in a second they are dropped');
+    expect(texts).toContain(
+      'the tile sends too many messages: past 200 in a second they are dropped',
+    );
     expect(texts).toContain('the tile sent too many messages');
     // What got through before the drops began is at most the limit per start.
     expect(texts.filter((t) => t.startsWith('x')).length).toBeLessThanOrEqual(3 * 200);

@@ -31,7 +31,11 @@ describe('packageTileScript', () => {
     ['an indented import list', "  import { a } from 'a';\nexport default () => a;", singleFile],
     ['a named export', 'export const x = 1;\nexport default () => x;', singleFile],
     ['an export list without default', 'export { a, b };\nexport default () => {};', singleFile],
-    ['an export list with spaces and a semicolon', 'const m = 1;\nexport\t{ m  as  default ,\t} ; ', null],
+    [
+      'an export list with spaces and a semicolon',
+      'const m = 1;\nexport\t{ m  as  default ,\t} ; ',
+      null,
+    ],
     ['an export list with text after it', 'const m = 1;\nexport { m as default } x', oneDefault],
     ['an export list without its brace', 'const m = 1;\nexport { m as default', oneDefault],
     ['an export list of a longer name', 'const m = 1;\nexport { m as defaults }', oneDefault],

@@ -195,12 +195,15 @@ describe('nesting bound of every call', () => {
   test.each([
     ['34,000 levels', { d: deep(34_000) }],
     ['65 levels below the arguments', { d: deep(64) }],
-  ])('%s are refused by the interface and by the page bridge, and nothing is sent', async (_what, args) => {
-    const { ipc, posted, transport } = shell(() => ({ ok: true, value: null }));
-    await expect(transport.invoke('tile_audit', args)).rejects.toEqual(refusal);
-    await expect(ipc.invoke('no_such_command', args)).rejects.toEqual(refusal);
-    expect(posted).toEqual([]);
-  });
+  ])(
+    '%s are refused by the interface and by the page bridge, and nothing is sent',
+    async (_what, args) => {
+      const { ipc, posted, transport } = shell(() => ({ ok: true, value: null }));
+      await expect(transport.invoke('tile_audit', args)).rejects.toEqual(refusal);
+      await expect(ipc.invoke('no_such_command', args)).rejects.toEqual(refusal);
+      expect(posted).toEqual([]);
+    },
+  );
 
   test('64 levels, and brackets inside texts, go through', async () => {
     const { ipc, posted, transport } = shell(() => ({ ok: true, value: 7 }));

@@ -310,7 +310,8 @@ export class TileManager implements TilePlatform, TileCommandSource {
       const { files, origin } = found;
       let manifest: TileManifest | undefined;
       try {
-        const checked = files.manifest === null ? null : parseTileManifest(files.manifest, origin === 'bundled');
+        const checked =
+          files.manifest === null ? null : parseTileManifest(files.manifest, origin === 'bundled');
         if (checked?.ok) manifest = checked.manifest;
       } catch {
         manifest = undefined;
