@@ -115,11 +115,11 @@ test("hostile tiles neither crash, freeze nor silence the window; a killed page 
     "  qv.on('app.ready', async () => {\n" +
     "    const names = ['constructor', '__proto__', 'toString', 'hasOwnProperty'];\n" +
     "    const replies = await new Promise((resolve) => {\n" +
-    "      const got = {};\n" +
+    "      const got = [];\n" +
     "      self.addEventListener('message', (e) => {\n" +
     "        if (e.data.type !== 'reply' || e.data.callId < 1000) return;\n" +
-    "        got[names[e.data.callId - 1000]] = e.data.name;\n" +
-    "        if (Object.keys(got).length === names.length) resolve(got);\n" +
+    "        got.push([names[e.data.callId - 1000], e.data.name]);\n" +
+    "        if (got.length === names.length) resolve(got.sort());\n" +
     "      });\n" +
     "      names.forEach((method, i) => self.postMessage({ type: 'call', callId: 1000 + i, method, args: [] }));\n" +
     "    });\n" +
@@ -171,12 +171,12 @@ test("hostile tiles neither crash, freeze nor silence the window; a killed page 
       const all = await storeOf(s, "acme.proto");
       return all["proto-answer"] ? all : null;
     }, 30000, "the proto tile's answers");
-    assert.deepEqual(stored.replies, {
-      constructor: "NotSupportedError",
-      __proto__: "NotSupportedError",
-      toString: "NotSupportedError",
-      hasOwnProperty: "NotSupportedError",
-    });
+    assert.deepEqual(stored.replies, [
+      ["__proto__", "NotSupportedError"],
+      ["constructor", "NotSupportedError"],
+      ["hasOwnProperty", "NotSupportedError"],
+      ["toString", "NotSupportedError"],
+    ]);
     assert.equal(stored["proto-answer"], "TypeError");
     assert.equal("proto" in stored, false);
     assert.deepEqual(audit(home.dataDir, "ui.tile.denied"), []);
