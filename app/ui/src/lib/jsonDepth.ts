@@ -15,7 +15,7 @@ export const maxCallNesting = 64;
  * container has none). A value that contains itself nests without end, so it is too deep.
  */
 export function nestedDeeperThan(value: unknown, limit: number = maxNesting): boolean {
-  if (typeof value !== 'object' || value === null) return false;
+  if (typeof value !== 'object' || value === null || ArrayBuffer.isView(value)) return false;
   // Depth below each finished object, so a value shared by many parents is walked once.
   const below = new Map<object, number>();
   const onPath = new Set<object>();
@@ -30,7 +30,8 @@ export function nestedDeeperThan(value: unknown, limit: number = maxNesting): bo
     const frame = stack[stack.length - 1];
     if (frame.next < frame.children.length) {
       const child = frame.children[frame.next++];
-      if (typeof child !== 'object' || child === null) {
+      // Byte arrays serialise flat; their elements are numbers.
+      if (typeof child !== 'object' || child === null || ArrayBuffer.isView(child)) {
         frame.deepest = Math.max(frame.deepest, 1);
         continue;
       }
