@@ -1,8 +1,8 @@
 // Hostile tile folders in the real window: a call nested thousands deep, a main.js line made to
 // backtrack, a catalog that overflows its parser, calls named like an object's own members, a
 // stored __proto__ member and a tile that floods the page. After each the page still answers and
-// the terminal takes a command; a web process killed outright brings the page back with its
-// sessions, and one killed again soon after shows a page with a Reload button.
+// the terminal takes a command. A web process killed outright brings the page back with its
+// sessions; one killed again soon after is not loaded again by itself.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { createHash } from "node:crypto";
@@ -10,7 +10,7 @@ import { execFileSync } from "node:child_process";
 import { mkdirSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { makeHome, waitFor } from "./driver.mjs";
-import { closeAndRemove, atPrompt, pane, runCommand, startAtPrompt, untilPane } from "./panes.mjs";
+import { closeAndRemove, atPrompt, runCommand, sql, startAtPrompt } from "./panes.mjs";
 
 const privacy = "quorvane.privacy-screen";
 
@@ -196,21 +196,42 @@ test("hostile tiles neither crash, freeze nor silence the window; a killed page 
     assert.ok(audit(home.dataDir, "ui.tile.crash").every((d) => d.tile === "acme.flood"));
     await stillAnswers(s, "after-flood");
   });
+});
 
-  await t.test("a killed web process reloads the page with its sessions; killed again soon, a Reload page", async () => {
-    const before = (await pane(s)).session;
-    assert.ok(before);
-    killPage(s);
-    await waitFor(() => audit(home.dataDir, "app.page.ended").length === 1, 30000, "the end recorded");
-    await untilPane(s, (p) => p.session === before && p.status === "running", "the session back after the reload", 60000);
-    assert.deepEqual(audit(home.dataDir, "app.page.ended"), [{ reason: "crashed", reloaded: true }]);
+// WebDriver ends its session when the page's web process dies, so past the kill the page is seen
+// through what it does: a consented tile counts every load of the page in its store, and the
+// terminal session stays live and is not replaced by a new one.
+test("a web process killed outright brings the page back with its sessions; killed again soon, it stays down", async (t) => {
+  const home = makeHome();
+  writeTile(home, "beacon", { id: "acme.beacon", version: "1.0.0" },
+    "export default (qv) => {\n" +
+    "  qv.on('app.ready', async () => { await qv.store.set('loads', ((await qv.store.get('loads')) ?? 0) + 1); });\n" +
+    "};\n");
+  const s = await startAtPrompt({ home });
+  t.after(() => closeAndRemove(s, home));
+  const loads = () => Number(sql(home.dataDir, "SELECT value_json FROM tile_storage WHERE tile_id = 'acme.beacon' AND key = 'loads'") || 0);
+  const sessions = () => sql(home.dataDir, "SELECT id || ' ' || IFNULL(ended_at, 'live') FROM sessions ORDER BY started_at");
 
-    // Killed again soon after: no second reload, the plain page with its Reload button.
-    killPage(s);
-    await waitFor(() => s.run("done(!!document.querySelector('#page-ended-reload'))"), 30000, "the Reload page");
-    assert.deepEqual(audit(home.dataDir, "app.page.ended")[1], { reason: "crashed", reloaded: false });
-    await s.run("document.querySelector('#page-ended-reload').click(); done(true)");
-    await untilPane(s, (p) => p.session === before && p.status === "running", "the session back after Reload", 60000);
-    await stillAnswers(s, "after-reload-button");
-  });
+  await waitFor(async () => (await s.invoke("tile_records", {})).value?.some((r) => r.id === "acme.beacon"), 15000, "the beacon recorded");
+  assert.deepEqual(await s.invoke("tile_consent", { id: "acme.beacon", granted: [], consentHash: fingerprint(["app.ready"]) }), { ok: true, value: null });
+  await s.run("location.reload(); done(true)");
+  await stillAnswers(s, "before-kill");
+  await waitFor(() => loads() === 1, 30000, "the first counted load");
+  const before = sessions();
+  assert.match(before, / live$/);
+
+  killPage(s);
+  await waitFor(() => loads() === 2, 60000, "the page loaded again after the kill");
+  assert.deepEqual(audit(home.dataDir, "app.page.ended"), [{ reason: "crashed", reloaded: true }]);
+  // The reloaded page re-attached its session: the reap closed nothing and nothing new started.
+  await new Promise((r) => setTimeout(r, 3000));
+  assert.equal(sessions(), before);
+  assert.deepEqual(audit(home.dataDir, "app.reload.reap"), []);
+
+  killPage(s);
+  await waitFor(() => audit(home.dataDir, "app.page.ended").length === 2, 30000, "the second end recorded");
+  assert.deepEqual(audit(home.dataDir, "app.page.ended")[1], { reason: "crashed", reloaded: false });
+  await new Promise((r) => setTimeout(r, 5000));
+  assert.equal(loads(), 2, "the page is not loaded again by itself");
+  assert.equal(sessions(), before, "the sessions outlive the page");
 });
