@@ -178,6 +178,8 @@ describe('the runtime in the worker', () => {
     const seen: { type: string; reg?: { title: string; late: boolean } }[] = [];
     worker.onmessage = ({ data }) => seen.push(data as (typeof seen)[number]);
     worker.postMessage({ type: 'init', mode: 'dry', messages: {}, locale: 'en', settings: {} });
+    // Both messages, however busy the machine; then a little longer for anything further.
+    for (let i = 0; i < 400 && seen.length < 2; i++) await new Promise((r) => setTimeout(r, 5));
     await new Promise((r) => setTimeout(r, 20));
     worker.terminate();
     expect(seen.map((m) => m.type)).toEqual(['ready', 'register']);
