@@ -141,8 +141,10 @@ test("a fold made in the new-fold dialog, its members started, and its work trie
   // the agents; none of what they re-render may lose a character of it.
   const goal = "Add a greeting route that says hello now";
   await s.run("window.dispatchEvent(new CustomEvent('quorvane:fold-new')); done(true)");
-  await waitFor(() => exists('.fold-new [data-field="goal"]'), 10000, "the goal field");
-  await typeInto('.fold-new [data-field="goal"]', goal);
+  await waitFor(() => exists('.fold-new [data-field="goal"]:focus'), 10000, "the goal field focused");
+  // Key by key into whatever has the focus, over some seconds, as a person types.
+  await s.call("POST", "/actions", { actions: [{ type: "key", id: "typing", actions: [...goal].flatMap((value) => [
+    { type: "keyDown", value }, { type: "keyUp", value }, { type: "pause", duration: 100 }]) }] });
   const goalNow = () => s.run(`done(document.querySelector('.fold-new [data-field="goal"]').value)`);
 
   // The dialog offers to prepare the folder; preparing with its files commits them.
