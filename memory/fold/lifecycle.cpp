@@ -125,13 +125,14 @@ std::string free_member_name(std::string_view name, const Taken& is_taken)
 // a branch then answers git's own error).
 std::vector<std::string> local_branches(const std::filesystem::path& repo)
 {
+    constexpr std::string_view heads = "refs/heads/";
     std::vector<std::string> names;
-    auto out = git::run(repo, { "for-each-ref", "--format=%(refname)", "refs/heads/" });
+    auto out = git::run(repo, { "for-each-ref", "--format=%(refname)", std::string(heads) });
     if (!out)
         return names;
     for (auto& line : git::lines_of(*out)) {
-        if (line.starts_with("refs/heads/"))
-            names.push_back(line.substr(11));
+        if (line.starts_with(heads))
+            names.push_back(line.substr(heads.size()));
     }
     return names;
 }
