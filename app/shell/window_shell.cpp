@@ -34,6 +34,7 @@
 #include "app/shell/page_permissions.h"
 #include "app/shell/push_frames.h"
 #include "app/shell/uri_opener.h"
+#include "app/shell/window_icon.h"
 #include "core/files.h"
 
 namespace quorvane::shell {
@@ -474,6 +475,10 @@ private:
         int bar_height = 0;
         gtk_widget_get_preferred_height(m_menu->widget(), nullptr, &bar_height);
         gtk_window_set_title(GTK_WINDOW(m_window), m_config.window.title.c_str());
+        GdkPixbuf* icon = gdk_pixbuf_new_from_data(window_icon_rgba.data(), GDK_COLORSPACE_RGB, TRUE, 8,
+            window_icon_size, window_icon_size, window_icon_size * 4, nullptr, nullptr);
+        gtk_window_set_icon(GTK_WINDOW(m_window), icon);
+        g_object_unref(icon);
         gtk_window_set_default_size(GTK_WINDOW(m_window), m_config.window.width,
             m_config.window.height + bar_height);
         GdkGeometry hints{};
