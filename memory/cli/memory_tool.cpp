@@ -100,6 +100,7 @@ int serve_stdio(mcp::ServerState& state, int in_fd, int out_fd)
             report(os_error_text(err));
             return 1;
         }
+        mcp::finish_answer(state);
         return std::nullopt;
     };
     auto answer_overlong = [&]() -> std::optional<int> {
