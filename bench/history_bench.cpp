@@ -150,13 +150,15 @@ void BM_HistoryFirstCallAfterWarmUp(benchmark::State& state)
 {
     Store& store = shared_store();
     std::int64_t seq = 3'000'000;
+    std::optional<SharedSummary> summary;
     for (auto _ : state) {
         state.PauseTiming();
-        SharedSummary summary(store.file());
-        (void)summary.warm();
+        summary.reset();
+        summary.emplace(store.file());
+        (void)summary->warm();
         store.record(++seq);
         state.ResumeTiming();
-        if (!answered(summary.recent(here, 200))) {
+        if (!answered(summary->recent(here, 200))) {
             state.SkipWithError("history query failed");
             return;
         }

@@ -43,14 +43,22 @@ void Summary::add(std::string_view command, std::string_view started_at, std::st
     std::uint32_t at = 0;
     if (found == m_index.end()) {
         at = static_cast<std::uint32_t>(m_commands.size());
-        m_commands.push_back({ std::string(command), std::string(started_at), 1 });
+        m_commands.push_back({ std::string(command), { std::string(started_at) }, 1 });
         m_index.emplace(m_commands.back().text, at);
     } else {
         at = found->second;
         Command& known = m_commands[at];
+        auto& newest = known.newest;
+        // Kept only where it is sure to rank: when every live block is kept, or when it is at
+        // least as new as the oldest kept (the blocks not kept are no newer than that).
+        const bool all_kept = static_cast<std::int64_t>(newest.size()) == known.uses;
+        if (all_kept || (!newest.empty() && started_at >= newest.back())) {
+            auto place = std::ranges::find_if(newest, [&](const std::string& t) { return started_at > t; });
+            newest.emplace(place, started_at);
+            if (newest.size() > newest_kept)
+                newest.pop_back();
+        }
         ++known.uses;
-        if (started_at > known.last_used_at)
-            known.last_used_at = started_at;
     }
     auto folder = m_folder_index.find(cwd);
     if (folder == m_folder_index.end()) {
@@ -74,9 +82,14 @@ void Summary::remove(const Row& row)
     Command& known = m_commands[at];
     if (--known.uses <= 0) {
         known.uses = 0;
-        known.last_used_at.clear();
-    } else if (row.started_at == known.last_used_at) {
-        m_stale.push_back(at);
+        known.newest.clear();
+        return;
+    }
+    // Equal times are interchangeable: dropping any one of them leaves the newest ones right.
+    if (auto kept = std::ranges::find(known.newest, row.started_at); kept != known.newest.end()) {
+        known.newest.erase(kept);
+        if (known.newest.empty())
+            m_stale.push_back(at);
     }
 }
 
@@ -143,19 +156,19 @@ Result<void> Summary::find_last_used(store::sqlite::Connection& db)
     m_stale.erase(std::unique(m_stale.begin(), m_stale.end()), m_stale.end());
     nlohmann::json texts = nlohmann::json::array();
     for (std::uint32_t at : m_stale)
-        if (m_commands[at].uses > 0)
+        if (m_commands[at].uses > 0 && m_commands[at].newest.empty())
             texts.push_back(m_commands[at].text);
     m_stale.clear();
     if (texts.empty())
         return {};
-    // One pass over the table for every command whose newest block went.
+    // One pass over the table for every command whose newest kept blocks all went.
     auto stmt = QV_TRY(db.prepare("SELECT command, MAX(started_at) FROM blocks WHERE command IN "
                                   "(SELECT value FROM json_each(?1)) AND status != 'deleted' AND actor_type = 'user' "
                                   "GROUP BY command"));
     QV_TRY(stmt.bind_all(texts.dump()));
     while (QV_TRY(stmt.step()))
         if (auto found = m_index.find(QV_TRY(stmt.column_text(0))); found != m_index.end())
-            m_commands[found->second].last_used_at = QV_TRY(stmt.column_text(1));
+            m_commands[found->second].newest = { QV_TRY(stmt.column_text(1)) };
     return {};
 }
 
@@ -197,26 +210,27 @@ Result<std::vector<HistoryItem>> Summary::recent(store::sqlite::Connection& db, 
     std::vector<std::uint32_t> first;
     if (cwd)
         if (auto folder = m_folder_index.find(*cwd); folder != m_folder_index.end())
-            for (const auto& [at, count] : m_by_cwd[folder->second]) {
-                is_here[at] = 1;
-                first.push_back(at);
-            }
+            for (const auto& [at, count] : m_by_cwd[folder->second])
+                if (!m_commands[at].newest.empty()) {
+                    is_here[at] = 1;
+                    first.push_back(at);
+                }
     std::vector<std::uint32_t> rest;
     if (first.size() < n) {
         rest.reserve(m_commands.size() - first.size());
         for (std::uint32_t at = 0; at < m_commands.size(); ++at)
-            if (!is_here[at] && m_commands[at].uses > 0)
+            if (!is_here[at] && !m_commands[at].newest.empty())
                 rest.push_back(at);
     }
     auto newer = [this](std::uint32_t a, std::uint32_t b) {
-        return m_commands[a].last_used_at > m_commands[b].last_used_at;
+        return m_commands[a].newest.front() > m_commands[b].newest.front();
     };
     for (auto* group : { &first, &rest }) {
         const std::size_t take = std::min(n - items.size(), group->size());
         std::partial_sort(group->begin(), group->begin() + static_cast<std::ptrdiff_t>(take), group->end(), newer);
         for (std::size_t i = 0; i < take; ++i) {
             const Command& command = m_commands[(*group)[i]];
-            items.push_back({ command.text, command.last_used_at, command.uses, group == &first });
+            items.push_back({ command.text, command.newest.front(), command.uses, group == &first });
         }
     }
     return items;

@@ -48,9 +48,14 @@ public:
     Result<void> refresh(store::sqlite::Connection& db);
 
 private:
+    // A deleted block that was a command's newest leaves the next newest known, as long as this
+    // many were kept; beyond that the table is read for it.
+    static constexpr std::size_t newest_kept = 3;
     struct Command {
         std::string text;
-        std::string last_used_at;
+        // The newest start times of its live blocks, newest first: exactly the first ones of all.
+        // Empty while `uses` is above 0 only until the table is read for it.
+        std::vector<std::string> newest;
         std::int64_t uses = 0; // 0: every block of it was deleted since
     };
     struct Row {

@@ -106,6 +106,11 @@ TEST_F(CommandHistory, SummaryFollowsTheTableAndAgreesWithTheGroupingQuery)
         { "the newest block of a command deleted", "UPDATE blocks SET status = 'deleted' WHERE rowid = "
                                                    "(SELECT rowid FROM blocks WHERE command = 'cmd 5' AND actor_type = 'user' "
                                                    "ORDER BY started_at DESC LIMIT 1)" },
+        { "its next newest deleted too", "UPDATE blocks SET status = 'deleted' WHERE rowid = (SELECT rowid FROM blocks WHERE "
+                                         "command = 'cmd 5' AND actor_type = 'user' AND status != 'deleted' ORDER BY started_at DESC LIMIT 1)" },
+        { "more of a command's newest blocks deleted at once than are kept", "UPDATE blocks SET status = 'deleted' WHERE rowid IN "
+                                                                             "(SELECT rowid FROM blocks WHERE command = 'cmd 9' AND actor_type = 'user' "
+                                                                             "ORDER BY started_at DESC LIMIT 5)" },
         { "every block of a command in one folder deleted", "UPDATE blocks SET status = 'deleted' WHERE command = 'cmd 7' AND cwd = '/d1'" },
         { "a deletion lifted", "UPDATE blocks SET status = 'active' WHERE command = 'ls'" },
         { "new blocks, one of them deleted", "INSERT INTO blocks (id, session_id, seq, command, cwd, started_at, status, "
