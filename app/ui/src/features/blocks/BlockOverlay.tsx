@@ -244,6 +244,7 @@ export function BlockOverlay(props: BlockOverlayProps) {
       <div
         key={`${sticky ? 'sticky' : 'bar'}:${b.key}`}
         className="blocks__bar-slot"
+        data-block={b.key}
         style={{ top, left, width, height: l.cellHeight }}
       >
         <BlockBar

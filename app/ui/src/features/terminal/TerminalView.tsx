@@ -191,7 +191,7 @@ export function TerminalView(props: TerminalViewProps) {
       onBlock: (e) => mirror.coreEvent(e),
       onSession: (id) => mirror.reset(id),
       onReplayStart: () => mirror.beginReplay(),
-      onReplayed: (events) => mirror.endReplay(events),
+      onReplayed: (stored) => mirror.endReplay(stored),
     });
     subs.push(
       registerPathLinks(term, {

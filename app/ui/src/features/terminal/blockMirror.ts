@@ -159,7 +159,8 @@ export class BlockMirror {
     }
     block.state = exitCode === null ? 'interrupted' : 'finished';
     block.exitCode = exitCode;
-    block.finishedAt = this.now();
+    // The core's end, when its event came first, is the stored one.
+    block.finishedAt ??= this.now();
     block.end = end;
     block.endInclusive = this.host.cursorColumn() > 0;
   }
@@ -207,31 +208,29 @@ export class BlockMirror {
    * block or two recorded on either side while the replay was made, and settles on the shift
    * under which most commands agree.
    */
-  endReplay(events: readonly BlockEvent[]): void {
+  endReplay(stored: readonly Block[]): void {
     const from = this.replayFrom ?? this.blocks.length;
     this.replayFrom = null;
-    const bySeq = new Map<number, Block>();
-    for (const e of events) {
-      if (e.kind === 'cwd') this.cwd = e.path;
-      else bySeq.set(e.seq, e.block);
-    }
-    const stored = [...bySeq.entries()].sort((a, b) => a[0] - b[0]);
+    const sorted = [...stored].sort((a, b) => a.seq - b.seq);
     const replayed = this.blocks.slice(from);
-    if (stored.length > 0 && replayed.length > 0) {
-      const base = stored.length - replayed.length;
+    if (sorted.length > 0 && replayed.length > 0) {
+      const base = sorted.length - replayed.length;
       const agree = (shift: number) =>
-        replayed.filter((b, i) => stored[i + shift]?.[1].command === b.command).length;
+        replayed.filter((b, i) => sorted[i + shift]?.command === b.command).length;
       let shift = base;
       for (const d of [-1, 1, -2, 2]) if (agree(base + d) > agree(shift)) shift = base + d;
-      const lastSeq = stored[stored.length - 1][0];
+      const lastSeq = sorted[sorted.length - 1].seq;
       replayed.forEach((b, i) => {
         const j = i + shift;
-        b.seq = j < stored.length && j >= 0 ? stored[j][0] : lastSeq + (j - stored.length + 1);
+        const match = j >= 0 && j < sorted.length ? sorted[j] : null;
+        b.seq = match ? match.seq : lastSeq + (j - sorted.length + 1);
         b.sessionKey = this.sessionKey;
         b.key = `${this.sessionKey}:${b.seq}`;
-        if (j >= 0 && j < stored.length) this.merge(b, stored[j][1]);
+        if (match) this.merge(b, match);
       });
       this.seq = replayed[replayed.length - 1].seq;
+    } else if (sorted.length > 0) {
+      this.seq = sorted[sorted.length - 1].seq;
     }
     this.changed();
   }
