@@ -37,15 +37,22 @@ const viewState = `
     screen: { left: screen.left, right: screen.right, top: screen.top, bottom: screen.bottom },
     cell: { width: screen.width / t.cols, height: screen.height / t.rows },
     rowsText: Array.from({ length: t.rows }, (_, i) => lineText(buf.viewportY + i)),
+    cursorRow: buf.baseY + buf.cursorY - buf.viewportY,
     blocks: h.mirror.blocks.map((b) => ({ key: b.key, seq: b.seq, command: b.command, state: b.state,
       blockId: b.blockId, startedAt: b.startedAt, finishedAt: b.finishedAt })),
     bars: [...root.querySelectorAll('.blocks__bar-slot')].map((e) => {
       const bar = e.querySelector('.block-bar');
+      // The bar's parts that show, each with its rectangle: none may stick out of the bar.
+      const parts = [...bar.children].filter((c) => c.getClientRects().length > 0).map((c) => ({ cls: c.className, ...rect(c) }));
       return { block: e.getAttribute('data-block'), sticky: bar.hasAttribute('data-sticky'), label: strip(bar.getAttribute('aria-label')),
-        meta: strip(bar.querySelector('.block-bar__meta').textContent), ...rect(e), inner: rect(bar) };
+        meta: strip(bar.querySelector('.block-bar__meta').textContent), ...rect(e), inner: rect(bar), parts };
     }),
     overlay: [...root.querySelectorAll('.blocks > *')].map((e) => ({ cls: e.className, block: e.getAttribute('data-block'), ...rect(e) })),
     sidebar: [...document.querySelectorAll('.sidebar-row__status')].map((e) => strip(e.textContent)),
+    tools: [...root.querySelectorAll('.pane__tools > *')].filter((e) => getComputedStyle(e.parentElement).opacity !== '0')
+      .map((e) => rect(e)),
+    width: root.getBoundingClientRect().width,
+    hovered: root.matches(':hover'),
     now: Date.now(),
   });`;
 
@@ -117,6 +124,33 @@ function assertStoredDurations(v, stored, what) {
   }
 }
 
+// Every piece of the overlay (stripe, bar, tint, command highlight) lies only over rows that hold
+// its own block's text: `owners(row, text)` names the commands whose text the row holds.
+function assertOwnRows(v, owners, what) {
+  const pieces = v.overlay.filter((p) => p.block);
+  for (const piece of pieces) {
+    const block = v.blocks.find((b) => b.key === piece.block);
+    assert.ok(block, `${what}: ${piece.cls} of an unknown block ${piece.block}`);
+    const first = Math.max(0, Math.round((piece.top - v.screen.top) / v.cell.height));
+    const last = Math.min(v.rows - 1, Math.round((piece.bottom - v.screen.top) / v.cell.height) - 1);
+    for (let row = first; row <= last; row++) {
+      assert.ok(owners(row, v.rowsText[row]).includes(block.command),
+        `${what}: ${piece.cls} of "${block.command}" over row ${row} "${v.rowsText[row]}"`);
+    }
+  }
+  return pieces;
+}
+
+// A row that shows the command line of one of these commands after the prompt.
+const commandLineOf = (commands, text) =>
+  commands.filter((c) => [`$ ${c}`, `# ${c}`].some((line) => text.trimEnd().endsWith(line)));
+
+async function settled(s, what) {
+  // One animation frame lays the overlay out; a few let every render reach it.
+  await new Promise((r) => setTimeout(r, 400));
+  return untilView(s, (v) => v.buffer === "normal", what);
+}
+
 test("block durations are the stored ones after one and after two reloads", async (t) => {
   const home = makeHome();
   let s = null;
@@ -164,4 +198,192 @@ test("block durations are the stored ones after one and after two reloads", asyn
     await untilView(s, (x) => x.blocks.at(-1).finishedAt, `${command}'s end`);
     assertStoredDurations(await view(s), stored(), `after ${command} in round ${round}`);
   }
+});
+
+test("after an erase in place, bars and stripes lie only over rows that still hold their block's text", async (t) => {
+  const home = makeHome();
+  let s = null;
+  t.after(() => closeAndRemove(s, home));
+  s = await startAtPrompt({ home, extraEnv: { SHELL: "/bin/bash" } });
+  const echoes = ["echo a1", "echo a2", "echo a3"];
+  for (const c of echoes) await run(s, c);
+  const before = await settled(s, "the echoes");
+  assertOwnRows(before, (row, text) => [...commandLineOf(echoes, text), ...echoes.filter((c) => text === c.slice(5))],
+    "before the erase");
+
+  const erase = "printf '\\033[H\\033[2J'; seq 1 12; sleep 4";
+  await type(s, erase + enter);
+  await untilView(s, (v) => v.rowsText[11] === "12" && v.blocks.at(-1).command === erase && v.blocks.at(-1).state === "running",
+    "the numbers on the erased screen");
+  let v = await settled(s, "the erased screen");
+  await screenshot(s, "erase-in-place.png");
+  const numbers = (row, text) => (/^\d+$/.test(text.trim()) || (row === v.cursorRow && text.trim() === "") ? [erase] : []);
+  const drawn = assertOwnRows(v, numbers, "while it runs");
+  assert.ok(drawn.some((p) => p.cls === "blocks__stripe"), `no stripe for the running block: ${JSON.stringify(v.overlay)}`);
+  // The erased blocks are still known to the pane.
+  for (const c of echoes) assert.ok(v.blocks.some((b) => b.command === c), `${c} left the block list`);
+
+  await untilView(s, (x) => x.phase === "input" && x.blocks.at(-1).state !== "running", "the end of the erasing command");
+  v = await settled(s, "the prompt after the erase");
+  assertOwnRows(v, (row, text) => (/^\d+$/.test(text.trim()) ? [erase] : []), "after it ended");
+
+  // top draws on the normal screen after clearing it: the screen is its own while it runs, and
+  // the frame it leaves behind stays its own.
+  const topBefore = v.prompts;
+  await type(s, "top" + enter);
+  await untilView(s, (x) => x.rowsText.some((r) => /^Tasks:/.test(r)), "top's screen");
+  v = await settled(s, "top's screen");
+  await screenshot(s, "erase-top.png");
+  assertOwnRows(v, () => ["top"], "while top runs");
+  await type(s, "q");
+  await untilView(s, (x) => x.prompts > topBefore && x.phase === "input", "back from top");
+  v = await settled(s, "the prompt after top");
+  await screenshot(s, "erase-after-top.png");
+  assertOwnRows(v, (row) => (row === v.cursorRow ? [] : ["top"]), "after top");
+});
+
+test("after a clear and a full-screen program, reloads draw each bar on its own row with its stored time", async (t) => {
+  const home = makeHome();
+  let s = null;
+  t.after(() => closeAndRemove(s, home));
+  s = await startAtPrompt({ home, extraEnv: { SHELL: "/bin/bash" } });
+  const session = (await pane(s)).session;
+  for (const c of ["echo b1", "echo b2", "clear", "sleep 1.5"]) await run(s, c);
+  const vimBefore = (await view(s)).prompts;
+  await type(s, "vim -u NONE" + enter);
+  await untilView(s, (v) => v.buffer === "alternate", "vim's screen");
+  await new Promise((r) => setTimeout(r, 500));
+  await type(s, ":q" + enter);
+  await untilView(s, (v) => v.prompts > vimBefore && v.buffer === "normal" && v.phase === "input", "back from vim");
+  const stored = () => {
+    const ids = sql(home.dataDir, `SELECT id FROM blocks WHERE session_id = '${session}' ORDER BY seq`).split("\n");
+    return storedBlocks(home.dataDir, session).map((r, i) => ({ ...r, blockId: ids[i] }));
+  };
+  const visible = ["sleep 1.5", "vim -u NONE"];
+  // An interrupted sleep leaves the terminal's echo of Ctrl+C on its output row.
+  const owners = (extra = []) => (row, text) =>
+    [...commandLineOf([...visible, ...extra], text), ...(text.trim() === "^C" ? extra : [])];
+
+  for (const round of [1, 2]) {
+    await reload(s, session, `round ${round}`);
+    await untilView(s, (v) => v.bars.filter((b) => !b.sticky).length >= 2 && v.blocks.every((b) => b.blockId),
+      `the bars after reload ${round}`);
+    const v = await settled(s, `the pane after reload ${round}`);
+    await screenshot(s, `reload-after-clear-${round}.png`);
+    assertOwnRows(v, owners(round === 2 ? ["sleep 300"] : []), `after reload ${round}`);
+    assertStoredDurations(v, stored(), `after reload ${round}`);
+    if (round === 2) break;
+
+    // A long command typed after the reload is timed from its own start.
+    await type(s, "sleep 300" + enter);
+    const started = await untilView(s, (x) => x.blocks.at(-1).command === "sleep 300" && x.blocks.at(-1).blockId, "sleep 300 running");
+    await new Promise((r) => setTimeout(r, 2000));
+    const running = await view(s);
+    const row = stored().find((r) => r.blockId === started.blocks.at(-1).blockId);
+    const bar = running.bars.find((b) => !b.sticky && b.block === started.blocks.at(-1).key);
+    assert.ok(row && bar, JSON.stringify({ row, bars: running.bars }));
+    const [lo, hi] = durationSpan(bar.meta.split(" · ")[0]);
+    const truth = running.now - row.startedAt;
+    assert.ok(truth >= lo - 100 && truth <= hi + 1100, `sleep 300 reads "${bar.meta}" ${truth} ms after its start`);
+    assertOwnRows(running, (r, text) => [...owners(["sleep 300"])(r, text), ...(r === running.cursorRow ? ["sleep 300"] : [])],
+      "while sleep 300 runs");
+    await type(s, "\uE009c\uE000");
+    await untilView(s, (x) => x.phase === "input" && x.blocks.at(-1).state !== "running", "sleep 300 interrupted");
+    await untilView(s, (x) => x.blocks.at(-1).finishedAt && x.blocks.every((b) => b.blockId), "sleep 300's end");
+  }
+});
+
+// What of a row's text lies under a rectangle: the text of the cells it covers on that row.
+function coveredText(v, row, r) {
+  const from = Math.max(0, Math.floor((r.left - v.screen.left) / v.cell.width + 0.01));
+  const to = Math.min(v.cols, Math.ceil((r.right - v.screen.left) / v.cell.width - 0.01));
+  return (v.rowsText[row] ?? "").slice(from, to).trim();
+}
+
+// Bars in a narrow pane: each on one row, beside the text and inside the screen, all its parts
+// shown whole; the pane's buttons over no text of the first row.
+function assertBarsFit(v, what) {
+  const rowOf = (r) => (r.top - v.screen.top) / v.cell.height;
+  for (const b of v.bars) {
+    const row = Math.round(rowOf(b.inner));
+    assert.ok(Math.abs(rowOf(b.inner) - row) < 0.05 && b.inner.bottom - b.inner.top <= v.cell.height + 0.5,
+      `${what}: bar ${b.label} spans ${b.inner.top}..${b.inner.bottom}, rows are ${v.cell.height} px from ${v.screen.top}`);
+    assert.equal(coveredText(v, row, b.inner), "", `${what}: bar ${b.label} covers "${v.rowsText[row]}"`);
+    assert.ok(b.inner.left >= v.screen.left - 0.5 && b.inner.right <= v.screen.right + 0.5,
+      `${what}: bar ${b.label} at ${b.inner.left}..${b.inner.right} outside ${v.screen.left}..${v.screen.right}`);
+    // A part is shown whole or not at all: none is cut by the bar's edge.
+    for (const part of b.parts) {
+      const inside = part.top >= b.inner.top - 0.5 && part.bottom <= b.inner.bottom + 0.5
+        && part.left >= b.inner.left - 0.5 && part.right <= b.inner.right + 0.5;
+      const outside = part.top >= b.inner.bottom - 0.5 || part.bottom <= b.inner.top + 0.5
+        || part.left >= b.inner.right - 0.5 || part.right <= b.inner.left + 0.5;
+      assert.ok(inside || outside, `${what}: ${part.cls} of bar ${b.label} cut by the bar: ${JSON.stringify({ part, bar: b.inner })}`);
+    }
+    assert.ok(b.parts.some((p) => p.cls === "block-bar__status" && p.top >= b.inner.top - 0.5 && p.bottom <= b.inner.bottom + 0.5),
+      `${what}: bar ${b.label} shows no status`);
+    for (const tool of v.tools) {
+      const apart = tool.right <= b.inner.left + 0.5 || tool.left >= b.inner.right - 0.5 || tool.bottom <= b.inner.top + 0.5
+        || tool.top >= b.inner.bottom - 0.5;
+      assert.ok(apart, `${what}: bar ${b.label} under the pane's buttons`);
+    }
+  }
+  for (const tool of v.tools) {
+    const rows = [Math.floor(rowOf(tool)), Math.ceil(rowOf({ top: tool.bottom }) - 1)];
+    for (let row = Math.max(0, rows[0]); row <= Math.min(v.rows - 1, rows[1]); row++)
+      assert.equal(coveredText(v, row, tool), "", `${what}: the pane's buttons cover "${v.rowsText[row]}"`);
+  }
+}
+
+test("in narrow panes at a large font, bars fit their row beside the text or are not drawn", async (t) => {
+  const home = makeHome();
+  mkdirSync(home.dataDir, { recursive: true });
+  writeFileSync(join(home.dataDir, "settings.jsonc"), '{ "terminal.fontSize": 17 }\n');
+  let s = null;
+  t.after(() => closeAndRemove(s, home));
+  s = await startAtPrompt({ home, extraEnv: { SHELL: "/bin/bash" } });
+  for (let i = 0; i < 3; i++) {
+    const panes = await s.run("done(document.querySelectorAll('.panes:not([hidden]) .pane[data-pane-id]').length)");
+    // The window's shortcuts answer once the page has handed them to its menu.
+    await waitFor(async () => (await s.invoke("plugin:menu|automation_press", { accelerator: "Ctrl+Shift+D" })).value,
+      30000, "the split shortcut");
+    await waitFor(() => s.run(`done(document.querySelectorAll('.panes:not([hidden]) .pane[data-pane-id]').length === ${panes + 1})`),
+      30000, `split ${i + 1}`);
+    await untilPane(s, (p) => p.status === "running" && p.phase === "input", `the prompt of pane ${i + 2}`, 60000);
+  }
+  await run(s, "cd /usr/share");
+  await run(s, "echo a-rather-long-command-line-in-a-narrow-pane");
+  await run(s, "ls -d /usr/*");
+  await run(s, "true");
+  let v = await settled(s, "the narrow pane");
+  t.diagnostic(`pane ${v.width} px wide, ${v.cols} columns of ${v.cell.width} px, rows ${v.cell.height} px`);
+  assert.ok(v.width < 260, `the pane is ${v.width} px wide`);
+  await screenshot(s, "narrow-bars.png");
+  assert.ok(v.bars.length > 0, "no bar in the narrow pane");
+  assertBarsFit(v, "narrow pane");
+
+  // Output taller than the pane leaves the block's prompt above the view: its sticky bar sits
+  // beside the first row's text, and is not drawn where that row is full.
+  await run(s, "seq 1 60");
+  v = await settled(s, "the long output");
+  await screenshot(s, "narrow-sticky.png");
+  assert.ok(v.bars.some((b) => b.sticky), `no sticky bar: ${JSON.stringify(v.bars)}`);
+  assertBarsFit(v, "long output");
+  await run(s, "seq -f 'line-%g-of-a-long-output' 1 60");
+  v = await settled(s, "the long wide output");
+  assert.deepEqual(v.bars.filter((b) => b.sticky), [], "a sticky bar over a full first row");
+  assertBarsFit(v, "long wide output");
+
+  // With the pointer over the pane its own buttons show, but not over the first rows' text.
+  const host = await s.call("POST", "/element", { using: "css selector", value: `${active} .term__host` });
+  await s.call("POST", "/actions", { actions: [{ type: "pointer", id: "mouse", parameters: { pointerType: "mouse" },
+    actions: [{ type: "pointerMove", origin: { "element-6066-11e4-a52e-4f735466cecf": Object.values(host)[0] }, x: 0, y: 0 }] }] });
+  v = await untilView(s, (x) => x.hovered, "the pointer over the pane");
+  await new Promise((r) => setTimeout(r, 400));
+  assertBarsFit(await view(s), "hovered over long output");
+  await run(s, "clear; seq 3");
+  v = await untilView(s, (x) => x.hovered && x.tools.length > 0, "the pane's buttons over a short first row");
+  await new Promise((r) => setTimeout(r, 400));
+  v = await view(s);
+  await screenshot(s, "narrow-hover.png");
+  assertBarsFit(v, "with the pane's buttons shown");
 });

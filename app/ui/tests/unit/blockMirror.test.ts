@@ -26,6 +26,7 @@ function mirror() {
         screen.markers.push(marker);
         return marker;
       },
+      markerAt: (line) => new FakeMarker(line),
       cursorColumn: () => screen.column,
     },
     () => 1000,

@@ -157,9 +157,10 @@ export function TerminalView(props: TerminalViewProps) {
       return id;
     };
 
-    const anchors = new SteadyMarkers(term);
+    const anchors = new SteadyMarkers(term, (erase) => mirror.erase(erase));
     const mirror = new BlockMirror({
       marker: () => anchors.marker(),
+      markerAt: (line) => anchors.markerAtLine(line),
       cursorColumn: () => term.buffer.active.cursorX,
     });
     for (const ident of [133, 633] as const) {

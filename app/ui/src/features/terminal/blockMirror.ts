@@ -16,7 +16,20 @@ export interface LineMarker {
 export interface MirrorHost {
   /** A marker at the cursor's line, or null when the terminal cannot make one. */
   marker(): LineMarker | null;
+  /** A marker at a buffer line, or null when the terminal cannot make one. */
+  markerAt(line: number): LineMarker | null;
   cursorColumn(): number;
+}
+
+/**
+ * An erase in display about to happen: the buffer lines it resets, the cursor's line, and the
+ * line where the output of a running block whose start it erases goes on.
+ */
+export interface Erase {
+  from: number;
+  to: number;
+  cursorLine: number;
+  resume: number;
 }
 
 export type BlockState = 'running' | 'finished' | 'interrupted';
@@ -41,6 +54,8 @@ export interface MirroredBlock {
   output: LineMarker | null;
   end: LineMarker | null;
   endInclusive: boolean;
+  /** An erase reset every line of it: it stays in the list but is not drawn. */
+  erased: boolean;
 }
 
 export const maxMirroredBlocks = 2000;
@@ -137,6 +152,7 @@ export class BlockMirror {
       output: this.host.marker(),
       end: null,
       endInclusive: false,
+      erased: false,
     };
     this.pendingPrompt = null;
     this.pendingLine = null;
@@ -163,6 +179,42 @@ export class BlockMirror {
     block.finishedAt ??= this.now();
     block.end = end;
     block.endInclusive = this.host.cursorColumn() > 0;
+  }
+
+  /**
+   * The terminal is about to erase lines of the screen. What was on them is gone, so blocks
+   * keep only the rows that still hold their text: a block wholly inside is erased, one cut by
+   * the erase keeps the part outside, and a running block whose start is erased goes on where
+   * its output now appears.
+   */
+  erase(e: Erase): void {
+    const inside = (line: number) => line >= e.from && line <= e.to;
+    let changed = false;
+    if (this.pendingPrompt && inside(this.pendingPrompt.line)) {
+      this.pendingPrompt.dispose();
+      this.pendingPrompt = null;
+    }
+    const last = this.running;
+    for (const b of this.blocks) {
+      if (b.erased) continue;
+      const { top, bottom } = blockRange(b, e.cursorLine);
+      if (bottom < e.from || top > e.to) continue;
+      changed = true;
+      if (b === last) {
+        if (top < e.from) continue;
+        replace(b, 'top', null);
+        replace(b, 'output', this.host.markerAt(e.resume));
+      } else if (top < e.from) {
+        replace(b, 'end', this.host.markerAt(e.from - 1));
+        b.endInclusive = true;
+      } else if (bottom > e.to) {
+        replace(b, 'top', null);
+        replace(b, 'output', this.host.markerAt(e.to + 1));
+      } else {
+        b.erased = true;
+      }
+    }
+    if (changed) this.changed();
   }
 
   /** A block event of the core's session. */
@@ -276,6 +328,11 @@ export class BlockMirror {
   }
 }
 
+function replace(b: MirroredBlock, which: 'top' | 'output' | 'end', m: LineMarker | null) {
+  b[which]?.dispose();
+  b[which] = m;
+}
+
 function disposeBlock(b: MirroredBlock) {
   b.top?.dispose();
   b.output?.dispose();
@@ -291,6 +348,16 @@ export function blockRange(b: MirroredBlock, cursorLine: number): { top: number;
   if (valid(b.end)) bottom = b.endInclusive ? b.end.line : b.end.line - 1;
   else bottom = b.state === 'running' ? cursorLine : top;
   return { top, bottom: Math.max(top, bottom) };
+}
+
+/**
+ * Whether the block still holds rows of the screen: not erased, and not one whose start an erase
+ * took and which ended where its output would have begun.
+ */
+export function drawable(b: MirroredBlock): boolean {
+  if (b.erased) return false;
+  if (valid(b.top) || !valid(b.output) || !valid(b.end)) return true;
+  return (b.endInclusive ? b.end.line : b.end.line - 1) >= b.output.line;
 }
 
 /** The rows of the command line (prompt line to the line before the output), when known. */
