@@ -4,7 +4,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { makeHome, waitFor } from "./driver.mjs";
-import { closeAndRemove, enter, pane, runCommand, sql, startAtPrompt, type, untilPane } from "./panes.mjs";
+import { closeAndRemove, elementKey, enter, pane, runCommand, sql, startAtPrompt, type, untilPane } from "./panes.mjs";
 
 const composerText = `const ed = document.querySelector('.panes:not([hidden]) .pane[data-active] .composer__editor');
   done(ed && ed.quorvaneComposer ? ed.quorvaneComposer.state.doc.toString() : null)`;
@@ -77,4 +77,39 @@ test("fish: a refused line does not glue onto the next command", async (t) => {
     ],
   );
   assert.match((await pane(s)).text, /^four$/m);
+});
+
+test("run again refused by the core shows its reason in a notice", async (t) => {
+  const home = makeHome();
+  let s = null;
+  t.after(() => closeAndRemove(s, home));
+  s = await startAtPrompt({ home, extraEnv: { SHELL: "/bin/bash" } });
+
+  // A command of two lines, sent whole while bash takes pastes; then bash stops taking them.
+  await waitFor(() => s.run(`done(!!document.querySelector('.pane[data-active] .composer[data-active]'))`), 20000, "the composer");
+  await s.run(`const v = document.querySelector('.panes:not([hidden]) .pane[data-active] .composer__editor').quorvaneComposer;
+    v.dispatch({ changes: { from: 0, insert: 'echo "one\\ntwo"' } }); v.focus(); done(true)`);
+  const editor = await s.call("POST", "/element", { using: "css selector", value: ".pane[data-active] .composer .cm-content" });
+  await s.call("POST", `/element/${editor[elementKey]}/value`, { text: enter });
+  await untilPane(s, (p) => p.blocks.at(-1).command === 'echo "one\ntwo"' && p.blocks.at(-1).blockId, "the two-line block");
+  await runCommand(s, "bind 'set enable-bracketed-paste off'");
+
+  const rerun = `[...document.querySelectorAll('.panes:not([hidden]) .pane[data-active] .block-bar:not([data-sticky])')]
+    .find((b) => b.getAttribute('aria-label').includes('echo "one'))
+    .querySelector('button[aria-label="Run again"]')`;
+  await waitFor(() => s.run(`done(!!(${rerun}))`), 20000, "the two-line block's Run again");
+  await s.run(`${rerun}.click(); done(true)`);
+  const notice = await waitFor(
+    () => s.run(`const c = document.querySelector('.update-card[data-kind="failed"]');
+      done(c && { title: c.querySelector('.update-card__title').textContent, text: c.querySelector('.update-card__text').textContent })`),
+    20000,
+    "the refusal's notice",
+  );
+  assert.deepEqual(notice, {
+    title: "Could not run again",
+    text: "invalid input: this command spans several lines; copy it instead",
+  });
+  await s.run(`[...document.querySelectorAll('.update-card[data-kind="failed"] button')].find((b) => b.textContent === 'Dismiss').click(); done(true)`);
+  await waitFor(() => s.run(`done(!document.querySelector('.update-card[data-kind="failed"]'))`), 10000, "the notice dismissed");
+  assert.equal(sql(home.dataDir, "SELECT count(*) FROM blocks WHERE command LIKE 'echo \"one%'"), "1");
 });
