@@ -102,8 +102,32 @@ if [[ -z "${__qv_loaded-}" && $- == *i* ]]; then
         return $ret
     }
 
-    # The DEBUG trap: runs before every simple command; only the first one after the prompt is
-    # the user's command line.
+    # The command line as typed: the newest history entry when the line reached the history.
+    __qv_command_line() {
+        __qv_history_line
+        local h="$__qv_reply"
+        local re='^[[:blank:]]*[0-9]+\*?[[:blank:]]+(.*)$'
+        __qv_reply=
+        if [[ -n "$h" && "$h" != "$__qv_last_history" && "$h" =~ $re ]]; then
+            __qv_reply="${BASH_REMATCH[1]}"
+        fi
+    }
+
+    # Expanded from PS0 in a command substitution, once the line is read and before anything of
+    # it runs, so subshells, compound commands and slow expansions are all covered. A line kept
+    # out of the history announces no command line; the command is then read back from the
+    # screen.
+    __qv_ps0() {
+        __qv_command_line
+        if [[ -n "$__qv_reply" ]]; then
+            __qv_escape "$__qv_reply"
+            builtin printf '\033]633;E;%s\007' "$__qv_reply"
+        fi
+        builtin printf '\033]133;C\007'
+    }
+
+    # The DEBUG trap, for shells without PS0: runs before every simple command; only the first
+    # one after the prompt is the user's command line.
     __qv_preexec() {
         if [[ "$__qv_at_prompt" != 1 ]]; then
             return 0
@@ -113,12 +137,10 @@ if [[ -z "${__qv_loaded-}" && $- == *i* ]]; then
         esac
         __qv_at_prompt=0
         local cmd="$BASH_COMMAND"
-        __qv_history_line
-        local h="$__qv_reply"
-        local re='^[[:blank:]]*[0-9]+\*?[[:blank:]]+(.*)$'
         # The history entry is the whole line as typed, pipelines and lists included.
-        if [[ -n "$h" && "$h" != "$__qv_last_history" && "$h" =~ $re ]]; then
-            cmd="${BASH_REMATCH[1]}"
+        __qv_command_line
+        if [[ -n "$__qv_reply" ]]; then
+            cmd="$__qv_reply"
         fi
         __qv_escape "$cmd"
         builtin printf '\033]633;E;%s\007\033]133;C\007' "$__qv_reply"
@@ -132,9 +154,13 @@ if [[ -z "${__qv_loaded-}" && $- == *i* ]]; then
         PROMPT_COMMAND=$'__qv_precmd\n'"${PROMPT_COMMAND-}"$'\n__qv_prompt_end'
     fi
 
-    # A DEBUG trap of the user's is left alone; the shell then prints only the prompt and folder
-    # marks.
-    if [[ -z "$(trap -p DEBUG)" ]]; then
+    if (( BASH_VERSINFO[0] > 4 || (BASH_VERSINFO[0] == 4 && BASH_VERSINFO[1] >= 4) )); then
+        # The subscript of an unset array is evaluated in this shell, so the prompt expansion
+        # itself marks the command running; the command substitution only prints.
+        PS0='$(__qv_ps0)${__qv_mark[__qv_running=1]-}'"${PS0-}"
+    elif [[ -z "$(trap -p DEBUG)" ]]; then
+        # A DEBUG trap of the user's is left alone; the shell then prints only the prompt and
+        # folder marks.
         trap '__qv_preexec' DEBUG
     fi
 fi

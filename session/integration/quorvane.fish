@@ -24,11 +24,23 @@ if status is-interactive; and not set -q __qv_loaded
         printf '\e]133;D;%s\a' $status
     end
 
+    # fish keeps a line it refuses (a syntax error) in its editor, where the next line written
+    # would be glued to it; the prompt drawn after the refusal clears it (into the kill ring).
+    function __qv_posterror --on-event fish_posterror
+        set -g __qv_refused_lines (count (string split \n -- $argv[1]))
+    end
+
     if functions -q fish_prompt
         functions -c fish_prompt __qv_original_fish_prompt
         function fish_prompt
             __qv_original_fish_prompt
             printf '\e]133;B\a'
+            if set -q __qv_refused_lines
+                for i in (seq $__qv_refused_lines)
+                    commandline -f kill-whole-line
+                end
+                set -e __qv_refused_lines
+            end
         end
     end
 end

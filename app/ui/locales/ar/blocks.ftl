@@ -13,6 +13,7 @@ block-branch = فرع Git { $branch }
 block-copy-output = نسخ المخرجات
 block-copy-command = نسخ الأمر
 block-rerun = التشغيل مرة أخرى
+block-rerun-refused = تعذّرت إعادة التشغيل
 block-bookmark = إضافة إشارة مرجعية
 block-unbookmark = إزالة الإشارة المرجعية
 block-rename = إعادة التسمية

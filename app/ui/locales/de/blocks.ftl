@@ -13,6 +13,7 @@ block-branch = Git-Branch { $branch }
 block-copy-output = Ausgabe kopieren
 block-copy-command = Befehl kopieren
 block-rerun = Erneut ausführen
+block-rerun-refused = Konnte nicht erneut ausgeführt werden
 block-bookmark = Lesezeichen setzen
 block-unbookmark = Lesezeichen entfernen
 block-rename = Umbenennen

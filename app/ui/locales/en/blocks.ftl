@@ -13,6 +13,7 @@ block-branch = Git branch { $branch }
 block-copy-output = Copy output
 block-copy-command = Copy command
 block-rerun = Run again
+block-rerun-refused = Could not run again
 block-bookmark = Bookmark
 block-unbookmark = Remove bookmark
 block-rename = Rename

@@ -13,6 +13,7 @@ block-branch = Rama de Git { $branch }
 block-copy-output = Copiar salida
 block-copy-command = Copiar comando
 block-rerun = Volver a ejecutar
+block-rerun-refused = No se pudo volver a ejecutar
 block-bookmark = Añadir marcador
 block-unbookmark = Quitar marcador
 block-rename = Cambiar nombre

@@ -13,6 +13,7 @@ block-branch = Branche Git { $branch }
 block-copy-output = Copier la sortie
 block-copy-command = Copier la commande
 block-rerun = Relancer
+block-rerun-refused = Impossible de relancer
 block-bookmark = Ajouter un signet
 block-unbookmark = Retirer le signet
 block-rename = Renommer

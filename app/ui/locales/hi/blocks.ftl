@@ -13,6 +13,7 @@ block-branch = Git ब्रांच { $branch }
 block-copy-output = आउटपुट कॉपी करें
 block-copy-command = कमांड कॉपी करें
 block-rerun = फिर से चलाएँ
+block-rerun-refused = फिर से नहीं चलाया जा सका
 block-bookmark = बुकमार्क करें
 block-unbookmark = बुकमार्क हटाएँ
 block-rename = नाम बदलें

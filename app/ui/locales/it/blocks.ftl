@@ -13,6 +13,7 @@ block-branch = Branch Git { $branch }
 block-copy-output = Copia output
 block-copy-command = Copia comando
 block-rerun = Esegui di nuovo
+block-rerun-refused = Impossibile eseguire di nuovo
 block-bookmark = Aggiungi segnalibro
 block-unbookmark = Rimuovi segnalibro
 block-rename = Rinomina

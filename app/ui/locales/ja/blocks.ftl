@@ -13,6 +13,7 @@ block-branch = Git ブランチ { $branch }
 block-copy-output = 出力をコピー
 block-copy-command = コマンドをコピー
 block-rerun = もう一度実行
+block-rerun-refused = 再実行できませんでした
 block-bookmark = ブックマーク
 block-unbookmark = ブックマークを解除
 block-rename = 名前を変更

@@ -13,6 +13,7 @@ block-branch = Git 브랜치 { $branch }
 block-copy-output = 출력 복사
 block-copy-command = 명령 복사
 block-rerun = 다시 실행
+block-rerun-refused = 다시 실행할 수 없습니다
 block-bookmark = 북마크
 block-unbookmark = 북마크 해제
 block-rename = 이름 바꾸기

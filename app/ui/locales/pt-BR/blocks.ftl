@@ -13,6 +13,7 @@ block-branch = Branch do Git { $branch }
 block-copy-output = Copiar saída
 block-copy-command = Copiar comando
 block-rerun = Executar novamente
+block-rerun-refused = Não foi possível executar de novo
 block-bookmark = Adicionar marcador
 block-unbookmark = Remover marcador
 block-rename = Renomear

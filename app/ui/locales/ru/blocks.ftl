@@ -13,6 +13,7 @@ block-branch = Ветка Git { $branch }
 block-copy-output = Копировать вывод
 block-copy-command = Копировать команду
 block-rerun = Запустить снова
+block-rerun-refused = Не удалось запустить снова
 block-bookmark = Добавить закладку
 block-unbookmark = Удалить закладку
 block-rename = Переименовать

@@ -13,6 +13,7 @@ block-branch = Git 分支 { $branch }
 block-copy-output = 复制输出
 block-copy-command = 复制命令
 block-rerun = 再次运行
+block-rerun-refused = 无法再次运行
 block-bookmark = 添加书签
 block-unbookmark = 移除书签
 block-rename = 重命名

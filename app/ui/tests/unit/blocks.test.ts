@@ -313,6 +313,7 @@ function harness(m: BlockMirror, api: Partial<BlockApi> = {}, session: string | 
     ...api,
   };
   const focus = vi.fn();
+  const refusals: string[] = [];
   const actions = createBlockActions({
     api: full,
     mirror: m,
@@ -324,8 +325,9 @@ function harness(m: BlockMirror, api: Partial<BlockApi> = {}, session: string | 
     record: (r) => records.push(r),
     t: () => t,
     focus,
+    refused: (message) => refusals.push(message),
   });
-  return { actions, api: full, copied, records, focus };
+  return { actions, api: full, copied, records, focus, refusals };
 }
 
 describe('block actions', () => {
@@ -381,6 +383,19 @@ describe('block actions', () => {
     expect(h.api.blockRerun).toHaveBeenCalledWith('sess', 'id-a');
     await h.actions.rerun(m.blocks[2]);
     expect(h.api.write).toHaveBeenCalledWith('sess', 'early\r');
+    expect(h.refusals).toEqual([]);
+  });
+
+  test("a rerun the core refuses tells the user the core's reason", async () => {
+    const m = two();
+    const message = 'invalid input: a command of several lines needs bracketed paste';
+    const h = harness(m, {
+      blockRerun: vi.fn(async () => Promise.reject({ code: 'invalid-input', message })),
+    });
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    await h.actions.rerun(m.blocks[0]);
+    expect(h.refusals).toEqual([message]);
+    expect(h.focus).toHaveBeenCalled();
   });
 
   test('run again is refused while a command runs, for a blank command and without a session', () => {

@@ -241,6 +241,26 @@ describe('CompletionEngine.complete', () => {
     expect(folder).toMatchObject({ label: 'src/', insert: 'src/' });
   });
 
+  test('cd offers a history line only where the folder it names is', async () => {
+    const history = ['cd src && ls', 'cd gone', 'cd "my dir"/'];
+    const folders = ['src/', 'my dir/'];
+    const paths = vi.fn(async (partial: string, dirsOnly: boolean) =>
+      folders
+        .filter((f) => dirsOnly && f.startsWith(partial))
+        .map((text) => ({ text, isDir: true })),
+    );
+    const engine = createCompletionEngine(context({ history: () => history, paths }));
+    const r = await engine.complete('cd ', 3);
+    expect(r.suggestions.filter((s) => s.kind === 'history').map((s) => s.label)).toEqual([
+      'cd src && ls',
+      'cd "my dir"/',
+    ]);
+    // Nowhere to go: no subfolders, and history names none here.
+    folders.length = 0;
+    const flat = await engine.complete('cd ', 3);
+    expect(flat.suggestions.map((s) => s.label)).toEqual(['-', '~']);
+  });
+
   test('after ls | gr the command names are offered again', async () => {
     const r = await createCompletionEngine(context()).complete('ls | gr', 7);
     expect(r.from).toBe(5);

@@ -17,6 +17,7 @@ import {
   type MirroredBlock,
 } from '../terminal/blockMirror';
 import { canRerun, createBlockActions, type BlockApi } from './actions';
+import { keepFocus, NoticeCard } from '../updates/NoticeCard';
 import { BlockBar } from './BlockBar';
 import { writeClipboard } from './clipboard';
 import { clampRows, layoutBlocks, textUnder, type OverlayLayout, type ViewLines } from './layout';
@@ -83,6 +84,7 @@ export function BlockOverlay(props: BlockOverlayProps) {
     selectionRef.current = selection;
   });
   const [renaming, setRenaming] = useState<string | null>(null);
+  const [refusal, setRefusal] = useState<string | null>(null);
   const [version, setVersion] = useState(0);
   const [now, setNow] = useState(() => Date.now());
 
@@ -98,6 +100,7 @@ export function BlockOverlay(props: BlockOverlayProps) {
     record: (r) => props.record(r),
     t: () => t,
     focus: () => terminal.focus(),
+    refused: setRefusal,
   });
 
   // One layout per animation frame, however many renders, scrolls and block changes arrive.
@@ -345,6 +348,18 @@ export function BlockOverlay(props: BlockOverlayProps) {
   return (
     <div ref={root} className="blocks" data-version={version}>
       {parts}
+      {refusal !== null && (
+        <NoticeCard kind="failed" icon="bell" title={t('block-rerun-refused')} text={refusal}>
+          <button
+            type="button"
+            className="btn btn--primary"
+            onMouseDown={keepFocus}
+            onClick={() => setRefusal(null)}
+          >
+            {t('blocks-dismiss')}
+          </button>
+        </NoticeCard>
+      )}
     </div>
   );
 }

@@ -2,6 +2,7 @@ import type { TerminalClient } from '../../bridge/terminal';
 import type { UiAuditRequest } from '../../bridge/types';
 import type { Translate } from '../i18n';
 import type { BlockMirror, MirroredBlock } from '../terminal/blockMirror';
+import { errorText } from '../../lib/errors';
 import { copyTargets, storedOutputText } from './output';
 import type { Selection } from './selection';
 
@@ -24,6 +25,8 @@ export interface BlockActionDeps {
   record(request: UiAuditRequest): unknown;
   t: () => Translate;
   focus(): void;
+  /** The core refused to run a block again; `message` is its reason. */
+  refused(message: string): void;
 }
 
 export function canRerun(b: MirroredBlock, mirror: BlockMirror, sessionId: string | null) {
@@ -82,8 +85,16 @@ export function createBlockActions(d: BlockActionDeps) {
       run(async () => {
         const session = d.sessionId();
         if (!canRerun(b, d.mirror, session)) return;
-        if (b.blockId !== null) await d.api.blockRerun(session!, b.blockId);
-        else await d.api.write(session!, `${b.command}\r`);
+        if (b.blockId === null) {
+          await d.api.write(session!, `${b.command}\r`);
+          return;
+        }
+        try {
+          await d.api.blockRerun(session!, b.blockId);
+        } catch (error) {
+          d.refused(errorText(error));
+          throw error;
+        }
       }),
 
     toggleBookmark: (b: MirroredBlock) =>

@@ -107,6 +107,28 @@ export function createCompletionEngine(context: CompletionContext): CompletionEn
     });
   };
 
+  // Whether the first word of `text` names an existing folder, as the folder completion sees it.
+  const namesFolderHere = async (text: string): Promise<boolean> => {
+    let end = 0;
+    for (let quote = ''; end < text.length; end += 1) {
+      const c = text[end];
+      if (quote) {
+        if (c === quote) quote = '';
+      } else if (c === '"' || c === "'") quote = c;
+      else if (c === '\\') end += 1;
+      else if (/[\s|;&()]/.test(c)) break;
+    }
+    const word = splitShellWords(text, end).current.text;
+    const bare = word.replace(/\/+$/, '');
+    if (bare === '' || bare === '-' || bare === '~') return true;
+    try {
+      const answers = await context.paths(bare, true);
+      return answers.some((a) => a.isDir && a.text.replace(/\/+$/, '') === bare);
+    } catch {
+      return false;
+    }
+  };
+
   const argCandidates = async (arg: SpecArg, current: ShellWord): Promise<Candidate[]> => {
     const fixed: Candidate[] = (arg.suggestions ?? []).map((s) => {
       const name = typeof s === 'string' ? s : s.name;
@@ -200,6 +222,8 @@ export function createCompletionEngine(context: CompletionContext): CompletionEn
         }
       }
 
+      let lines = historyLines;
+
       let candidates: Candidate[];
       if (words.length === 0) {
         const names = new Set(context.specNames());
@@ -218,6 +242,11 @@ export function createCompletionEngine(context: CompletionContext): CompletionEn
         candidates = spec
           ? await specCandidates(spec, words, current, wordForScore)
           : await pathCandidates(current, false);
+        // A history line that completes a folder argument is offered only where that folder is.
+        if (spec && walkSpec(spec, words).arg?.template === 'folders') {
+          const here = await Promise.all(lines.map((h) => namesFolderHere(h.insert)));
+          lines = lines.filter((_, i) => here[i]);
+        }
       }
 
       const best = new Map<string, { c: Candidate; score: number }>();
@@ -236,9 +265,7 @@ export function createCompletionEngine(context: CompletionContext): CompletionEn
         });
       return {
         from: current.start,
-        suggestions: [...historyLines, ...ranked]
-          .filter((s) => s.insert !== '')
-          .slice(0, maxSuggestions),
+        suggestions: [...lines, ...ranked].filter((s) => s.insert !== '').slice(0, maxSuggestions),
       };
     },
   };

@@ -1,6 +1,7 @@
 import { useCallback, useEffect, useId, useRef, useState } from 'react';
 import { HelpButton } from '../../app/HelpButton';
 import { errorText } from '../../lib/errors';
+import { useFocusReturn } from '../../lib/focusReturn';
 import { useApp } from '../app-store';
 import { useI18n } from '../i18n';
 import { useWorkspaceStore } from '../workspace/WorkspaceProvider';
@@ -202,6 +203,7 @@ export function NewFoldDialog({
   const store = useWorkspaceStore();
   const record = useApp((s) => s.record);
   const titleId = useId();
+  useFocusReturn(true);
   const [folder] = useState(() => startFolder(store.getState()));
   const [repo, setRepoLoaded] = useState<Loaded<RepoState>>(null);
   const [agents, setAgents] = useState<AgentStatus[]>([]);

@@ -8,6 +8,7 @@ import {
 } from 'react';
 import { useStore } from 'zustand';
 import type { LockClient } from '../../bridge/others';
+import { useFocusReturn } from '../../lib/focusReturn';
 import { useI18n } from '../i18n';
 import type { TilesStore } from './store';
 import './tiles.css';
@@ -67,6 +68,7 @@ export function TileCurtain({
   const root = useRef<HTMLDivElement>(null);
   const start = useRef<(() => void) | null>(null);
   const { open, locked } = curtain;
+  useFocusReturn(open);
   const bindStart = useCallback((fn: (() => void) | null) => {
     start.current = fn;
   }, []);

@@ -1,4 +1,5 @@
 import { useEffect, useId, useRef, useState } from 'react';
+import { useFocusReturn } from '../../lib/focusReturn';
 import { useApp, useAppStore } from '../app-store';
 import { useI18n } from '../i18n';
 import { onboardingDue, onboardingKey, updateModes, type UpdateMode } from './model';
@@ -17,6 +18,7 @@ export function UpdateOnboarding() {
   const id = useId();
   const proceed = useRef<HTMLButtonElement>(null);
   const dialog = useRef<HTMLDivElement>(null);
+  useFocusReturn(open);
 
   useEffect(() => {
     if (!native) return;

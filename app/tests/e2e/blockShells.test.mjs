@@ -1,0 +1,115 @@
+// Command lines typed in the real window become blocks as the shell ran them: subshells and
+// timed subshells in bash, a slow word-list expansion timed from Enter, and in fish a line the
+// shell refused leaves the next command to run as typed.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { makeHome, waitFor } from "./driver.mjs";
+import { closeAndRemove, elementKey, enter, pane, runCommand, sql, startAtPrompt, type, untilPane } from "./panes.mjs";
+
+const composerText = `const ed = document.querySelector('.panes:not([hidden]) .pane[data-active] .composer__editor');
+  done(ed && ed.quorvaneComposer ? ed.quorvaneComposer.state.doc.toString() : null)`;
+
+const rows = (dataDir) =>
+  sql(dataDir, "SELECT command || char(9) || started_at || char(9) || ifnull(exit_code, '-') FROM blocks ORDER BY seq")
+    .split("\n")
+    .filter((line) => line !== "")
+    .map((line) => {
+      const [command, startedAt, exit] = line.split("\t");
+      return { command, startedAt: Date.parse(startedAt), exit };
+    });
+
+test("bash: subshells are blocks, and a slow expansion's block starts at Enter", async (t) => {
+  const home = makeHome();
+  let s = null;
+  t.after(() => closeAndRemove(s, home));
+  s = await startAtPrompt({ home, extraEnv: { SHELL: "/bin/bash" } });
+
+  await runCommand(s, "(echo sub)");
+  await runCommand(s, "time (yes | head -c 50M > /dev/null)");
+  // The line waits in the composer, so the time taken is the Enter's alone.
+  const slow = "for i in $(sleep 3; seq 1 3); do :; done";
+  await type(s, slow);
+  await waitFor(() => s.run(composerText).then((text) => text === slow), 20000, "the line in the composer");
+  const enterAt = Date.now();
+  await type(s, enter);
+
+  const stored = await waitFor(() => {
+    const all = rows(home.dataDir);
+    return all.length >= 3 && all.at(-1).exit !== "-" && all;
+  }, 60000, "the three blocks in quorvane.db");
+  assert.deepEqual(
+    stored.map((r) => [r.command, r.exit]),
+    [
+      ["(echo sub)", "0"],
+      ["time (yes | head -c 50M > /dev/null)", "0"],
+      [slow, "0"],
+    ],
+  );
+  const late = stored.at(-1).startedAt - enterAt;
+  assert.ok(late < 1000, `the expansion's block started ${late} ms after Enter`);
+});
+
+test("fish: a refused line does not glue onto the next command", async (t) => {
+  const home = makeHome();
+  let s = null;
+  t.after(() => closeAndRemove(s, home));
+  s = await startAtPrompt({ home, extraEnv: { SHELL: "/usr/bin/fish" } });
+
+  const before = (await pane(s)).text;
+  await type(s, "(echo sub)" + enter);
+  await untilPane(
+    s,
+    (p) => p.phase === "input" && p.text.length > before.length && p.text.includes("command substitutions not allowed"),
+    "fish's refusal and its prompt again",
+    60000,
+  );
+  await runCommand(s, "echo four");
+  await runCommand(s, "echo five");
+  const stored = await waitFor(() => {
+    const all = rows(home.dataDir);
+    return all.length >= 2 && all.at(-1).exit !== "-" && all;
+  }, 60000, "the blocks in quorvane.db");
+  assert.deepEqual(
+    stored.map((r) => [r.command, r.exit]),
+    [
+      ["echo four", "0"],
+      ["echo five", "0"],
+    ],
+  );
+  assert.match((await pane(s)).text, /^four$/m);
+});
+
+test("run again refused by the core shows its reason in a notice", async (t) => {
+  const home = makeHome();
+  let s = null;
+  t.after(() => closeAndRemove(s, home));
+  s = await startAtPrompt({ home, extraEnv: { SHELL: "/bin/bash" } });
+
+  // A command of two lines, sent whole while bash takes pastes; then bash stops taking them.
+  await waitFor(() => s.run(`done(!!document.querySelector('.pane[data-active] .composer[data-active]'))`), 20000, "the composer");
+  await s.run(`const v = document.querySelector('.panes:not([hidden]) .pane[data-active] .composer__editor').quorvaneComposer;
+    v.dispatch({ changes: { from: 0, insert: 'echo "one\\ntwo"' } }); v.focus(); done(true)`);
+  const editor = await s.call("POST", "/element", { using: "css selector", value: ".pane[data-active] .composer .cm-content" });
+  await s.call("POST", `/element/${editor[elementKey]}/value`, { text: enter });
+  await untilPane(s, (p) => p.blocks.at(-1).command === 'echo "one\ntwo"' && p.blocks.at(-1).blockId, "the two-line block");
+  await runCommand(s, "bind 'set enable-bracketed-paste off'");
+
+  const rerun = `[...document.querySelectorAll('.panes:not([hidden]) .pane[data-active] .block-bar:not([data-sticky])')]
+    .find((b) => b.getAttribute('aria-label').includes('echo "one'))
+    .querySelector('button[aria-label="Run again"]')`;
+  await waitFor(() => s.run(`done(!!(${rerun}))`), 20000, "the two-line block's Run again");
+  await s.run(`${rerun}.click(); done(true)`);
+  const notice = await waitFor(
+    () => s.run(`const c = document.querySelector('.update-card[data-kind="failed"]');
+      done(c && { title: c.querySelector('.update-card__title').textContent, text: c.querySelector('.update-card__text').textContent })`),
+    20000,
+    "the refusal's notice",
+  );
+  assert.deepEqual(notice, {
+    title: "Could not run again",
+    text: "invalid input: this command spans several lines; copy it instead",
+  });
+  await s.run(`[...document.querySelectorAll('.update-card[data-kind="failed"] button')].find((b) => b.textContent === 'Dismiss').click(); done(true)`);
+  await waitFor(() => s.run(`done(!document.querySelector('.update-card[data-kind="failed"]'))`), 10000, "the notice dismissed");
+  assert.equal(sql(home.dataDir, "SELECT count(*) FROM blocks WHERE command LIKE 'echo \"one%'"), "1");
+});
