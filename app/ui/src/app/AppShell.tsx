@@ -9,6 +9,7 @@ import { FoldApiProvider, FoldsRoot, type FoldTileHost } from '../features/folds
 import { AppMenu } from '../features/menu';
 import { MemoryToolsCard } from '../features/memory-tools';
 import { CloseConfirm } from '../features/dialogs/CloseConfirm';
+import { HeldBlocksNotice } from '../features/dialogs/HeldBlocksNotice';
 import { QuitConfirm } from '../features/dialogs/QuitConfirm';
 import { CommandPalette } from '../features/palette';
 import { SettingsSheet } from '../features/settings';
@@ -191,6 +192,7 @@ export function AppShell({
                     <CommandPalette />
                     <CloseConfirm />
                     <QuitConfirm />
+                    <HeldBlocksNotice />
                     <UpdateOnboarding />
                     {overlays && <TileOverlayLayer overlays={overlays} />}
                     {sounds && <TileSoundBinding sounds={sounds} />}

@@ -58,6 +58,8 @@ export interface AppState {
   tabRenameRequest: string | null;
   titleBarOpen: boolean;
   quitAsking: boolean;
+  /** Commands whose blocks wait for the database to take writes again (a full disk). */
+  heldCommands: number;
   helpAnchor: string | null;
   events: AuditEvent[];
   verify: VerifyReport | null;
@@ -93,6 +95,7 @@ export interface AppState {
   setTitleBarOpen(open: boolean): void;
   showHelp(anchor: string | null): void;
   setQuitAsking(asking: boolean): void;
+  setHeldCommands(count: number): void;
 
   requestQuit(): Promise<void>;
   confirmQuit(asked: boolean): Promise<void>;
@@ -232,6 +235,7 @@ export function createAppStore(options: AppStoreOptions): AppStore {
       tabRenameRequest: null,
       titleBarOpen: readPref(storage, prefKeys.titleBarOpen) !== 'false',
       quitAsking: false,
+      heldCommands: 0,
       helpAnchor: null,
       events: [],
       verify: null,
@@ -363,6 +367,7 @@ export function createAppStore(options: AppStoreOptions): AppStore {
         }
       },
       setQuitAsking: (asking) => set({ quitAsking: asking }),
+      setHeldCommands: (count) => set({ heldCommands: count }),
 
       async requestQuit() {
         try {
