@@ -12,7 +12,7 @@ import { CloseConfirm } from '../features/dialogs/CloseConfirm';
 import { HeldBlocksNotice } from '../features/dialogs/HeldBlocksNotice';
 import { QuitConfirm } from '../features/dialogs/QuitConfirm';
 import { CommandPalette } from '../features/palette';
-import { SettingsSheet } from '../features/settings';
+import { SettingsFileNotice, SettingsSheet } from '../features/settings';
 import {
   panelHostOf,
   TileHostProvider,
@@ -193,6 +193,7 @@ export function AppShell({
                     <CloseConfirm />
                     <QuitConfirm />
                     <HeldBlocksNotice />
+                    <SettingsFileNotice />
                     <UpdateOnboarding />
                     {overlays && <TileOverlayLayer overlays={overlays} />}
                     {sounds && <TileSoundBinding sounds={sounds} />}

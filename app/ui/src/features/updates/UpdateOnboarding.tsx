@@ -25,7 +25,10 @@ export function UpdateOnboarding() {
       .getState()
       .loadUiState(onboardingKey)
       .then((stored) => {
-        if (live && onboardingDue(stored)) setOpen(true);
+        // Its answer would be the first save over a settings file that did not load: the
+        // question waits for a start where the file is whole, and the file for the user.
+        const fileUnread = app.getState().settings.issues.some((issue) => issue.key === '');
+        if (live && onboardingDue(stored) && !fileUnread) setOpen(true);
       });
     return () => {
       live = false;
