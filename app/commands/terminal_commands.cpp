@@ -280,9 +280,13 @@ void ReattachRegistry::remove(const std::string& id)
         removed = std::move(it->second);
         m_entries.erase(it);
     }
-    // The pane is gone: a reader held back for it goes on at once and the shell's end is not
-    // kept waiting for acknowledgements that will never come.
-    removed->lock()->attach(std::nullopt);
+    // The pane is gone: its output channel goes, so a reader held back for it goes on at once
+    // and the shell's end is not kept waiting for acknowledgements that will never come. Its
+    // exit and block channels stay for the shell's end.
+    auto state = removed->lock();
+    if (state->channels)
+        state->channels->on_data.reset();
+    state->unacked = 0;
 }
 
 std::vector<std::string> ReattachRegistry::stale(std::uint64_t generation) const

@@ -40,7 +40,8 @@ public:
     // Replaces any earlier entry of the id.
     void insert(const std::string& id, std::shared_ptr<session::ReplayBuffer> replay);
     std::shared_ptr<session::ReplayBuffer> find(const std::string& id) const;
-    // Also detaches the session from its page's channels; a missing id is not an error.
+    // Also detaches the session's output from its page's onData channel; a missing id is not an
+    // error.
     void remove(const std::string& id);
     // Ids whose last attach generation is below `generation`, in ascending byte order.
     std::vector<std::string> stale(std::uint64_t generation) const;
