@@ -74,7 +74,8 @@ test("a settings file that does not parse is named at start and left alone until
   const typo = '{\n  "terminal.fontSize": 16\n  "appearance.theme": "paper"\n}\n';
   const file = join(home.dataDir, "settings.jsonc");
   writeFileSync(file, typo);
-  const s = await Session.start({ home, extraEnv: env });
+  // No first-run question is asked over a file that did not load.
+  const s = await Session.start({ home, extraEnv: env, firstRun: null });
   t.after(async () => {
     await s.close();
     await waitFor(() => {
@@ -86,9 +87,12 @@ test("a settings file that does not parse is named at start and left alone until
   const notice = () =>
     s.run("const el = document.querySelector('.settings-file-notice'); done(el ? el.textContent : null);");
   await waitFor(async () => (await notice()) !== null, 30000, "the notice of the unread settings file");
-  assert.match(await notice(), /could not be read \(line 3, column \d+\)\. The last good values are in use\./);
+  // Fluent wraps the placed numbers in isolation marks.
+  const said = (await notice()).replace(/[\u2068\u2069]/g, "");
+  assert.match(said, /could not be read \(line 3, column \d+\)\. The last good values are in use\./);
   await waitFor(async () => (await terminalFontSize(s)) === 13, 30000, "a terminal at the default size");
   assert.equal(readFileSync(file, "utf8"), typo, "nothing rewrote the file at start");
+  assert.equal(await s.run("done(document.querySelector('.update-onboarding') === null)"), true);
 
   await openTerminalPage(s);
   const field = await element(s, sizeField);

@@ -60,6 +60,8 @@ export interface AppState {
   quitAsking: boolean;
   /** Commands whose blocks wait for the database to take writes again (a full disk). */
   heldCommands: number;
+  /** The core's settings have arrived once. */
+  settingsLoaded: boolean;
   helpAnchor: string | null;
   events: AuditEvent[];
   verify: VerifyReport | null;
@@ -196,7 +198,13 @@ export function createAppStore(options: AppStoreOptions): AppStore {
       const choice = localeChoice(v.locale);
       const before = get();
       if (mode !== before.themeMode) theme.applyMode(mode);
-      set({ settings: snapshot, themeMode: mode, themeName: name, locale: pick(choice) });
+      set({
+        settings: snapshot,
+        settingsLoaded: true,
+        themeMode: mode,
+        themeName: name,
+        locale: pick(choice),
+      });
       if (mode !== before.themeMode || name !== before.themeName) theme.paint(mode, name);
       writePref(storage, prefKeys.themeMode, mode);
       writePref(storage, prefKeys.themeName, name);
@@ -236,6 +244,7 @@ export function createAppStore(options: AppStoreOptions): AppStore {
       titleBarOpen: readPref(storage, prefKeys.titleBarOpen) !== 'false',
       quitAsking: false,
       heldCommands: 0,
+      settingsLoaded: false,
       helpAnchor: null,
       events: [],
       verify: null,
