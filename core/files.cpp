@@ -354,6 +354,42 @@ void make_private_folder(const std::filesystem::path& folder)
         (void)::chmod(folder.c_str(), (st.st_mode & 07700) | 0700);
 }
 
+Result<void> create_private_folders(const std::filesystem::path& path)
+{
+    std::filesystem::path partial;
+    for (const auto& part : path) {
+        partial /= part;
+        if (::mkdir(partial.c_str(), 0700) == 0 || errno == EEXIST)
+            continue;
+        return std::unexpected(io_error_from_errno(errno));
+    }
+    struct stat st { };
+    if (::stat(path.c_str(), &st) != 0)
+        return std::unexpected(io_error_from_errno(errno));
+    if (!S_ISDIR(st.st_mode))
+        return std::unexpected(io_error_from_errno(ENOTDIR));
+    return {};
+}
+
+void make_private_tree(const std::filesystem::path& folder)
+{
+    auto tighten = [](const std::filesystem::path& path) {
+        struct stat st;
+        if (::lstat(path.c_str(), &st) != 0 || st.st_uid != ::geteuid())
+            return;
+        const mode_t wanted = S_ISDIR(st.st_mode) ? 0700 : S_ISREG(st.st_mode) ? 0600 : 0;
+        if (wanted != 0 && (st.st_mode & 0777) != wanted)
+            (void)::chmod(path.c_str(), (st.st_mode & 07000 & ~S_ISUID & ~S_ISGID) | wanted);
+    };
+    std::error_code ec;
+    if (!std::filesystem::is_directory(std::filesystem::symlink_status(folder, ec)))
+        return;
+    tighten(folder);
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+        tighten(it->path());
+}
+
 Result<nlohmann::json> parse_json(std::string_view text)
 {
     if (auto nul = json_nul_error(text))

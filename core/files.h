@@ -113,6 +113,15 @@ std::optional<std::string> json_nul_error(std::string_view text);
 // Anything else (not a folder, another owner, a failed chmod) is left as it is.
 void make_private_folder(const std::filesystem::path& folder);
 
+// Creates every missing folder of `path` with mode 0700; Io when one cannot be made or `path` is
+// not a folder.
+Result<void> create_private_folders(const std::filesystem::path& path);
+
+// Gives every folder under `folder`, itself included, mode 0700 and every file 0600, where the
+// user owns them; symbolic links are neither followed nor changed. For folders whose files are
+// made by others (the webview's storage), with the modes they chose.
+void make_private_tree(const std::filesystem::path& folder);
+
 enum class Utf8Check : std::uint8_t {
     valid,
     // Valid except for a multi-byte character cut off at the very end.

@@ -8,12 +8,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
+#include <random>
 #include <fmt/format.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace quorvane::db {
 
@@ -215,7 +219,24 @@ std::filesystem::path memory_db_path()
 
 Result<store::sqlite::Transaction> begin_immediate(Connection& db)
 {
-    return store::sqlite::Transaction::begin(db, store::sqlite::TransactionMode::immediate);
+    // Many agents' servers write at once, and SQLite's busy handler is not fair: a writer can
+    // lose the race for the lock past one busy timeout while the others go on. It tries again,
+    // after a pause of its own so that the waiters do not wake in step, until write_wait is up.
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + write_wait;
+    thread_local std::minstd_rand jitter(static_cast<unsigned>(::getpid()) ^ static_cast<unsigned>(Clock::now().time_since_epoch().count()));
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        const bool shortened = left.count() < store::database::busy_timeout_ms;
+        if (shortened)
+            (void)db.set_busy_timeout(static_cast<int>(std::max<std::int64_t>(left.count(), 1)));
+        auto tx = store::sqlite::Transaction::begin(db, store::sqlite::TransactionMode::immediate);
+        if (shortened)
+            (void)db.set_busy_timeout(store::database::busy_timeout_ms);
+        if (tx || !store::sqlite::is_busy(tx.error()) || Clock::now() >= deadline)
+            return tx;
+        sleep_ms(std::uniform_int_distribution<long>(5, 50)(jitter));
+    }
 }
 
 Result<void> audit_migration(Connection& db, const std::vector<std::uint32_t>& applied)

@@ -4,6 +4,7 @@
 #include "core/store/sqlite.h"
 #include "memory/error.h"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <span>
@@ -31,7 +32,11 @@ MemoryResult<store::sqlite::Connection> connect(const std::filesystem::path& pat
 MemoryResult<void> migrate_memory_db(store::sqlite::Connection& db);
 Result<void> audit_migration(store::sqlite::Connection& db, const std::vector<std::uint32_t>& applied);
 
+// How long a write waits its turn for the lock before it fails with the busy error.
+inline constexpr std::chrono::seconds write_wait { 30 };
 // Every write to memory.db starts here, so that the write lock is taken before the first read.
+// While another connection holds the lock it keeps trying, with a random pause between tries,
+// until it has the lock or write_wait has passed.
 Result<store::sqlite::Transaction> begin_immediate(store::sqlite::Connection& db);
 
 } // namespace quorvane::db

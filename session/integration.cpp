@@ -1,5 +1,6 @@
 #include "session/integration.h"
 
+#include "core/files.h"
 #include "core/unicode.h"
 
 #include <fmt/format.h>
@@ -46,36 +47,16 @@ std::filesystem::path temporary_name(const std::filesystem::path& target)
     return temp;
 }
 
-CoreError fs_error(const std::error_code& ec, const std::filesystem::path& path)
-{
-    return CoreError::io(fmt::format("{}: {}", path.string(), ec.message()));
-}
-
 Result<void> write_file(const std::filesystem::path& target, std::string_view text)
 {
-    std::error_code ec;
-    std::filesystem::create_directories(target.parent_path(), ec);
-    if (ec)
-        return std::unexpected(fs_error(ec, target.parent_path()));
+    // The scripts live in the data folder, private to the user like everything in it.
+    QV_TRY(files::create_private_folders(target.parent_path()));
     const auto temp = temporary_name(target);
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (out)
-            out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        if (out)
-            out.close();
-        if (!out) {
-            int err = errno;
-            std::filesystem::remove(temp, ec);
-            return std::unexpected(io_error_from_errno(err ? err : EIO, temp.string()));
-        }
-    }
-    std::filesystem::rename(temp, target, ec);
-    if (ec) {
-        std::error_code ignored;
-        std::filesystem::remove(temp, ignored);
-        return std::unexpected(fs_error(ec, target));
-    }
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return std::unexpected(io_error_from_errno(errno, temp.string()));
+    if (int err = files::replace_with_temp(fd, temp.string(), target, text); err != 0)
+        return std::unexpected(io_error_from_errno(err, target.string()));
     return {};
 }
 

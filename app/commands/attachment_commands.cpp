@@ -13,24 +13,6 @@ namespace quorvane::commands::attachment_commands {
 
 namespace {
 
-// Creates every missing folder of `path` with mode 0700 (less the umask).
-Result<void> make_private_folders(const std::filesystem::path& path)
-{
-    std::filesystem::path partial;
-    for (const auto& part : path) {
-        partial /= part;
-        if (::mkdir(partial.c_str(), 0700) == 0 || errno == EEXIST)
-            continue;
-        return std::unexpected(io_error_from_errno(errno));
-    }
-    struct stat st { };
-    if (::stat(path.c_str(), &st) != 0)
-        return std::unexpected(io_error_from_errno(errno));
-    if (!S_ISDIR(st.st_mode))
-        return std::unexpected(io_error_from_errno(ENOTDIR));
-    return {};
-}
-
 ipc::Reply save_attachment(ipc::Call& call)
 {
     auto state = QV_ARG(commands::app_state(call));
@@ -79,7 +61,7 @@ ipc::Reply open_attachments_folder(ipc::Call& call)
 Result<std::filesystem::path> attachments_folder(const std::filesystem::path& data_dir)
 {
     auto folder = data_dir / "attachments";
-    QV_TRY(make_private_folders(folder));
+    QV_TRY(files::create_private_folders(folder));
     return folder;
 }
 
@@ -96,14 +78,14 @@ Result<std::filesystem::path> save_image(const std::filesystem::path& data_dir, 
     // One reading of the clock names both the day folder and the file.
     auto stamp = ids::format_timestamp(now);
     auto folder = data_dir / "attachments" / stamp.substr(0, 10);
-    QV_TRY(make_private_folders(folder));
+    QV_TRY(files::create_private_folders(folder));
     auto base = fmt::format("pasted-{}{}{}", stamp.substr(11, 2), stamp.substr(14, 2), stamp.substr(17, 2));
     auto ext = files::image_extension(*kind);
     for (int suffix = 0; suffix <= 999; ++suffix) {
         auto name = suffix == 0 ? fmt::format("{}.{}", base, ext) : fmt::format("{}-{}.{}", base, suffix, ext);
         auto path = folder / name;
         // Exclusive creation: two pastes in one second never overwrite each other.
-        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0 && errno == EEXIST)
             continue;
         if (fd < 0)

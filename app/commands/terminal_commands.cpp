@@ -112,9 +112,10 @@ ipc::ArgResult<session::SessionChannels> channels_arg(const ipc::Call& call)
 // The session threads' part of the application: the block recorder and the end of the row.
 // Both reach the database through a weak handle and skip their work once it is gone.
 void connect_pump(session::PumpContext& context, const std::shared_ptr<app::AppState>& state, const std::string& cwd,
-    std::uint64_t cap)
+    std::uint64_t cap, const std::shared_ptr<blocks::HeldWrites>& held)
 {
     auto recorder = std::make_shared<blocks::BlockRecorder>(context.session_id, cwd, cap, state->database(), context.replay);
+    recorder->hold_with(held);
     context.record_blocks = [recorder](std::vector<blocks::TrackerEvent> events) { recorder->record(std::move(events)); };
     context.end_session = [database = state->database(), id = context.session_id](std::optional<std::uint32_t> code) {
         auto connection = database.lock();
@@ -126,7 +127,8 @@ void connect_pump(session::PumpContext& context, const std::shared_ptr<app::AppS
 }
 
 ipc::Reply spawn_session(const std::shared_ptr<app::AppState>& state, session::SessionRegistry& terminals,
-    ReattachRegistry& reattach, SpawnRequest request, session::SessionChannels channels)
+    ReattachRegistry& reattach, const std::shared_ptr<blocks::HeldWrites>& held, SpawnRequest request,
+    session::SessionChannels channels)
 {
     const std::string default_shell = session::default_shell();
     auto integration_setting = setting_value(*state, "terminal.shellIntegration");
@@ -169,7 +171,7 @@ ipc::Reply spawn_session(const std::shared_ptr<app::AppState>& state, session::S
     session::PumpContext context;
     context.session_id = id;
     context.replay = replay;
-    connect_pump(context, state, cwd, cap);
+    connect_pump(context, state, cwd, cap, held);
 
     auto spawned = session::Session::spawn(terminals, id, std::move(options), std::move(context));
     if (!spawned) {
@@ -273,8 +275,22 @@ std::shared_ptr<session::ReplayBuffer> ReattachRegistry::find(const std::string&
 
 void ReattachRegistry::remove(const std::string& id)
 {
-    std::lock_guard lock(m_mutex);
-    m_entries.erase(id);
+    std::shared_ptr<session::ReplayBuffer> removed;
+    {
+        std::lock_guard lock(m_mutex);
+        auto it = m_entries.find(id);
+        if (it == m_entries.end())
+            return;
+        removed = std::move(it->second);
+        m_entries.erase(it);
+    }
+    // The pane is gone: its output channel goes, so a reader held back for it goes on at once
+    // and the shell's end is not kept waiting for acknowledgements that will never come. Its
+    // exit and block channels stay for the shell's end.
+    auto state = removed->lock();
+    if (state->channels)
+        state->channels->on_data.reset();
+    state->unacked = 0;
 }
 
 std::vector<std::string> ReattachRegistry::stale(std::uint64_t generation) const
@@ -359,7 +375,8 @@ void register_commands(ipc::Dispatcher& dispatcher)
         auto reattach = QV_ARG(ipc::state<ReattachRegistry>(call, "reattach"));
         auto request = QV_ARG(ipc::record_arg<SpawnRequest>(call, "request", read_spawn_request));
         auto channels = QV_ARG(channels_arg(call));
-        return spawn_session(state, *terminals, *reattach, std::move(request), std::move(channels));
+        return spawn_session(state, *terminals, *reattach, call.states->find<blocks::HeldWrites>(), std::move(request),
+            std::move(channels));
     });
     (void)dispatcher.add_sync("terminal_write", [](ipc::Call& call) -> ipc::Reply {
         auto terminals = QV_ARG(ipc::state<session::SessionRegistry>(call, "terminals"));

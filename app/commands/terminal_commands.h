@@ -25,6 +25,10 @@
 // re-attach protocol that lets sessions outlive a reload of the page.
 namespace quorvane::commands::terminal_commands {
 
+// The global event that tells the page how many commands' blocks wait for the database to take
+// writes again: {"commands": N}, every second while N > 0 and once when it is back to 0.
+inline constexpr std::string_view held_blocks_event = "quorvane://blocks-held";
+
 // The re-attach state of every session (managed state "reattach"): its shared output state,
 // which holds the channels of the page now showing it, and the attach-generation counter.
 class ReattachRegistry {
@@ -36,7 +40,8 @@ public:
     // Replaces any earlier entry of the id.
     void insert(const std::string& id, std::shared_ptr<session::ReplayBuffer> replay);
     std::shared_ptr<session::ReplayBuffer> find(const std::string& id) const;
-    // A missing id is not an error.
+    // Also detaches the session's output from its page's onData channel; a missing id is not an
+    // error.
     void remove(const std::string& id);
     // Ids whose last attach generation is below `generation`, in ascending byte order.
     std::vector<std::string> stale(std::uint64_t generation) const;

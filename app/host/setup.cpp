@@ -18,7 +18,10 @@
 #include "core/store/blocks.h"
 #include "core/store/database.h"
 #include "core/store/sessions.h"
+#include "session/blocks/recorder.h"
 #include "session/registry.h"
+
+#include <nlohmann/json.hpp>
 
 namespace quorvane::host {
 
@@ -63,6 +66,14 @@ std::optional<std::string> setup(const App& app, const SetupOptions& options)
     states.manage<session::SessionRegistry>(std::make_shared<session::SessionRegistry>());
     states.manage<commands::terminal_commands::ReattachRegistry>(
         std::make_shared<commands::terminal_commands::ReattachRegistry>());
+    // Block writes the database refuses for now (a full disk) are held, retried, and counted for
+    // the page.
+    states.manage<blocks::HeldWrites>(std::make_shared<blocks::HeldWrites>(options.data_dir,
+        blocks::default_held_memory, [platform = app.platform](std::size_t commands) {
+            if (platform)
+                platform->emit(commands::terminal_commands::held_blocks_event,
+                    nlohmann::json { { "commands", commands } }.dump());
+        }));
     states.manage<QuitGate>(std::make_shared<QuitGate>());
     states.manage<RelaunchFlag>(std::make_shared<RelaunchFlag>());
     states.manage<updater::UpdaterState>(std::make_shared<updater::UpdaterState>());

@@ -200,6 +200,7 @@ public:
         RunEvent exit_event{RunEventKind::exit, std::nullopt};
         if (m_callbacks.run_event)
             m_callbacks.run_event(*this, exit_event);
+        make_webview_storage_private();
         if (m_restart_on_exit.load())
             spawn_self();
         return m_restart_on_exit.load() ? 0 : m_exit_code;
@@ -346,6 +347,14 @@ private:
             m_callbacks.run_event(*this, event);
     }
 
+    // The webview's own processes make its storage files with their own modes (0644); they are
+    // brought to the data folder's rule when the window opens and when the program ends.
+    void make_webview_storage_private() const
+    {
+        files::make_private_tree(m_config.data_dir / "webview");
+        files::make_private_tree(m_config.data_dir / "webview-cache");
+    }
+
     void create_window()
     {
         // The webview keeps its local storage inside the program's data folder, which holds
@@ -354,6 +363,9 @@ private:
         (void)host::create_data_dir(m_config.data_dir);
         auto web_dir = (m_config.data_dir / "webview").string();
         auto cache_dir = (m_config.data_dir / "webview-cache").string();
+        (void)files::create_private_folders(web_dir);
+        (void)files::create_private_folders(cache_dir);
+        make_webview_storage_private();
         WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
             "base-data-directory", web_dir.c_str(), "base-cache-directory", cache_dir.c_str(),
             nullptr);

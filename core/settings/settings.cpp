@@ -76,6 +76,16 @@ std::filesystem::path kept_path_of(const std::filesystem::path& path)
     return kept;
 }
 
+// The text of the last file that loaded as a whole, or that the store saved: what the store falls
+// back on when the file cannot be read or parsed, so a typo made by hand does not reset every
+// setting to its default.
+std::filesystem::path last_good_path_of(const std::filesystem::path& path)
+{
+    std::filesystem::path good = path;
+    good += ".last-good";
+    return good;
+}
+
 // Writes `text` next to `path` and renames it into place, so a reader sees the old file or the
 // new one, never half of one. A temporary file left by a failure is removed.
 std::expected<void, std::string> replace_file(const std::filesystem::path& path, std::string_view text)
@@ -195,10 +205,30 @@ Settings Settings::load(std::filesystem::path path)
 Settings Settings::load(std::filesystem::path path, std::vector<SettingDef> definitions)
 {
     Settings settings(std::move(path), std::move(definitions));
+    const std::filesystem::path last_good = last_good_path_of(settings.m_path);
+    // A file that cannot be used as a whole leaves the values of the last one that could in force.
+    auto fall_back = [&] {
+        auto good = read_file(last_good);
+        if (!good || !*good || !unicode::is_valid_utf8(**good) || files::json_nul_error(**good))
+            return settings;
+        json document;
+        try {
+            document = json::parse(strip_jsonc(**good));
+        } catch (const json::exception&) {
+            return settings;
+        }
+        if (!document.is_object())
+            return settings;
+        for (const auto& [key, value] : document.items()) {
+            if (auto checked = validate_value(settings.m_definitions, key, value))
+                settings.m_values[key] = std::move(*checked);
+        }
+        return settings;
+    };
     auto read = read_file(settings.m_path);
     if (!read) {
         settings.m_issues.push_back({ "", fmt::format("could not read the file: {}", read.error()) });
-        return settings;
+        return fall_back();
     }
     if (!*read)
         return settings;
@@ -207,12 +237,12 @@ Settings Settings::load(std::filesystem::path path, std::vector<SettingDef> defi
     if (!unicode::is_valid_utf8(**read)) {
         settings.m_issues.push_back({ "", "could not read the file: stream did not contain valid UTF-8" });
         settings.m_keep_before_save = true;
-        return settings;
+        return fall_back();
     }
     if (auto nul = files::json_nul_error(**read)) {
         settings.m_issues.push_back({ "", fmt::format("could not parse the file: {}", *nul) });
         settings.m_keep_before_save = true;
-        return settings;
+        return fall_back();
     }
     json document;
     try {
@@ -220,12 +250,12 @@ Settings Settings::load(std::filesystem::path path, std::vector<SettingDef> defi
     } catch (const json::exception& e) {
         settings.m_issues.push_back({ "", fmt::format("could not parse the file: {}", e.what()) });
         settings.m_keep_before_save = true;
-        return settings;
+        return fall_back();
     }
     if (!document.is_object()) {
         settings.m_issues.push_back({ "", "the file must contain a JSON object" });
         settings.m_keep_before_save = true;
-        return settings;
+        return fall_back();
     }
     for (const auto& [key, value] : document.items()) {
         auto checked = validate_value(settings.m_definitions, key, value);
@@ -234,6 +264,8 @@ Settings Settings::load(std::filesystem::path path, std::vector<SettingDef> defi
         else
             settings.m_issues.push_back({ key, checked.error().display() });
     }
+    if (auto kept = read_file(last_good); !kept || !*kept || **kept != **read)
+        (void)replace_file(last_good, **read);
     return settings;
 }
 
@@ -316,6 +348,7 @@ Result<void> Settings::set(store::sqlite::Connection& connection, std::string_vi
     }
     m_values = std::move(values);
     std::erase_if(m_issues, [&](const SettingIssue& issue) { return issue.key == key; });
+    (void)replace_file(last_good_path_of(m_path), text);
     return {};
 }
 

@@ -50,7 +50,8 @@ std::string file_text(const nlohmann::json& values);
 class Settings {
 public:
     // Reads the file once. Never fails: every problem with the file becomes an issue, and the
-    // settings concerned keep their defaults.
+    // settings concerned keep their defaults; a file that cannot be used as a whole leaves the
+    // values of the last one that could (kept beside it as "settings.jsonc.last-good") in force.
     static Settings load(std::filesystem::path path);
     static Settings load(std::filesystem::path path, std::vector<SettingDef> definitions);
 

@@ -2,6 +2,8 @@
 
 #include "core/store/migrations.h"
 
+#include <filesystem>
+
 namespace quorvane::store {
 
 void rollback_if_open(sqlite::Connection& connection)
@@ -33,6 +35,24 @@ Result<void> refuse_newer(sqlite::Connection& connection, std::span<const migrat
     return {};
 }
 
+// Before the file is opened for writing, so that refusing a newer file leaves it, and the log a
+// newer build left beside it, as they were: opening a file in WAL mode for writing makes its -wal
+// and -shm files and folds the log into the file when it closes. A file with no log is read as
+// it stands; one with a log is read together with it, read-only, so nothing is folded in.
+Result<void> refuse_newer_read_only(const std::filesystem::path& path, std::span<const migrations::Migration> known)
+{
+    std::error_code error;
+    if (!std::filesystem::exists(path, error))
+        return {};
+    std::filesystem::path log = path;
+    log += "-wal";
+    const bool logged = std::filesystem::exists(log, error);
+    auto connection = QV_TRY(sqlite::Connection::open(path,
+        logged ? sqlite::OpenMode::read_only : sqlite::OpenMode::read_only_as_is));
+    QV_TRY(connection.set_busy_timeout(busy_timeout_ms));
+    return refuse_newer(connection, known);
+}
+
 } // namespace
 
 Result<sqlite::Connection> open(const std::filesystem::path& path)
@@ -45,9 +65,9 @@ Result<sqlite::Connection> open(const std::filesystem::path& path)
 
 Result<sqlite::Connection> open(const std::filesystem::path& path, std::span<const migrations::Migration> known)
 {
+    QV_TRY(refuse_newer_read_only(path, known));
     auto connection = QV_TRY(sqlite::Connection::open(path, sqlite::OpenMode::read_write_create));
     QV_TRY(connection.set_busy_timeout(busy_timeout_ms));
-    QV_TRY(refuse_newer(connection, known));
     QV_TRY(set_journal(connection));
     return connection;
 }

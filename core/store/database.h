@@ -30,8 +30,9 @@ inline constexpr int busy_timeout_ms = 5000;
 Result<sqlite::Connection> open(const std::filesystem::path& path);
 
 // open() for a database whose schema is `known`: a file already newer than the last of `known` is
-// refused (the Migration error of migrations::check_version) before the journal mode or anything
-// else is written to it, so an older build leaves a newer file byte for byte as it was.
+// refused (the Migration error of migrations::check_version), read with the file opened read-only
+// before it is opened for writing: an older build leaves a newer file, and the write-ahead log
+// beside it, byte for byte as they were, and makes no -wal or -shm file of its own.
 Result<sqlite::Connection> open(const std::filesystem::path& path, std::span<const migrations::Migration> known);
 
 // The start-up's opening of quorvane.db: joins the data folder with "quorvane.db", opens it as

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <vector>
 
 namespace quorvane::store::sqlite {
@@ -96,6 +97,22 @@ std::string plain_file_name(const std::filesystem::path& path)
     return name;
 }
 
+// A URI naming the file, for the open parameters only a URI can carry.
+std::string file_uri(const std::filesystem::path& path, std::string_view query)
+{
+    std::string uri = "file:";
+    const std::filesystem::path absolute = std::filesystem::absolute(path);
+    for (unsigned char c : absolute.native()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~')
+            uri += static_cast<char>(c);
+        else
+            uri += fmt::format("%{:02X}", static_cast<unsigned>(c));
+    }
+    uri += '?';
+    uri += query;
+    return uri;
+}
+
 // SQLite creates a missing database 0644 and gives its -wal and -shm files the database's own
 // mode. Creating the file first with 0600 keeps all three private to the user.
 void create_private_file(const std::string& name)
@@ -150,8 +167,12 @@ void Connection::close()
 Result<Connection> Connection::open(const std::filesystem::path& path, OpenMode mode)
 {
     int flags = SQLITE_OPEN_NOMUTEX;
-    flags |= mode == OpenMode::read_only ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    const std::string name = plain_file_name(path);
+    flags |= mode == OpenMode::read_write_create ? (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) : SQLITE_OPEN_READONLY;
+    std::string name = plain_file_name(path);
+    if (mode == OpenMode::read_only_as_is) {
+        name = file_uri(path, "immutable=1");
+        flags |= SQLITE_OPEN_URI;
+    }
     if (mode == OpenMode::read_write_create)
         create_private_file(name);
     sqlite3* db = nullptr;
@@ -423,6 +444,14 @@ bool refuses_writes_for_now(const CoreError& error)
     default:
         return false;
     }
+}
+
+bool is_busy(const CoreError& error)
+{
+    if (error.kind != CoreErrorKind::database)
+        return false;
+    const int primary = error.sqlite_code & 0xFF;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
 Result<Transaction> Transaction::begin(Connection& connection, TransactionMode mode)

@@ -19,6 +19,9 @@ namespace quorvane::store::sqlite {
 enum class OpenMode : std::uint8_t {
     read_write_create,
     read_only,
+    // Read-only, with the file taken as it stands: no lock is taken and no -wal or -shm file is
+    // opened or made, so a write-ahead log beside it is not seen.
+    read_only_as_is,
 };
 
 enum class ColumnType : std::uint8_t {
@@ -150,6 +153,8 @@ private:
 // True for a Database error that says the file takes no writes for now (a full disk, an I/O
 // error, a read-only, busy or locked file, no memory): the same write may succeed later.
 bool refuses_writes_for_now(const CoreError& error);
+// True for a Database error that says another connection holds the lock (busy or locked).
+bool is_busy(const CoreError& error);
 
 enum class TransactionMode : std::uint8_t {
     deferred,

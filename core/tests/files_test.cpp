@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -128,6 +129,36 @@ TEST(FilesHome, HomeThenUserProfile)
         ScopedEnv profile("USERPROFILE", std::nullopt);
         EXPECT_EQ(home_folder(), std::nullopt);
     }
+}
+
+TEST(FilesPrivate, FoldersBecome0700AndFiles0600WithoutFollowingLinks)
+{
+    TempFolder dir;
+    TempFolder outside;
+    const auto tree = dir.mkdir("webview/local/storage");
+    const auto file = dir.write("webview/local/storage/db.sqlite", "x");
+    const auto target = outside.write("theirs.txt", "y");
+    ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+    ASSERT_EQ(::chmod(tree.c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(target.c_str(), 0644), 0);
+    std::filesystem::create_symlink(target, dir.path() / "webview" / "link");
+
+    files::make_private_tree(dir.path() / "webview");
+    auto mode_of = [](const std::filesystem::path& path) {
+        struct stat st {};
+        EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
+        return st.st_mode & 0777;
+    };
+    EXPECT_EQ(mode_of(dir.path() / "webview"), 0700u);
+    EXPECT_EQ(mode_of(tree), 0700u);
+    EXPECT_EQ(mode_of(file), 0600u);
+    EXPECT_EQ(mode_of(target), 0644u) << "a link's target is not the program's";
+
+    const auto made = dir.path() / "attachments" / "2026-12-16";
+    ASSERT_TRUE(files::create_private_folders(made));
+    EXPECT_EQ(mode_of(dir.path() / "attachments"), 0700u);
+    EXPECT_EQ(mode_of(made), 0700u);
+    EXPECT_FALSE(files::create_private_folders(file / "below"));
 }
 
 class FilesDocuments : public testing::Test {

@@ -4,7 +4,12 @@
 #include "session/text.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <set>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace quorvane::blocks {
 
@@ -13,6 +18,97 @@ namespace sb = store::blocks;
 session::SessionResult<void> send_block_event(session::Channel& on_block, const sb::BlockEvent& event)
 {
     return on_block.send_json(event.to_json());
+}
+
+HeldWrites::HeldWrites(std::filesystem::path spill_folder, std::uint64_t memory_limit, Notify notify)
+    : m_spill_folder(std::move(spill_folder))
+    , m_memory_limit(memory_limit)
+    , m_notify(std::move(notify))
+    , m_thread([this] { run(); })
+{
+}
+
+HeldWrites::~HeldWrites()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stop = true;
+        m_held.clear();
+    }
+    m_changed.notify_all();
+    m_thread.join();
+}
+
+std::size_t HeldWrites::commands() const
+{
+    std::lock_guard lock(m_mutex);
+    std::size_t total = 0;
+    for (const auto& [key, entry] : m_held)
+        total += entry.second;
+    return total;
+}
+
+void HeldWrites::report(const std::shared_ptr<BlockRecorder>& recorder, std::size_t commands)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_stop)
+            return;
+        auto it = m_held.find(recorder.get());
+        const std::size_t before = it == m_held.end() ? 0 : it->second.second;
+        if (before == commands && (commands == 0) == (it == m_held.end()))
+            return;
+        if (commands == 0)
+            m_held.erase(recorder.get());
+        else
+            m_held.insert_or_assign(recorder.get(), std::pair { recorder, commands });
+        m_dirty = true;
+    }
+    m_changed.notify_all();
+}
+
+bool HeldWrites::take_memory(std::uint64_t bytes)
+{
+    std::uint64_t now = m_memory.load();
+    do {
+        if (now + bytes > m_memory_limit)
+            return false;
+    } while (!m_memory.compare_exchange_weak(now, now + bytes));
+    return true;
+}
+
+void HeldWrites::give_memory(std::uint64_t bytes)
+{
+    m_memory.fetch_sub(bytes);
+}
+
+void HeldWrites::run()
+{
+    std::unique_lock lock(m_mutex);
+    while (!m_stop) {
+        m_changed.wait_for(lock, held_retry_interval, [&] { return m_stop || m_dirty; });
+        if (m_stop)
+            return;
+        const bool changed = std::exchange(m_dirty, false);
+        std::vector<std::shared_ptr<BlockRecorder>> held;
+        std::size_t total = 0;
+        for (const auto& [key, entry] : m_held) {
+            held.push_back(entry.first);
+            total += entry.second;
+        }
+        // The count goes out from this thread alone, so the page hears the changes in order; it
+        // is repeated while commands wait, for a page that loads meanwhile.
+        const bool tell = total != m_reported || total > 0;
+        m_reported = total;
+        lock.unlock();
+        if (tell && m_notify)
+            m_notify(total);
+        if (!changed)
+            for (const auto& recorder : held)
+                recorder->retry();
+        held.clear(); // a recorder that holds nothing more may go here, without the lock
+        lock.lock();
+    }
 }
 
 BlockRecorder::BlockRecorder(std::string session_id, std::string start_cwd, std::uint64_t max_output_bytes,
@@ -43,6 +139,11 @@ BlockRecorder::BlockRecorder(std::string session_id, std::string start_cwd, std:
 {
 }
 
+BlockRecorder::~BlockRecorder()
+{
+    forget_held();
+}
+
 void BlockRecorder::record(std::vector<TrackerEvent> events)
 {
     if (!m_database)
@@ -51,35 +152,162 @@ void BlockRecorder::record(std::vector<TrackerEvent> events)
     if (events.empty() && m_backlog.empty())
         return;
     for (auto& event : events)
-        m_backlog.push_back(std::move(event));
+        m_backlog.push_back(Held { std::move(event) });
+    // Output that fits neither in memory nor in the spill file holds this thread, and with it
+    // the shell, until the database or the disk takes it.
+    while (!drain())
+        std::this_thread::sleep_for(held_retry_interval);
+}
+
+void BlockRecorder::retry()
+{
+    std::unique_lock recorder_lock(m_mutex, std::try_to_lock);
+    if (!recorder_lock || m_backlog.empty() || !m_database)
+        return;
+    (void)drain();
+}
+
+bool BlockRecorder::drain()
+{
     Outgoing outgoing;
+    const auto held = m_held.lock();
     const bool available = m_database([&](store::sqlite::Connection& connection) {
         while (!m_backlog.empty()) {
-            if (apply(connection, m_backlog.front(), outgoing))
+            Held& front = m_backlog.front();
+            if (front.spilled) {
+                auto* out = std::get_if<Output>(&front.event);
+                out->bytes.resize(front.spilled->second);
+                const int fd = held ? ::open(spill_path(*held).c_str(), O_RDONLY | O_CLOEXEC) : -1;
+                const ssize_t n = fd < 0 ? -1
+                                         : ::pread(fd, out->bytes.data(), out->bytes.size(),
+                                               static_cast<off_t>(front.spilled->first));
+                if (fd >= 0)
+                    ::close(fd);
+                if (n != static_cast<ssize_t>(out->bytes.size()))
+                    return; // the spill file cannot be read now; tried again later
+                front.spilled.reset();
+            }
+            if (apply(connection, front.event, outgoing))
                 return;
+            if (held && front.counted > 0)
+                held->give_memory(front.counted);
             m_backlog.pop_front();
         }
-        if (m_refusing) {
+        if (m_refusing && !(m_running && m_running->held)) {
             m_refusing = false;
             std::fprintf(stderr, "quorvane: blocks of session %s are recorded again\n", m_session_id.c_str());
         }
     });
     if (!available) {
+        forget_held();
         m_backlog.clear();
-        return;
+        return true;
+    }
+    const bool bounded = keep_within_bounds();
+    if (held) {
+        const std::size_t commands = held_commands();
+        if (commands != std::exchange(m_reported, commands))
+            if (auto self = weak_from_this().lock())
+                held->report(self, commands);
     }
     // The app-database lock is released here, before any ReplayBuffer lock is taken.
     publish(outgoing);
+    return bounded;
+}
+
+bool BlockRecorder::keep_within_bounds()
+{
+    const auto held = m_held.lock();
+    if (!held)
+        return true;
+    if (m_backlog.empty()) {
+        if (m_spill_file) {
+            ::unlink(spill_path(*held).c_str());
+            m_spill_file = false;
+            m_spill_size = 0;
+        }
+        return true;
+    }
+    bool bounded = true;
+    int fd = -1;
+    for (auto& entry : m_backlog) {
+        auto* out = std::get_if<Output>(&entry.event);
+        if (!out || entry.counted > 0 || entry.spilled || out->bytes.empty())
+            continue;
+        if (held->take_memory(out->bytes.size())) {
+            entry.counted = out->bytes.size();
+            continue;
+        }
+        if (fd < 0) {
+            fd = ::open(spill_path(*held).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+            m_spill_file = m_spill_file || fd >= 0;
+        }
+        std::size_t written = 0;
+        while (fd >= 0 && written < out->bytes.size()) {
+            const ssize_t n = ::pwrite(fd, out->bytes.data() + written, out->bytes.size() - written,
+                static_cast<off_t>(m_spill_size + written));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            written += static_cast<std::size_t>(n);
+        }
+        if (fd < 0 || written < out->bytes.size()) {
+            bounded = false;
+            break;
+        }
+        entry.spilled = std::pair { m_spill_size, static_cast<std::uint64_t>(out->bytes.size()) };
+        m_spill_size += out->bytes.size();
+        out->bytes = {};
+    }
+    if (fd >= 0)
+        ::close(fd);
+    return bounded;
+}
+
+void BlockRecorder::forget_held()
+{
+    const auto held = m_held.lock();
+    if (!held)
+        return;
+    for (auto& entry : m_backlog) {
+        if (entry.counted > 0)
+            held->give_memory(std::exchange(entry.counted, 0));
+    }
+    if (m_spill_file) {
+        ::unlink(spill_path(*held).c_str());
+        m_spill_file = false;
+        m_spill_size = 0;
+    }
+}
+
+std::size_t BlockRecorder::held_commands() const
+{
+    std::set<std::uint64_t> seqs;
+    for (const auto& entry : m_backlog) {
+        if (const auto* started = std::get_if<Started>(&entry.event))
+            seqs.insert(started->seq);
+        else if (const auto* out = std::get_if<Output>(&entry.event))
+            seqs.insert(out->seq);
+        else if (const auto* finished = std::get_if<Finished>(&entry.event))
+            seqs.insert(finished->seq);
+    }
+    if (m_running && m_running->held)
+        seqs.insert(m_running->seq);
+    return seqs.size();
+}
+
+std::filesystem::path BlockRecorder::spill_path(const HeldWrites& held) const
+{
+    return held.spill_folder() / ("quorvane.db-held-" + m_session_id);
 }
 
 bool BlockRecorder::apply(store::sqlite::Connection& connection, TrackerEvent& event, Outgoing& outgoing)
 {
     if (auto* started = std::get_if<Started>(&event))
         return start(connection, *started, outgoing);
-    if (auto* out = std::get_if<Output>(&event)) {
-        output(connection, *out);
-        return false;
-    }
+    if (auto* out = std::get_if<Output>(&event))
+        return output(connection, *out);
     if (auto* finished = std::get_if<Finished>(&event)) {
         if (m_running && m_running->seq == finished->seq)
             return finish(connection, finished->exit_status, finished->interrupted, finished->interactive, outgoing);
@@ -126,30 +354,43 @@ bool BlockRecorder::start(store::sqlite::Connection& connection, const Started& 
     return false;
 }
 
-void BlockRecorder::output(store::sqlite::Connection& connection, const Output& event)
+bool BlockRecorder::output(store::sqlite::Connection& connection, const Output& event)
 {
     if (!m_running || m_running->seq != event.seq)
-        return;
+        return false;
     RunningBlock& running = *m_running;
+    const auto now = m_clock();
+    if (running.held) {
+        // What a refused write left pending goes first; until it is stored, later output stays
+        // held as events, where it is bounded.
+        auto written = sb::append_output(connection, running.block_id, running.pending, m_max_output_bytes);
+        if (!written && refused(written.error()))
+            return true;
+        running.held = false;
+        running.last_flush = now;
+        running.pending.clear();
+    }
     const std::size_t room = max_index_bytes - std::min(max_index_bytes, running.index_bytes.size());
     running.index_bytes.insert(running.index_bytes.end(), event.bytes.begin(),
         event.bytes.begin() + static_cast<std::ptrdiff_t>(std::min(room, event.bytes.size())));
     running.pending.insert(running.pending.end(), event.bytes.begin(), event.bytes.end());
 
-    const auto now = m_clock();
     const std::size_t amount = now - running.last_flush >= flush_interval
         ? running.pending.size()
         : running.pending.size() / sb::output_piece_bytes * sb::output_piece_bytes;
     if (amount == 0)
-        return;
+        return false;
     // Bytes the database refused stay pending and go with the next write; after any other
     // failure they are lost, and the block's counters show only what was stored.
     auto written = sb::append_output(connection, running.block_id, std::span(running.pending).first(amount),
         m_max_output_bytes);
-    if (!written && refused(written.error()))
-        return;
+    if (!written && refused(written.error())) {
+        running.held = true;
+        return false;
+    }
     running.last_flush = now;
     running.pending.erase(running.pending.begin(), running.pending.begin() + static_cast<std::ptrdiff_t>(amount));
+    return false;
 }
 
 bool BlockRecorder::finish(store::sqlite::Connection& connection, std::optional<std::int32_t> exit_status,
@@ -167,6 +408,7 @@ bool BlockRecorder::finish(store::sqlite::Connection& connection, std::optional<
         return false;
     }
     running.pending.clear();
+    running.held = false;
     const std::string index_text = text::plain_text(running.index_bytes);
     const auto exit_code = exit_status ? std::optional<std::int64_t>(*exit_status) : std::nullopt;
     auto closed = sb::close_running(connection, running.block_id, exit_code,

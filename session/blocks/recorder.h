@@ -7,14 +7,19 @@
 #include "session/channel.h"
 #include "session/replay.h"
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace quorvane::blocks {
@@ -32,14 +37,63 @@ using WithDatabase = std::function<bool(const std::function<void(store::sqlite::
 // Sends one block event as JSON on an onBlock channel; the page's absence is returned, not raised.
 session::SessionResult<void> send_block_event(session::Channel& on_block, const store::blocks::BlockEvent& event);
 
+class BlockRecorder;
+
+// Output held in memory across every session before the rest goes to spill files.
+constexpr std::uint64_t default_held_memory = 16 * 1'048'576;
+// How often held events are tried again when no new output comes to try them.
+constexpr std::chrono::seconds held_retry_interval { 1 };
+
+// The block events every session holds while the database refuses writes. Held output is kept in
+// memory up to a bound shared by all sessions, and beyond it in one spill file per session in
+// `spill_folder` (beside the database). One thread tries the held events again every second, also
+// for sessions whose shell has ended, and reports how many commands wait: every second while some
+// do, and once when none do any more.
+class HeldWrites {
+public:
+    using Notify = std::function<void(std::size_t commands)>;
+
+    HeldWrites(std::filesystem::path spill_folder, std::uint64_t memory_limit = default_held_memory, Notify notify = {});
+    ~HeldWrites();
+    HeldWrites(const HeldWrites&) = delete;
+    HeldWrites& operator=(const HeldWrites&) = delete;
+
+    // Commands of every session whose block events are held now.
+    std::size_t commands() const;
+    const std::filesystem::path& spill_folder() const { return m_spill_folder; }
+
+    // For the recorders. A recorder that holds events is kept (and retried) until it holds none.
+    void report(const std::shared_ptr<BlockRecorder>& recorder, std::size_t commands);
+    // Counts `bytes` as held in memory when they fit under the bound.
+    bool take_memory(std::uint64_t bytes);
+    void give_memory(std::uint64_t bytes);
+
+private:
+    void run();
+
+    const std::filesystem::path m_spill_folder;
+    const std::uint64_t m_memory_limit;
+    Notify m_notify;
+    std::atomic<std::uint64_t> m_memory { 0 };
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::map<const BlockRecorder*, std::pair<std::shared_ptr<BlockRecorder>, std::size_t>> m_held;
+    std::size_t m_reported = 0;
+    bool m_dirty = false;
+    bool m_stop = false;
+    std::thread m_thread;
+};
+
 // Writes a session's tracker events to the app database (blocks, output, full-text rows and
 // "command.run" entries), keeps the session's ReplayBuffer's block state, and sends block events
 // on onBlock. Runs on the pump's thread. No failure is reported to the caller. While the database
 // refuses writes (a full disk, an I/O error, a read-only or locked file) the events are kept, in
-// order, and written with the next batch or at the session's end once it accepts them again, so a
-// finished command is not left running; the first refusal is logged, once. Any other failed write
-// is rolled back and dropped, and the page then simply gets no event for that block.
-class BlockRecorder {
+// order, and written once each with the next batch, or by the HeldWrites retry, once it accepts
+// them again, so a finished command is neither lost nor left running; the first refusal is logged,
+// once. When held output fits neither in memory nor in the spill file, recording waits (and with
+// it the shell's output) until one of them takes it. Any other failed write is rolled back and
+// dropped, and the page then simply gets no event for that block.
+class BlockRecorder : public std::enable_shared_from_this<BlockRecorder> {
 public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
@@ -56,6 +110,12 @@ public:
     // (the session's end) only retries those. Takes the recorder's lock, then the app-database
     // lock (released before any ReplayBuffer lock is taken).
     void record(std::vector<TrackerEvent> events);
+    // Where held events are counted, bounded and retried; without it they stay in memory and are
+    // tried again only with the next batch.
+    void hold_with(std::weak_ptr<HeldWrites> held) { m_held = std::move(held); }
+    // Tries the held events again, unless the recorder is busy now (HeldWrites' thread).
+    void retry();
+    ~BlockRecorder();
 
 private:
     struct RunningBlock {
@@ -64,13 +124,28 @@ private:
         std::vector<std::uint8_t> pending;
         std::vector<std::uint8_t> index_bytes;
         std::chrono::steady_clock::time_point last_flush;
+        bool held = false; // the last write of pending was refused
+    };
+    // A held event; the bytes of a held Output are counted in memory or moved to the spill file.
+    struct Held {
+        TrackerEvent event;
+        std::uint64_t counted = 0;
+        std::optional<std::pair<std::uint64_t, std::uint64_t>> spilled; // offset, size
     };
     using Outgoing = std::vector<store::blocks::BlockEvent>;
+
+    // Writes what is held, then keeps the rest within bounds. False when some held output fits
+    // neither in memory nor in the spill file.
+    bool drain();
+    bool keep_within_bounds();
+    void forget_held();
+    std::size_t held_commands() const;
+    std::filesystem::path spill_path(const HeldWrites& held) const;
 
     // Each answers true when the database refused the event and it must be tried again later.
     bool apply(store::sqlite::Connection& connection, TrackerEvent& event, Outgoing& outgoing);
     bool start(store::sqlite::Connection& connection, const Started& event, Outgoing& outgoing);
-    void output(store::sqlite::Connection& connection, const Output& event);
+    bool output(store::sqlite::Connection& connection, const Output& event);
     bool finish(store::sqlite::Connection& connection, std::optional<std::int32_t> exit_status, bool interrupted,
         bool interactive, Outgoing& outgoing);
     // True for a failure that says the database refuses writes for now; logs the first one.
@@ -87,8 +162,12 @@ private:
     std::optional<std::string> m_last_cwd;
     std::optional<RunningBlock> m_running;
     // Events not yet written because the database refused them, oldest first.
-    std::deque<TrackerEvent> m_backlog;
+    std::deque<Held> m_backlog;
     bool m_refusing = false;
+    std::weak_ptr<HeldWrites> m_held;
+    std::uint64_t m_spill_size = 0;
+    bool m_spill_file = false; // the spill file may exist
+    std::size_t m_reported = 0; // commands last reported as held
 };
 
 } // namespace quorvane::blocks

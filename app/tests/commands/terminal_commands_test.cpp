@@ -1,10 +1,16 @@
 #include "app/tests/support/test_app.h"
 
+#include "app/commands/attachment_commands.h"
+#include "core/ids.h"
 #include "core/store/sqlite.h"
 
 #include <fmt/format.h>
 
+#include <cstdio>
+#include <ctime>
 #include <filesystem>
+
+#include <sys/stat.h>
 #include <fstream>
 
 namespace quorvane::commands {
@@ -326,6 +332,82 @@ TEST(TerminalAttach, RepliesWithTheStoredBlocksBehindTheReplayAndSendsTheRunning
             event.contains("block") ? event["block"]["command"].get<std::string>() : "",
             event.contains("block") ? event["block"]["exitCode"].dump() : ""));
     EXPECT_EQ(sent, (std::vector<std::string> { "started 3 three null" }));
+}
+
+// The stored time of a row, as a point in time (stored times are UTC with milliseconds).
+ids::UtcTime stored_time(const std::string& text)
+{
+    std::tm tm {};
+    int millis = 0;
+    EXPECT_EQ(std::sscanf(text.c_str(), "%d-%d-%dT%d:%d:%d.%dZ", &tm.tm_year, &tm.tm_mon, &tm.tm_mday, &tm.tm_hour,
+                  &tm.tm_min, &tm.tm_sec, &millis), 7) << text;
+    tm.tm_year -= 1900;
+    tm.tm_mon -= 1;
+    return ids::UtcTime(std::chrono::seconds(::timegm(&tm))) + std::chrono::milliseconds(millis);
+}
+
+TEST(TerminalClose, APaneClosedMidStreamEndsItsBlockAtOnce)
+{
+    TestApp app;
+    // The page's terminal never acknowledges again once its pane has closed.
+    app.page->acknowledging = true;
+    Pane pane(1);
+    auto info = spawn(app, pane, { { "shell", "/bin/bash" } });
+    const std::string id = info["id"];
+    type(app, id, "yes streaming\r");
+    // The reader is held back for the page that owes an acknowledgement.
+    ASSERT_TRUE(app.page->wait([&] {
+        auto replay = app.reattach->find(id);
+        return replay && replay->lock()->unacked >= session::FlowLimits {}.high;
+    }));
+
+    const auto closed_at = ids::now_utc();
+    app.ok("terminal_close", { { "id", id } });
+    std::string state, finished_at;
+    ASSERT_TRUE(app.page->wait([&] {
+        auto db = app.state->lock_db();
+        auto row = db->prepare("SELECT state, finished_at FROM blocks WHERE session_id = ?1 AND seq = 1");
+        if (!row || !row->bind_all(id) || !*row->step() || row->column_is_null(1))
+            return false;
+        state = *row->column_text(0);
+        finished_at = *row->column_text(1);
+        return true;
+    }));
+    EXPECT_EQ(state, "interrupted");
+    EXPECT_LT(stored_time(finished_at) - closed_at, std::chrono::seconds(1)) << finished_at;
+    auto db = app.state->lock_db();
+    auto output = db->prepare("SELECT output_bytes FROM blocks WHERE session_id = ?1 AND seq = 1");
+    ASSERT_TRUE(output && output->bind_all(id) && *output->step());
+    EXPECT_GT(*output->column_int64(0), 0) << "the output so far is kept";
+}
+
+TEST(DataFolder, EveryFileTheProgramMakesIsPrivate)
+{
+    TestApp app;
+    Pane pane(1);
+    auto info = spawn(app, pane, { { "shell", "/bin/bash" } });
+    ASSERT_TRUE(info["shellIntegration"].get<bool>());
+    const std::string png("\x89PNG\r\n\x1a\nrest", 12);
+    ASSERT_TRUE(attachment_commands::save_image(app.data_dir(),
+        std::span(reinterpret_cast<const std::uint8_t*>(png.data()), png.size()), ids::now_utc()));
+    {
+        auto locked = app.state->lock_settings_and_db();
+        ASSERT_TRUE(locked.settings->set(*locked.db, "terminal.fontSize", 15, audit::Actor::user()));
+    }
+
+    std::size_t checked = 0;
+    for (auto it = std::filesystem::recursive_directory_iterator(app.data_dir()); it != std::filesystem::recursive_directory_iterator(); ++it) {
+        if (it->path() == app.home()) {
+            it.disable_recursion_pending(); // the test's stand-in for the user's home
+            continue;
+        }
+        struct stat st {};
+        ASSERT_EQ(::lstat(it->path().c_str(), &st), 0);
+        SCOPED_TRACE(it->path().string());
+        EXPECT_EQ(st.st_mode & 0777, S_ISDIR(st.st_mode) ? 0700u : 0600u);
+        ++checked;
+    }
+    EXPECT_GT(checked, 10u) << "the database, the settings, the scripts and the attachment";
 }
 
 TEST(TerminalAttach, AnEndedSessionReplaysAndReportsItsExit)

@@ -2,7 +2,7 @@
 // open terminal at once, is written to settings.jsonc and is in force again after a restart.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { readFileSync } from "node:fs";
+import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { makeHome, Session, waitFor } from "./driver.mjs";
 
@@ -65,4 +65,39 @@ test("a font size set in the sheet applies to the open terminal and survives a r
   await openTerminalPage(s);
   const shown = await s.call("GET", `/element/${await element(s, sizeField)}/property/value`);
   assert.equal(shown, "21");
+});
+
+test("a settings file that does not parse is named at start and left alone until a setting changes", async (t) => {
+  const home = makeHome();
+  const env = { SHELL: "/bin/bash" };
+  mkdirSync(home.dataDir, { recursive: true, mode: 0o700 });
+  const typo = '{\n  "terminal.fontSize": 16\n  "appearance.theme": "paper"\n}\n';
+  const file = join(home.dataDir, "settings.jsonc");
+  writeFileSync(file, typo);
+  // No first-run question is asked over a file that did not load.
+  const s = await Session.start({ home, extraEnv: env, firstRun: null });
+  t.after(async () => {
+    await s.close();
+    await waitFor(() => {
+      home.remove();
+      return true;
+    }, 10000, "the test home removed");
+  });
+
+  const notice = () =>
+    s.run("const el = document.querySelector('.settings-file-notice'); done(el ? el.textContent : null);");
+  await waitFor(async () => (await notice()) !== null, 30000, "the notice of the unread settings file");
+  // Fluent wraps the placed numbers in isolation marks.
+  const said = (await notice()).replace(/[\u2068\u2069]/g, "");
+  assert.match(said, /could not be read \(line 3, column \d+\)\. The last good values are in use\./);
+  await waitFor(async () => (await terminalFontSize(s)) === 13, 30000, "a terminal at the default size");
+  assert.equal(readFileSync(file, "utf8"), typo, "nothing rewrote the file at start");
+  assert.equal(await s.run("done(document.querySelector('.update-onboarding') === null)"), true);
+
+  await openTerminalPage(s);
+  const field = await element(s, sizeField);
+  await s.call("POST", `/element/${field}/clear`, {});
+  await s.call("POST", `/element/${field}/value`, { text: "18" + enter });
+  await waitFor(() => /"terminal\.fontSize": 18\b/.test(readFileSync(file, "utf8")), 10000, "the change saved");
+  assert.equal(readFileSync(join(home.dataDir, "settings.jsonc.broken"), "utf8"), typo);
 });

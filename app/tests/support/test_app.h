@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -44,6 +45,8 @@ public:
         m_changed.notify_all();
         return true;
     }
+    // A page that acknowledges paces the sessions shown on it; this one never acknowledges.
+    bool acknowledges() const override { return acknowledging; }
     void go_away()
     {
         std::lock_guard lock(m_mutex);
@@ -89,6 +92,9 @@ private:
     std::map<std::uint64_t, std::size_t> m_messages;
     std::map<std::uint64_t, std::vector<nlohmann::json>> m_json;
     bool m_gone = false;
+
+public:
+    std::atomic<bool> acknowledging { false };
 };
 
 // A program instance for command tests: a data folder with a migrated database and settings, the

@@ -197,6 +197,26 @@ TEST_F(SettingsStore, FirstSaveOverAFileThatDidNotLoadKeepsItsTextBesideIt)
     EXPECT_FALSE(std::filesystem::exists(kept));
 }
 
+TEST_F(SettingsStore, AFileThatDoesNotLoadLeavesTheLastGoodValuesInForceUntouchedUntilAChange)
+{
+    Settings good = load_text("{\"terminal.fontSize\": 15}\n");
+    EXPECT_EQ(good.get("terminal.fontSize"), json(15));
+
+    const std::string typo = "{\n  \"terminal.fontSize\": 16\n  \"appearance.theme\": \"paper\"\n}\n";
+    Settings broken = load_text(typo);
+    ASSERT_EQ(broken.issues().size(), 1u);
+    EXPECT_NE(broken.issues()[0].message.find("line 3"), std::string::npos) << broken.issues()[0].message;
+    EXPECT_EQ(broken.get("terminal.fontSize"), json(15)) << "the last good value, not the default";
+    EXPECT_EQ(broken.get("appearance.theme"), json("mosaic"));
+    Settings again = Settings::load(file());
+    EXPECT_EQ(again.get("terminal.fontSize"), json(15)) << "a second start still has them";
+    EXPECT_EQ(read(file()), typo);
+
+    ASSERT_TRUE(again.set(m_db, "appearance.theme", "ember", audit::Actor::user()));
+    EXPECT_EQ(read(m_dir / "settings.jsonc.broken"), typo);
+    EXPECT_EQ(read(file()), file_text(json { { "appearance.theme", "ember" }, { "terminal.fontSize", 15 } }));
+}
+
 TEST_F(SettingsStore, AFileThatCannotBeKeptIsNotReplaced)
 {
     const std::string typo = "{ \"terminal.fontSize\": 15 \"x\": 1 }";

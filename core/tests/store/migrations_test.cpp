@@ -140,6 +140,55 @@ TEST(Migrations, NewerFileIsLeftByteForByteWithoutAJournalChange)
     EXPECT_FALSE(std::filesystem::exists(dir / "quorvane.db-wal"));
 }
 
+std::string file_bytes(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A newer build's file in WAL mode: cleanly closed it is the main file alone; still running (or
+// killed) its last writes are only in the log beside it.
+TEST(Migrations, NewerWalFileAndItsLogAreLeftAsTheyWere)
+{
+    TempDir dir;
+    const auto closed = dir / "closed.db";
+    {
+        auto newer = database::open(closed);
+        ASSERT_TRUE(newer);
+        ASSERT_TRUE(migrations::ensure_schema_table(*newer));
+        ASSERT_TRUE(newer->exec("INSERT INTO schema_migrations VALUES (99, 'future', '2030-01-01T00:00:00.000Z')"));
+    }
+    ASSERT_FALSE(std::filesystem::exists(dir / "closed.db-wal"));
+    const std::string closed_before = file_bytes(closed);
+    auto refused = database::open(closed, migrations::builtin());
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().version, 99u);
+    EXPECT_EQ(file_bytes(closed), closed_before);
+    EXPECT_FALSE(std::filesystem::exists(dir / "closed.db-wal"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "closed.db-shm"));
+
+    TempDir left;
+    const auto running = dir / "running.db";
+    {
+        auto newer = database::open(running);
+        ASSERT_TRUE(newer);
+        ASSERT_TRUE(migrations::ensure_schema_table(*newer));
+        ASSERT_TRUE(newer->exec("PRAGMA wal_checkpoint(TRUNCATE)"));
+        ASSERT_TRUE(newer->exec("PRAGMA wal_autocheckpoint = 0"));
+        ASSERT_TRUE(newer->exec("INSERT INTO schema_migrations VALUES (42, 'future', '2030-01-01T00:00:00.000Z')"));
+        for (const char* suffix : { "", "-wal", "-shm" })
+            std::filesystem::copy_file(dir / (std::string("running.db") + suffix), left / (std::string("quorvane.db") + suffix));
+    }
+    const std::string main_before = file_bytes(left / "quorvane.db");
+    const std::string log_before = file_bytes(left / "quorvane.db-wal");
+    ASSERT_FALSE(log_before.empty());
+    auto refused_logged = database::open_app_database(left.path());
+    ASSERT_FALSE(refused_logged);
+    EXPECT_EQ(refused_logged.error().version, 42u) << "the version in the log counts";
+    EXPECT_EQ(file_bytes(left / "quorvane.db"), main_before);
+    EXPECT_EQ(file_bytes(left / "quorvane.db-wal"), log_before);
+}
+
 TEST(Migrations, CheckVersionAgainstAnyList)
 {
     TempDir dir;

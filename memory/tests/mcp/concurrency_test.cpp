@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <fmt/format.h>
+
+#include <set>
 #include <thread>
 
 namespace quorvane::testing_support {
@@ -106,6 +109,65 @@ TEST(ServeConcurrency, EightServersShareOneFreshDatabase)
     EXPECT_EQ(count("SELECT COUNT(*) FROM audit_events WHERE action = 'mcp.connect'"), servers);
     EXPECT_EQ(count("SELECT COUNT(*) FROM audit_events WHERE action = 'agent.memory.read'"), servers * writes);
     EXPECT_EQ(count("SELECT COUNT(*) FROM audit_events"), 1 + servers + 2 * servers * writes);
+    expect_chain_verifies(db);
+}
+
+TEST(ServeConcurrency, SixtyFourWritersStoreEveryAcknowledgedWrite)
+{
+    // Enough writers that some lose the race for the lock past one busy timeout.
+    constexpr int servers = 64;
+    constexpr int writes = 100;
+    TempFolder tmp;
+    auto const project = std::filesystem::canonical(tmp.mkdir("proj"));
+    auto const db_path = tmp.path() / "memory.db";
+
+    std::vector<ToolRun> runs(servers);
+    std::vector<std::thread> threads;
+    for (int s = 0; s < servers; ++s) {
+        ToolOptions o;
+        o.args = { "serve", "--workspace", project.string() };
+        o.env = { { "QUORVANE_MEMORY_DB", db_path.string() }, { "QUORVANE_AGENT", "agent" + std::to_string(s) },
+            { "QUORVANE_SESSION_ID", "pane" + std::to_string(s) } };
+        o.timeout = std::chrono::seconds(600);
+        std::string input = R"({"jsonrpc":"2.0","id":0,"method":"initialize","params":{}})" "\n";
+        for (int w = 0; w < writes; ++w)
+            input += json({ { "jsonrpc", "2.0" }, { "id", w + 1 }, { "method", "tools/call" },
+                              { "params", { { "name", "memory_write" },
+                                              { "arguments", { { "body", fmt::format("note {}-{}", s, w) } } } } } })
+                         .dump()
+                + "\n";
+        o.input = std::move(input);
+        threads.emplace_back([&runs, s, o] { runs[s] = run_memory_tool(o); });
+    }
+    for (auto& t : threads)
+        t.join();
+
+    std::set<std::string> acknowledged;
+    std::vector<std::string> refused;
+    for (int s = 0; s < servers; ++s) {
+        SCOPED_TRACE("server " + std::to_string(s));
+        ASSERT_FALSE(runs[s].timed_out);
+        EXPECT_EQ(runs[s].exit_code, 0);
+        for (const auto& line : lines_of(runs[s].out)) {
+            json const answer = json::parse(line);
+            if (!answer.contains("result") || !answer["result"].contains("isError"))
+                continue;
+            const auto text = answer["result"]["content"][0]["text"].get<std::string>();
+            if (answer["result"]["isError"].get<bool>())
+                refused.push_back(text);
+            else
+                acknowledged.insert(json::parse(text).at("body").get<std::string>());
+        }
+    }
+    EXPECT_EQ(refused, std::vector<std::string> {}) << "no writer is refused while the others progress";
+
+    auto db = store::sqlite::Connection::open(db_path).value();
+    std::set<std::string> stored;
+    auto st = db.prepare("SELECT body FROM memory_entries").value();
+    while (st.step().value())
+        stored.insert(st.column_text(0).value());
+    EXPECT_EQ(stored, acknowledged);
+    EXPECT_EQ(acknowledged.size(), std::size_t(servers * writes));
     expect_chain_verifies(db);
 }
 

@@ -44,6 +44,8 @@ struct ToolOptions {
     std::optional<std::filesystem::path> cwd;
     // Closes the read end of the child's standard output before any input is written.
     bool close_stdout = false;
+    // How long the run may take before the child is killed.
+    std::chrono::seconds timeout { 60 };
 };
 
 // Starts quorvane-memory with `options` and the three given descriptors as its standard input,
@@ -96,7 +98,7 @@ inline int spawn_memory_tool(const ToolOptions& options, int in, int out, int er
 }
 
 // Runs quorvane-memory with `options`, feeding the whole input and then closing it, and collects
-// both outputs. Waits at most 60 s, then kills the child and reports a timeout.
+// both outputs. Waits at most `options.timeout`, then kills the child and reports a timeout.
 inline ToolRun run_memory_tool(const ToolOptions& options)
 {
     // A child that exits before reading all its input must not take the test down with SIGPIPE.
@@ -132,7 +134,7 @@ inline ToolRun run_memory_tool(const ToolOptions& options)
         close(in_fd);
         in_fd = -1;
     }
-    auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    auto const deadline = std::chrono::steady_clock::now() + options.timeout;
     char buffer[65536];
     while (out[0] >= 0 || err[0] >= 0) {
         if (std::chrono::steady_clock::now() > deadline) {

@@ -10,6 +10,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <unistd.h>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -299,6 +307,128 @@ TEST_F(RecorderTest, EventsTheDatabaseRefusedAreWrittenInOrderOnceItAcceptsWrite
     for (const auto& event : page->json())
         kinds.push_back(event["kind"].get<std::string>() + std::to_string(event["seq"].get<int>()));
     EXPECT_EQ(kinds, (std::vector<std::string> { "started1", "finished1", "started2" }));
+}
+
+// The data folder on a small file system of its own that the test fills up, as a disk that
+// stays full: a tmpfs mounted over the test's folder (the test needs the right to mount).
+class FullDiskTest : public RecorderTest {
+protected:
+    static constexpr std::size_t disk_bytes = 4 * 1'048'576;
+
+    void SetUp() override
+    {
+        const std::string options = "size=" + std::to_string(disk_bytes) + ",mode=0700";
+        if (::mount("tmpfs", folder.path().c_str(), "tmpfs", 0, options.c_str()) != 0)
+            GTEST_SKIP() << "cannot mount a small file system here: " << std::strerror(errno);
+        mounted = true;
+        RecorderTest::SetUp();
+    }
+
+    void TearDown() override
+    {
+        if (filler >= 0)
+            ::close(filler);
+        if (mounted)
+            ::umount2(folder.path().c_str(), MNT_DETACH);
+    }
+
+    // Takes every free byte of the file system.
+    void fill()
+    {
+        filler = ::open((folder.path() / "filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_GE(filler, 0);
+        const std::vector<char> chunk(4096, 'f');
+        while (::write(filler, chunk.data(), chunk.size()) > 0)
+            filled += chunk.size();
+        ASSERT_EQ(errno, ENOSPC);
+    }
+
+    void free_bytes(std::size_t bytes)
+    {
+        filled -= std::min(filled, bytes);
+        ASSERT_EQ(::ftruncate(filler, static_cast<off_t>(filled)), 0);
+    }
+
+    bool mounted = false;
+    int filler = -1;
+    std::size_t filled = 0;
+};
+
+// Output of one command, distinct for each seq so that a byte stored twice or out of order shows.
+std::vector<std::uint8_t> command_output(std::uint64_t seq, std::size_t size)
+{
+    std::vector<std::uint8_t> out(size);
+    for (std::size_t i = 0; i < size; ++i)
+        out[i] = static_cast<std::uint8_t>('a' + (seq * 7 + i / 997) % 26);
+    return out;
+}
+
+TEST_F(FullDiskTest, BlocksHeldByAFullDiskAreWrittenInOrderOnceEachWithTheirExitCodes)
+{
+    std::mutex mutex;
+    std::vector<std::size_t> told;
+    // Little memory, so that held output goes to the spill file and, while that cannot be
+    // written either, holds the recording.
+    auto held = std::make_shared<HeldWrites>(folder.path(), 64 * 1024, [&](std::size_t commands) {
+        std::lock_guard lock(mutex);
+        told.push_back(commands);
+    });
+    auto recorder = std::make_shared<BlockRecorder>("s1", folder.str(), 50 * 1'048'576, database->access(), replay);
+    recorder->hold_with(held);
+    constexpr std::size_t output_size = 200 * 1024;
+    auto run = [&](std::uint64_t seq) {
+        recorder->record({ Started { "step " + std::to_string(seq), std::nullopt, seq, CommandSource::shell },
+            Output { command_output(seq, output_size), seq },
+            Finished { static_cast<std::int32_t>(seq), seq, false, false } });
+    };
+    run(1);
+    ASSERT_EQ(blocks().size(), 1u);
+
+    fill();
+    testing::internal::CaptureStderr();
+    std::thread commands([&] {
+        for (std::uint64_t seq = 2; seq <= 7; ++seq)
+            run(seq);
+    });
+    auto eventually = [](const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return true;
+    };
+    ASSERT_TRUE(eventually([&] {
+        std::lock_guard lock(mutex);
+        return !told.empty() && told.back() > 0;
+    })) << "the page hears that commands wait";
+
+    // Less than the held writes need: some may go in, nothing may be lost.
+    free_bytes(128 * 1024);
+    std::this_thread::sleep_for(held_retry_interval * 2);
+    EXPECT_GT(held->commands(), 0u);
+
+    free_bytes(disk_bytes);
+    commands.join();
+    ASSERT_TRUE(eventually([&] {
+        std::lock_guard lock(mutex);
+        return held->commands() == 0 && !told.empty() && told.back() == 0;
+    })) << "the page hears that they are written";
+    (void)testing::internal::GetCapturedStderr();
+
+    const auto all = blocks();
+    ASSERT_EQ(all.size(), 7u);
+    for (std::uint64_t seq = 1; seq <= 7; ++seq) {
+        SCOPED_TRACE("seq " + std::to_string(seq));
+        const auto& block = all[seq - 1];
+        EXPECT_EQ(block.seq, static_cast<std::int64_t>(seq));
+        EXPECT_EQ(block.state, sb::BlockState::finished) << "a late write never makes a block interrupted";
+        EXPECT_EQ(block.exit_code, static_cast<std::int64_t>(seq));
+        const auto expected = command_output(seq, output_size);
+        EXPECT_TRUE(output_of(block.id) == std::string(expected.begin(), expected.end())) << "each byte once, in order";
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "quorvane.db-held-s1")) << "the spill file goes";
 }
 
 TEST_F(RecorderTest, DropsEventsOnceTheDatabaseIsGone)

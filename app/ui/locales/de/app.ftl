@@ -253,6 +253,17 @@ quit-idle = Gerade läuft nichts.
 quit-only-running = Nur noch fragen, wenn etwas läuft
 quit-cancel = Abbrechen
 quit-confirm = Beenden
+blocks-held =
+    { $count ->
+        [one] 1 Befehl wartet auf Speicherplatz
+       *[other] { $count } Befehle warten auf Speicherplatz
+    }
+blocks-held-written = Die Befehle, die auf Speicherplatz gewartet haben, sind aufgezeichnet.
+quit-held =
+    { $count ->
+        [one] 1 Befehl wartet noch auf Speicherplatz, um aufgezeichnet zu werden; wer jetzt beendet, verliert seine Aufzeichnung.
+       *[other] { $count } Befehle warten noch auf Speicherplatz, um aufgezeichnet zu werden; wer jetzt beendet, verliert ihre Aufzeichnungen.
+    }
 
 ## Sidebar
 

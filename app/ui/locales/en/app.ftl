@@ -253,6 +253,17 @@ quit-idle = Nothing is running right now.
 quit-only-running = Don’t ask again unless something is running
 quit-cancel = Cancel
 quit-confirm = Quit
+blocks-held =
+    { $count ->
+        [one] 1 command waits for disk space
+       *[other] { $count } commands wait for disk space
+    }
+blocks-held-written = The commands that waited for disk space are recorded.
+quit-held =
+    { $count ->
+        [one] 1 command still waits for disk space to be recorded; quitting now loses its record.
+       *[other] { $count } commands still wait for disk space to be recorded; quitting now loses their records.
+    }
 
 ## Sidebar
 

@@ -253,6 +253,17 @@ quit-idle = No hay nada en ejecución ahora mismo.
 quit-only-running = No volver a preguntar salvo que haya algo en ejecución
 quit-cancel = Cancelar
 quit-confirm = Salir
+blocks-held =
+    { $count ->
+        [one] 1 comando espera espacio en disco
+       *[other] { $count } comandos esperan espacio en disco
+    }
+blocks-held-written = Los comandos que esperaban espacio en disco ya están registrados.
+quit-held =
+    { $count ->
+        [one] 1 comando aún espera espacio en disco para registrarse; si sales ahora, se pierde su registro.
+       *[other] { $count } comandos aún esperan espacio en disco para registrarse; si sales ahora, se pierden sus registros.
+    }
 
 ## Sidebar
 

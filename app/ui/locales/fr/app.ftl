@@ -253,6 +253,17 @@ quit-idle = Rien ne tourne en ce moment.
 quit-only-running = Ne plus demander sauf si quelque chose tourne
 quit-cancel = Annuler
 quit-confirm = Quitter
+blocks-held =
+    { $count ->
+        [one] 1 commande attend de l’espace disque
+       *[other] { $count } commandes attendent de l’espace disque
+    }
+blocks-held-written = Les commandes qui attendaient de l’espace disque sont enregistrées.
+quit-held =
+    { $count ->
+        [one] 1 commande attend encore de l’espace disque pour être enregistrée ; quitter maintenant perd son enregistrement.
+       *[other] { $count } commandes attendent encore de l’espace disque pour être enregistrées ; quitter maintenant perd leurs enregistrements.
+    }
 
 ## Sidebar
 

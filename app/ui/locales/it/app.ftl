@@ -253,6 +253,17 @@ quit-idle = Al momento non è in esecuzione niente.
 quit-only-running = Non chiedere più, a meno che qualcosa sia in esecuzione
 quit-cancel = Annulla
 quit-confirm = Esci
+blocks-held =
+    { $count ->
+        [one] 1 comando attende spazio su disco
+       *[other] { $count } comandi attendono spazio su disco
+    }
+blocks-held-written = I comandi che attendevano spazio su disco sono stati registrati.
+quit-held =
+    { $count ->
+        [one] 1 comando attende ancora spazio su disco per essere registrato; uscendo ora la sua registrazione va persa.
+       *[other] { $count } comandi attendono ancora spazio su disco per essere registrati; uscendo ora le loro registrazioni vanno perse.
+    }
 
 ## Sidebar
 

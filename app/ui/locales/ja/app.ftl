@@ -241,6 +241,9 @@ quit-idle = 現在実行中のものはありません。
 quit-only-running = 何かが実行中でない限り、次回から確認しない
 quit-cancel = キャンセル
 quit-confirm = 終了
+blocks-held = { $count } 個のコマンドがディスクの空きを待っています
+blocks-held-written = ディスクの空きを待っていたコマンドを記録しました。
+quit-held = { $count } 個のコマンドが記録のためにまだディスクの空きを待っています。今終了すると、その記録は失われます。
 
 ## Sidebar
 

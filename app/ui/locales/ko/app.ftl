@@ -241,6 +241,9 @@ quit-idle = 지금 실행 중인 것이 없습니다.
 quit-only-running = 실행 중인 것이 없으면 다시 묻지 않기
 quit-cancel = 취소
 quit-confirm = 종료
+blocks-held = 명령 { $count }개가 디스크 공간을 기다리고 있습니다
+blocks-held-written = 디스크 공간을 기다리던 명령이 기록되었습니다.
+quit-held = 명령 { $count }개가 기록되기 위해 아직 디스크 공간을 기다리고 있습니다. 지금 종료하면 그 기록은 사라집니다.
 
 ## Sidebar
 

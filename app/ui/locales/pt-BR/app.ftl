@@ -253,6 +253,17 @@ quit-idle = Nada está em execução agora.
 quit-only-running = Não perguntar de novo, a menos que algo esteja em execução
 quit-cancel = Cancelar
 quit-confirm = Sair
+blocks-held =
+    { $count ->
+        [one] 1 comando aguarda espaço em disco
+       *[other] { $count } comandos aguardam espaço em disco
+    }
+blocks-held-written = Os comandos que aguardavam espaço em disco foram registrados.
+quit-held =
+    { $count ->
+        [one] 1 comando ainda aguarda espaço em disco para ser registrado; sair agora perde o registro dele.
+       *[other] { $count } comandos ainda aguardam espaço em disco para serem registrados; sair agora perde os registros deles.
+    }
 
 ## Sidebar
 

@@ -241,6 +241,9 @@ quit-idle = 当前没有正在运行的内容。
 quit-only-running = 除非有内容正在运行，否则不再询问
 quit-cancel = 取消
 quit-confirm = 退出
+blocks-held = { $count } 条命令正在等待磁盘空间
+blocks-held-written = 等待磁盘空间的命令已记录。
+quit-held = 仍有 { $count } 条命令在等待磁盘空间以便记录；现在退出会丢失这些记录。
 
 ## Sidebar
 

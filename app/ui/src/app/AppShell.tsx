@@ -9,9 +9,10 @@ import { FoldApiProvider, FoldsRoot, type FoldTileHost } from '../features/folds
 import { AppMenu } from '../features/menu';
 import { MemoryToolsCard } from '../features/memory-tools';
 import { CloseConfirm } from '../features/dialogs/CloseConfirm';
+import { HeldBlocksNotice } from '../features/dialogs/HeldBlocksNotice';
 import { QuitConfirm } from '../features/dialogs/QuitConfirm';
 import { CommandPalette } from '../features/palette';
-import { SettingsSheet } from '../features/settings';
+import { SettingsFileNotice, SettingsSheet } from '../features/settings';
 import {
   panelHostOf,
   TileHostProvider,
@@ -191,6 +192,8 @@ export function AppShell({
                     <CommandPalette />
                     <CloseConfirm />
                     <QuitConfirm />
+                    <HeldBlocksNotice />
+                    <SettingsFileNotice />
                     <UpdateOnboarding />
                     {overlays && <TileOverlayLayer overlays={overlays} />}
                     {sounds && <TileSoundBinding sounds={sounds} />}

@@ -16,10 +16,12 @@ export const uiEvents = {
   restartRequested: 'quorvane:restart-requested',
 } as const;
 
-/** The two events of the core; in the preview they also arrive as window events. */
+/** The events of the core; in the preview they also arrive as window events. */
 export const coreEvents = {
   quitRequested: 'quorvane://quit-requested',
   updateStatus: 'quorvane://update-status',
+  /** {commands}: how many commands' blocks wait for disk space; repeated while any do. */
+  blocksHeld: 'quorvane://blocks-held',
 } as const;
 
 export function emitUi(name: string, detail?: unknown): void {

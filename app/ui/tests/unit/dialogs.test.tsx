@@ -4,6 +4,7 @@ import { afterEach, describe, expect, test } from 'vitest';
 import { createPreviewCore } from '../../src/bridge/previewCore';
 import { AppStoreProvider, createAppStore } from '../../src/features/app-store';
 import { CloseConfirm } from '../../src/features/dialogs/CloseConfirm';
+import { HeldBlocksNotice } from '../../src/features/dialogs/HeldBlocksNotice';
 import { QuitConfirm } from '../../src/features/dialogs/QuitConfirm';
 import { I18nProvider } from '../../src/features/i18n';
 import { createWorkspaceStore } from '../../src/features/workspace/store';
@@ -38,6 +39,7 @@ function mount() {
           <WorkspaceProvider store={workspace} terminals={null}>
             <CloseConfirm />
             <QuitConfirm />
+            <HeldBlocksNotice />
           </WorkspaceProvider>
         </I18nProvider>
       </AppStoreProvider>,
@@ -116,6 +118,29 @@ describe('quit and restart confirmation', () => {
     key('Escape');
     await flush();
     expect((await core.recentAudit(1))[0].action).toBe('ui.restart.cancel');
+  });
+
+  test('commands waiting for disk space are named by a notice and by the quit question, even when "never" is set', async () => {
+    const { app, text, host } = mount();
+    await app.getState().setSetting('app.confirmQuit', 'never');
+    const held = (commands: number) =>
+      act(
+        () =>
+          void window.dispatchEvent(
+            new CustomEvent('quorvane://blocks-held', { detail: { commands } }),
+          ),
+      );
+    held(3);
+    expect(text()).toContain('3 commands wait for disk space');
+    act(() => void window.dispatchEvent(new Event('quorvane://quit-requested')));
+    await shown(host);
+    expect(text()).toContain('3 commands still wait for disk space to be recorded');
+    expect(text()).not.toContain('Nothing is running right now.');
+    key('Escape');
+    await flush();
+    held(0);
+    expect(text()).toContain('The commands that waited for disk space are recorded.');
+    expect(app.getState().heldCommands).toBe(0);
   });
 
   test('"running" with nothing busy restarts without asking, after the preparation step', async () => {

@@ -78,6 +78,8 @@ function mount(
     applyName: () => {},
     watchSystem: () => () => {},
   });
+  // As after the shell's start, which loads the settings.
+  app.setState({ settingsLoaded: true });
   const host = document.createElement('div');
   document.body.appendChild(host);
   const root = createRoot(host);
@@ -321,6 +323,32 @@ describe('first-run question', () => {
   });
 
   const dialog = () => document.querySelector<HTMLElement>('.update-onboarding');
+
+  test('the question is not asked over a settings file that did not load, nor before the settings arrive', async () => {
+    const { app, log } = mount(() => <UpdateOnboarding />, 'native', {});
+    act(() =>
+      app.setState({
+        settingsLoaded: false,
+        settings: { ...app.getState().settings, issues: [] },
+      }),
+    );
+    await flush();
+    expect(dialog()).toBeNull();
+    act(() =>
+      app.setState({
+        settingsLoaded: true,
+        settings: {
+          ...app.getState().settings,
+          issues: [
+            { key: '', message: 'could not parse the file: parse error at line 3, column 5' },
+          ],
+        },
+      }),
+    );
+    await flush();
+    expect(dialog()).toBeNull();
+    expect(log.filter((line) => line.startsWith('setting'))).toEqual([]);
+  });
 
   test('in the window it asks with automatic chosen and Continue focused; Continue sets, stores, records in order', async () => {
     const stored: Record<string, Json> = {};

@@ -58,6 +58,10 @@ export interface AppState {
   tabRenameRequest: string | null;
   titleBarOpen: boolean;
   quitAsking: boolean;
+  /** Commands whose blocks wait for the database to take writes again (a full disk). */
+  heldCommands: number;
+  /** The core's settings have arrived once. */
+  settingsLoaded: boolean;
   helpAnchor: string | null;
   events: AuditEvent[];
   verify: VerifyReport | null;
@@ -93,6 +97,7 @@ export interface AppState {
   setTitleBarOpen(open: boolean): void;
   showHelp(anchor: string | null): void;
   setQuitAsking(asking: boolean): void;
+  setHeldCommands(count: number): void;
 
   requestQuit(): Promise<void>;
   confirmQuit(asked: boolean): Promise<void>;
@@ -193,7 +198,13 @@ export function createAppStore(options: AppStoreOptions): AppStore {
       const choice = localeChoice(v.locale);
       const before = get();
       if (mode !== before.themeMode) theme.applyMode(mode);
-      set({ settings: snapshot, themeMode: mode, themeName: name, locale: pick(choice) });
+      set({
+        settings: snapshot,
+        settingsLoaded: true,
+        themeMode: mode,
+        themeName: name,
+        locale: pick(choice),
+      });
       if (mode !== before.themeMode || name !== before.themeName) theme.paint(mode, name);
       writePref(storage, prefKeys.themeMode, mode);
       writePref(storage, prefKeys.themeName, name);
@@ -232,6 +243,8 @@ export function createAppStore(options: AppStoreOptions): AppStore {
       tabRenameRequest: null,
       titleBarOpen: readPref(storage, prefKeys.titleBarOpen) !== 'false',
       quitAsking: false,
+      heldCommands: 0,
+      settingsLoaded: false,
       helpAnchor: null,
       events: [],
       verify: null,
@@ -363,6 +376,7 @@ export function createAppStore(options: AppStoreOptions): AppStore {
         }
       },
       setQuitAsking: (asking) => set({ quitAsking: asking }),
+      setHeldCommands: (count) => set({ heldCommands: count }),
 
       async requestQuit() {
         try {

@@ -32,6 +32,7 @@ export function QuitConfirm() {
   const asking = useApp((s) => s.quitAsking);
   const [mode, setMode] = useState<Mode>('quit');
   const [running, setRunning] = useState<string[]>([]);
+  const [held, setHeld] = useState(0);
   const [onlyRunning, setOnlyRunning] = useState(false);
 
   useEffect(() => {
@@ -44,13 +45,16 @@ export function QuitConfirm() {
         ws.panes,
       );
       const setting = state.settings.values['app.confirmQuit'];
-      if (setting === 'never' || (setting === 'running' && busy.length === 0)) {
+      // Blocks that wait for disk space are lost by quitting: that is always asked.
+      const waiting = state.heldCommands;
+      if (waiting === 0 && (setting === 'never' || (setting === 'running' && busy.length === 0))) {
         if (next === 'quit') void state.confirmQuit(false);
         else void state.confirmRestart(false);
         return;
       }
       setMode(next);
       setRunning(busy);
+      setHeld(waiting);
       setOnlyRunning(false);
       state.setQuitAsking(true);
     };
@@ -86,6 +90,7 @@ export function QuitConfirm() {
         onCancel={cancel}
         onConfirm={() => void confirm()}
       >
+        {held > 0 && <p>{t('quit-held', { count: held })}</p>}
         {running.length > 0 ? (
           <>
             <p>{t(m.running, { count: running.length })}</p>
@@ -93,7 +98,7 @@ export function QuitConfirm() {
             {mode === 'restart' && <p className="note">{t('restart-keep-hint')}</p>}
           </>
         ) : (
-          <p>{t(m.idle)}</p>
+          held === 0 && <p>{t(m.idle)}</p>
         )}
         <label className="checkbox close-confirm__option">
           <input

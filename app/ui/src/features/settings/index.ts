@@ -1,3 +1,4 @@
+export { SettingsFileNotice } from './SettingsFileNotice';
 export { SettingsSheet } from './SettingsSheet';
 export type { SettingsSheetProps } from './SettingsSheet';
 export {

@@ -13,6 +13,11 @@ export function UpdateOnboarding() {
   const { t } = useI18n();
   const app = useAppStore();
   const native = useApp((s) => s.coreMode === 'native');
+  // Its answer would be the first save over a settings file that did not load: the question
+  // waits for a start where the file is whole, and the file for the user's own change.
+  const ready = useApp(
+    (s) => s.settingsLoaded && !s.settings.issues.some((issue) => issue.key === ''),
+  );
   const [open, setOpen] = useState(false);
   const [mode, setMode] = useState<UpdateMode>('automatic');
   const id = useId();
@@ -21,7 +26,7 @@ export function UpdateOnboarding() {
   useFocusReturn(open);
 
   useEffect(() => {
-    if (!native) return;
+    if (!native || !ready) return;
     let live = true;
     void app
       .getState()
@@ -32,7 +37,7 @@ export function UpdateOnboarding() {
     return () => {
       live = false;
     };
-  }, [app, native]);
+  }, [app, native, ready]);
 
   // Modal: the terminal behind, which focuses itself once its shell starts, must not take the
   // keys meant for the question.
