@@ -3,7 +3,7 @@ import { createPreviewTiles } from '../../src/bridge';
 import type { LockClient, TileClient } from '../../src/bridge/others';
 import type { Json, UiAuditRequest } from '../../src/bridge/types';
 import { bundledTiles, TileManager, type TileManagerOptions } from '../../src/features/tiles';
-import { inProcessSpawn, tileFolder } from './tileWorkers';
+import { inProcessSpawn, tileFolder, until } from './tileWorkers';
 
 const privacy = 'quorvane.privacy-screen';
 
@@ -53,11 +53,6 @@ function setup(over: Partial<TileManagerOptions> = {}) {
   const curtain = () => manager.store.getState().curtain;
   return { manager, client, audits, tileAudits, protects, curtain };
 }
-
-const until = async (check: () => boolean, what: string) => {
-  for (let i = 0; i < 400 && !check(); i++) await new Promise((r) => setTimeout(r, 5));
-  if (!check()) throw new Error(`timed out waiting for ${what}`);
-};
 
 /** Lets every message of the in-process worker and its answers go round. */
 const settle = () => new Promise((r) => setTimeout(r, 60));

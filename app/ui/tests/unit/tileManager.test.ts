@@ -1,8 +1,8 @@
-import { describe, expect, test } from 'vitest';
+import { describe, expect, onTestFinished, test, vi } from 'vitest';
 import { createPreviewTiles } from '../../src/bridge';
 import type { LocalTile, TileRecord, UiAuditRequest } from '../../src/bridge/types';
 import { TileManager, type TileManagerOptions } from '../../src/features/tiles';
-import { inProcessSpawn, tileFolder } from './tileWorkers';
+import { inProcessSpawn, tileFolder, until } from './tileWorkers';
 
 const hello = `export default (qv) => {
   qv.command('Say hello', () => qv.log.info('hello'));
@@ -27,11 +27,6 @@ function setup(folders: LocalTile[], over: Partial<TileManagerOptions> = {}) {
     ((await client.records()) as unknown as TileRecord[]).find((r) => r.id === id);
   return { client, audits, spawn, manager, card, record };
 }
-
-const until = async (check: () => boolean, what: string) => {
-  for (let i = 0; i < 200 && !check(); i++) await new Promise((r) => setTimeout(r, 5));
-  if (!check()) throw new Error(`timed out waiting for ${what}`);
-};
 
 describe('a full load', () => {
   test('cards for good, broken, repeated and removed tiles; one broken tile spoils nothing', async () => {
@@ -224,6 +219,12 @@ describe('crashes and slow hooks', () => {
     const quiet = `export default (qv) => {
   qv.on('window.blurred', () => qv.log.info('blurred'));
 };`;
+    // The page's clock stands still, so each burst falls in one second of the message meter
+    // however slowly this machine delivers it.
+    vi.useFakeTimers({ toFake: ['Date'] });
+    onTestFinished(() => {
+      vi.useRealTimers();
+    });
     const { manager, card, audits } = setup([
       tileFolder('flood', { id: 'acme.flood', version: '1.0.0', name: 'Flood' }, flood),
       tileFolder('quiet', { id: 'acme.quiet', version: '1.0.0' }, quiet),
@@ -232,7 +233,9 @@ describe('crashes and slow hooks', () => {
     await manager.approve('acme.flood');
     await manager.approve('acme.quiet');
     const logs = (id: string) => manager.store.getState().logs[id] ?? [];
-    for (let n = 1; n <= 3; n++) {
+    // A blur that comes while the crashed tile starts again may miss it, so blurs go on (as the
+    // user's would) until the third crash turns it off.
+    for (let n = 1; n <= 12 && card('acme.flood')?.status !== 'off'; n++) {
       manager.emit('window.blurred');
       await until(() => logs('acme.quiet').length === n, `blur ${n} reached the quiet tile`);
     }

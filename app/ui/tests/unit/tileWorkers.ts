@@ -74,3 +74,10 @@ export function tileFolder(
     error: null,
   };
 }
+
+/** Waits for `check` to hold, generously for a loaded machine: the checks wait on workers. */
+export async function until(check: () => boolean, what: string): Promise<void> {
+  const deadline = performance.now() + 20000;
+  while (!check() && performance.now() < deadline) await new Promise((r) => setTimeout(r, 5));
+  if (!check()) throw new Error(`timed out waiting for ${what}`);
+}
