@@ -374,7 +374,9 @@ TEST(TerminalClose, APaneClosedMidStreamEndsItsBlockAtOnce)
         return true;
     }));
     EXPECT_EQ(state, "interrupted");
-    EXPECT_LT(stored_time(finished_at) - closed_at, std::chrono::seconds(1)) << finished_at;
+    // Before, the reader waited out the stall limit for the closed page's acknowledgement; a
+    // loaded machine may take a second or two, never the limit.
+    EXPECT_LT(stored_time(finished_at) - closed_at, session::FlowLimits {}.stall / 2) << finished_at;
     auto db = app.state->lock_db();
     auto output = db->prepare("SELECT output_bytes FROM blocks WHERE session_id = ?1 AND seq = 1");
     ASSERT_TRUE(output && output->bind_all(id) && *output->step());

@@ -80,7 +80,7 @@ export async function reload(s, session, what) {
 
 // Runs a command and waits for the shell's next prompt.
 export async function run(s, command, ms = 60000) {
-  const before = (await view(s)).prompts;
+  const before = (await untilView(s, () => true, "the pane")).prompts;
   await type(s, command + enter);
   return untilView(s, (v) => v.prompts > before && v.phase === "input", `the end of ${command}`, ms);
 }

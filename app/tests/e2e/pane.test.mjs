@@ -82,7 +82,7 @@ async function keys(s, ...sequence) {
 // A command is done once the shell has shown its next prompt. (Long output may push the
 // command's own block out of the buffer, so its block cannot tell.)
 async function run(s, command, ms = 30000) {
-  const before = (await view(s)).prompts;
+  const before = (await untilView(s, () => true, "the pane")).prompts;
   await type(s, command + enter);
   await untilView(s, (v) => v.prompts > before && v.phase === "input", `the end of ${command}`, ms);
   return pane(s);
@@ -91,7 +91,7 @@ async function run(s, command, ms = 30000) {
 // Starts a full-screen program, waits for its screen, runs `during`, then leaves it with `quit`.
 // top draws on the normal screen, clearing it; the others take the alternate screen.
 async function fullScreen(s, command, quit, during = async () => {}) {
-  const before = (await view(s)).prompts;
+  const before = (await untilView(s, () => true, "the pane")).prompts;
   await type(s, command + enter);
   const shown = command === "top" ? (p) => /^Tasks:/m.test(p.text) : (p) => p.buffer === "alternate";
   await untilPane(s, shown, `${command}'s screen`);
@@ -303,7 +303,10 @@ test("the terminal pane holds up under full-screen programs, long output, resize
     stored = sessionBlocks(dataDir, session).find((b) => b.command === "vim -u NONE");
     assert.ok(stored.finishedAt - stored.startedAt >= 2000, JSON.stringify(stored));
 
+    // The old page still answers until the reload has replaced it.
+    await s.run("window.__oldPage = true; done(true)");
     await press(s, "Ctrl+Shift+R");
+    await waitFor(() => s.run("done(!window.__oldPage)"), 60000, "the reload");
     await untilPane(s, (p) => p.status === "running" && p.session === session && p.phase === "input", "the re-attached pane", 60000);
     // What the terminal answered to the replayed queries would reach the shell meanwhile.
     await new Promise((r) => setTimeout(r, 1000));
@@ -314,7 +317,7 @@ test("the terminal pane holds up under full-screen programs, long output, resize
   });
 
   await t.test("after the reload a block's duration is its stored one", async () => {
-    const v = await view(s);
+    const v = await untilView(s, () => true, "the pane");
     const vim = v.blocks.find((b) => b.command === "vim -u NONE");
     assert.ok(vim, JSON.stringify(v.blocks.map((b) => b.command)));
     assert.deepEqual({ startedAt: vim.startedAt, finishedAt: vim.finishedAt },
