@@ -166,6 +166,18 @@ Reader open_reader()
     return reader;
 }
 
+// The archive's next entry, or nullptr past the last one.
+Attempt<struct archive_entry*> next_header(struct archive* reader)
+{
+    struct archive_entry* entry = nullptr;
+    int rc = ::archive_read_next_header(reader, &entry);
+    if (rc == ARCHIVE_EOF)
+        return nullptr;
+    if (rc != ARCHIVE_OK)
+        return std::unexpected(archive_message(reader));
+    return entry;
+}
+
 } // namespace
 
 Attempt<void> check_room(std::span<const std::uint8_t> bytes, std::uint64_t free_bytes)
@@ -177,12 +189,12 @@ Attempt<void> check_room(std::span<const std::uint8_t> bytes, std::uint64_t free
         return std::unexpected(archive_message(reader.get()));
     std::uint64_t unpacked = 0;
     for (;;) {
-        struct archive_entry* entry = nullptr;
-        int rc = ::archive_read_next_header(reader.get(), &entry);
-        if (rc == ARCHIVE_EOF)
+        auto next = next_header(reader.get());
+        if (!next)
+            return std::unexpected(next.error());
+        struct archive_entry* entry = *next;
+        if (!entry)
             break;
-        if (rc != ARCHIVE_OK)
-            return std::unexpected(archive_message(reader.get()));
         unpacked += room_of(::archive_entry_size_is_set(entry) ? ::archive_entry_size(entry) : 0);
         // Stops at the first entry too many, before reading data a hostile header only claims.
         if (auto needed = room_margin + unpacked + unpacked / 32; needed > free_bytes)
@@ -212,12 +224,12 @@ Attempt<void> extract(std::span<const std::uint8_t> bytes, const fs::path& into)
     // mere warning.
     std::vector<Written> files;
     for (;;) {
-        struct archive_entry* entry = nullptr;
-        int rc = ::archive_read_next_header(reader.get(), &entry);
-        if (rc == ARCHIVE_EOF)
+        auto next = next_header(reader.get());
+        if (!next)
+            return std::unexpected(next.error());
+        struct archive_entry* entry = *next;
+        if (!entry)
             break;
-        if (rc != ARCHIVE_OK)
-            return std::unexpected(archive_message(reader.get()));
         auto type = ::archive_entry_filetype(entry);
         if (type != AE_IFREG && type != AE_IFDIR && type != AE_IFLNK)
             return std::unexpected(fmt::format("the package holds a special file: {}",
@@ -245,6 +257,7 @@ Attempt<void> extract(std::span<const std::uint8_t> bytes, const fs::path& into)
         const void* block = nullptr;
         std::size_t size = 0;
         la_int64_t offset = 0;
+        int rc = ARCHIVE_OK;
         while ((rc = ::archive_read_data_block(reader.get(), &block, &size, &offset)) ==
             ARCHIVE_OK) {
             if (::archive_write_data_block(writer.get(), block, size, offset) != ARCHIVE_OK)

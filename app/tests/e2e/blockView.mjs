@@ -25,6 +25,7 @@ const viewState = `
   done({
     buffer: buf.type,
     viewportY: buf.viewportY,
+    baseY: buf.baseY,
     rows: t.rows,
     cols: t.cols,
     phase: h.mirror.phase,
@@ -33,9 +34,10 @@ const viewState = `
     status: h.controller.status.kind,
     screen: { left: screen.left, right: screen.right, top: screen.top, bottom: screen.bottom },
     cell: { width: screen.width / t.cols, height: screen.height / t.rows },
+    bottomText: lineText(buf.viewportY + t.rows - 1) + '|' + lineText(buf.baseY + buf.cursorY),
     rowsText: Array.from({ length: t.rows }, (_, i) => lineText(buf.viewportY + i)),
     cursorRow: buf.baseY + buf.cursorY - buf.viewportY,
-    blocks: h.mirror.blocks.map((b) => ({ key: b.key, seq: b.seq, command: b.command, state: b.state,
+    blocks: h.mirror.blocks.map((b) => ({ key: b.key, seq: b.seq, command: b.command, state: b.state, exitCode: b.exitCode,
       blockId: b.blockId, startedAt: b.startedAt, finishedAt: b.finishedAt })),
     bars: [...root.querySelectorAll('.blocks__bar-slot')].map((e) => {
       const bar = e.querySelector('.block-bar');

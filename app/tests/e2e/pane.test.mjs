@@ -6,51 +6,13 @@ import assert from "node:assert/strict";
 import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { makeHome, programPath, waitFor } from "./driver.mjs";
+import { active, reload, untilView, view } from "./blockView.mjs";
 import { closeAndRemove, enter, find, pane, sql, startAtPrompt, type, untilPane } from "./panes.mjs";
 
 const artifacts = process.env.QUORVANE_ARTIFACT_DIR ?? join(programPath, "..", "..", "e2e-artifacts");
-const active = ".panes:not([hidden]) .pane[data-active]";
 const escape = "\uE00C";
 const ctrl = "\uE009";
 
-// What the active pane shows: its view of the buffer, the mirrored blocks with their times, and
-// every piece of the block overlay with its rectangle.
-const viewState = `
-  const root = document.querySelector('${active}');
-  const el = root && root.querySelector('.term__host');
-  const h = el && el.quorvanePane;
-  if (!h) { done(null); return; }
-  const t = h.terminal;
-  const buf = t.buffer.active;
-  const screen = el.querySelector('.xterm-screen').getBoundingClientRect();
-  const rect = (e) => { const r = e.getBoundingClientRect(); return { left: r.left, right: r.right, top: r.top, bottom: r.bottom }; };
-  const lineText = (y) => { const l = buf.getLine(y); return l ? l.translateToString(true) : ''; };
-  done({
-    buffer: buf.type,
-    viewportY: buf.viewportY,
-    baseY: buf.baseY,
-    rows: t.rows,
-    cols: t.cols,
-    phase: h.mirror.phase,
-    prompts: h.mirror.prompts,
-    screen: { left: screen.left, right: screen.right, top: screen.top, bottom: screen.bottom },
-    cell: { width: screen.width / t.cols, height: screen.height / t.rows },
-    bottomText: lineText(buf.viewportY + t.rows - 1) + '|' + lineText(buf.baseY + buf.cursorY),
-    rowsText: Array.from({ length: t.rows }, (_, i) => lineText(buf.viewportY + i)),
-    blocks: h.mirror.blocks.map((b) => ({ key: b.key, command: b.command, state: b.state, exitCode: b.exitCode,
-      blockId: b.blockId, startedAt: b.startedAt, finishedAt: b.finishedAt })),
-    overlay: [...root.querySelectorAll('.blocks > *')].map((e) => ({ cls: e.className, ...rect(e) })),
-    bars: [...root.querySelectorAll('.blocks__bar-slot')].map((e) => ({
-      sticky: !!e.querySelector('.block-bar[data-sticky]'),
-      label: e.querySelector('.block-bar').getAttribute('aria-label'), ...rect(e) })),
-  });`;
-
-const view = (s) => s.run(viewState);
-const untilView = (s, check, what, ms = 30000) =>
-  waitFor(async () => {
-    const v = await view(s);
-    return v && check(v) ? v : null;
-  }, ms, what);
 const atBottom = (v) => v.viewportY === v.baseY;
 
 async function screenshot(s, name) {
@@ -303,11 +265,7 @@ test("the terminal pane holds up under full-screen programs, long output, resize
     stored = sessionBlocks(dataDir, session).find((b) => b.command === "vim -u NONE");
     assert.ok(stored.finishedAt - stored.startedAt >= 2000, JSON.stringify(stored));
 
-    // The old page still answers until the reload has replaced it.
-    await s.run("window.__oldPage = true; done(true)");
-    await press(s, "Ctrl+Shift+R");
-    await waitFor(() => s.run("done(!window.__oldPage)"), 60000, "the reload");
-    await untilPane(s, (p) => p.status === "running" && p.session === session && p.phase === "input", "the re-attached pane", 60000);
+    await reload(s, session, "after the full-screen programs");
     // What the terminal answered to the replayed queries would reach the shell meanwhile.
     await new Promise((r) => setTimeout(r, 1000));
     const ok = await run(s, "echo ok");

@@ -71,6 +71,13 @@ export function sql(dataDir, query) {
   }).trim();
 }
 
+// The details of every audit entry of one action, oldest first.
+export const auditDetails = (dataDir, action) =>
+  sql(dataDir, `SELECT details_json FROM audit_events WHERE action = '${action}' ORDER BY seq`)
+    .split("\n")
+    .filter(Boolean)
+    .map((line) => JSON.parse(line));
+
 // Starts the program and waits for its first pane's shell prompt; a start that fails on the way
 // closes the window again.
 export async function startAtPrompt(options) {

@@ -5,6 +5,7 @@ import assert from "node:assert/strict";
 import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { makeHome, Session, waitFor } from "./driver.mjs";
+import { closeAndRemove } from "./panes.mjs";
 
 const elementKey = "element-6066-11e4-a52e-4f735466cecf";
 const enter = "\uE007";
@@ -35,14 +36,7 @@ test("a font size set in the sheet applies to the open terminal and survives a r
   const home = makeHome();
   const env = { SHELL: "/bin/bash" };
   let s = await Session.start({ home, extraEnv: env });
-  t.after(async () => {
-    await s.close();
-    // The shells write their history as they end; remove the home once they are done.
-    await waitFor(() => {
-      home.remove();
-      return true;
-    }, 10000, "the test home removed");
-  });
+  t.after(() => closeAndRemove(s, home));
 
   await waitFor(async () => (await terminalFontSize(s)) === 13, 30000, "a terminal at the default size");
 
@@ -76,13 +70,7 @@ test("a settings file that does not parse is named at start and left alone until
   writeFileSync(file, typo);
   // No first-run question is asked over a file that did not load.
   const s = await Session.start({ home, extraEnv: env, firstRun: null });
-  t.after(async () => {
-    await s.close();
-    await waitFor(() => {
-      home.remove();
-      return true;
-    }, 10000, "the test home removed");
-  });
+  t.after(() => closeAndRemove(s, home));
 
   const notice = () =>
     s.run("const el = document.querySelector('.settings-file-notice'); done(el ? el.textContent : null);");

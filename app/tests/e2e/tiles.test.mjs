@@ -3,21 +3,12 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { createHash } from "node:crypto";
-import { execFileSync } from "node:child_process";
 import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { makeHome, Session, waitFor } from "./driver.mjs";
+import { auditDetails } from "./panes.mjs";
 
 const pageReady = "done(document.readyState === 'complete' && !!window.__QUORVANE__)";
-
-function tileEntries(dataDir, action) {
-  const out = execFileSync(
-    "sqlite3",
-    ["-readonly", join(dataDir, "quorvane.db"), `SELECT details_json FROM audit_events WHERE action = '${action}' ORDER BY seq`],
-    { encoding: "utf8" },
-  );
-  return out.split("\n").filter(Boolean).map((line) => JSON.parse(line));
-}
 
 function writeTile(home, folder, manifest, code) {
   const dir = join(home.env.HOME, ".quorvane", "tiles", folder);
@@ -46,8 +37,8 @@ test("a local tile is recorded and dry-run, starts only after consent; a static 
   await waitFor(() => s.run(pageReady), 20000, "page");
 
   // Tiles load in folder order: the last one's refusal means the dry runs before it are done.
-  await waitFor(() => tileEntries(home.dataDir, "ui.tile.error").length > 0, 20000, "the tiles loaded");
-  assert.deepEqual(tileEntries(home.dataDir, "ui.tile.error"), [{ stage: "code", tile: "acme.import" }]);
+  await waitFor(() => auditDetails(home.dataDir, "ui.tile.error").length > 0, 20000, "the tiles loaded");
+  assert.deepEqual(auditDetails(home.dataDir, "ui.tile.error"), [{ stage: "code", tile: "acme.import" }]);
   const records = await s.invoke("tile_records", {});
   assert.deepEqual(records, {
     ok: true,
@@ -61,7 +52,7 @@ test("a local tile is recorded and dry-run, starts only after consent; a static 
 
   // Longer than a hook may run: a worker started at "app.ready" would have crashed by now.
   await new Promise((resolve) => setTimeout(resolve, 1500));
-  assert.deepEqual(tileEntries(home.dataDir, "ui.tile.crash"), []);
+  assert.deepEqual(auditDetails(home.dataDir, "ui.tile.crash"), []);
 
   const fingerprint = createHash("sha256")
     .update(JSON.stringify({ commands: [], settings: [], hooks: ["app.ready"], permissions: [] }))
@@ -72,6 +63,6 @@ test("a local tile is recorded and dry-run, starts only after consent; a static 
   });
   await s.run("location.reload(); done(true)");
   await waitFor(() => s.run(pageReady), 20000, "page after the reload");
-  await waitFor(() => tileEntries(home.dataDir, "ui.tile.crash").length > 0, 20000, "the consented tile started");
-  assert.deepEqual(tileEntries(home.dataDir, "ui.tile.crash")[0], { tile: "acme.good" });
+  await waitFor(() => auditDetails(home.dataDir, "ui.tile.crash").length > 0, 20000, "the consented tile started");
+  assert.deepEqual(auditDetails(home.dataDir, "ui.tile.crash")[0], { tile: "acme.good" });
 });

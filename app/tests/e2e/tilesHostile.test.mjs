@@ -6,11 +6,10 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { createHash } from "node:crypto";
-import { execFileSync } from "node:child_process";
 import { mkdirSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { makeHome, waitFor } from "./driver.mjs";
-import { closeAndRemove, atPrompt, runCommand, sql, startAtPrompt } from "./panes.mjs";
+import { auditDetails, closeAndRemove, atPrompt, runCommand, sql, startAtPrompt } from "./panes.mjs";
 
 const privacy = "quorvane.privacy-screen";
 
@@ -29,15 +28,6 @@ const fingerprint = (hooks) =>
   createHash("sha256")
     .update(JSON.stringify({ commands: [], settings: [], hooks, permissions: [] }))
     .digest("hex");
-
-function audit(dataDir, action) {
-  const out = execFileSync(
-    "sqlite3",
-    ["-readonly", join(dataDir, "quorvane.db"), `SELECT details_json FROM audit_events WHERE action = '${action}' ORDER BY seq`],
-    { encoding: "utf8" },
-  );
-  return out.split("\n").filter(Boolean).map((line) => JSON.parse(line));
-}
 
 // Rejects when `promise` has not settled within `ms`: a frozen page never answers at all.
 function within(ms, promise, what) {
@@ -162,7 +152,7 @@ test("hostile tiles neither crash, freeze nor silence the window; a killed page 
     const direct = await s.run(`let v = 1; for (let i = 0; i < 34000; i++) v = [v];
       window.__QUORVANE__.invoke('no_such_command', { d: v }).then(() => done('sent'), (e) => done(e));`);
     assert.deepEqual(direct, { code: "invalid-input", message: "command arguments may nest at most 64 levels deep" });
-    assert.deepEqual(audit(home.dataDir, "tile.acme.deep.deep"), []);
+    assert.deepEqual(auditDetails(home.dataDir, "tile.acme.deep.deep"), []);
     await stillAnswers(s, "after-deep");
   });
 
@@ -179,7 +169,7 @@ test("hostile tiles neither crash, freeze nor silence the window; a killed page 
     ]);
     assert.equal(stored["proto-answer"], "TypeError");
     assert.equal("proto" in stored, false);
-    assert.deepEqual(audit(home.dataDir, "ui.tile.denied"), []);
+    assert.deepEqual(auditDetails(home.dataDir, "ui.tile.denied"), []);
   });
 
   await t.test("a flooding tile is turned off, the privacy screen stays on through six blurs", async () => {
@@ -192,8 +182,8 @@ test("hostile tiles neither crash, freeze nor silence the window; a killed page 
     }, 60000, "the flooding tile turned off");
     const records = await s.invoke("tile_records", {});
     assert.equal(records.value.find((r) => r.id === privacy).enabled, true);
-    assert.deepEqual(audit(home.dataDir, "ui.tile.crash").filter((d) => d.tile === privacy), []);
-    assert.ok(audit(home.dataDir, "ui.tile.crash").every((d) => d.tile === "acme.flood"));
+    assert.deepEqual(auditDetails(home.dataDir, "ui.tile.crash").filter((d) => d.tile === privacy), []);
+    assert.ok(auditDetails(home.dataDir, "ui.tile.crash").every((d) => d.tile === "acme.flood"));
     await stillAnswers(s, "after-flood");
   });
 });
@@ -222,15 +212,15 @@ test("a web process killed outright brings the page back with its sessions; kill
 
   killPage(s);
   await waitFor(() => loads() === 2, 60000, "the page loaded again after the kill");
-  assert.deepEqual(audit(home.dataDir, "app.page.ended"), [{ reason: "crashed", reloaded: true }]);
+  assert.deepEqual(auditDetails(home.dataDir, "app.page.ended"), [{ reason: "crashed", reloaded: true }]);
   // The reloaded page re-attached its session: the reap closed nothing and nothing new started.
   await new Promise((r) => setTimeout(r, 3000));
   assert.equal(sessions(), before);
-  assert.deepEqual(audit(home.dataDir, "app.reload.reap"), []);
+  assert.deepEqual(auditDetails(home.dataDir, "app.reload.reap"), []);
 
   killPage(s);
-  await waitFor(() => audit(home.dataDir, "app.page.ended").length === 2, 30000, "the second end recorded");
-  assert.deepEqual(audit(home.dataDir, "app.page.ended")[1], { reason: "crashed", reloaded: false });
+  await waitFor(() => auditDetails(home.dataDir, "app.page.ended").length === 2, 30000, "the second end recorded");
+  assert.deepEqual(auditDetails(home.dataDir, "app.page.ended")[1], { reason: "crashed", reloaded: false });
   await new Promise((r) => setTimeout(r, 5000));
   assert.equal(loads(), 2, "the page is not loaded again by itself");
   assert.equal(sessions(), before, "the sessions outlive the page");

@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include <functional>
 #include <set>
 #include <thread>
 
@@ -49,6 +50,27 @@ void expect_chain_verifies(store::sqlite::Connection& db)
     }
 }
 
+// Runs `servers` servers at once on the one memory.db, server s as agent<s> in pane<s>, each
+// sent an initialize and then `requests(s)`; returns their runs once every one has ended.
+std::vector<ToolRun> serve_at_once(int servers, const std::filesystem::path& project, const std::filesystem::path& db_path,
+    const std::function<std::string(int)>& requests, std::chrono::seconds timeout = ToolOptions {}.timeout)
+{
+    std::vector<ToolRun> runs(servers);
+    std::vector<std::thread> threads;
+    for (int s = 0; s < servers; ++s) {
+        ToolOptions o;
+        o.args = { "serve", "--workspace", project.string() };
+        o.env = { { "QUORVANE_MEMORY_DB", db_path.string() }, { "QUORVANE_AGENT", "agent" + std::to_string(s) },
+            { "QUORVANE_SESSION_ID", "pane" + std::to_string(s) } };
+        o.timeout = timeout;
+        o.input = R"({"jsonrpc":"2.0","id":0,"method":"initialize","params":{}})" "\n" + requests(s);
+        threads.emplace_back([&runs, s, o] { runs[s] = run_memory_tool(o); });
+    }
+    for (auto& t : threads)
+        t.join();
+    return runs;
+}
+
 TEST(ServeConcurrency, EightServersShareOneFreshDatabase)
 {
     constexpr int servers = 8;
@@ -57,14 +79,8 @@ TEST(ServeConcurrency, EightServersShareOneFreshDatabase)
     auto const project = std::filesystem::canonical(tmp.mkdir("proj"));
     auto const db_path = tmp.path() / "memory.db";
 
-    std::vector<ToolRun> runs(servers);
-    std::vector<std::thread> threads;
-    for (int s = 0; s < servers; ++s) {
-        ToolOptions o;
-        o.args = { "serve", "--workspace", project.string() };
-        o.env = { { "QUORVANE_MEMORY_DB", db_path.string() }, { "QUORVANE_AGENT", "agent" + std::to_string(s) },
-            { "QUORVANE_SESSION_ID", "pane" + std::to_string(s) } };
-        std::string input = R"({"jsonrpc":"2.0","id":0,"method":"initialize","params":{}})" "\n";
+    auto const runs = serve_at_once(servers, project, db_path, [&](int s) {
+        std::string input;
         for (int w = 0; w < writes; ++w) {
             json args { { "body", "note " + std::to_string(s) + "-" + std::to_string(w) }, { "tags", { "load" } } };
             input += json({ { "jsonrpc", "2.0" }, { "id", w + 1 }, { "method", "tools/call" },
@@ -77,11 +93,8 @@ TEST(ServeConcurrency, EightServersShareOneFreshDatabase)
                          .dump()
                 + "\n";
         }
-        o.input = std::move(input);
-        threads.emplace_back([&runs, s, o] { runs[s] = run_memory_tool(o); });
-    }
-    for (auto& t : threads)
-        t.join();
+        return input;
+    });
 
     for (int s = 0; s < servers; ++s) {
         SCOPED_TRACE("server " + std::to_string(s));
@@ -121,26 +134,16 @@ TEST(ServeConcurrency, SixtyFourWritersStoreEveryAcknowledgedWrite)
     auto const project = std::filesystem::canonical(tmp.mkdir("proj"));
     auto const db_path = tmp.path() / "memory.db";
 
-    std::vector<ToolRun> runs(servers);
-    std::vector<std::thread> threads;
-    for (int s = 0; s < servers; ++s) {
-        ToolOptions o;
-        o.args = { "serve", "--workspace", project.string() };
-        o.env = { { "QUORVANE_MEMORY_DB", db_path.string() }, { "QUORVANE_AGENT", "agent" + std::to_string(s) },
-            { "QUORVANE_SESSION_ID", "pane" + std::to_string(s) } };
-        o.timeout = std::chrono::seconds(600);
-        std::string input = R"({"jsonrpc":"2.0","id":0,"method":"initialize","params":{}})" "\n";
+    auto const runs = serve_at_once(servers, project, db_path, [&](int s) {
+        std::string input;
         for (int w = 0; w < writes; ++w)
             input += json({ { "jsonrpc", "2.0" }, { "id", w + 1 }, { "method", "tools/call" },
                               { "params", { { "name", "memory_write" },
                                               { "arguments", { { "body", fmt::format("note {}-{}", s, w) } } } } } })
                          .dump()
                 + "\n";
-        o.input = std::move(input);
-        threads.emplace_back([&runs, s, o] { runs[s] = run_memory_tool(o); });
-    }
-    for (auto& t : threads)
-        t.join();
+        return input;
+    }, std::chrono::seconds(600));
 
     std::set<std::string> acknowledged;
     std::vector<std::string> refused;

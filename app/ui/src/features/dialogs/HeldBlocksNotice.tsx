@@ -44,7 +44,7 @@ export function HeldBlocksNotice() {
 
   if (held === 0 && !written) return null;
   return (
-    <div className="held-blocks" role="status">
+    <div className="held-blocks notice-card" role="status">
       {held > 0 ? t('blocks-held', { count: held }) : t('blocks-held-written')}
     </div>
   );

@@ -22,7 +22,7 @@ export function SettingsFileNotice() {
   if (!issue || dismissed) return null;
   const place = faultPlace(issue.message);
   return (
-    <div className="settings-file-notice" role="status">
+    <div className="settings-file-notice notice-card" role="status">
       <span className="settings-file-notice__text">
         {place ? t('settings-file-unread-at', place) : t('settings-file-unread')}
       </span>

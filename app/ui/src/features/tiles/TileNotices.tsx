@@ -38,7 +38,7 @@ export function TileNotices({ host }: { host: NoticesHost }) {
   return (
     <section className="tile-notices" aria-label={t('tiles-notices')}>
       {toasts.map((toast) => (
-        <div key={toast.id} className="tile-notice" role="status">
+        <div key={toast.id} className="tile-notice notice-card" role="status">
           <div className="tile-notice__body">
             <strong className="tile-notice__tile">{nameOf(toast.tileId)}</strong>
             <span className="tile-notice__text">{toast.text}</span>
@@ -55,7 +55,7 @@ export function TileNotices({ host }: { host: NoticesHost }) {
         </div>
       ))}
       {waiting > 0 && (
-        <div className="tile-notice tile-notice--pending" role="status">
+        <div className="tile-notice tile-notice--pending notice-card" role="status">
           <span className="tile-notice__text">{t('tiles-pending', { count: waiting })}</span>
           <button
             type="button"
