@@ -338,13 +338,14 @@ void on_page_load(const ipc::States& states)
         replay->lock()->attach(std::nullopt);
 }
 
-void acknowledge(const ipc::States& states, std::uint64_t page_generation, const std::string& id, std::uint64_t count)
+void acknowledge(const ipc::States& states, std::uint64_t page_generation, const std::string& id, std::uint64_t count,
+    std::optional<double> bytes_per_second)
 {
     auto reattach = states.find<ReattachRegistry>();
     if (!reattach)
         return;
     if (auto replay = reattach->find(id))
-        replay->acknowledge(page_generation, count);
+        replay->acknowledge(page_generation, count, bytes_per_second);
 }
 
 void register_commands(ipc::Dispatcher& dispatcher)

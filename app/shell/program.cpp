@@ -169,9 +169,10 @@ int run(int argc, char** argv)
         program.sinks->page_load_started();
         commands::terminal_commands::on_page_load(*program.states);
     };
-    callbacks.acknowledge = [&program](shell::WindowShell&, const std::string& session, std::uint64_t count) {
+    callbacks.acknowledge = [&program](shell::WindowShell&, const std::string& session, std::uint64_t count,
+                                std::optional<double> bytes_per_second) {
         commands::terminal_commands::acknowledge(*program.states, program.sinks->current()->page_generation(), session,
-            count);
+            count, bytes_per_second);
     };
     callbacks.run_event = [&program](shell::WindowShell&, host::RunEvent& event) {
         host::on_run_event(program.app, event, [&program] {

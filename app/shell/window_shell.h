@@ -75,8 +75,11 @@ struct ShellCallbacks {
     std::function<bool(WindowShell&, PageCall&&)> invoke;
     // Every page load: true when it starts, false when it has finished.
     std::function<void(WindowShell&, bool started)> page_load;
-    // The page's terminal has parsed `count` more bytes of a session's output.
-    std::function<void(WindowShell&, const std::string& session, std::uint64_t count)> acknowledge;
+    // The page's terminal has parsed `count` more bytes of a session's output, and parses about
+    // `bytes_per_second` when it has measured that.
+    std::function<void(WindowShell&, const std::string& session, std::uint64_t count,
+        std::optional<double> bytes_per_second)>
+        acknowledge;
     std::function<void(WindowShell&, RunEvent&)> run_event;
 };
 

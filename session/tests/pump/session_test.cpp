@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <thread>
 
 namespace quorvane::session {
@@ -266,6 +267,49 @@ TEST(ReplayBufferFlow, OnlyThePacedPageOfTheRightLoadCountsAndAcknowledges)
     buffer.lock()->attach(SessionChannels { plain, plain, plain }, 700);
     buffer.pace_reader(5'000, flow);
     EXPECT_EQ(buffer.lock()->unacked, 0u) << "a page that does not acknowledge is not paced";
+}
+
+TEST(FlowWindow, HoldsTwoFramesOfThePagesPaceWithinTheFloorAndTheCeiling)
+{
+    const FlowLimits defaults;
+    const FlowLimits small { 1'000, 500, std::chrono::seconds(1) };
+    struct Case {
+        const char* what;
+        const FlowLimits& limits;
+        std::optional<double> rate;
+        FlowWindow window;
+    };
+    const Case cases[] {
+        { "pace not known yet", defaults, std::nullopt, { 2'097'152, 1'572'864 } },
+        { "no pace measured", defaults, 0.0, { 2'097'152, 1'572'864 } },
+        { "10 MB/s: two frames of it", defaults, 10e6, { 333'330, 249'997 } },
+        { "1 MB/s: the floor", defaults, 1e6, { 65'536, 49'152 } },
+        { "100 MB/s: the ceiling", defaults, 100e6, { 2'097'152, 1'572'864 } },
+        { "a floor above the ceiling gives way to it", small, 1.0, { 1'000, 500 } },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(flow_window(c.limits, c.rate), c.window) << c.what;
+}
+
+TEST(ReplayBufferFlow, TheReaderWaitsAtTheWindowOfThePagesPaceUntilAReattach)
+{
+    auto paced = std::make_shared<testing::RecordingChannel>(true);
+    ReplayBuffer buffer(SessionChannels { paced, paced, paced }, 0);
+    const FlowLimits flow;
+    // A page that parses 1 MB/s may owe 64 KiB; it goes on at 48 KiB.
+    buffer.acknowledge(1, 0, 1e6);
+    auto reader = std::async(std::launch::async, [&] { buffer.pace_reader(70'000, flow); });
+    EXPECT_EQ(reader.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
+    buffer.acknowledge(1, 10'000);
+    EXPECT_EQ(reader.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout) << "60,000 still owed";
+    buffer.acknowledge(1, 20'000);
+    EXPECT_EQ(reader.wait_for(std::chrono::minutes(1)), std::future_status::ready);
+    EXPECT_EQ(buffer.lock()->unacked, 40'000u);
+    // A new page has not said its pace: the reader runs ahead as far as the ceiling.
+    buffer.lock()->attach(SessionChannels { paced, paced, paced });
+    auto fresh = std::async(std::launch::async, [&] { buffer.pace_reader(1'000'000, flow); });
+    EXPECT_EQ(fresh.wait_for(std::chrono::minutes(1)), std::future_status::ready);
+    EXPECT_EQ(buffer.lock()->unacked, 1'000'000u);
 }
 
 TEST(SessionPump, AtPromptFollowsTheForegroundJob)
