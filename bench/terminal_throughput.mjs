@@ -7,7 +7,10 @@
 // every process of that terminal (program, web processes, shell, workload) and of the X server.
 // The same bytes fed to our terminal widget from memory show what it alone takes. Rounds
 // alternate which terminal goes first. Run under Xvfb against a Release build:
-//   QUORVANE_BIN_DIR=build-rel/bin xvfb-run -a -s '-screen 0 1920x1080x24' node bench/terminal_throughput.mjs [megabytes, default 64] [rounds, default 5]
+//   QUORVANE_BIN_DIR=build-rel/bin xvfb-run -a -s '-screen 0 1920x1080x24' node bench/terminal_throughput.mjs [megabytes, default 64] [rounds, default 5] [terminals]
+// `terminals` is a comma-separated choice among quorvane, "quorvane-fixed" (our pane with the
+// fixed 2 MiB flow window: the page reports a pace too fast to matter), kitty and alacritty;
+// all but quorvane-fixed by default.
 import { execFileSync, spawn } from "node:child_process";
 import { readFile } from "node:fs/promises";
 import { writeFileSync } from "node:fs";
@@ -17,6 +20,7 @@ import { bigFile, displayServer, line, load, median, startWindow, treeCpuMs } fr
 
 const megabytes = Number(process.argv[2] ?? 64);
 const rounds = Number(process.argv[3] ?? 5);
+const chosen = process.argv[4]?.split(",");
 const home = makeHome();
 const { file, total } = bigFile(home, megabytes);
 const workloads = { cat: `cat ${file}`, seq: "seq 1 2000000" };
@@ -69,9 +73,11 @@ const natives = {
   alacritty: (args, { cols, rows }) => ["alacritty", ["--config-file", "/dev/null",
     "-o", `window.dimensions.columns=${cols}`, "-o", `window.dimensions.lines=${rows}`, "-e", "bash", ...args]],
 };
-const present = Object.keys(natives).filter(installed);
-for (const name of Object.keys(natives).filter((n) => !present.includes(n)))
-  console.log(`${name} is not installed: its rounds are skipped`);
+const present = Object.keys(natives).filter((n) => (chosen ? chosen.includes(n) : installed(n)));
+if (!chosen) {
+  for (const name of Object.keys(natives).filter((n) => !present.includes(n)))
+    console.log(`${name} is not installed: its rounds are skipped`);
+}
 
 const xserver = displayServer();
 const xCpu = () => (xserver ? treeCpuMs(xserver) : 0);
@@ -116,8 +122,15 @@ try {
   const screenLastLine = () => s.run(`
     const buf = ${paneHandle}.terminal.buffer.active;
     done(buf.getLine(buf.baseY + buf.cursorY).translateToString(true));`);
-  const ourRun = async (workload) => {
+  const fixedWindow = (on) => s.run(`
+    const c = ${paneHandle}.controller;
+    if (arguments[0]) { c.__acknowledge = c.api.acknowledge; c.api.acknowledge = (id, n) => c.__acknowledge(id, n, 1e12); }
+    else if (c.__acknowledge) { c.api.acknowledge = c.__acknowledge; delete c.__acknowledge; }
+    done(true);`, on);
+  const ourRun = async (workload, fixed = false) => {
+    if (fixed) await fixedWindow(true);
     const r = await timed(ours, program, workload);
+    if (fixed) await fixedWindow(false);
     return { ...r, screen: await screenLastLine() };
   };
 
@@ -158,7 +171,7 @@ try {
   // vary widely with the machine's load, so everything is compared by medians of alternating rounds.
   await ourRun("cat");
   await fromMemory("cat");
-  const terminals = ["quorvane", ...present];
+  const terminals = [...(chosen ?? ["quorvane"]).filter((n) => n.startsWith("quorvane")), ...present];
   const results = {};
   const loads = [];
   const wrong = [];
@@ -167,7 +180,7 @@ try {
     loads.push(load());
     for (const w of Object.keys(workloads)) {
       for (const n of order) {
-        const r = n === "quorvane" ? await ourRun(w) : await nativeRun(n, w, grid);
+        const r = n.startsWith("quorvane") ? await ourRun(w, n === "quorvane-fixed") : await nativeRun(n, w, grid);
         const expectedColumn = (lastLine[w].length % grid.cols) + 1;
         if (r.column !== expectedColumn || (r.screen !== undefined && r.screen.trimEnd() !== lastLine[w].trimEnd()))
           wrong.push(`${n} ${w} round ${round + 1}: column ${r.column} (expected ${expectedColumn})${r.screen !== undefined ? `, last line "${r.screen.trimEnd()}"` : ""}`);
@@ -192,7 +205,8 @@ try {
   console.log(wrong.length ? `  the last line did not arrive whole:\n    ${wrong.join("\n    ")}` : "  every run's last line arrived whole");
   for (const w of Object.keys(workloads)) {
     const ours = results[`quorvane ${w}`];
-    for (const n of present) {
+    if (!ours) continue;
+    for (const n of [...present, ...(results[`quorvane-fixed ${w}`] ? ["quorvane-fixed"] : [])]) {
       const theirs = results[`${n} ${w}`];
       const ratio = (key) => median(ours.map((r) => r[key])) / median(theirs.map((r) => r[key]));
       const all = (rs) => median(rs.map((r) => r.cpu + r.x));
@@ -200,7 +214,8 @@ try {
     }
   }
   const rate = (ms) => (megabytes / (ms / 1000)).toFixed(1);
-  console.log(`  cat through the core ${rate(median(results["quorvane cat"].map((r) => r.ms)))} MiB/s, from memory ${rate(median(results["memory cat"].map((r) => r.ms)))} MiB/s`);
+  if (results["quorvane cat"])
+    console.log(`  cat through the core ${rate(median(results["quorvane cat"].map((r) => r.ms)))} MiB/s, from memory ${rate(median(results["memory cat"].map((r) => r.ms)))} MiB/s`);
   writeFileSync(ours.go, "quit\n");
 } catch (error) {
   // The program's own report (a sanitizer's, say) is in the driver's log.
