@@ -8,6 +8,7 @@ AppState::AppState(std::filesystem::path data_dir, std::string version, store::s
     , m_version(std::move(version))
     , m_settings(std::move(settings))
     , m_db(std::make_shared<store::database::SharedConnection>(std::move(db)))
+    , m_history(m_data_dir / store::database::file_name)
 {
 }
 

@@ -53,8 +53,9 @@ public:
     // The connection itself, for the session threads that reach it while the program runs.
     std::weak_ptr<store::database::SharedConnection> database() const { return m_db; }
 
-    // The summary of the user's command history in the database; only with its lock held.
-    complete::history::Summary& history(const store::database::SharedConnection::Lock&) { return m_history; }
+    // The summary of the user's command history in the database, over a connection of its own:
+    // it takes no app-database lock.
+    complete::history::SharedSummary& history() { return m_history; }
 
     struct SettingsAndDb {
         Locked<settings::Settings> settings;
@@ -73,7 +74,7 @@ private:
     std::mutex m_settings_mutex;
     settings::Settings m_settings;
     std::shared_ptr<store::database::SharedConnection> m_db;
-    complete::history::Summary m_history;
+    complete::history::SharedSummary m_history;
 };
 
 } // namespace quorvane::app

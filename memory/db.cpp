@@ -150,17 +150,24 @@ ALTER TABLE folds ADD COLUMN autopilot TEXT NOT NULL DEFAULT 'ask' CHECK (autopi
 ALTER TABLE folds ADD COLUMN allow_installs INTEGER NOT NULL DEFAULT 0 CHECK (allow_installs IN (0, 1));
 )sql";
 
+// The list's order (pinned first, then the latest update): with it a list reads the first rows of
+// the workspace's live entries instead of sorting them all.
+constexpr std::string_view memory_list_order_sql = R"sql(
+CREATE INDEX memory_entries_list ON memory_entries (workspace, status, pinned, updated_at);
+)sql";
+
 // Built on first use: migration 1 is the core's own object, not a copy of its text.
-std::array<Migration, 8> const& migration_list()
+std::array<Migration, memory_schema_version> const& migration_list()
 {
-    static std::array<Migration, 8> const list { store::migrations::init(),
+    static std::array<Migration, memory_schema_version> const list { store::migrations::init(),
         Migration { 2, "memory", memory_sql },
         Migration { 3, "folds", folds_sql },
         Migration { 4, "fold_wake", fold_wake_sql },
         Migration { 5, "fold_name", fold_name_sql },
         Migration { 6, "fold_bring_in", fold_bring_in_sql },
         Migration { 7, "fold_member_label", fold_member_label_sql },
-        Migration { 8, "fold_autopilot", fold_autopilot_sql } };
+        Migration { 8, "fold_autopilot", fold_autopilot_sql },
+        Migration { 9, "memory_list_order", memory_list_order_sql } };
     return list;
 }
 
@@ -219,6 +226,21 @@ Result<void> audit_migration(Connection& db, const std::vector<std::uint32_t>& a
     return {};
 }
 
+namespace {
+
+Result<bool> up_to_date(Connection& db, std::span<const Migration> list)
+{
+    {
+        auto has_table = QV_TRY(
+            db.prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'schema_migrations'"));
+        if (!QV_TRY(has_table.step()))
+            return false;
+    }
+    return QV_TRY(store::migrations::check_version(db, list)) == list.back().version;
+}
+
+} // namespace
+
 MemoryResult<void> migrate_memory_db(Connection& db)
 {
     QV_TRY(db.exec("PRAGMA foreign_keys = ON"));
@@ -228,6 +250,9 @@ MemoryResult<void> migrate_memory_db(Connection& db)
             return std::unexpected(
                 CoreError::migration(list[i].version, fmt::format("expected version {} at position {}", i + 1, i)));
     }
+    // A file already at this version is only read: no write lock to wait for, nothing to commit.
+    if (QV_TRY(up_to_date(db, list)))
+        return {};
     auto tx = QV_TRY(begin_immediate(db));
     QV_TRY(store::migrations::ensure_schema_table(db));
     std::uint32_t const current = QV_TRY(store::migrations::check_version(db, list));

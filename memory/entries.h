@@ -128,6 +128,8 @@ ListFilter parse_filter(const nlohmann::json& args);
 // 20 without a limit, 0 becomes 1, above 100 becomes 100.
 std::uint64_t effective_limit(const ListFilter& filter);
 std::pair<std::string, std::vector<std::string>> where_clause(std::string_view workspace, const ListFilter& filter);
+// The order of a list: pinned first, then the latest update; the index memory_entries_list serves it.
+inline constexpr std::string_view list_order = "ORDER BY pinned DESC, updated_at DESC, rowid DESC";
 std::string escape_like(std::string_view text);
 MemoryResult<std::vector<MemoryEntry>> query_entries(store::sqlite::Connection& db, std::string_view where,
     std::string_view tail, const std::vector<std::string>& values);

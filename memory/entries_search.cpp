@@ -137,7 +137,7 @@ MemoryResult<std::vector<MemoryEntry>> list(Connection& db, const Identity& iden
 {
     auto [where, values] = where_clause(identity.workspace, filter);
     auto entries = QV_TRY(query_entries(db, where,
-        fmt::format("ORDER BY pinned DESC, updated_at DESC, rowid DESC LIMIT {}", effective_limit(filter)), values));
+        fmt::format("{} LIMIT {}", list_order, effective_limit(filter)), values));
     QV_TRY(audit_read(db, identity, "list", json { { "results", entries.size() } }));
     return entries;
 }

@@ -21,8 +21,7 @@ ipc::Reply history_recent(ipc::Call& call)
     auto state = QV_ARG(commands::app_state(call));
     auto cwd = QV_ARG(ipc::arg<std::optional<std::string>>(call, "cwd"));
     auto limit = QV_ARG(ipc::arg<std::uint32_t>(call, "limit"));
-    auto db = state->lock_db();
-    auto items = state->history(db).recent(*db, cwd, limit);
+    auto items = state->history().recent(cwd, limit);
     if (!items)
         return ipc::Reply::error_from_core(std::move(items).error());
     nlohmann::ordered_json out = nlohmann::ordered_json::array();

@@ -15,8 +15,8 @@
 // trust, and whether the installed quorvane-memory fits this program's database.
 namespace quorvane::commands::fold_agent_commands {
 
-// The memory.db schema this program reads; an older memory program would write an older one.
-inline constexpr std::uint32_t needed_schema = 8;
+// The memory.db schema this program brings the file to; an older memory program refuses it.
+inline constexpr std::uint32_t needed_schema = 9;
 // A memory program that does not answer --version by then counts as missing.
 inline constexpr std::chrono::milliseconds probe_limit { 5'000 };
 

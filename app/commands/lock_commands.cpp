@@ -51,6 +51,11 @@ app_lock::SystemUnlock system_unlock(const ipc::Call& call)
     return app_lock::SystemUnlock::unavailable;
 }
 
+std::string wait_text(std::uint64_t wait_ms)
+{
+    return fmt::format("too many wrong attempts: try again in {} s", (wait_ms + 999) / 1000);
+}
+
 // Runs the blocking part on the blocking pool and waits for it; a task that ended by throwing
 // answers "interrupted".
 template<typename F>
@@ -151,8 +156,9 @@ ipc::Reply lock_unlock_passcode(ipc::Call& call)
     });
 }
 
-// Asks the account password in the dialog until PAM accepts it, the user cancels, or three
-// wrong ones; then unlocks. The database lock is not held while the dialog is open.
+// Asks the account password in the dialog until PAM accepts it, the user cancels, three wrong
+// ones, or a wrong one that starts a wait of the back-off; then unlocks. The database lock is
+// not held while the dialog is open.
 ipc::Reply unlock_with_system(app::AppState& state, host::Platform* platform, LockMethod method,
     const std::string& reason)
 {
@@ -175,19 +181,37 @@ ipc::Reply unlock_with_system(app::AppState& state, host::Platform* platform, Lo
 
     auto prompt = host::PasswordPrompt::first;
     for (int tries = 0; tries < max_password_tries; ++tries) {
+        // Wrong account passwords count into the passcode's back-off, so a fast PAM stack does
+        // not allow unlimited guesses: while a wait runs the dialog is not shown.
+        {
+            auto db = state.lock_db();
+            auto row = app_lock::read(*db);
+            if (!row)
+                return ipc::Reply::error_from_core(std::move(row).error());
+            if (auto wait = app_lock::remaining_wait(*row, app_lock::now_ms()); wait > 0)
+                return refuse(wait_text(wait));
+        }
         auto password = platform->ask_password(reason, prompt);
         if (!password)
             return ipc::Reply::json(false);
         auto checked = host::account_password::check(*password);
         if (!checked)
             return refuse(std::move(checked).error());
+        auto db = state.lock_db();
         if (*checked == host::account_password::Check::right) {
-            auto db = state.lock_db();
             auto done = app_lock::unlock(*db, method);
             if (!done)
                 return ipc::Reply::error_from_core(std::move(done).error());
             return ipc::Reply::json(true);
         }
+        auto row = app_lock::read(*db);
+        if (!row)
+            return ipc::Reply::error_from_core(std::move(row).error());
+        auto counted = app_lock::record_failed_attempt(*db, *row, LockMethod::mac_password);
+        if (!counted)
+            return ipc::Reply::error_from_core(std::move(counted).error());
+        if (*counted > 0)
+            return refuse(wait_text(*counted));
         prompt = host::PasswordPrompt::after_wrong;
     }
     return refuse("the account password was wrong three times");

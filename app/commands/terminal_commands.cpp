@@ -195,11 +195,15 @@ ipc::Reply attach_session(session::SessionRegistry& terminals, ReattachRegistry&
         return session_failure(session::SessionError::not_found(id));
     const std::uint64_t generation = reattach.generation();
     // The stored blocks behind the replayed marks, so the page knows their ids and times; read
-    // before the replay's lock, which is never held with the database's.
-    std::vector<store::blocks::Block> ended;
+    // before the replay's lock, which is never held with the database's. They travel in the
+    // reply: the page takes them once it has both the reply and the parsed replay, which a
+    // channel message, delivered on its own path, could reach it after.
+    nlohmann::json stored = nlohmann::json::array();
     {
         auto db = state.lock_db();
-        ended = store::blocks::ended_of_session(*db, id, replayed_blocks_limit).value_or(std::vector<store::blocks::Block>());
+        for (const auto& block : store::blocks::ended_of_session(*db, id, replayed_blocks_limit)
+                 .value_or(std::vector<store::blocks::Block>()))
+            stored.push_back(block.serialize());
     }
 
     session::ShellExit exit;
@@ -207,10 +211,9 @@ ipc::Reply attach_session(session::SessionRegistry& terminals, ReattachRegistry&
         auto guard = replay->lock();
         const auto bytes = session::replay_bytes(*guard);
         (void)channels.on_data->send_bytes(bytes);
-        for (auto& block : ended) {
-            const auto seq = static_cast<std::uint64_t>(block.seq);
-            (void)channels.on_block->send_json(store::blocks::BlockEvent::finished(seq, std::move(block)).to_json());
-        }
+        if (guard->running_block && guard->running_block->block &&
+            (stored.empty() || stored.back()["seq"].get<std::int64_t>() < guard->running_block->block->seq))
+            stored.push_back(guard->running_block->block->serialize());
         if (guard->last_cwd)
             (void)channels.on_block->send_json(guard->last_cwd->to_json());
         if (guard->running_block)
@@ -228,6 +231,7 @@ ipc::Reply attach_session(session::SessionRegistry& terminals, ReattachRegistry&
     reply["session"] = session_info_json(info);
     reply["exited"] = exit.ended;
     reply["code"] = exit.code ? nlohmann::json(*exit.code) : nlohmann::json();
+    reply["blocks"] = std::move(stored);
     return ipc::Reply::json(std::move(reply));
 }
 

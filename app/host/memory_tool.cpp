@@ -3,14 +3,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include <fmt/format.h>
 
 #include "app/state.h"
 #include "core/audit/chain.h"
+#include "core/files.h"
 
 namespace quorvane::host {
 
@@ -18,17 +17,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::optional<std::string> read_all(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad())
-        return std::nullopt;
-    return bytes;
-}
-
+// Compared whole, read with plain reads: the program can be a hundred megabytes (a sanitizer
+// build), which a character-by-character stream read would take most of a minute over.
 bool same_contents(const fs::path& a, const fs::path& b)
 {
     std::error_code ec1, ec2;
@@ -36,8 +26,8 @@ bool same_contents(const fs::path& a, const fs::path& b)
     auto size_b = fs::file_size(b, ec2);
     if (ec1 || ec2 || size_a != size_b)
         return false;
-    auto bytes_a = read_all(a);
-    auto bytes_b = read_all(b);
+    auto bytes_a = files::read_file(a);
+    auto bytes_b = files::read_file(b);
     return bytes_a && bytes_b && *bytes_a == *bytes_b;
 }
 

@@ -9,6 +9,7 @@
 #include "app/host/paths.h"
 #include "app/host/quit_gate.h"
 #include "app/host/update_check.h"
+#include "app/ipc/runtime.h"
 #include "app/state.h"
 #include "app/updater/check.h"
 #include "app/updater/status.h"
@@ -45,6 +46,8 @@ Result<std::shared_ptr<app::AppState>> open_state(const SetupOptions& options)
 
 std::optional<std::string> setup(const App& app, const SetupOptions& options)
 {
+    // Before the install folder is used (its quorvane-memory is copied out below).
+    settle_interrupted_update(options.executable, options.data_dir);
     auto state = open_state(options);
     if (!state)
         return state.error().display();
@@ -53,6 +56,9 @@ std::optional<std::string> setup(const App& app, const SetupOptions& options)
 
     auto& states = *app.states;
     states.manage<app::AppState>(*state);
+    // The composer's first history call would otherwise read every block; this reads them now,
+    // beside the start-up and without the app-database lock. A failure is met again by that call.
+    ipc::AsyncRuntime::get().spawn_blocking([history = *state] { (void)history->history().warm(); });
     states.manage<MemoryToolsNews>(std::make_shared<MemoryToolsNews>(news_of(outcome)));
     states.manage<session::SessionRegistry>(std::make_shared<session::SessionRegistry>());
     states.manage<commands::terminal_commands::ReattachRegistry>(

@@ -7,6 +7,7 @@
 
 #include "app/host/quit_gate.h"
 #include "app/updater/files.h"
+#include "app/updater/package.h"
 #include "app/updater/status.h"
 
 namespace quorvane::host {
@@ -52,6 +53,23 @@ bool restorable_backup(const fs::path& data_dir, const fs::path& backup)
     if (ec || where.parent_path() != rollback)
         return false;
     return fs::is_regular_file(where / "bin" / "quorvane", ec);
+}
+
+void settle_interrupted_update(const fs::path& executable, const fs::path& data_dir)
+{
+    // Named by the path alone: a cut-off swap may have left no folder there.
+    const auto bin = executable.parent_path();
+    if (bin.filename() != "bin" || bin.parent_path().filename().empty())
+        return;
+    const auto install = bin.parent_path();
+    (void)updater::settle_interrupted_swap(install, [](const fs::path& folder) {
+        return updater::package::check_install_folder(folder).has_value();
+    });
+    (void)updater::settle_interrupted_swap(data_dir / updater::rollback_folder / install.filename(),
+        [](const fs::path& folder) {
+            std::error_code ec;
+            return fs::is_regular_file(folder / "bin" / "quorvane", ec);
+        });
 }
 
 void relaunch_now(const App& app, const fs::path& executable)

@@ -22,6 +22,13 @@ inline constexpr std::uint32_t rollback_threshold = 3;
 void check_pending_update(const App& app, const std::filesystem::path& data_dir,
     const std::string& version, const std::filesystem::path& executable);
 
+// The first step of start-up: completes or undoes a swap of the install folder (the folder of
+// `executable`'s "bin") or of its backup in the data folder's "rollback" that a crash cut off,
+// and removes the staging folders, copies and folders set aside that interrupted installs left
+// beside them (the backup itself stays). Never fails.
+void settle_interrupted_update(const std::filesystem::path& executable,
+    const std::filesystem::path& data_dir);
+
 // A backup start-up may restore: a folder directly inside the data folder's "rollback" that holds
 // bin/quorvane. Anything else a pending record names is left alone, so a tampered or stale record
 // cannot make start-up copy an arbitrary folder over the program or leave no program behind.

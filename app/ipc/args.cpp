@@ -1,5 +1,7 @@
 #include "app/ipc/args.h"
 
+#include <algorithm>
+
 namespace quorvane::ipc {
 
 namespace detail {
@@ -96,6 +98,29 @@ ArgResult<Bytes> raw_body(Call& call)
 Reply state_rejection(std::string_view command, std::string_view param)
 {
     return Reply::rejection(fmt::format("state not managed for field `{}` on command `{}`", param, command));
+}
+
+std::size_t json_text_nesting(std::string_view text)
+{
+    std::size_t depth = 0;
+    std::size_t deepest = 0;
+    bool in_string = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (in_string) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                in_string = false;
+        } else if (c == '"') {
+            in_string = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
 }
 
 } // namespace quorvane::ipc

@@ -207,6 +207,15 @@ ArgResult<std::shared_ptr<T>> state(const Call& call, std::string_view param)
     return value;
 }
 
+// Levels of nesting a page's command arguments may use. A value nested thousands deep
+// overflows the stack of the web engine's serialisation, so the page refuses such calls before
+// sending them and the shell refuses any that still arrive.
+inline constexpr std::size_t max_call_nesting = 64;
+
+// The deepest nesting of arrays and objects in a JSON text, in one pass without parsing
+// (brackets inside strings do not count); 0 for a scalar.
+std::size_t json_text_nesting(std::string_view text);
+
 } // namespace quorvane::ipc
 
 // Unwraps an ArgResult inside a handler that returns a Reply, or returns its rejection.

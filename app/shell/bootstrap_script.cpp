@@ -43,12 +43,42 @@ constexpr std::string_view script_template = R"qvjs(
 
   // Resolves with the command's value (a Uint8Array for a binary reply) or rejects with the
   // command error {code, message} or the plain-text refusal of the call itself.
+  // The engine's serialisation of a message overflows the web process's stack on values nested
+  // thousands deep, so arguments nested more than this are refused before anything is sent. It
+  // sits above the tiles' limit of 32, so a value a tile may store still fits in a command.
+  const maxNesting = 64;
+  const tooDeep = { code: "invalid-input", message: "command arguments may nest at most " + maxNesting + " levels deep" };
+  // Nesting of a JSON text in one pass, brackets inside strings not counted.
+  const nestsDeeper = (text, limit) => {
+    let depth = 0;
+    let inString = false;
+    for (let i = 0; i < text.length; i++) {
+      const c = text.charCodeAt(i);
+      if (inString) {
+        if (c === 92) i++;
+        else if (c === 34) inString = false;
+      } else if (c === 34) inString = true;
+      else if (c === 91 || c === 123) {
+        if (++depth > limit) return true;
+      } else if (c === 93 || c === 125) depth--;
+    }
+    return false;
+  };
+
   async function invoke(cmd, args) {
     const message = { token, cmd };
     if (isBytes(args))
       message.body = toBase64(args instanceof Uint8Array ? args : new Uint8Array(args));
     else message.args = args === undefined ? {} : args;
-    const envelope = await post.postMessage(JSON.parse(JSON.stringify(message)));
+    let text;
+    try {
+      text = JSON.stringify(message);
+    } catch (err) {
+      throw err instanceof RangeError ? tooDeep : err;
+    }
+    // The message itself is one level above its arguments.
+    if (nestsDeeper(text, maxNesting + 1)) throw tooDeep;
+    const envelope = await post.postMessage(JSON.parse(text));
     if (envelope && envelope.ok) return "bytes" in envelope ? fromBase64(envelope.bytes) : envelope.value;
     throw envelope ? envelope.error : "no reply";
   }

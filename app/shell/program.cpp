@@ -30,8 +30,10 @@
 #include "app/host/setup.h"
 #include "app/host/spawn.h"
 #include "app/ipc/dispatcher.h"
+#include "app/state.h"
 #include "app/updater/config.h"
 #include "app/updater/status.h"
+#include "core/audit/chain.h"
 #include "session/registry.h"
 #include "app/shell/window_shell.h"
 
@@ -168,6 +170,16 @@ int run(int argc, char** argv)
             return;
         program.sinks->page_load_started();
         commands::terminal_commands::on_page_load(*program.states);
+    };
+    callbacks.page_ended = [&program](shell::WindowShell&, std::string_view reason, bool reloading) {
+        auto state = program.states ? program.states->find<app::AppState>() : nullptr;
+        if (!state)
+            return;
+        audit::NewAuditEvent ended(audit::Actor::system(), "app.page.ended");
+        ended.outcome = audit::Outcome::error;
+        ended.details = {{"reason", reason}, {"reloaded", reloading}};
+        auto db = state->lock_db();
+        (void)audit::chain::append_event(*db, std::move(ended));
     };
     callbacks.acknowledge = [&program](shell::WindowShell&, const std::string& session, std::uint64_t count,
                                 std::optional<double> bytes_per_second) {

@@ -26,13 +26,16 @@
 #include "app/host/paths.h"
 #include "app/host/spawn.h"
 #include "app/host/config.h"
+#include "app/ipc/args.h"
 #include "app/shell/bootstrap_script.h"
 #include "app/shell/graphics.h"
 #include "app/shell/menu_bar.h"
+#include "app/shell/page_ended.h"
 #include "app/shell/page_facilities.h"
 #include "app/shell/page_permissions.h"
 #include "app/shell/push_frames.h"
 #include "app/shell/uri_opener.h"
+#include "app/shell/window_icon.h"
 #include "core/files.h"
 
 namespace quorvane::shell {
@@ -441,6 +444,10 @@ private:
                 else if (event == WEBKIT_LOAD_FINISHED && shell->m_callbacks.page_load)
                     shell->m_callbacks.page_load(*shell, false);
             }), this);
+        g_signal_connect(m_view, "web-process-terminated",
+            QV_CB(+[](WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self) {
+                static_cast<ShellImpl*>(self)->page_ended(reason);
+            }), this);
         g_signal_connect(m_view, "decide-policy",
             QV_CB(+[](WebKitWebView*, WebKitPolicyDecision* decision,
                            WebKitPolicyDecisionType type, gpointer) -> gboolean {
@@ -469,6 +476,10 @@ private:
         int bar_height = 0;
         gtk_widget_get_preferred_height(m_menu->widget(), nullptr, &bar_height);
         gtk_window_set_title(GTK_WINDOW(m_window), m_config.window.title.c_str());
+        GdkPixbuf* icon = gdk_pixbuf_new_from_data(window_icon_rgba.data(), GDK_COLORSPACE_RGB, TRUE, 8,
+            window_icon_size, window_icon_size, window_icon_size * 4, nullptr, nullptr);
+        gtk_window_set_icon(GTK_WINDOW(m_window), icon);
+        g_object_unref(icon);
         gtk_window_set_default_size(GTK_WINDOW(m_window), m_config.window.width,
             m_config.window.height + bar_height);
         GdkGeometry hints{};
@@ -575,13 +586,43 @@ private:
 
     // Commands -----------------------------------------------------------------------------
 
+    // Without its web process the window would keep showing its last frame and react to
+    // nothing; the page is loaded again, unless it ends again right away.
+    void page_ended(WebKitWebProcessTerminationReason reason)
+    {
+        if (!m_view || m_exiting)
+            return;
+        const auto why = page_end_reason(reason);
+        const bool reload = m_page_ends.reload_after_end(PageEnds::Clock::now());
+        std::fprintf(stderr, "quorvane: the page's web process ended (%.*s); %s\n",
+            static_cast<int>(why.size()), why.data(),
+            reload ? "loading the page again" : "it ended again soon after the last time, so the window shows a reload button");
+        if (m_callbacks.page_ended)
+            m_callbacks.page_ended(*this, why, reload);
+        const std::string page = fmt::format("{}/index.html", page_origin);
+        if (reload) {
+            webkit_web_view_load_uri(m_view, page.c_str());
+            return;
+        }
+        const std::string html = page_ended_html(page);
+        const std::string base = fmt::format("{}/page-ended", page_origin);
+        webkit_web_view_load_html(m_view, html.c_str(), base.c_str());
+    }
+
     void message(JSCValue* value, WebKitScriptMessageReply* reply)
     {
         auto responder = std::make_shared<PageResponder>(reply, jsc_value_get_context(value));
         const char* uri = m_view ? webkit_web_view_get_uri(m_view) : nullptr;
         gchar* text = jsc_value_to_json(value, 0);
-        auto parsed = files::parse_json(text ? text : "null");
+        // The message is one level above the command's arguments.
+        const bool too_deep = text && ipc::json_text_nesting(text) > ipc::max_call_nesting + 1;
+        auto parsed = files::parse_json(text && !too_deep ? text : "null");
         g_free(text);
+        if (too_deep) {
+            responder->reject(fmt::format(
+                "command refused: its arguments nest more than {} levels deep", ipc::max_call_nesting));
+            return;
+        }
         json message = parsed ? std::move(*parsed) : json();
         // Only the bridge script of our own page's top frame knows the token; no other page can
         // be shown (see decide_policy).
@@ -1209,6 +1250,7 @@ private:
     WebKitWebContext* m_context = nullptr;
     WebKitUserContentManager* m_content = nullptr;
     std::unique_ptr<MenuBar> m_menu;
+    PageEnds m_page_ends;
 
     bool m_setup_done = false;
     bool m_exiting = false;

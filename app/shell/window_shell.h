@@ -75,6 +75,9 @@ struct ShellCallbacks {
     std::function<bool(WindowShell&, PageCall&&)> invoke;
     // Every page load: true when it starts, false when it has finished.
     std::function<void(WindowShell&, bool started)> page_load;
+    // The page's web process ended ("crashed", ...); `reloading` when the page is loaded again,
+    // false when the window shows its plain page instead.
+    std::function<void(WindowShell&, std::string_view reason, bool reloading)> page_ended;
     // The page's terminal has parsed `count` more bytes of a session's output, and parses about
     // `bytes_per_second` when it has measured that.
     std::function<void(WindowShell&, const std::string& session, std::uint64_t count,

@@ -3,15 +3,20 @@
 #include "core/files.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <mutex>
 #include <system_error>
+#include <vector>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -50,7 +55,62 @@ CoreError io_failure(std::string_view what, const fs::path& path, int err)
     return CoreError::io(fmt::format("{} {}: {}", what, path.string(), std::strerror(err)));
 }
 
+struct TestHooks {
+    std::mutex mutex;
+    std::function<void(std::string_view)> before_rename;
+    std::atomic<bool> two_renames {false};
+};
+
+TestHooks& test_hooks()
+{
+    static TestHooks hooks;
+    return hooks;
+}
+
+void before_rename(std::string_view purpose)
+{
+    std::function<void(std::string_view)> hook;
+    {
+        std::lock_guard lock(test_hooks().mutex);
+        hook = test_hooks().before_rename;
+    }
+    if (hook)
+        hook(purpose);
+}
+
+// Makes the renames in a folder durable.
+void sync_folder(const fs::path& folder)
+{
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    (void)::fsync(fd);
+    ::close(fd);
+}
+
+// The purposes of the folders made beside a target (make_sibling), which only an interrupted
+// install, copy or swap leaves behind.
+constexpr std::string_view sibling_purposes[] = {"staging", "old", "copy"};
+
+// Whether `name` is one of `target`'s siblings of that purpose: ".<target>.<purpose>-XXXXXX".
+bool is_sibling(const std::string& name, const std::string& target, std::string_view purpose)
+{
+    auto prefix = fmt::format(".{}.{}-", target, purpose);
+    return name.size() == prefix.size() + 6 && name.starts_with(prefix);
+}
+
 } // namespace
+
+void set_rename_hook_for_tests(std::function<void(std::string_view)> hook)
+{
+    std::lock_guard lock(test_hooks().mutex);
+    test_hooks().before_rename = std::move(hook);
+}
+
+void use_two_rename_swap_for_tests(bool two_renames)
+{
+    test_hooks().two_renames = two_renames;
+}
 
 Result<void> write_file_atomically(const fs::path& path, std::string_view text)
 {
@@ -64,6 +124,7 @@ Result<void> write_file_atomically(const fs::path& path, std::string_view text)
         ::unlink(temp.c_str());
         return std::unexpected(io_failure("cannot write", path, err));
     }
+    before_rename(path.filename().string());
     if (int err = files::replace_with_temp(fd, temp, path, text))
         return std::unexpected(io_failure("cannot write", path, err));
     return {};
@@ -169,27 +230,90 @@ Result<void> replace_folder(const fs::path& fresh, const fs::path& target)
         fs::remove_all(fresh, ignored);
         return std::unexpected(std::move(error));
     };
-    std::optional<fs::path> aside;
+    const auto parent = target.parent_path();
     if (fs::exists(fs::symlink_status(target, ignored))) {
-        // An empty folder of a unique name, which the rename replaces.
+        // One exchange, so the target's name always holds a whole folder; `fresh` then holds
+        // the old one until it is removed.
+        if (!test_hooks().two_renames) {
+            before_rename("exchange " + target.filename().string());
+            if (::renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
+                sync_folder(parent);
+                fs::remove_all(fresh, ignored);
+                return {};
+            }
+            if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+                return give_up(io_failure("cannot move into place", target, errno));
+        }
+        // A file system without the exchange: the target is renamed aside first, which leaves a
+        // moment without it; start-up puts back what a crash then leaves (settle_interrupted_swap).
         auto parked = make_sibling(target, "old");
         if (!parked)
             return give_up(parked.error());
+        before_rename("aside " + target.filename().string());
         if (::rename(target.c_str(), parked->c_str()) != 0) {
             int err = errno;
             fs::remove(*parked, ignored);
             return give_up(io_failure("cannot move aside", target, err));
         }
-        aside = *parked;
+        before_rename("into " + target.filename().string());
+        if (::rename(fresh.c_str(), target.c_str()) != 0) {
+            int err = errno;
+            (void)::rename(parked->c_str(), target.c_str());
+            return give_up(io_failure("cannot move into place", target, err));
+        }
+        sync_folder(parent);
+        fs::remove_all(*parked, ignored);
+        return {};
     }
-    if (::rename(fresh.c_str(), target.c_str()) != 0) {
-        int err = errno;
-        if (aside)
-            (void)::rename(aside->c_str(), target.c_str());
-        return give_up(io_failure("cannot move into place", target, err));
+    before_rename("into " + target.filename().string());
+    if (::rename(fresh.c_str(), target.c_str()) != 0)
+        return give_up(io_failure("cannot move into place", target, errno));
+    sync_folder(parent);
+    return {};
+}
+
+Result<void> settle_interrupted_swap(const fs::path& target,
+    const std::function<bool(const fs::path&)>& complete)
+{
+    const auto parent = target.parent_path();
+    const auto name = target.filename().string();
+    std::error_code ec;
+    struct Leftover {
+        fs::path path;
+        std::string_view purpose;
+        fs::file_time_type time;
+    };
+    std::vector<Leftover> leftovers;
+    for (fs::directory_iterator it(parent, ec), end; !ec && it != end; it.increment(ec)) {
+        auto file = it->path().filename().string();
+        for (auto purpose : sibling_purposes)
+            if (is_sibling(file, name, purpose)) {
+                std::error_code no_time;
+                leftovers.push_back({it->path(), purpose, it->last_write_time(no_time)});
+            }
     }
-    if (aside)
-        fs::remove_all(*aside, ignored);
+    if (ec && ec != std::errc::no_such_file_or_directory)
+        return std::unexpected(CoreError::io(fmt::format("{}: {}", parent.string(), ec.message())));
+    if (leftovers.empty())
+        return {};
+    if (!fs::exists(fs::symlink_status(target, ec))) {
+        // Cut off between the two renames of a swap. A finished copy (a backup or a rollback's
+        // restore) is moved in, else the folder set aside is put back (the install undone), else
+        // a finished package is moved in.
+        auto rank = [](std::string_view purpose) { return purpose == "copy" ? 0 : purpose == "old" ? 1 : 2; };
+        std::sort(leftovers.begin(), leftovers.end(), [&](const Leftover& a, const Leftover& b) {
+            if (rank(a.purpose) != rank(b.purpose))
+                return rank(a.purpose) < rank(b.purpose);
+            return a.time > b.time;
+        });
+        for (const auto& leftover : leftovers)
+            if (complete(leftover.path) && ::rename(leftover.path.c_str(), target.c_str()) == 0) {
+                sync_folder(parent);
+                break;
+            }
+    }
+    for (const auto& leftover : leftovers)
+        fs::remove_all(leftover.path, ec);
     return {};
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,10 +52,24 @@ std::optional<std::filesystem::path> bundle_path(const std::filesystem::path& ex
 // leaves the target as it was.
 Result<void> copy_bundle(const std::filesystem::path& source, const std::filesystem::path& target);
 
-// Moves the finished folder `fresh` (a sibling of `target`) into the place of `target`: the old
-// target is renamed aside, `fresh` renamed into place (the old one renamed back when that fails),
-// and the old one removed. On failure `fresh` is removed and the target is as it was.
+// Moves the finished folder `fresh` (a sibling of `target`) into the place of `target`: the two
+// are exchanged in one rename and the old one removed. Where the file system cannot exchange,
+// the old target is renamed aside, `fresh` renamed into place (the old one renamed back when that
+// fails), and the old one removed. On failure `fresh` is removed and the target is as it was.
 Result<void> replace_folder(const std::filesystem::path& fresh, const std::filesystem::path& target);
+
+// Start-up, before anything uses `target`: what an interrupted install, copy or swap left beside
+// it (the folders of make_sibling) is removed. When `target` is missing, because a crash came
+// between the two renames of a swap, the newest leftover that `complete` accepts is renamed into
+// its place first: a finished copy before the folder set aside, that before a package.
+Result<void> settle_interrupted_swap(const std::filesystem::path& target,
+    const std::function<bool(const std::filesystem::path&)>& complete);
+
+// Tests only: called before each rename of an install, with what it is for, so a test can end
+// the process between any two of them.
+void set_rename_hook_for_tests(std::function<void(std::string_view)> hook);
+// Tests only: swaps folders with two renames, as on a file system without the exchange.
+void use_two_rename_swap_for_tests(bool two_renames);
 
 // A new empty folder beside `target` (hidden, named after it and `purpose`), on the same file
 // system so that it can be renamed into the target's place.

@@ -1,5 +1,6 @@
 #include "app/updater/install.h"
 
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -50,6 +51,12 @@ std::optional<fs::path> back_up(const fs::path& bundle, const fs::path& data_dir
 // The package extracted beside the install folder, checked and swapped in.
 Attempt<void> replace_program(const fs::path& bundle, std::span<const std::uint8_t> package)
 {
+    struct statvfs disk {};
+    if (::statvfs(bundle.parent_path().c_str(), &disk) != 0)
+        return std::unexpected(fmt::format("cannot read the free space of {}: {}",
+            bundle.parent_path().string(), std::strerror(errno)));
+    if (auto room = package::check_room(package, std::uint64_t(disk.f_bavail) * disk.f_frsize); !room)
+        return room;
     auto staging = make_sibling(bundle, "staging");
     if (!staging)
         return std::unexpected(staging.error().display());

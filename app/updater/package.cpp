@@ -2,11 +2,16 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -27,6 +32,17 @@ std::string archive_message(struct archive* a)
     return text ? text : "the package cannot be read";
 }
 
+// A failed write of the disk writer, with the system's reason; a full disk says so plainly.
+std::string write_failure(struct archive* writer, const fs::path& root, const fs::path& path)
+{
+    int err = ::archive_errno(writer);
+    auto what = fmt::format("cannot write {}: {}", path.lexically_relative(root).lexically_normal().string(),
+        err > 0 ? std::strerror(err) : archive_message(writer));
+    if (err == ENOSPC || err == EDQUOT)
+        return "not enough disk space: " + what;
+    return what;
+}
+
 // The archive's own name of an entry, checked the way the disk writer checks it: not absolute
 // and without "..". The writer sees it below `root`, which is absolute, so these two checks are
 // made here and the writer keeps the symbolic-link check.
@@ -43,7 +59,139 @@ Attempt<fs::path> below(const fs::path& root, const char* name)
     return root / relative;
 }
 
+// A symbolic link's target, named relative to the link: it must stay inside the package however
+// the links on its way resolve, so ".." may only lead (climbing from the link's own folder, which
+// holds no links) and never above the package's root.
+Attempt<void> link_stays_inside(const fs::path& root, const fs::path& link, const char* target)
+{
+    auto refuse = [&] {
+        return std::unexpected(fmt::format("the package holds a link that leaves it: {} -> {}",
+            link.lexically_relative(root).lexically_normal().string(), target ? target : ""));
+    };
+    if (!target || !*target)
+        return refuse();
+    fs::path path(target);
+    if (path.is_absolute())
+        return refuse();
+    std::ptrdiff_t depth = 0;
+    for (const auto& part : link.parent_path().lexically_relative(root))
+        if (!part.empty() && part != ".")
+            ++depth;
+    bool descended = false;
+    for (const auto& part : path) {
+        if (part == "." || part.empty())
+            continue;
+        if (part != "..") {
+            descended = true;
+            continue;
+        }
+        if (descended || --depth < 0)
+            return refuse();
+    }
+    return {};
+}
+
+// Files keep only whether they are executable, folders are 0755: a package grants no more.
+mode_t plain_mode(mode_t type, mode_t perm)
+{
+    if (type == AE_IFDIR || (perm & 0111) != 0)
+        return 0755;
+    return 0644;
+}
+
+// A regular file as the archive describes it: where it was written and its size.
+struct Written {
+    fs::path path;
+    la_int64_t size = 0;
+};
+
+// Every file reached the disk whole: its size is the archive's, and it is synced, so a full disk
+// or a write lost in the cache fails the install before anything is swapped.
+Attempt<void> settle(const std::vector<Written>& files, const fs::path& root)
+{
+    auto failure = [&](const fs::path& path, int err) {
+        auto what = fmt::format("cannot write {}: {}",
+            path.lexically_relative(root).lexically_normal().string(), std::strerror(err));
+        return std::unexpected(err == ENOSPC || err == EDQUOT ? "not enough disk space: " + what : what);
+    };
+    for (const auto& file : files) {
+        int fd = ::open(file.path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            return failure(file.path, errno);
+        struct stat st {};
+        int err = ::fstat(fd, &st) != 0 ? errno : 0;
+        if (!err && ::fsync(fd) != 0)
+            err = errno;
+        ::close(fd);
+        if (err)
+            return failure(file.path, err);
+        if (st.st_size != file.size)
+            return std::unexpected(fmt::format("cannot write {}: {} bytes of {} reached the disk",
+                file.path.lexically_relative(root).lexically_normal().string(), st.st_size, file.size));
+    }
+    std::error_code ec;
+    std::vector<fs::path> folders {root};
+    for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_directory(ec) && !it->is_symlink(ec))
+            folders.push_back(it->path());
+    if (ec)
+        return std::unexpected(fmt::format("{}: {}", root.string(), ec.message()));
+    for (const auto& folder : folders) {
+        int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            return failure(folder, errno);
+        int err = ::fsync(fd) != 0 ? errno : 0;
+        ::close(fd);
+        if (err)
+            return failure(folder, err);
+    }
+    return {};
+}
+
+// Room an entry takes on disk: its data rounded up to whole blocks, and a block for the entry.
+constexpr std::uint64_t block_bytes = 4096;
+std::uint64_t room_of(la_int64_t size)
+{
+    auto data = size > 0 ? static_cast<std::uint64_t>(size) : 0;
+    return (data + block_bytes - 1) / block_bytes * block_bytes + block_bytes;
+}
+
+Reader open_reader()
+{
+    Reader reader(::archive_read_new(), ::archive_read_free);
+    if (!reader)
+        return reader;
+    ::archive_read_support_filter_gzip(reader.get());
+    ::archive_read_support_format_tar(reader.get());
+    return reader;
+}
+
 } // namespace
+
+Attempt<void> check_room(std::span<const std::uint8_t> bytes, std::uint64_t free_bytes)
+{
+    Reader reader = open_reader();
+    if (!reader)
+        return std::unexpected(std::string("out of memory"));
+    if (::archive_read_open_memory(reader.get(), bytes.data(), bytes.size()) != ARCHIVE_OK)
+        return std::unexpected(archive_message(reader.get()));
+    std::uint64_t unpacked = 0;
+    for (;;) {
+        struct archive_entry* entry = nullptr;
+        int rc = ::archive_read_next_header(reader.get(), &entry);
+        if (rc == ARCHIVE_EOF)
+            break;
+        if (rc != ARCHIVE_OK)
+            return std::unexpected(archive_message(reader.get()));
+        unpacked += room_of(::archive_entry_size_is_set(entry) ? ::archive_entry_size(entry) : 0);
+        // Stops at the first entry too many, before reading data a hostile header only claims.
+        if (auto needed = room_margin + unpacked + unpacked / 32; needed > free_bytes)
+            return std::unexpected(fmt::format(
+                "not enough disk space: the update needs {} MB, {} MB are free",
+                (needed + (1u << 20) - 1) >> 20, free_bytes >> 20));
+    }
+    return {};
+}
 
 Attempt<void> extract(std::span<const std::uint8_t> bytes, const fs::path& into)
 {
@@ -51,17 +199,18 @@ Attempt<void> extract(std::span<const std::uint8_t> bytes, const fs::path& into)
     const fs::path root = fs::canonical(into, ec);
     if (ec)
         return std::unexpected(fmt::format("{}: {}", into.string(), ec.message()));
-    Reader reader(::archive_read_new(), ::archive_read_free);
+    Reader reader = open_reader();
     Writer writer(::archive_write_disk_new(), ::archive_write_free);
     if (!reader || !writer)
         return std::unexpected(std::string("out of memory"));
-    ::archive_read_support_filter_gzip(reader.get());
-    ::archive_read_support_format_tar(reader.get());
     ::archive_write_disk_set_options(writer.get(),
         ARCHIVE_EXTRACT_SECURE_NODOTDOT | ARCHIVE_EXTRACT_SECURE_SYMLINKS | ARCHIVE_EXTRACT_PERM |
             ARCHIVE_EXTRACT_TIME);
     if (::archive_read_open_memory(reader.get(), bytes.data(), bytes.size()) != ARCHIVE_OK)
         return std::unexpected(archive_message(reader.get()));
+    // Anything but ARCHIVE_OK fails: the disk writer answers a failed write (a full disk) with a
+    // mere warning.
+    std::vector<Written> files;
     for (;;) {
         struct archive_entry* entry = nullptr;
         int rc = ::archive_read_next_header(reader.get(), &entry);
@@ -76,33 +225,39 @@ Attempt<void> extract(std::span<const std::uint8_t> bytes, const fs::path& into)
         auto path = below(root, ::archive_entry_pathname(entry));
         if (!path)
             return std::unexpected(path.error());
+        if (type == AE_IFLNK)
+            if (auto inside = link_stays_inside(root, *path, ::archive_entry_symlink(entry)); !inside)
+                return inside;
         ::archive_entry_copy_pathname(entry, path->c_str());
         // The update never raises rights, for root neither.
-        ::archive_entry_set_perm(entry, ::archive_entry_perm(entry) & ~mode_t(S_ISUID | S_ISGID));
-        if (const char* link = ::archive_entry_hardlink(entry)) {
+        ::archive_entry_set_perm(entry, plain_mode(type, ::archive_entry_perm(entry)));
+        const char* link = ::archive_entry_hardlink(entry);
+        if (link) {
             auto target = below(root, link);
             if (!target)
                 return std::unexpected(target.error());
             ::archive_entry_copy_hardlink(entry, target->c_str());
         }
-        if (::archive_write_header(writer.get(), entry) < ARCHIVE_WARN)
-            return std::unexpected(archive_message(writer.get()));
+        if (::archive_write_header(writer.get(), entry) != ARCHIVE_OK)
+            return std::unexpected(write_failure(writer.get(), root, *path));
+        if (type == AE_IFREG && !link)
+            files.push_back({*path, ::archive_entry_size(entry)});
         const void* block = nullptr;
         std::size_t size = 0;
         la_int64_t offset = 0;
         while ((rc = ::archive_read_data_block(reader.get(), &block, &size, &offset)) ==
             ARCHIVE_OK) {
-            if (::archive_write_data_block(writer.get(), block, size, offset) < ARCHIVE_WARN)
-                return std::unexpected(archive_message(writer.get()));
+            if (::archive_write_data_block(writer.get(), block, size, offset) != ARCHIVE_OK)
+                return std::unexpected(write_failure(writer.get(), root, *path));
         }
         if (rc != ARCHIVE_EOF)
             return std::unexpected(archive_message(reader.get()));
-        if (::archive_write_finish_entry(writer.get()) < ARCHIVE_WARN)
-            return std::unexpected(archive_message(writer.get()));
+        if (::archive_write_finish_entry(writer.get()) != ARCHIVE_OK)
+            return std::unexpected(write_failure(writer.get(), root, *path));
     }
-    if (::archive_write_close(writer.get()) < ARCHIVE_WARN)
+    if (::archive_write_close(writer.get()) != ARCHIVE_OK)
         return std::unexpected(archive_message(writer.get()));
-    return {};
+    return settle(files, root);
 }
 
 Attempt<void> check_install_folder(const fs::path& folder)

@@ -10,6 +10,7 @@
 #include <openssl/evp.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -41,6 +42,12 @@ std::vector<LockMethod> parse_methods(std::string_view text)
         methods.push_back(*method);
     }
     return methods;
+}
+
+std::atomic<std::uint32_t>& iterations_for_new_passcodes()
+{
+    static std::atomic<std::uint32_t> iterations { passcode_iterations };
+    return iterations;
 }
 
 // Serialises passcode attempts among themselves, apart from the database lock that they hold
@@ -100,6 +107,11 @@ std::span<const std::uint8_t> bytes_of(std::string_view text)
 }
 
 } // namespace
+
+void use_passcode_iterations_for_tests(std::uint32_t iterations)
+{
+    iterations_for_new_passcodes() = iterations == 0 ? passcode_iterations : iterations;
+}
 
 std::string_view to_string(LockMethod method)
 {
@@ -247,14 +259,15 @@ Result<void> set_passcode(database::SharedConnection& db, std::string_view passc
     std::array<std::uint8_t, salt_bytes> salt {};
     if (::getentropy(salt.data(), salt.size()) != 0)
         return std::unexpected(refusal(fmt::format("no random source: {}", std::strerror(errno))));
-    auto digest = pbkdf2_sha256(bytes_of(passcode), salt, passcode_iterations);
+    const std::uint32_t iterations = iterations_for_new_passcodes();
+    auto digest = pbkdf2_sha256(bytes_of(passcode), salt, iterations);
 
     auto held = db.lock();
     QV_TRY(refuse_when_locked(*held));
     auto stmt = QV_TRY(held->prepare(
         "UPDATE app_lock SET passcode_hash = ?1, passcode_salt = ?2, passcode_iterations = ?3, "
         "failed_attempts = 0, retry_after_ms = 0, updated_at = ?4 WHERE id = 1"));
-    QV_TRY(stmt.bind_all(to_hex(digest), to_hex(salt), passcode_iterations, ids::now_timestamp()));
+    QV_TRY(stmt.bind_all(to_hex(digest), to_hex(salt), iterations, ids::now_timestamp()));
     QV_TRY(stmt.run());
     return audit(*held, audit::Actor::user(), "app.lock.passcode.set", nlohmann::json::object());
 }
@@ -289,17 +302,28 @@ Result<UnlockResult> unlock_with_passcode(database::SharedConnection& db, std::s
             QV_TRY(audit(*held, audit::Actor::user(), "app.unlock", { { "method", "passcode" } }));
             return UnlockResult { UnlockResult::Kind::unlocked, 0 };
         }
-        auto count = row.failed_attempts == std::numeric_limits<std::uint32_t>::max() ? row.failed_attempts
-                                                                                      : row.failed_attempts + 1;
-        auto wait = wait_after(count);
-        auto stmt = QV_TRY(held->prepare(
-            "UPDATE app_lock SET failed_attempts = ?1, retry_after_ms = ?2, updated_at = ?3 WHERE id = 1"));
-        QV_TRY(stmt.bind_all(count, now_ms() + static_cast<std::int64_t>(wait), ids::now_timestamp()));
-        QV_TRY(stmt.run());
-        QV_TRY(audit(*held, audit::Actor::user(), "app.unlock.failed",
-            { { "method", "passcode" }, { "attempts", count } }));
+        auto wait = QV_TRY(record_failed_attempt(*held, row, LockMethod::passcode));
         return UnlockResult { UnlockResult::Kind::wrong, wait };
     }
+}
+
+std::uint64_t remaining_wait(const LockRow& row, std::int64_t now)
+{
+    return row.retry_after_ms > now ? static_cast<std::uint64_t>(row.retry_after_ms - now) : 0;
+}
+
+Result<std::uint64_t> record_failed_attempt(sqlite::Connection& db, const LockRow& row, LockMethod method)
+{
+    auto count = row.failed_attempts == std::numeric_limits<std::uint32_t>::max() ? row.failed_attempts
+                                                                                  : row.failed_attempts + 1;
+    auto wait = wait_after(count);
+    auto stmt = QV_TRY(db.prepare(
+        "UPDATE app_lock SET failed_attempts = ?1, retry_after_ms = ?2, updated_at = ?3 WHERE id = 1"));
+    QV_TRY(stmt.bind_all(count, now_ms() + static_cast<std::int64_t>(wait), ids::now_timestamp()));
+    QV_TRY(stmt.run());
+    QV_TRY(audit(db, audit::Actor::user(), "app.unlock.failed",
+        { { "method", to_string(method) }, { "attempts", count } }));
+    return wait;
 }
 
 std::uint64_t wait_after(std::uint32_t attempts)

@@ -43,6 +43,12 @@ enum class SystemUnlock : std::uint8_t {
 
 // PBKDF2 work factor of every passcode set by the program.
 inline constexpr std::uint32_t passcode_iterations = 600'000;
+
+// Tests only: the work factor of passcodes set from now on in this process (0 restores
+// passcode_iterations), so tests that only need a valid digest do not spend a derivation of
+// 600,000 rounds in a sanitizer build. The count is stored with each digest, so passcodes set
+// with either count keep verifying.
+void use_passcode_iterations_for_tests(std::uint32_t iterations);
 inline constexpr std::size_t salt_bytes = 16;
 inline constexpr std::size_t digest_bytes = 32;
 // Passcode length in code points.
@@ -116,6 +122,14 @@ std::string_view to_string(UnlockResult::Kind kind);
 // each one counts in order; the derivation runs outside the database lock. InvalidInput "the
 // passcode is not an unlock method", "no passcode is set", "the stored passcode is damaged".
 Result<UnlockResult> unlock_with_passcode(database::SharedConnection& db, std::string_view passcode);
+
+// The wait still running at `now` (Unix milliseconds); 0 once it has passed.
+std::uint64_t remaining_wait(const LockRow& row, std::int64_t now);
+
+// Counts one wrong passcode or account password into the one throttle both share: the counter
+// goes up, the next wait is set from it, and "app.unlock.failed" {method, attempts} is audited.
+// Answers the wait now imposed. `row` is the row as just read under the same database lock.
+Result<std::uint64_t> record_failed_attempt(sqlite::Connection& db, const LockRow& row, LockMethod method);
 
 // The wait imposed after `attempts` wrong passcodes in a row: none below 5, then 30 s doubling
 // up to 900 s.

@@ -106,6 +106,31 @@ Result<void> validate_key(std::string_view key)
     return {};
 }
 
+namespace {
+
+// A member named "__proto__" does not survive the way through the page: a JavaScript object
+// cannot hold it as plain data, so the value read back would differ from the one written.
+bool has_proto_member(const json& value)
+{
+    std::vector<const json*> open { &value };
+    while (!open.empty()) {
+        const json* v = open.back();
+        open.pop_back();
+        if (v->is_object()) {
+            if (v->contains("__proto__"))
+                return true;
+            for (const auto& [key, member] : v->items())
+                open.push_back(&member);
+        } else if (v->is_array()) {
+            for (const auto& element : *v)
+                open.push_back(&element);
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 Result<TileSource> parse_source(std::string_view text)
 {
     if (text == "bundled")
@@ -301,6 +326,8 @@ Result<void> storage_set(sqlite::Connection& db, std::string_view id, TileStorag
 {
     QV_TRY(validate_id(id));
     QV_TRY(validate_key(key));
+    if (has_proto_member(value))
+        return std::unexpected(CoreError::invalid_input("tile storage values may not have a member named __proto__"));
     const auto text = canonical::to_json(value);
     if (text.size() > max_value_bytes)
         return std::unexpected(

@@ -108,8 +108,9 @@ Result<std::vector<std::pair<std::string, nlohmann::json>>> storage_list(sqlite:
     TileStorageScope scope);
 // Live keys of the tile and scope.
 Result<std::size_t> storage_count(sqlite::Connection& db, std::string_view id, TileStorageScope scope);
-// Stores the value, reviving a deleted key. InvalidInput "tile storage values are limited to {}
-// bytes", "tile storage is limited to {} keys" for a new key past the limit.
+// Stores the value, reviving a deleted key. InvalidInput "tile storage values may not have a
+// member named __proto__" (at any depth), "tile storage values are limited to {} bytes", "tile
+// storage is limited to {} keys" for a new key past the limit.
 Result<void> storage_set(sqlite::Connection& db, std::string_view id, TileStorageScope scope, std::string_view key,
     const nlohmann::json& value);
 // Soft-deletes a live key, recording the actor; false when there was none.

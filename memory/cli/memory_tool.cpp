@@ -12,6 +12,7 @@
 #include "core/unicode.h"
 
 #include <fmt/format.h>
+#include <openssl/crypto.h>
 
 #include <cerrno>
 #include <csignal>
@@ -100,6 +101,7 @@ int serve_stdio(mcp::ServerState& state, int in_fd, int out_fd)
             report(os_error_text(err));
             return 1;
         }
+        mcp::finish_answer(state);
         return std::nullopt;
     };
     auto answer_overlong = [&]() -> std::optional<int> {
@@ -172,6 +174,9 @@ int main(int argc, char** argv)
 {
     // A reader that goes away shows up as a write error (status 1), not as death by signal.
     std::signal(SIGPIPE, SIG_IGN);
+    // The tool only hashes and draws random bytes: the system's OpenSSL configuration (engines,
+    // providers, TLS policy) changes neither, and reading it would cost every start.
+    OPENSSL_init_crypto(OPENSSL_INIT_NO_LOAD_CONFIG, nullptr);
 
     std::vector<std::string> words;
     for (int i = 1; i < argc; ++i) {

@@ -188,17 +188,28 @@ std::vector<std::string> lines_of(std::string_view out)
     return lines;
 }
 
+bool merge_in_progress(const std::filesystem::path& folder)
+{
+    return run(folder, { "rev-parse", "--quiet", "--verify", "MERGE_HEAD" }).has_value();
+}
+
 MemoryResult<MergeOutcome> merge_into(const std::filesystem::path& folder, const std::string& revision,
     const std::string& message)
 {
     if (!run(folder, { "merge-base", "--is-ancestor", revision, "HEAD" })) {
+        const bool merging_before = merge_in_progress(folder);
         auto merged = run(folder, { "merge", "--no-ff", "--no-edit", "-m", message, revision });
         if (!merged) {
             std::vector<std::string> files;
             if (auto out = run(folder, { "diff", "--name-only", "--diff-filter=U" }))
                 files = lines_of(*out);
-            if (files.empty())
+            if (files.empty()) {
+                // A merge refused after it began (a hook said no) would hold the checkout
+                // mid-merge and block every later one. Only a merge this call began is ended.
+                if (!merging_before && merge_in_progress(folder))
+                    (void)run(folder, { "merge", "--abort" });
                 return std::unexpected(std::move(merged).error());
+            }
             QV_TRY(run(folder, { "merge", "--abort" }));
             return MergeOutcome { MergeOutcome::Kind::conflict, {}, std::move(files) };
         }

@@ -38,10 +38,12 @@ struct MergeOutcome {
     std::vector<std::string> files; // conflict: the unmerged paths, in git's order
 };
 
+// Whether the checkout in the folder is in the middle of a merge (it has a MERGE_HEAD).
+bool merge_in_progress(const std::filesystem::path& folder);
 // Merges the revision into the checkout in the folder with a merge commit (nothing to do when it
 // is already contained). A conflict is aborted, leaving the checkout as it was, and answered with
 // its files. A merge that failed without conflicted files (a hook refused it, local changes stood
-// in the way) is git's error of the merge itself, and nothing is aborted.
+// in the way) is git's error of the merge itself; when that merge had begun, it is aborted too.
 MemoryResult<MergeOutcome> merge_into(const std::filesystem::path& folder, const std::string& revision,
     const std::string& message);
 // The lines of a git listing: "\n" or "\r\n" ends a line; no line for empty output.

@@ -98,11 +98,9 @@ MemoryResult<std::vector<std::string>> all_member_names(Connection& conn, std::s
 
 // A free member name: the name itself, else "{base}-2", "{base}-3" ... with the base cut short
 // enough that every candidate is a valid member name of at most 24 bytes.
-std::string free_member_name(std::string_view name, const std::vector<std::string>& taken)
+template <typename Taken>
+std::string free_member_name(std::string_view name, const Taken& is_taken)
 {
-    const auto is_taken = [&](std::string_view candidate) {
-        return std::find(taken.begin(), taken.end(), candidate) != taken.end();
-    };
     if (!is_taken(name))
         return std::string(name);
     std::string_view base = name;
@@ -122,6 +120,97 @@ std::string free_member_name(std::string_view name, const std::vector<std::strin
             return candidate;
     }
 }
+
+// The local branch names of the repository; none when git cannot list them (the step that makes
+// a branch then answers git's own error).
+std::vector<std::string> local_branches(const std::filesystem::path& repo)
+{
+    constexpr std::string_view heads = "refs/heads/";
+    std::vector<std::string> names;
+    auto out = git::run(repo, { "for-each-ref", "--format=%(refname)", std::string(heads) });
+    if (!out)
+        return names;
+    for (auto& line : git::lines_of(*out)) {
+        if (line.starts_with(heads))
+            names.push_back(line.substr(heads.size()));
+    }
+    return names;
+}
+
+// Whether git could make the branch next to these: no branch of that name, none below it
+// ("fold/a/b" blocks "fold/a") and none above it ("fold/a" blocks "fold/a/b").
+bool branch_free(const std::vector<std::string>& branches, std::string_view branch)
+{
+    return std::none_of(branches.begin(), branches.end(), [&](const std::string& existing) {
+        const auto below = [](std::string_view outer, std::string_view inner) {
+            return inner.size() > outer.size() && inner.starts_with(outer) && inner[outer.size()] == '/';
+        };
+        return existing == branch || below(branch, existing) || below(existing, branch);
+    });
+}
+
+bool path_taken(const std::filesystem::path& path)
+{
+    std::error_code ec;
+    return std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found;
+}
+
+// What one creation or member add has made so far: worktrees, branches and a folder. Unless the
+// operation keeps them, they are removed again, so that a failure leaves the repository and the
+// folds folder as they were and a retry can take the same names.
+class Leftovers {
+public:
+    explicit Leftovers(std::filesystem::path repo) : m_repo(std::move(repo)) { }
+    Leftovers(const Leftovers&) = delete;
+    Leftovers& operator=(const Leftovers&) = delete;
+    ~Leftovers()
+    {
+        if (!m_kept)
+            remove();
+    }
+
+    // A folder that did not exist before this call.
+    void folder(std::filesystem::path path) { m_folder = std::move(path); }
+    // A worktree this call asks git for: whatever git registered there is this call's.
+    void worktree(std::filesystem::path path) { m_worktrees.push_back(std::move(path)); }
+    // A branch that was free when this call began and that git is about to make.
+    void branch(std::string name) { m_branches.push_back(std::move(name)); }
+    void keep() { m_kept = true; }
+
+private:
+    void remove()
+    {
+        for (auto it = m_worktrees.rbegin(); it != m_worktrees.rend(); ++it) {
+            if (path_taken(*it))
+                warn(git::run(m_repo, { "worktree", "remove", "--force", "--force", files::utf8_lossy(it->string()) }));
+        }
+        for (const auto& branch : m_branches) {
+            if (git::ref_exists(m_repo, branch))
+                warn(git::run(m_repo, { "branch", "-D", branch }));
+        }
+        if (m_folder) {
+            std::error_code ec;
+            std::filesystem::remove_all(*m_folder, ec);
+            if (ec)
+                std::fprintf(stderr, "quorvane-memory: could not remove %s: %s\n", m_folder->c_str(),
+                    ec.message().c_str());
+        }
+    }
+
+    template <typename T>
+    static void warn(const MemoryResult<T>& result)
+    {
+        if (!result)
+            std::fprintf(stderr, "quorvane-memory: could not undo a failed step: %s\n",
+                result.error().display().c_str());
+    }
+
+    std::filesystem::path m_repo;
+    std::optional<std::filesystem::path> m_folder;
+    std::vector<std::filesystem::path> m_worktrees;
+    std::vector<std::string> m_branches;
+    bool m_kept = false;
+};
 
 // Holds the fold's merge lock: git's merge, abort and the recording of one merge never meet
 // another process's in the one integration worktree.
@@ -180,14 +269,18 @@ MemoryResult<void> insert_member(Connection& conn, std::string_view fold_id, std
 }
 
 std::string unused_slug(std::int64_t& counter, Connection& conn, const std::filesystem::path& repo,
-    const std::string& slug)
+    const std::string& slug, const std::vector<std::string>& members)
 {
+    const auto branches = local_branches(repo);
     for (;;) {
         const auto n = counter++;
         auto candidate = n == 1 ? slug : fmt::format("{}-{}", slug, n);
         if (model::resolve_fold(conn, candidate))
             continue;
-        if (git::run(repo, { "rev-parse", "--verify", "--quiet", fmt::format("refs/heads/fold/{}/integration", candidate) }))
+        const auto free = [&](std::string_view member) {
+            return branch_free(branches, fmt::format("fold/{}/{}", candidate, member));
+        };
+        if (!free("integration") || !std::all_of(members.begin(), members.end(), free))
             continue;
         return candidate;
     }
@@ -224,16 +317,26 @@ MemoryResult<Fold> create_fold(Connection& conn, const Identity& identity, const
     if (slug == "fold")
         slug = slugify(goal);
     std::int64_t counter = 1;
-    slug = unused_slug(counter, conn, repo, slug);
-    const auto id = ids::new_id();
+    slug = unused_slug(counter, conn, repo, slug, request.members);
+    auto id = ids::new_id();
+    while (path_taken(folds / id))
+        id = ids::new_id();
     const auto folder = folds / id;
     const auto integration = fmt::format("fold/{}/integration", slug);
 
+    Leftovers made(repo);
+    made.folder(folder);
     QV_TRY(create_dirs(folder / "wt"));
+    made.branch(integration);
     QV_TRY(git::create_branch(repo, integration, fmt::format("refs/heads/{}", base)));
+    made.worktree(folder / "wt" / "_integration");
     QV_TRY(git::worktree_add(repo, folder / "wt" / "_integration", integration));
-    for (const auto& member : request.members)
-        QV_TRY(git::worktree_add_branch(repo, fmt::format("fold/{}/{}", slug, member), folder / "wt" / member, integration));
+    for (const auto& member : request.members) {
+        const auto branch = fmt::format("fold/{}/{}", slug, member);
+        made.branch(branch);
+        made.worktree(folder / "wt" / member);
+        QV_TRY(git::worktree_add_branch(repo, branch, folder / "wt" / member, integration));
+    }
 
     const bool allow_installs = request.allow_installs && request.autopilot == Autopilot::hands_off;
     const auto repo_text = files::utf8_lossy(repo.string());
@@ -264,6 +367,7 @@ MemoryResult<Fold> create_fold(Connection& conn, const Identity& identity, const
             }));
         QV_TRY(tx.commit());
     }
+    made.keep();
     mirror::refresh_mirror(conn, id);
     return model::resolve_fold(conn, id);
 }
@@ -273,10 +377,21 @@ MemoryResult<std::string> add_member(Connection& conn, const Identity& identity,
 {
     QV_TRY(check_member_name(name));
     const auto fold = QV_TRY(model::load_live_fold(conn, fold_key));
-    const auto member = free_member_name(name, QV_TRY(all_member_names(conn, fold.id)));
-    const auto branch = fmt::format("fold/{}/{}", fold.slug, member);
+    const auto names = QV_TRY(all_member_names(conn, fold.id));
     const std::filesystem::path folder(fold.folder);
-    QV_TRY(git::worktree_add_branch(fold.repo, branch, folder / "wt" / member, fold.integration_branch));
+    const auto branches = local_branches(fold.repo);
+    const auto member = free_member_name(name, [&](std::string_view candidate) {
+        return std::find(names.begin(), names.end(), candidate) != names.end()
+            || !branch_free(branches, fmt::format("fold/{}/{}", fold.slug, candidate))
+            || path_taken(folder / "wt" / candidate);
+    });
+    const auto branch = fmt::format("fold/{}/{}", fold.slug, member);
+    const auto worktree = folder / "wt" / member;
+    Leftovers made(fold.repo);
+    made.folder(worktree);
+    made.branch(branch);
+    made.worktree(worktree);
+    QV_TRY(git::worktree_add_branch(fold.repo, branch, worktree, fold.integration_branch));
     {
         auto tx = QV_TRY(db::begin_immediate(conn));
         QV_TRY(insert_member(conn, fold.id, member, "member", folder, branch));
@@ -284,6 +399,7 @@ MemoryResult<std::string> add_member(Connection& conn, const Identity& identity,
         QV_TRY(model::audit_fold_event(conn, identity, "fold.member.add", fold.id, json { { "member", member } }));
         QV_TRY(tx.commit());
     }
+    made.keep();
     mirror::refresh_mirror(conn, fold.id);
     return member;
 }
@@ -462,6 +578,10 @@ MemoryResult<MergeOutcome> merge_task(Connection& conn, const Identity& identity
     const auto& commit = *task.commit_sha;
     const auto message = fmt::format("Merge task {} ({}) from {}", seq, task.title, task.owner.value_or("?"));
     const auto worktree = folder / "wt" / "_integration";
+    // Nobody works in the hidden integration worktree: a merge still open there was left by an
+    // earlier refused merge, and would refuse every merge after it.
+    if (git::merge_in_progress(worktree))
+        QV_TRY(git::run(worktree, { "merge", "--abort" }));
 
     const auto merged = QV_TRY(git::merge_into(worktree, commit, message));
     if (merged.kind == MergeOutcome::Kind::conflict) {

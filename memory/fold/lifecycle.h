@@ -39,13 +39,16 @@ inline constexpr std::size_t max_name_chars = 80;
 inline constexpr std::size_t max_title_chars = 200;
 
 // Makes the integration branch from the base, one worktree and branch per member from it, then
-// stores the fold in "draft". Nothing made before a failure is undone.
+// stores the fold in "draft". A step that fails takes back the branches, worktrees and folder
+// made before it.
 MemoryResult<Fold> create_fold(Connection& conn, const Identity& identity, const NewFold& request);
-// The slug itself or slug-2, slug-3 ... : the first that names no fold and no integration branch.
+// The slug itself or slug-2, slug-3 ... : the first that names no fold and leaves every branch the
+// fold makes (its integration branch and one per member) free for git to create.
 std::string unused_slug(std::int64_t& counter, Connection& conn, const std::filesystem::path& repo,
-    const std::string& slug);
-// Adds a member (numbered after every member the fold ever had) starting from the integration
-// branch; returns the name it got.
+    const std::string& slug, const std::vector<std::string>& members);
+// Adds a member starting from the integration branch; returns the name it got: numbered past
+// every member the fold ever had and every name whose branch or worktree folder is taken. A
+// failed add takes its branch and worktree back.
 MemoryResult<std::string> add_member(Connection& conn, const Identity& identity, std::string_view fold_key,
     std::string_view name);
 MemoryResult<Fold> end_fold(Connection& conn, const Identity& identity, std::string_view fold_key);
@@ -81,8 +84,8 @@ MemoryResult<FoldTask> set_task_status(Connection& conn, const Identity& identit
 MemoryResult<bool> complete_if_finished(Connection& conn, std::string_view fold_id);
 
 // Merges a reviewed task's commit into the integration worktree (git::merge_into). A conflict is
-// aborted at once and reported, the task staying in review; any other failed merge is git's
-// error and records nothing. Merges of one fold take turns through a lock file in its folder.
+// aborted at once and reported, the task staying in review; any other failed merge is aborted
+// too, answers git's error and records nothing. Merges of one fold take turns through a lock file in its folder.
 MemoryResult<MergeOutcome> merge_task(Connection& conn, const Identity& identity, std::string_view fold_key,
     std::int64_t seq);
 

@@ -16,6 +16,7 @@
 #include <fmt/format.h>
 
 #include <cstdio>
+#include <utility>
 
 namespace quorvane::mcp {
 
@@ -135,16 +136,15 @@ void handle_roots_reply(ServerState& state, const json& message)
     }
 }
 
-void audit_connect(ServerState& state, const json& client)
+void audit_connect(store::sqlite::Connection& db, const PendingConnect& connect)
 {
-    auto& db = *state.db;
     auto tx = db::begin_immediate(db);
     if (!tx) {
         diagnose(fmt::format("audit failed: {}", tx.error().display()));
         return;
     }
-    auto event = audit::event_for(state.identity, "mcp.connect").with_target("mcp-server", server_name);
-    event.details = json { { "client", client }, { "workspace", state.identity.workspace } };
+    auto event = audit::event_for(connect.identity, "mcp.connect").with_target("mcp-server", server_name);
+    event.details = json { { "client", connect.client }, { "workspace", connect.identity.workspace } };
     if (auto appended = audit::chain::append_event(db, event); !appended) {
         diagnose(fmt::format("audit failed: {}", appended.error().display()));
         return;
@@ -189,8 +189,9 @@ json initialize(ServerState& state, const json& params)
             diagnose(fmt::format("fold {} not found: {}", state.fold->fold_id, fold.error().display()));
         }
     }
+    // Recorded with the identity as it stands now, once the answer is out (finish_answer).
     if (state.db)
-        audit_connect(state, client);
+        state.pending_connect = PendingConnect { state.identity, client };
 
     std::string instructions(SHARED_INSTRUCTIONS);
     if (state.fold) {
@@ -286,8 +287,16 @@ json parse_error_response(std::string_view description)
     return error_response(nullptr, -32700, fmt::format("parse error: {}", description));
 }
 
+void finish_answer(ServerState& state)
+{
+    auto pending = std::exchange(state.pending_connect, std::nullopt);
+    if (pending && state.db)
+        audit_connect(*state.db, *pending);
+}
+
 std::vector<json> serve(ServerState& state, std::string_view line)
 {
+    finish_answer(state);
     auto parsed = parse_json(line);
     if (!parsed)
         return { parse_error_response(parsed.error()) };

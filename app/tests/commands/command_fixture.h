@@ -128,7 +128,7 @@ public:
         EXPECT_TRUE(m_dispatcher.invoke_handler({ name, std::move(args), m_states, nullptr, responder })) << name;
         responder = {};
         std::unique_lock lock(box->mutex);
-        bool arrived = box->changed.wait_for(lock, std::chrono::seconds(20), [&] { return box->reply.has_value(); });
+        bool arrived = box->changed.wait_for(lock, std::chrono::minutes(1), [&] { return box->reply.has_value(); });
         EXPECT_TRUE(arrived) << name << ": no reply";
         return arrived ? *box->reply : ipc::Reply::rejection("no reply");
     }

@@ -364,9 +364,9 @@ TEST_F(FoldAgentCommands, MemoryProgramStatus)
     const Case cases[] = {
         { "the real tool", std::nullopt, json { { "state", "ready" } } },
         { "an older schema", "echo 'quorvane-memory 0.0.9 (schema 7)'\n",
-            json { { "found", 7 }, { "needed", 8 }, { "state", "outdated" } } },
-        { "a failing run", "echo 'quorvane-memory 0.1.5 (schema 8)'\nexit 1\n",
-            json { { "found", nullptr }, { "needed", 8 }, { "state", "outdated" } } },
+            json { { "found", 7 }, { "needed", 9 }, { "state", "outdated" } } },
+        { "a failing run", "echo 'quorvane-memory 0.1.5 (schema 9)'\nexit 1\n",
+            json { { "found", nullptr }, { "needed", 9 }, { "state", "outdated" } } },
         { "a run that never ends", "sleep 30 & echo $! > " + pidfile.string() + "\nwait\n",
             json { { "state", "missing" } } },
     };
@@ -390,7 +390,7 @@ TEST_F(FoldAgentCommands, MemoryProgramStatus)
 
     std::filesystem::remove(program);
     EXPECT_EQ(value("fold_memory_program"), (json { { "state", "missing" } }));
-    write_script(bin / "quorvane-memory", "echo 'quorvane-memory 9 (schema 8)'\n");
+    write_script(bin / "quorvane-memory", "echo 'quorvane-memory 9 (schema 9)'\n");
     EXPECT_EQ(value("fold_memory_program"), (json { { "state", "ready" } }));
 }
 

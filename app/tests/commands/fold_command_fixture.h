@@ -69,6 +69,26 @@ public:
         return value("fold_create", nlohmann::json { { "request", request } });
     }
 
+    // A post-checkout hook in the repository that fails in every new worktree folder of this
+    // name, after git made its branch and checked it out; an empty name takes the hook away.
+    void refuse_checkouts_named(const std::string& name)
+    {
+        if (name.empty()) {
+            git(repo, { "config", "--unset", "core.hooksPath" });
+            return;
+        }
+        const auto hooks = tmp.path() / "hooks";
+        std::filesystem::create_directories(hooks);
+        Files::write(hooks / "post-checkout",
+            "#!/bin/sh\ncase \"$PWD\" in */wt/" + name + ") echo 'no checkout here' >&2; exit 1;; esac\n");
+        std::filesystem::permissions(hooks / "post-checkout", std::filesystem::perms::owner_all);
+        git(repo, { "config", "core.hooksPath", hooks.string() });
+    }
+
+    // The repository's branches under fold/ and its registered worktrees, one per line.
+    std::string fold_branches() { return git(repo, { "for-each-ref", "--format=%(refname:short)", "refs/heads/fold/" }); }
+    std::string worktrees() { return git(repo, { "worktree", "list", "--porcelain" }); }
+
     // A fresh connection to the test's memory.db.
     store::sqlite::Connection memory()
     {

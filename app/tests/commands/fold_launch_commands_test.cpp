@@ -62,6 +62,41 @@ TEST_F(FoldLaunch, CreateAnswersTheDetailAndTheAgentsOwnProgramsWithoutTheMemory
         R"({"member":"m","cwd":"/c","env":[["A","1"]],"command":"x"})");
 }
 
+TEST_F(FoldLaunch, RefusedCreationLeavesNothingBehindAndARetryKeepsTheName)
+{
+    const auto folds = tmp.path() / "folds";
+    ::setenv("QUORVANE_FOLDS_DIR", folds.c_str(), 1);
+    const auto request = [&](const char* name) {
+        return json { { "request",
+            { { "goal", "Make the page" }, { "name", name }, { "repoDir", repo.string() }, { "members", { "claude", "codex" } } } } };
+    };
+    const auto slug_of = [&](const char* name) { return std::string(value("fold_create", request(name))[0]["fold"]["slug"]); };
+    const auto before = worktrees();
+
+    refuse_checkouts_named("codex");
+    const auto failed = error("fold_create", request("Page"));
+    EXPECT_EQ(failed.code, "git");
+    EXPECT_NE(failed.message.find("no checkout here"), std::string::npos) << failed.message;
+    EXPECT_EQ(fold_branches(), "");
+    EXPECT_EQ(worktrees(), before);
+    EXPECT_TRUE(std::filesystem::is_empty(folds));
+    EXPECT_EQ(memory_count("SELECT COUNT(*) FROM folds"), 0);
+    EXPECT_EQ(app_entries(), 0);
+
+    refuse_checkouts_named("");
+    EXPECT_EQ(slug_of("Page"), "page");
+
+    // Branches someone else left in the way of a member's or of the fold's own branches move the
+    // name on before anything is made, and stay as they were.
+    git(repo, { "branch", "fold/notes/codex" });
+    git(repo, { "branch", "fold/site" });
+    const auto left = git(repo, { "rev-parse", "fold/notes/codex", "fold/site" });
+    EXPECT_EQ(slug_of("Notes"), "notes-2");
+    EXPECT_EQ(slug_of("Site"), "site-2");
+    EXPECT_EQ(git(repo, { "rev-parse", "fold/notes/codex", "fold/site" }), left);
+    EXPECT_EQ(memory_count("SELECT COUNT(*) FROM folds"), 3);
+}
+
 TEST_F(FoldLaunch, InstalledMemoryProgramStartsEveryMemberFromTheRepository)
 {
     program_in(home / ".local" / "bin");

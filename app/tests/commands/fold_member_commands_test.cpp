@@ -43,6 +43,33 @@ TEST_F(FoldMembers, AddedMembersAreNumberedAfterEveryMemberTheFoldEverHad)
     EXPECT_EQ(members().size(), 3u);
 }
 
+TEST_F(FoldMembers, FailedAddTakesItsBranchBackAndLeavesTheNameFree)
+{
+    const std::filesystem::path folder(std::string(value("fold_detail", json { { "key", slug } })["fold"]["folder"]));
+    const auto branches = fold_branches();
+    const auto before = worktrees();
+    const auto entries = app_entries();
+    refuse_checkouts_named("codex");
+    const auto failed = error("fold_add_member", json { { "key", slug }, { "member", "codex" } });
+    EXPECT_EQ(failed.code, "git");
+    EXPECT_NE(failed.message.find("no checkout here"), std::string::npos) << failed.message;
+    EXPECT_EQ(fold_branches(), branches);
+    EXPECT_EQ(worktrees(), before);
+    EXPECT_FALSE(std::filesystem::exists(folder / "wt" / "codex"));
+    EXPECT_EQ(app_entries(), entries);
+    EXPECT_EQ(members().size(), 2u);
+
+    refuse_checkouts_named("");
+    EXPECT_EQ(value("fold_add_member", json { { "key", slug }, { "member", "codex" } })["member"], "codex");
+
+    // A branch or a folder already in the way of a name is passed over like a member's name.
+    git(repo, { "branch", "fold/" + slug + "/gemini" });
+    std::filesystem::create_directories(folder / "wt" / "cursor");
+    EXPECT_EQ(value("fold_add_member", json { { "key", slug }, { "member", "gemini" } })["member"], "gemini-2");
+    EXPECT_EQ(value("fold_add_member", json { { "key", slug }, { "member", "cursor" } })["member"], "cursor-2");
+    EXPECT_EQ(members().size(), 5u);
+}
+
 TEST_F(FoldMembers, LabelsAreTrimmedBoundedAndClearedByTheMembersOwnName)
 {
     const std::string forty_wide = std::string(39, 'x') + "\xc3\xa9"; // 40 characters, 41 bytes

@@ -104,8 +104,49 @@ TEST_F(FoldMerges, FailedMergeWithoutConflictsIsTheMergesOwnError)
     EXPECT_TRUE(refused.message.starts_with("git: git merge --no-ff --no-edit -m Merge fold")) << refused.message;
     EXPECT_NE(refused.message.find("no merges on main"), std::string::npos) << refused.message;
     EXPECT_EQ(git(repo, { "rev-parse", "HEAD" }), head);
+    EXPECT_FALSE(fold::git::merge_in_progress(repo));
+    EXPECT_EQ(git(repo, { "status", "--porcelain", "--untracked-files=no" }), "");
     EXPECT_EQ(app_entries(), hook_entries);
     EXPECT_EQ(memory_count("SELECT COUNT(*) FROM audit_events WHERE action LIKE 'fold.bring-in%'"), 0);
+}
+
+TEST_F(FoldMerges, MergeRefusedByAHookLeavesNoMergeOpenAndTheNextGoesThrough)
+{
+    const auto hooks = tmp.path() / "hooks";
+    std::filesystem::create_directories(hooks);
+    Files::write(hooks / "pre-merge-commit", "#!/bin/sh\necho 'merges need a review' >&2\nexit 1\n");
+    std::filesystem::permissions(hooks / "pre-merge-commit", std::filesystem::perms::owner_all);
+    const auto hook = [&](bool on) {
+        if (on)
+            git(repo, { "config", "core.hooksPath", hooks.string() });
+        else
+            git(repo, { "config", "--unset", "core.hooksPath" });
+    };
+    hand_in("codex", 1, "parser.txt", "parse\n");
+    const auto head = git(integration, { "rev-parse", "HEAD" });
+
+    hook(true);
+    const auto refused = error("fold_merge", json { { "key", slug }, { "task", 1 } });
+    EXPECT_EQ(refused.code, "git");
+    EXPECT_TRUE(refused.message.starts_with("git: git merge --no-ff --no-edit -m Merge task 1")) << refused.message;
+    EXPECT_NE(refused.message.find("merges need a review"), std::string::npos) << refused.message;
+    EXPECT_FALSE(fold::git::merge_in_progress(integration));
+    EXPECT_EQ(git(integration, { "status", "--porcelain" }), "");
+    EXPECT_EQ(git(integration, { "rev-parse", "HEAD" }), head);
+    EXPECT_EQ(task_status(1), "review");
+    EXPECT_EQ(memory_count("SELECT COUNT(*) FROM audit_events WHERE action LIKE 'fold.merge%'"), 0);
+
+    hook(false);
+    EXPECT_EQ(merge(1)["kind"], "merged");
+
+    // A merge that an earlier run left open in the integration worktree is cleared first.
+    const auto commit = hand_in("claude", 2, "README.md", "claude's words\n");
+    hook(true);
+    EXPECT_FALSE(fold::git::run(integration, { "merge", "--no-ff", "--no-edit", commit }));
+    ASSERT_TRUE(fold::git::merge_in_progress(integration));
+    hook(false);
+    EXPECT_EQ(merge(2)["kind"], "merged");
+    EXPECT_EQ(git(integration, { "log", "-1", "--format=%s" }), "Merge task 2 (Change readme) from claude");
 }
 
 TEST_F(FoldMerges, BringInMergesADoneFoldIntoTheUsersBranch)

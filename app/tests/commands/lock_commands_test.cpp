@@ -49,6 +49,14 @@ public:
     {
         CommandTest::SetUp();
         commands::lock_commands::register_commands(m_dispatcher);
+        // These tests need valid digests, not the production work factor (the store's own test
+        // derives with that).
+        store::app_lock::use_passcode_iterations_for_tests(test_iterations);
+    }
+    void TearDown() override
+    {
+        store::app_lock::use_passcode_iterations_for_tests(0);
+        CommandTest::TearDown();
     }
 
     // A new program on the same data folder: the lock record is all that carries over.
@@ -85,6 +93,7 @@ public:
     // Pushes the stored retry time into the past, as the clock passing it would.
     void let_wait_pass() { ASSERT_TRUE(m_state->lock_db()->exec("UPDATE app_lock SET retry_after_ms = 1")); }
 
+    static constexpr std::uint32_t test_iterations = 1000;
     std::shared_ptr<PasswordPlatform> m_password = std::make_shared<PasswordPlatform>();
 };
 
@@ -274,6 +283,17 @@ TEST_F(LockCommands, SettingAPasscodeClearsTheThrottle)
     EXPECT_EQ(audit_count("app.unlock", "details_json = '{\"method\":\"passcode\"}'"), 1);
 }
 
+TEST_F(LockCommands, APasscodeVerifiesWithTheCountStoredBesideIt)
+{
+    methods({ "passcode" });
+    passcode("kept-count");
+    EXPECT_EQ(column("passcode_iterations"), std::to_string(test_iterations));
+    store::app_lock::use_passcode_iterations_for_tests(0);
+    restart();
+    EXPECT_EQ(attempt("nope")["result"], "wrong");
+    EXPECT_EQ(attempt("kept-count")["result"], "unlocked");
+}
+
 TEST_F(LockCommands, SystemUnlockRequestsAreCheckedBeforeAnyDialog)
 {
     methods({ "mac-password" });
@@ -374,6 +394,36 @@ TEST_F(LockAccountPassword, ThreeWrongPasswordsAnswerAnErrorAndCancelAnswersFals
     EXPECT_EQ(unlock(), false);
     EXPECT_TRUE(status()["locked"]);
     EXPECT_EQ(audit_count("app.unlock"), 0);
+    EXPECT_EQ(column("failed_attempts"), "3");
+}
+
+TEST_F(LockAccountPassword, WrongPasswordsCountIntoTheBackOffOfThePasscode)
+{
+    m_password->answers = { "guess-1", "guess-2", "guess-3", "guess-4", "guess-5", "guess-6" };
+    EXPECT_EQ(message("lock_unlock_system", { { "method", "mac-password" }, { "reason", reason } }),
+        "invalid input: the account password was wrong three times");
+    // The fifth wrong one in a row starts the wait and ends the dialog at once.
+    EXPECT_EQ(message("lock_unlock_system", { { "method", "mac-password" }, { "reason", reason } }),
+        "invalid input: too many wrong attempts: try again in 30 s");
+    EXPECT_EQ(m_password->prompts.size(), 5u);
+    EXPECT_EQ(column("failed_attempts"), "5");
+    EXPECT_EQ(audit_count("app.unlock.failed", "details_json = '{\"attempts\":5,\"method\":\"mac-password\"}'"), 1);
+    EXPECT_GT(status()["retryInMs"].get<std::uint64_t>(), 0u);
+
+    // While it runs, not even the right password is asked for.
+    m_password->answers = { right_password };
+    auto waiting = message("lock_unlock_system", { { "method", "mac-password" }, { "reason", reason } });
+    EXPECT_TRUE(waiting.starts_with("invalid input: too many wrong attempts: try again in ")) << waiting;
+    EXPECT_EQ(m_password->prompts.size(), 5u);
+    EXPECT_TRUE(status()["locked"]);
+
+    let_wait_pass();
+    m_password->answers = { "guess-6" };
+    EXPECT_EQ(message("lock_unlock_system", { { "method", "mac-password" }, { "reason", reason } }),
+        "invalid input: too many wrong attempts: try again in 60 s");
+    let_wait_pass();
+    m_password->answers = { right_password };
+    EXPECT_EQ(unlock(), true);
     EXPECT_EQ(column("failed_attempts"), "0");
 }
 

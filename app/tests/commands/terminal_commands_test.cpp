@@ -298,7 +298,7 @@ TEST(TerminalSpawn, IntegrationSettingOffWritesNoScripts)
     EXPECT_FALSE(std::filesystem::exists(app.data_dir() / "shell-integration"));
 }
 
-TEST(TerminalAttach, SendsTheStoredBlocksBehindTheReplayBeforeTheRunningOne)
+TEST(TerminalAttach, RepliesWithTheStoredBlocksBehindTheReplayAndSendsTheRunningOne)
 {
     TestApp app;
     app.ok("terminal_begin", {});
@@ -315,13 +315,17 @@ TEST(TerminalAttach, SendsTheStoredBlocksBehindTheReplayBeforeTheRunningOne)
     commands::terminal_commands::on_page_load(*app.states);
     app.ok("terminal_begin", {});
     Pane again(2);
-    app.ok("terminal_attach", again.args({ { "id", info["id"] }, { "cols", 80 }, { "rows", 24 } }));
+    auto attached = app.ok("terminal_attach", again.args({ { "id", info["id"] }, { "cols", 80 }, { "rows", 24 } }));
+    std::vector<std::string> stored;
+    for (const auto& block : attached["blocks"])
+        stored.push_back(fmt::format("{} {} {}", block["seq"].get<int>(), block["command"].get<std::string>(), block["exitCode"].dump()));
+    EXPECT_EQ(stored, (std::vector<std::string> { "1 one 0", "2 two 3", "3 three null" }));
     std::vector<std::string> sent;
     for (const auto& event : app.page->json(again.block))
         sent.push_back(fmt::format("{} {} {} {}", event["kind"].get<std::string>(), event.value("seq", 0),
             event.contains("block") ? event["block"]["command"].get<std::string>() : "",
             event.contains("block") ? event["block"]["exitCode"].dump() : ""));
-    EXPECT_EQ(sent, (std::vector<std::string> { "finished 1 one 0", "finished 2 two 3", "started 3 three null" }));
+    EXPECT_EQ(sent, (std::vector<std::string> { "started 3 three null" }));
 }
 
 TEST(TerminalAttach, AnEndedSessionReplaysAndReportsItsExit)

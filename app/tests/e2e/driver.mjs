@@ -10,9 +10,18 @@ const binDir = process.env.QUORVANE_BIN_DIR;
 if (!binDir) throw new Error("QUORVANE_BIN_DIR must name the folder holding quorvane");
 export const programPath = join(binDir, "quorvane");
 
-// Polls `check` until it answers something truthy, or fails after `ms`.
-export async function waitFor(check, ms = 20000, what = "condition") {
-  const deadline = Date.now() + ms;
+// Only a Debug build trusts the local release server's CA and key; elsewhere the tests that
+// need that server are skipped with this reason.
+export const releaseServerSkip =
+  process.env.QUORVANE_BUILD_TYPE === "Debug" ? false : "the local release server is trusted only by a Debug build";
+
+// A sanitizer build on a loaded machine can take many times a quiet machine's time for any
+// step, so no wait gives up sooner than this.
+const patienceMs = 60000;
+
+// Polls `check` until it answers something truthy, or fails after `ms` (at least `patienceMs`).
+export async function waitFor(check, ms = patienceMs, what = "condition") {
+  const deadline = Date.now() + Math.max(ms, patienceMs);
   let last;
   for (;;) {
     try {

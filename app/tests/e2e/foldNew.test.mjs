@@ -1,12 +1,14 @@
 // The two ends of a fold in the real window: the new-fold dialog prepares a folder of files,
 // sets the agents up and creates the fold with a pane per member started by the memory tool; Try
-// on the fold's merged work types the planned command into a "try:" tab. The agents and python3
-// are fakes on PATH that log how they were started.
+// on the fold's merged work types the planned command into a "try:" tab. On the way: the goal
+// typed at once is kept whole, the members' sidebar rows carry their badges, the window its icon.
+// The agents and python3 are fakes on PATH that log how they were started.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { chmodSync, existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
+import { inflateSync } from "node:zlib";
 import { makeHome, waitFor } from "./driver.mjs";
 import { serveAsMember } from "./memberServer.mjs";
 import { click, closeAndRemove, find, runCommand, sql, startAtPrompt } from "./panes.mjs";
@@ -40,6 +42,58 @@ function readLog(file) {
 }
 
 const plain = (text) => text.replace(/[\u2068\u2069]/g, "");
+
+// The RGBA pixels of an 8-bit RGBA PNG as [width, height, ...ARGB numbers], the form of the X
+// window property _NET_WM_ICON.
+function pngPixels(file) {
+  const chunks = [];
+  let width = 0;
+  let height = 0;
+  for (let at = 8; at < file.length;) {
+    const length = file.readUInt32BE(at);
+    const kind = file.toString("latin1", at + 4, at + 8);
+    const data = file.subarray(at + 8, at + 8 + length);
+    if (kind === "IHDR") {
+      width = data.readUInt32BE(0);
+      height = data.readUInt32BE(4);
+      assert.deepEqual([...data.subarray(8, 13)], [8, 6, 0, 0, 0], "an 8-bit RGBA PNG");
+    }
+    if (kind === "IDAT") chunks.push(data);
+    at += 12 + length;
+  }
+  const raw = inflateSync(Buffer.concat(chunks));
+  const row = width * 4;
+  const out = Buffer.alloc(row * height);
+  for (let y = 0; y < height; y++) {
+    const filter = raw[y * (row + 1)];
+    for (let x = 0; x < row; x++) {
+      const value = raw[y * (row + 1) + 1 + x];
+      const a = x >= 4 ? out[y * row + x - 4] : 0;
+      const b = y > 0 ? out[(y - 1) * row + x] : 0;
+      const c = x >= 4 && y > 0 ? out[(y - 1) * row + x - 4] : 0;
+      const p = a + b - c;
+      const paeth = Math.abs(p - a) <= Math.abs(p - b) && Math.abs(p - a) <= Math.abs(p - c) ? a : Math.abs(p - b) <= Math.abs(p - c) ? b : c;
+      const predicted = [0, a, b, (a + b) >> 1, paeth][filter];
+      out[y * row + x] = (value + predicted) & 0xff;
+    }
+  }
+  const argb = [];
+  for (let i = 0; i < out.length; i += 4) argb.push(((out[i + 3] << 24) | (out[i] << 16) | (out[i + 1] << 8) | out[i + 2]) >>> 0);
+  return [width, height, ...argb];
+}
+
+// The _NET_WM_ICON numbers of the program's window on this test's X display.
+function windowIcon() {
+  const tree = execFileSync("xwininfo", ["-root", "-tree"], { encoding: "utf8" });
+  const ids = [...tree.matchAll(/^\s*(0x[0-9a-f]+) "Quorvane"/gm)].map((m) => m[1]);
+  assert.ok(ids.length > 0, "the window is on the display");
+  for (const id of ids) {
+    const out = execFileSync("xprop", ["-id", id, "-f", "_NET_WM_ICON", "32c", "=$0+", "_NET_WM_ICON"], { encoding: "utf8" });
+    const at = out.indexOf("=");
+    if (at >= 0 && !out.includes("not found")) return out.slice(at + 1).split(",").map((n) => Number(n.trim()));
+  }
+  return null;
+}
 
 test("a fold made in the new-fold dialog, its members started, and its work tried", async (t) => {
   const home = makeHome();
@@ -83,8 +137,17 @@ test("a fold made in the new-fold dialog, its members started, and its work trie
   const typeInto = async (css, text) =>
     s.call("POST", `/element/${await find(s, css)}/value`, { text });
 
-  // The dialog offers to prepare the folder; preparing with its files commits them.
+  // The goal is typed the moment the dialog shows, while it still looks for the repository and
+  // the agents; none of what they re-render may lose a character of it.
+  const goal = "Add a greeting route that says hello now";
   await s.run("window.dispatchEvent(new CustomEvent('quorvane:fold-new')); done(true)");
+  await waitFor(() => exists('.fold-new [data-field="goal"]:focus'), 10000, "the goal field focused");
+  // Key by key into whatever has the focus, over some seconds, as a person types.
+  await s.call("POST", "/actions", { actions: [{ type: "key", id: "typing", actions: [...goal].flatMap((value) => [
+    { type: "keyDown", value }, { type: "keyUp", value }, { type: "pause", duration: 100 }]) }] });
+  const goalNow = () => s.run(`done(document.querySelector('.fold-new [data-field="goal"]').value)`);
+
+  // The dialog offers to prepare the folder; preparing with its files commits them.
   await waitFor(() => exists('.fold-repo-setup[data-state="notRepo"]'), 20000, "the repository set-up");
   assert.equal(await s.run("done(document.querySelector('.fold-repo-setup input').checked)"), true);
   await press('.fold-repo-setup [data-action="prepare"]');
@@ -92,9 +155,10 @@ test("a fold made in the new-fold dialog, its members started, and its work trie
   assert.equal(git(project, "log", "--format=%s"), "Initial commit");
   assert.deepEqual(git(project, "show", "--name-only", "--format=", "HEAD").split("\n").sort(), ["index.html", "notes.txt"]);
 
-  await typeInto('.fold-new [data-field="goal"]', "Make the site");
   await typeInto('.fold-new [data-field="name"]', "Site");
   await waitFor(() => exists('.fold-new [data-agent="codex"] input:not([disabled])'), 20000, "codex found");
+  assert.equal(goal.length, 40);
+  assert.equal(await goalNow(), goal);
   await press('.fold-new [data-agent="claude"] input');
   await press('.fold-new [data-agent="codex"] input');
 
@@ -128,6 +192,18 @@ test("a fold made in the new-fold dialog, its members started, and its work trie
     assert.deepEqual(started.env, { QUORVANE_FOLD_ID: fold.id, QUORVANE_FOLD_MEMBER: m.member, QUORVANE_AGENT: m.agent });
   }
   assert.equal(await s.run("done(document.querySelectorAll('.panes:not([hidden]) .pane').length)"), 2);
+  assert.equal(detail.fold.goal, goal);
+
+  // In the sidebar each member's row starts with its badge, in the order of the fold's tab.
+  const badges = () => s.run(`done([...document.querySelectorAll('.sidebar__group[data-fold] .sidebar-row__label')]
+    .map((l) => l.firstElementChild?.matches('.fold-avatar') ? [l.firstElementChild.textContent, l.firstElementChild.style.getPropertyValue('--fold-hue')] : null))`);
+  assert.deepEqual(await waitFor(async () => {
+    const b = await badges();
+    return b.length === 2 ? b : null;
+  }, 10000, "the member rows"), [["CL", "262"], ["CO", "190"]]);
+
+  // The window carries its icon: the small icon's pixels, as the window manager reads them.
+  assert.deepEqual(windowIcon(), pngPixels(readFileSync(new URL("../../shell/icons/32x32.png", import.meta.url))));
 
   // The fold's merged work holds index.html: Try types the loopback server into "try: Site".
   await invoke("fold_add_task", { key: fold.id, title: "Say hello", body: "", assignee: null });
@@ -144,6 +220,9 @@ test("a fold made in the new-fold dialog, its members started, and its work trie
   for (const id of [1, 2]) assert.ok(!replies.get(id).result.isError, JSON.stringify(replies.get(id)));
   assert.equal((await invoke("fold_merge", { key: fold.id, task: 1 })).kind, "merged");
 
+  // A bar full of tabs, so that the try tab opens past its end.
+  for (let i = 0; i < 6; i++) await press(".tabbar__new > .btn:first-child");
+  await waitFor(async () => (await s.run("done(document.querySelectorAll('.tab').length)")) === 8, 10000, "eight tabs");
   await s.run("window.dispatchEvent(new CustomEvent('quorvane:fold-open', { detail: { foldId: arguments[0], mode: 'page' } })); done(true)", fold.id);
   const tryButton = `.fold-view[data-fold-id="${fold.id}"] .fold-callout .btn:not(.btn--primary)`;
   await waitFor(() => exists(tryButton), 10000, "the Try button");
@@ -156,6 +235,17 @@ test("a fold made in the new-fold dialog, its members started, and its work trie
   assert.deepEqual(served.argv, ["-m", "http.server", "8000", "--bind", "127.0.0.1"]);
   assert.equal(served.cwd, join(fold.folder, "wt", "_integration"));
   assert.match(plain(await s.run("done(document.querySelector('.tabbar').textContent)")), /try: Site/);
+  // The try tab is chosen, in sight and whole, beside the fold's view.
+  const tryTab = () => s.run(`const tab = [...document.querySelectorAll('.tab')].find((e) => e.textContent.includes('try: Site'));
+    const r = tab.getBoundingClientRect();
+    const list = document.querySelector('.tabbar__tabs').getBoundingClientRect();
+    const title = tab.querySelector('.tab__title');
+    const hit = document.elementFromPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    done({ selected: tab.hasAttribute('data-selected'), inSight: r.left >= list.left - 1 && r.right <= list.right + 1,
+      whole: title.scrollWidth <= title.clientWidth, onTop: tab.contains(hit) })`);
+  const expected = { selected: true, inSight: true, whole: true, onTop: true };
+  await waitFor(async () => Object.values(await tryTab()).every(Boolean), 10000, "the try tab readable").catch(() => {});
+  assert.deepEqual(await tryTab(), expected);
 
   // A fold whose merged work holds a tile: trying builds it in the fold's combined work.
   const [clock] = await invoke("fold_create",

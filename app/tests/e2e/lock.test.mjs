@@ -1,7 +1,8 @@
 // The screen lock in the real window under Xvfb: a passcode set on the settings sheet's lock page
 // reaches the core, locks and unlocks it, and is stored only as a digest; the account-password
 // dialog, answered by the automation variable, can be cancelled without unlocking. A reload while
-// locked shows the lock screen, which takes the passcode; the privacy screen locks by its keys.
+// locked shows the lock screen's heading at once, and it takes the passcode; the privacy screen
+// locks by its keys.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { existsSync, readFileSync } from "node:fs";
@@ -21,7 +22,7 @@ const pageText = (s) => s.run("done(document.body.innerText)");
 
 const lockScreen = (s) =>
   s.run(`const el = document.querySelector('.tile-curtain');
-    done(el && { locked: el.dataset.locked, card: !!el.querySelector('.lock-panel'),
+    done(el && { locked: el.dataset.locked, title: el.querySelector('.lock-panel h2')?.innerText ?? null,
       field: document.activeElement?.classList.contains('lock-panel__field') ?? false,
       note: el.querySelector('.lock-panel__note')?.textContent ?? null });`);
 
@@ -53,15 +54,17 @@ test("a passcode set on the lock page locks and unlocks, and a cancelled passwor
   await press(s, '.titlebar button[aria-label="Settings"]');
   await press(s, '.settings-sheet__page[data-page="lock"]');
   await waitFor(() => s.run("done(!!document.querySelector('.lock-settings input[name=passcode]'))"), 10000, "the lock page");
-  await press(s, ".lock-settings input[name=passcode]");
-  await waitFor(async () => (await value(s, "lock_status")).methods.includes("passcode"), 10000, "passcode listed");
+  assert.ok((await pageText(s)).includes("Nothing can unlock yet"));
 
+  // Nothing is ticked: the first passcode saved ticks its method.
   for (const name of ["new-passcode", "confirm-passcode"]) {
     const field = await element(s, `.lock-settings input[name=${name}]`);
     await s.call("POST", `/element/${field}/value`, { text: passcode });
   }
   await press(s, ".lock-settings button[type=submit]");
-  await waitFor(async () => (await pageText(s)).includes("A passcode is set."), 20000, "the passcode saved");
+  await waitFor(async () => (await pageText(s)).includes("A passcode is set."), 60000, "the passcode saved");
+  await waitFor(() => s.run("done(document.querySelector('.lock-settings input[name=passcode]').checked)"), 20000, "the passcode ticked");
+  assert.ok(!(await pageText(s)).includes("Nothing can unlock yet"));
   assert.ok(!(await pageText(s)).includes(passcode));
 
   const status = await value(s, "lock_status");
@@ -85,16 +88,23 @@ test("a passcode set on the lock page locks and unlocks, and a cancelled passwor
   // The privacy screen's setting, stored as the tile host stores it; the reload loads it.
   assert.equal(await value(s, "tile_storage_set", { tile: "quorvane.privacy-screen", scope: "setting", key: "requireUnlock", value: true }), null);
   await s.run("location.reload(); done(true)");
-  const restored = await waitFor(() => lockScreen(s), 20000, "the lock screen after the reload");
-  assert.deepEqual(restored, { locked: "true", card: false, field: false, note: null });
+  // The heading shows at once, visibly, with the account password's Unlock button.
+  const title = "Locked for your security. Verify it’s you to continue.";
+  const shown = async () => {
+    const screen = await lockScreen(s);
+    return screen?.title ? screen : null;
+  };
+  const restored = await waitFor(shown, 20000, "the lock screen after the reload");
+  assert.deepEqual(restored, { locked: "true", title, field: false, note: null });
+  assert.equal(await s.run("done(!!document.querySelector('.lock-panel__start')?.offsetParent)"), true);
   await waitFor(() => s.run("done(!!document.querySelector('.pane[data-active] .composer'))"), 20000, "a pane beneath");
   assert.equal(await s.run("done(document.activeElement?.classList.contains('tile-curtain'))"), true);
 
-  // The account password comes first; its cancelled dialog moves on to the passcode.
+  // The account password comes first; its cancelled dialog moves on to the passcode, whose
+  // field is there at once.
   await chord(s, "x");
-  await waitFor(async () => (await switches(s)).length === 1, 10000, "the switch to the passcode");
+  await waitFor(async () => (await switches(s)).length === 1, 60000, "the switch to the passcode");
   assert.deepEqual(await switches(s), [{ to: "passcode", why: "not-confirmed" }]);
-  await chord(s, "x");
   await waitFor(async () => (await lockScreen(s)).field, 10000, "the passcode box");
   await typeAndUnlock(s, "not-the-one");
   assert.equal((await waitFor(async () => (await lockScreen(s)).note, 20000, "the note")), "Wrong passcode.");
@@ -104,6 +114,6 @@ test("a passcode set on the lock page locks and unlocks, and a cancelled passwor
   assert.equal((await value(s, "lock_status")).locked, false);
 
   await chord(s, keys.control, keys.alt, keys.shift, "l");
-  assert.deepEqual(await waitFor(() => lockScreen(s), 10000, "the lock screen from the keys"), { locked: "true", card: false, field: false, note: null });
+  assert.deepEqual(await waitFor(shown, 10000, "the lock screen from the keys"), { locked: "true", title, field: false, note: null });
   assert.equal((await value(s, "lock_status")).locked, true);
 });

@@ -319,10 +319,11 @@ test("the terminal pane holds up under full-screen programs, long output, resize
     assert.ok(vim, JSON.stringify(v.blocks.map((b) => b.command)));
     assert.deepEqual({ startedAt: vim.startedAt, finishedAt: vim.finishedAt },
       { startedAt: stored.startedAt, finishedAt: stored.finishedAt });
+    // top cleared the screen after vim: the block keeps its stored times, but no row of the
+    // screen holds its text any more, so no bar of it is drawn over top's leftover frame.
     const meta = await s.run(`done([...document.querySelectorAll('${active} .block-bar')]
       .filter((b) => b.getAttribute('aria-label').includes('vim -u NONE'))
       .map((b) => b.querySelector('.block-bar__meta').textContent))`);
-    assert.ok(meta.length > 0);
-    for (const text of meta) assert.match(text.replace(/[\u2068\u2069]/g, ""), /^2(\.\d)? s · /, text);
+    assert.deepEqual(meta, []);
   });
 });

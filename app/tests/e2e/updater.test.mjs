@@ -4,10 +4,10 @@ import assert from "node:assert/strict";
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { makeHome, Session, waitFor } from "./driver.mjs";
+import { makeHome, releaseServerSkip, Session, waitFor } from "./driver.mjs";
 import { installProgram, startReleaseServer } from "../support/release-server.mjs";
 
-test("a manual check installs a signed release over the program's install folder", async (t) => {
+test("a manual check installs a signed release over the program's install folder", { skip: releaseServerSkip }, async (t) => {
   const root = mkdtempSync(join(tmpdir(), "quorvane-update-"));
   const prefix = join(root, "quorvane");
   installProgram(prefix);

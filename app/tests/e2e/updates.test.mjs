@@ -6,7 +6,7 @@ import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { makeHome, Session, waitFor } from "./driver.mjs";
+import { makeHome, releaseServerSkip, Session, waitFor } from "./driver.mjs";
 import { installBuild, releaseFolder, startReleaseServer } from "./release.mjs";
 
 const elementKey = "element-6066-11e4-a52e-4f735466cecf";
@@ -83,7 +83,7 @@ test("a fresh home asks how updates arrive and keeps Off; the ready card asks be
     "the failed check");
 });
 
-test("an offered release: the card installs it, then offers the restart, which asks first", async (t) => {
+test("an offered release: the card installs it, then offers the restart, which asks first", { skip: releaseServerSkip }, async (t) => {
   const home = makeHome();
   const release = await startReleaseServer(join(home.root, "release"));
   const install = join(home.root, "install");

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "app/tests/host/host_fixture.h"
+#include "core/tests/support/file_modes.h"
 
 namespace quorvane::host {
 namespace {
@@ -102,8 +103,8 @@ TEST_F(MemoryTool, NoToolBesideTheProgramIsNotBundledSilently)
 
 TEST_F(MemoryTool, UnwritableFolderFailsWithTheSystemsTextAndAnErrorAudit)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
+    if (!testing_support::file_modes_hold())
+        GTEST_SKIP() << "this process writes into read-only folders";
     fs::create_directories(target.parent_path());
     fs::permissions(target.parent_path(), fs::perms(0555));
     auto outcome = refresh();

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
+#include <vector>
 
 namespace quorvane::ipc {
 namespace {
@@ -144,6 +146,27 @@ TEST(StateLookup, UnregisteredStateNamesParameterAndCommand)
     EXPECT_FALSE(states->manage(std::make_shared<int>(6)));
     call.states = states;
     EXPECT_EQ(**state<int>(call, "reattach"), 5);
+}
+
+TEST(CallNesting, CountsBracketsOutsideStringsInOnePass)
+{
+    struct Case {
+        std::string text;
+        std::size_t nesting;
+    };
+    const std::vector<Case> cases {
+        {"1", 0},
+        {"\"[[[{{{\"", 0},
+        {"{}", 1},
+        {R"({"a":[1,{"b":[]}],"c":"]]]"})", 4},
+        {R"(["\"[", ["\\", [3]]])", 3},
+        {"[[]][[[]]]", 3},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(json_text_nesting(c.text), c.nesting) << c.text;
+    // A value nested far beyond what any parser's stack holds is measured, not parsed.
+    const std::size_t deep = 200'000;
+    EXPECT_EQ(json_text_nesting(std::string(deep, '[') + std::string(deep, ']')), deep);
 }
 
 } // namespace

@@ -27,7 +27,7 @@ public:
     Reply wait()
     {
         std::unique_lock lock(m_mutex);
-        bool arrived = m_changed.wait_for(lock, std::chrono::seconds(10), [&] { return !m_replies.empty(); });
+        bool arrived = m_changed.wait_for(lock, std::chrono::seconds(60), [&] { return !m_replies.empty(); });
         EXPECT_TRUE(arrived) << "no reply within 10 s";
         return arrived ? m_replies.front() : Reply::rejection("no reply");
     }

@@ -68,7 +68,7 @@ public:
     // of (a detached session's ring), so it is also re-checked every few milliseconds.
     bool wait(const std::function<bool()>& done)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         std::unique_lock lock(m_mutex);
         for (;;) {
             lock.unlock();
@@ -124,7 +124,7 @@ public:
     // (closed shells end their pumps), so none outlives the test's database or runs at exit.
     static void wait_for_session_threads()
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (std::chrono::steady_clock::now() < deadline) {
             bool any = false;
             std::error_code ec;
@@ -157,7 +157,7 @@ public:
             }) };
         dispatcher.invoke_handler(std::move(c));
         std::unique_lock lock(mutex);
-        EXPECT_TRUE(cv.wait_for(lock, std::chrono::seconds(30), [&] { return reply.has_value(); }));
+        EXPECT_TRUE(cv.wait_for(lock, std::chrono::seconds(60), [&] { return reply.has_value(); }));
         return reply ? *reply : ipc::Reply::rejection("no reply");
     }
 

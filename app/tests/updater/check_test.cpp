@@ -12,6 +12,7 @@
 #include "app/ipc/dispatcher.h"
 #include "app/tests/updater/updater_fixture.h"
 #include "app/updater/files.h"
+#include "core/tests/support/file_modes.h"
 
 namespace quorvane::updater {
 namespace {
@@ -493,8 +494,8 @@ TEST_F(InstalledProgram, AnInstallReplacesItAndKeepsItsBackup)
 
 TEST_F(InstalledProgram, AFolderTheUserCannotWriteFailsAtInstallAndKeepsTheProgram)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
+    if (!testing_support::file_modes_hold())
+        GTEST_SKIP() << "this process writes into read-only folders";
     const auto program_size = fs::file_size(prefix / "bin/quorvane");
     fs::permissions(prefix, fs::perms(0555));
     check(app, true);

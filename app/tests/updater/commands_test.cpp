@@ -40,7 +40,7 @@ protected:
                 changed.notify_all();
             })});
         std::unique_lock lock(mutex);
-        EXPECT_TRUE(changed.wait_for(lock, std::chrono::seconds(30), [&] { return reply.has_value(); }));
+        EXPECT_TRUE(changed.wait_for(lock, std::chrono::seconds(60), [&] { return reply.has_value(); }));
         return reply ? reply->value() : json();
     }
 

@@ -43,24 +43,32 @@ Attempt<void> extract_text(const std::string& bytes, const fs::path& into)
     return extract({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, into);
 }
 
-TEST(Package, ExtractsAnInstallFolderKeepingModesWithoutSetIdBits)
+TEST(Package, ExtractsAnInstallFolderWithPlainModesAndLinksInside)
 {
     testing_support::TempFolder folder;
     auto bytes = make_archive(folder.path(), json::array({
         {"./", "dir", 0755, ""},
         {"./bin/quorvane", "file", 04755, ""},
-        {"./bin/quorvane-memory", "file", 0755, ""},
-        {"./lib/quorvane/quorvane-page.so", "file", 0644, ""},
+        {"./bin/quorvane-memory", "file", 0777, ""},
+        {"./lib/quorvane/quorvane-page.so", "file", 0666, ""},
+        {"./share", "dir", 01777, ""},
+        {"./share/notes", "file", 02644, ""},
         {"./bin/qv", "symlink", 0777, "quorvane"},
+        {"./bin/page", "symlink", 0777, "../lib/./quorvane/quorvane-page.so"},
         {"./quorvane.install", "file", 0644, ""},
     }));
     auto into = folder.mkdir("staging");
     ASSERT_TRUE(extract_text(bytes, into));
     EXPECT_TRUE(check_install_folder(into));
-    struct stat st {};
-    ASSERT_EQ(::stat((into / "bin/quorvane").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0755u);
+    for (auto [name, mode] : std::vector<std::pair<std::string, unsigned>> {{"bin/quorvane", 0755},
+             {"bin/quorvane-memory", 0755}, {"lib/quorvane/quorvane-page.so", 0644},
+             {"share", 0755}, {"share/notes", 0644}}) {
+        struct stat st {};
+        ASSERT_EQ(::stat((into / name).c_str(), &st), 0) << name;
+        EXPECT_EQ(st.st_mode & 07777, mode) << name;
+    }
     EXPECT_EQ(fs::read_symlink(into / "bin/qv"), "quorvane");
+    EXPECT_EQ(testing_support::read_bytes(into / "bin/page"), "#!/bin/sh\n");
 }
 
 TEST(Package, RefusesEntriesThatWouldLandOutsideTheFolder)
@@ -76,6 +84,14 @@ TEST(Package, RefusesEntriesThatWouldLandOutsideTheFolder)
         {"through a link", json::array({{"escape", "symlink", 0777, "@OUTSIDE@"},
                                {"escape/planted", "file", 0644, ""}}), ""},
         {"special file", json::array({{"pipe", "fifo", 0644, ""}}), "special file"},
+        {"link to an absolute path", json::array({{"bin/quorvane", "symlink", 0777, "/bin/sh"}}),
+            "a link that leaves it: bin/quorvane -> /bin/sh"},
+        {"link climbing above the package", json::array({{"bin/up", "symlink", 0777, "../../x"}}),
+            "a link that leaves it"},
+        // "here/.." is the package's parent once "here" is a link to ".".
+        {"link climbing through a link", json::array({{"here", "symlink", 0777, "."},
+                                              {"out", "symlink", 0777, "here/../x"}}),
+            "a link that leaves it: out -> here/../x"},
     };
     for (auto c : cases) {
         SCOPED_TRACE(c.name);
@@ -102,6 +118,17 @@ TEST(Package, AFolderWithoutTheProgramsOrTheMarkerIsNoInstallFolder)
     EXPECT_EQ(check_install_folder(folder.path()).error(), "the package has no bin/quorvane-memory");
     folder.write("bin/quorvane-memory", "");
     EXPECT_EQ(check_install_folder(folder.path()).error(), "the package has no quorvane.install");
+}
+
+TEST(Package, RoomIsCheckedFromTheHeadersWithAMargin)
+{
+    testing_support::TempFolder folder;
+    auto bytes = make_archive(folder.path(), json::array({{"bin/quorvane", "file", 0755, ""}}));
+    std::span<const std::uint8_t> archive {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
+    EXPECT_TRUE(check_room(archive, std::uint64_t(1) << 30));
+    auto refused = check_room(archive, room_margin);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error(), "not enough disk space: the update needs 9 MB, 8 MB are free");
 }
 
 TEST(Package, ATruncatedArchiveFails)

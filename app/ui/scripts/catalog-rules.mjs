@@ -30,6 +30,71 @@ const countDefaults = { ru: new Set(['other', 'many']) };
 // its locale's categories.
 const countRequired = { ru: ['one', 'few', 'many'] };
 
+// A translation may equal its English message only when every word of it is one of these: the
+// product's name and the version mark everywhere, and per locale the words that language really
+// writes the same (loanwords at home there, unit symbols, the product's own noun "Fold" where the
+// Latin script keeps it).
+const keptEverywhere = ['Quorvane', 'v'];
+const unitSymbols = ['ms', 's'];
+const foldNoun = ['Fold', 'Folds'];
+const sameAsEnglish = {
+  de: [
+    ...unitSymbols,
+    ...foldNoun,
+    'Agent',
+    'App',
+    'Autopilot',
+    'Beta',
+    'Block',
+    'Name',
+    'OK',
+    'Option',
+    'Overlay',
+    'Plan',
+    'Repository',
+    'Schema',
+    'Shell',
+    'System',
+    'Tabs',
+    'Terminal',
+    'Updates',
+    'Version',
+  ],
+  es: [...unitSymbols, ...foldNoun, 'Beta', 'Local', 'Plan', 'Shell', 'Terminal', 'Zoom'],
+  fr: [
+    ...unitSymbols,
+    ...foldNoun,
+    'Agent',
+    'Agents',
+    'OK',
+    'Option',
+    'Plan',
+    'Question',
+    'Services',
+    'Sessions',
+    'Shell',
+    'Stable',
+    'Terminal',
+    'Version',
+  ],
+  it: [
+    ...unitSymbols,
+    'Fold',
+    'App',
+    'Beta',
+    'File',
+    'OK',
+    'Repository',
+    'Schema',
+    'Shell',
+    'Zoom',
+  ],
+  'pt-BR': [...unitSymbols, ...foldNoun, 'Beta', 'Local', 'OK', 'Shell', 'Terminal', 'Zoom'],
+  ja: ['OK'],
+  'zh-CN': ['Shell'],
+};
+const wordPattern = /\p{L}[\p{L}\p{M}\p{N}]*(?:['’.][\p{L}\p{M}\p{N}]+)*/gu;
+
 function pluralCategories(locale) {
   try {
     return new Set(new Intl.PluralRules(locale).resolvedOptions().pluralCategories);
@@ -45,13 +110,28 @@ class PatternCheck extends Visitor {
     this.categories = pluralCategories(locale);
     this.defaults = countDefaults[locale] ?? otherOnly;
     this.required = countRequired[locale] ?? [];
+    // Every variable the pattern names; `shown` leaves out those that only select a variant.
     this.variables = new Set();
+    this.shown = new Set();
+    this.references = [];
+    this.words = [];
+  }
+  visitTextElement(node) {
+    this.words.push(...(node.value.match(wordPattern) ?? []));
   }
   visitFunctionReference(node) {
     this.report(`calls the function ${node.id.name}`);
   }
   visitVariableReference(node) {
     this.variables.add(node.id.name);
+    this.shown.add(node.id.name);
+  }
+  visitMessageReference(node) {
+    this.references.push({ id: node.id.name, attribute: node.attribute?.name });
+  }
+  visitTermReference(node) {
+    this.references.push({ id: `-${node.id.name}`, attribute: node.attribute?.name });
+    if (node.arguments) this.visit(node.arguments);
   }
   visitSelectExpression(node) {
     const sel = node.selector;
@@ -76,7 +156,9 @@ class PatternCheck extends Visitor {
         this.report(`defaults to [${keys[keys.length - 1]}]`);
       }
     }
-    this.genericVisit(node);
+    if (name !== undefined) this.variables.add(name);
+    else this.visit(sel);
+    for (const variant of node.variants) this.visit(variant);
   }
 }
 
@@ -87,9 +169,11 @@ function plainText(pattern) {
 }
 
 /**
- * Checks one catalog file's text; returns {ids, variables, problems}: the message ids in order,
- * the variables each message uses, and human-readable lines naming the file. `termFile` is the
- * file name that must hold the brand term; null allows it anywhere without requiring it.
+ * Checks one catalog file's text; returns {ids, messages, defined, problems}: the message ids in
+ * order; per message its value and the variables, references and words its pattern holds; the
+ * attribute names of every message and term (terms with their "-"); and human-readable lines
+ * naming the file. `termFile` is the file name that must hold the brand term; null allows it
+ * anywhere without requiring it.
  */
 export function checkCatalogText(
   label,
@@ -98,7 +182,11 @@ export function checkCatalogText(
 ) {
   const problems = [];
   const ids = [];
-  const variables = new Map();
+  const messages = new Map();
+  const defined = new Map();
+  const define = (name, entry) => {
+    if (!defined.has(name)) defined.set(name, new Set(entry.attributes.map((a) => a.id.name)));
+  };
   const file = label.split('/').pop();
   const resource = parse(text, { withSpans: false });
   const first = resource.body[0];
@@ -118,6 +206,7 @@ export function checkCatalogText(
         problems.push(`${label}: -brand-name is not "${brandName}"`);
       }
       hasTerm ||= entry.id.name === 'brand-name';
+      define(`-${entry.id.name}`, entry);
       continue;
     }
     if (entry.type !== 'Message') continue;
@@ -126,14 +215,18 @@ export function checkCatalogText(
     if (!idPattern.test(id)) report('is not a kebab-case id');
     if (ids.includes(id)) report('is defined twice');
     ids.push(id);
+    define(id, entry);
     if (!entry.value) report('has no value');
     if (entry.attributes.length > 0) report('has attributes');
     const check = new PatternCheck(report, locale);
     if (entry.value) check.visit(entry.value);
-    variables.set(id, check.variables);
+    if (!messages.has(id)) {
+      const { variables, shown, references, words } = check;
+      messages.set(id, { value: entry.value, variables, shown, references, words });
+    }
   }
   if (file === termFile && !hasTerm) problems.push(`${label}: lacks the term -brand-name`);
-  return { ids, variables, problems };
+  return { ids, messages, defined, problems };
 }
 
 /**
@@ -153,6 +246,7 @@ export function checkCatalogs(
   const checked = {};
   for (const [code, texts] of Object.entries(locales)) {
     const seen = new Map();
+    const defined = new Map();
     checked[code] = {};
     for (const file of files) {
       const label = `${prefix}${code}/${file}`;
@@ -170,7 +264,22 @@ export function checkCatalogs(
         if (seen.has(id)) problems.push(`${label}: ${id} is also defined in ${seen.get(id)}`);
         else seen.set(id, file);
       }
+      for (const [name, attributes] of result.defined) {
+        if (!defined.has(name)) defined.set(name, attributes);
+      }
       checked[code][file] = result;
+    }
+    // References resolve within the locale's whole resource, wherever the file.
+    for (const [file, result] of Object.entries(checked[code])) {
+      for (const [id, { references }] of result.messages) {
+        for (const { id: target, attribute } of references) {
+          const attributes = defined.get(target);
+          if (!attributes || (attribute !== undefined && !attributes.has(attribute))) {
+            const name = attribute === undefined ? target : `${target}.${attribute}`;
+            problems.push(`${prefix}${code}/${file}: ${id} references ${name}, not defined here`);
+          }
+        }
+      }
     }
     for (const file of Object.keys(texts)) {
       if (!files.includes(file)) problems.push(`${prefix}${code}/${file}: not a catalog file`);
@@ -184,14 +293,28 @@ export function checkCatalogs(
       const label = `${prefix}${code}/${file}`;
       const mineIds = new Set(mine.ids);
       for (const id of theirs.ids) if (!mineIds.has(id)) problems.push(`${label}: lacks ${id}`);
-      for (const id of mine.ids) {
-        const source = theirs.variables.get(id);
+      const kept = new Set([...keptEverywhere, ...(sameAsEnglish[code] ?? [])]);
+      for (const [id, own] of mine.messages) {
+        const source = theirs.messages.get(id);
         if (!source) {
           problems.push(`${label}: has extra ${id}`);
           continue;
         }
-        for (const name of mine.variables.get(id)) {
-          if (!source.has(name)) problems.push(`${label}: ${id} uses $${name}, unknown in English`);
+        for (const name of own.variables) {
+          if (!source.variables.has(name)) {
+            problems.push(`${label}: ${id} uses $${name}, unknown in English`);
+          }
+        }
+        for (const name of source.shown) {
+          if (!own.shown.has(name)) problems.push(`${label}: ${id} drops $${name}`);
+        }
+        if (
+          own.value &&
+          source.value &&
+          own.value.equals(source.value) &&
+          !source.words.every((word) => kept.has(word))
+        ) {
+          problems.push(`${label}: ${id} is left in English`);
         }
       }
     }

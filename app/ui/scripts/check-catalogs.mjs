@@ -1,6 +1,8 @@
 // Checks that every locale under locales/ holds exactly the English message ids, file by file,
-// and that each catalog keeps the catalog rules; the catalogs of the tiles carried under tiles/
-// are held to the same rules. Exits non-zero and lists the problems otherwise.
+// that each catalog keeps the catalog rules, and that every translation keeps the variables its
+// English message shows, references only what its locale defines and is not left in English; the
+// catalogs of the tiles carried under tiles/ are held to the same rules. Exits non-zero and lists
+// the problems otherwise.
 import { existsSync, readdirSync, readFileSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';

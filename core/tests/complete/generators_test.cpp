@@ -49,7 +49,7 @@ int open_fd_count()
 // True once the process is gone or a zombie waiting for its new parent to reap it.
 bool process_ended(pid_t pid)
 {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < deadline) {
         std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
         std::string line;

@@ -241,6 +241,14 @@ TEST_F(TileStore, StorageValuesKeysAndRevival)
     ASSERT_FALSE(too_big);
     EXPECT_EQ(too_big.error().text, "tile storage values are limited to 262144 bytes");
 
+    for (const char* proto : { R"({"__proto__":{"x":1},"a":2})", R"([1,{"b":[{"__proto__":null}]}])" }) {
+        auto refused = tiles::storage_set(m_db, "acme.clock", store, "proto", json::parse(proto));
+        ASSERT_FALSE(refused) << proto;
+        EXPECT_EQ(refused.error().text, "tile storage values may not have a member named __proto__");
+    }
+    EXPECT_TRUE(tiles::storage_set(m_db, "acme.clock", store, "proto", json::parse(R"({"proto":"__proto__"})")));
+    ASSERT_TRUE(tiles::storage_delete(m_db, "acme.clock", store, "proto", { audit::ActorType::tile, "acme.clock", std::nullopt }));
+
     ASSERT_TRUE(tiles::storage_set(m_db, "acme.clock", store, "obj", json::parse(R"({"b":1,"a":null})")));
     EXPECT_EQ(text("SELECT value_json FROM tile_storage WHERE key = 'obj'"), R"({"a":null,"b":1})");
     EXPECT_EQ(count("SELECT COUNT(*) FROM audit_events WHERE action LIKE 'tile.%'"), 0) << "storage is bulk data";

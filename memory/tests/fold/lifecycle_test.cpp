@@ -171,16 +171,42 @@ TEST_F(FoldCreate, RelativeFoldsFolderIsMadeAbsolute)
     EXPECT_TRUE(std::filesystem::is_directory(tmp.path() / "rel-folds" / made->id / "wt" / "claude"));
 }
 
-TEST_F(FoldCreate, GitFailureMidwayKeepsWhatWasMadeAndWritesNoRow)
+TEST_F(FoldCreate, SlugLeavesRoomForEveryBranchTheFoldMakes)
 {
+    // A member's branch, a branch where the fold's folder of branches would go, and one below
+    // the integration branch's name each take the slug; none of them is touched.
     git(repo, { "branch", "fold/rework-the-login/claude" });
-    auto made = create_fold(conn, user, request({ "claude" }));
+    git(repo, { "branch", "fold/rework-the-login-2" });
+    git(repo, { "branch", "fold/rework-the-login-3/integration/old" });
+    const auto before = git(repo, { "for-each-ref", "--format=%(refname) %(objectname)", "refs/heads/" });
+    EXPECT_EQ(create({ "codex", "claude" }).slug, "rework-the-login-4");
+    EXPECT_EQ(create({ "codex" }).slug, "rework-the-login");
+    const auto after = git(repo, { "for-each-ref", "--format=%(refname) %(objectname)", "refs/heads/" });
+    for (const auto& line : git::lines_of(before))
+        EXPECT_NE(after.find(line), std::string::npos) << line;
+}
+
+TEST_F(FoldCreate, FailedStepTakesBackBranchesWorktreesAndFolder)
+{
+    // git makes the branch and the worktree of codex, then its post-checkout hook fails.
+    const auto hooks = tmp.path() / "hooks";
+    std::filesystem::create_directories(hooks);
+    write(hooks / "post-checkout", "#!/bin/sh\ncase \"$PWD\" in */wt/codex) echo 'no checkout here' >&2; exit 1;; esac\n");
+    std::filesystem::permissions(hooks / "post-checkout", std::filesystem::perms::owner_all);
+    git(repo, { "config", "core.hooksPath", hooks.string() });
+    const auto worktrees = git(repo, { "worktree", "list", "--porcelain" });
+
+    auto made = create_fold(conn, user, request({ "claude", "codex" }));
     ASSERT_FALSE(made);
     EXPECT_EQ(made.error().code(), "git");
-    EXPECT_EQ(made.error().text.rfind("git worktree add -b fold/rework-the-login/claude ", 0), 0u) << made.error().text;
+    EXPECT_NE(made.error().text.find("no checkout here"), std::string::npos) << made.error().text;
+    EXPECT_EQ(git(repo, { "for-each-ref", "refs/heads/fold/" }), "");
+    EXPECT_EQ(git(repo, { "worktree", "list", "--porcelain" }), worktrees);
+    EXPECT_TRUE(std::filesystem::is_empty(folds));
     EXPECT_EQ(count("SELECT COUNT(*) FROM folds"), 0);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM fold_members"), 0);
-    EXPECT_TRUE(git::ref_exists(repo, "fold/rework-the-login/integration"));
+
+    git(repo, { "config", "--unset", "core.hooksPath" });
+    EXPECT_EQ(create({ "claude", "codex" }).slug, "rework-the-login");
 }
 
 using FoldMembers = FoldFixture;

@@ -47,19 +47,19 @@ void make_version_three(const std::filesystem::path& path)
         ASSERT_TRUE(store::migrations::apply_one(raw, memory_migrations()[i]));
 }
 
-TEST(MemoryDb, FreshFileReachesVersion8WithOneMigrateEntry)
+TEST(MemoryDb, FreshFileReachesTheNewestVersionWithOneMigrateEntry)
 {
     TempFolder tmp;
     auto path = tmp.path() / "a" / "b" / "memory.db";
     {
     auto db = open_memory_db(path);
     ASSERT_TRUE(db) << db.error().display();
-    EXPECT_THAT(versions(*db), ::testing::ElementsAre(1, 2, 3, 4, 5, 6, 7, 8));
+    EXPECT_THAT(versions(*db), ::testing::ElementsAre(1, 2, 3, 4, 5, 6, 7, 8, 9));
     EXPECT_THAT(audit_rows(*db),
-        ::testing::ElementsAre(R"(1 app.migrate system:quorvane {"applied":[1,2,3,4,5,6,7,8],"database":"memory"})"));
+        ::testing::ElementsAre(R"(1 app.migrate system:quorvane {"applied":[1,2,3,4,5,6,7,8,9],"database":"memory"})"));
     auto names = db->prepare("SELECT group_concat(name, ',') FROM (SELECT name FROM schema_migrations ORDER BY version)").value();
     ASSERT_TRUE(names.step().value());
-    EXPECT_EQ(names.column_text(0).value(), "init,memory,folds,fold_wake,fold_name,fold_bring_in,fold_member_label,fold_autopilot");
+    EXPECT_EQ(names.column_text(0).value(), "init,memory,folds,fold_wake,fold_name,fold_bring_in,fold_member_label,fold_autopilot,memory_list_order");
 
     // The folders it made are private to the user.
     for (auto folder : { tmp.path() / "a", tmp.path() / "a" / "b" }) {
@@ -78,16 +78,16 @@ TEST(MemoryDb, FreshFileReachesVersion8WithOneMigrateEntry)
     EXPECT_EQ(audit_rows(*again).size(), 1u);
 }
 
-TEST(MemoryDb, VersionThreeFileAppliesFourToEight)
+TEST(MemoryDb, VersionThreeFileAppliesTheRest)
 {
     TempFolder tmp;
     auto path = tmp.path() / "memory.db";
     make_version_three(path);
     auto db = open_memory_db(path);
     ASSERT_TRUE(db) << db.error().display();
-    EXPECT_THAT(versions(*db), ::testing::ElementsAre(1, 2, 3, 4, 5, 6, 7, 8));
+    EXPECT_THAT(versions(*db), ::testing::ElementsAre(1, 2, 3, 4, 5, 6, 7, 8, 9));
     EXPECT_THAT(audit_rows(*db),
-        ::testing::ElementsAre(R"(1 app.migrate system:quorvane {"applied":[4,5,6,7,8],"database":"memory"})"));
+        ::testing::ElementsAre(R"(1 app.migrate system:quorvane {"applied":[4,5,6,7,8,9],"database":"memory"})"));
 }
 
 TEST(MemoryDb, RefusesANewerFileUntouched)
@@ -96,15 +96,15 @@ TEST(MemoryDb, RefusesANewerFileUntouched)
     auto path = tmp.path() / "memory.db";
     {
         auto db = open_memory_db(path).value();
-        ASSERT_TRUE(db.exec("INSERT INTO schema_migrations VALUES (9, 'future', '2030-01-01T00:00:00.000Z')"));
+        ASSERT_TRUE(db.exec("INSERT INTO schema_migrations VALUES (10, 'future', '2030-01-01T00:00:00.000Z')"));
     }
     auto refused = open_memory_db(path);
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error().code(), "migration");
-    EXPECT_EQ(refused.error().display(), "migration 9 failed: database is at version 9, this build knows up to 8");
+    EXPECT_EQ(refused.error().display(), "migration 10 failed: database is at version 10, this build knows up to 9");
     auto db = Connection::open(path).value();
     EXPECT_EQ(audit_rows(db).size(), 1u);
-    EXPECT_EQ(versions(db).size(), 9u);
+    EXPECT_EQ(versions(db).size(), 10u);
 }
 
 TEST(MemoryDb, AFailingMigrationLeavesNothingOfThatOpen)
@@ -177,7 +177,7 @@ TEST(MemoryDb, ANewerFileIsLeftByteForByteAsItWas)
     const std::string before = bytes_of(path);
     auto refused = open_memory_db(path);
     ASSERT_FALSE(refused);
-    EXPECT_EQ(refused.error().display(), "migration 99 failed: database is at version 99, this build knows up to 8");
+    EXPECT_EQ(refused.error().display(), "migration 99 failed: database is at version 99, this build knows up to 9");
     EXPECT_EQ(bytes_of(path), before);
     EXPECT_FALSE(std::filesystem::exists(tmp.path() / "memory.db-wal"));
 }

@@ -4,6 +4,7 @@
 
 #include "core/tests/support/temp_folder.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -206,6 +207,25 @@ TEST_F(Entries, ListingAppliesLimitsAndFilters)
     }
     auto const first = list(db, codex, parse_filter(json { { "limit", 2 } })).value();
     EXPECT_THAT(bodies(first), ::testing::ElementsAre("pinned one", "n24"));
+}
+
+// Whatever the filter, a list reads the workspace's entries in the order of an index instead of
+// sorting them.
+TEST_F(Entries, ListingReadsItsOrderFromAnIndex)
+{
+    for (const auto& args : { json::object(), json { { "kind", "todo" } }, json { { "pinnedOnly", true } },
+             json { { "tag", "build" }, { "author", "codex" } } }) {
+        SCOPED_TRACE(args.dump());
+        auto [where, values] = where_clause("/w", parse_filter(args));
+        auto plan = db.prepare(fmt::format("EXPLAIN QUERY PLAN SELECT id FROM memory_entries WHERE {} {} LIMIT 20", where, list_order)).value();
+        for (std::size_t i = 0; i < values.size(); ++i)
+            ASSERT_TRUE(plan.bind(static_cast<int>(i + 1), values[i]));
+        std::string steps;
+        while (plan.step().value())
+            steps += plan.column_text(3).value() + "\n";
+        EXPECT_THAT(steps, ::testing::HasSubstr("USING INDEX memory_entries_list"));
+        EXPECT_THAT(steps, ::testing::Not(::testing::HasSubstr("TEMP B-TREE")));
+    }
 }
 
 TEST_F(Entries, SearchScoresTitleOverTagsOverBody)

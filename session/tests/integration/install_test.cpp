@@ -8,6 +8,8 @@
 
 #include <unistd.h>
 
+#include "core/tests/support/file_modes.h"
+
 namespace quorvane::session {
 namespace {
 
@@ -60,8 +62,8 @@ TEST(IntegrationInstall, WritesTheNineScriptsAndRepairsEdits)
 
 TEST(IntegrationInstall, FailureLeavesNoTemporaryFile)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
+    if (!testing_support::file_modes_hold())
+        GTEST_SKIP() << "this process writes into read-only folders";
     TempDir tmp;
     auto dir = tmp.path / "v";
     fs::create_directories(dir / "zsh");

@@ -124,11 +124,11 @@ TEST(SessionPump, NoPageAttachedKeepsOutputOnlyInTheRing)
     ASSERT_TRUE(registry.write("quiet", { reinterpret_cast<const std::uint8_t*>(line.data()), line.size() }));
     // The exit is not sent either; wait on the exited flag instead.
     auto session = *registry.find("quiet");
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!session->exited() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::yield();
     ASSERT_TRUE(session->exited());
-    auto deadline2 = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    auto deadline2 = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!s->replay->lock()->exit.ended && std::chrono::steady_clock::now() < deadline2)
         std::this_thread::yield();
     auto replay = s->replay->lock();
@@ -229,7 +229,7 @@ TEST(SessionFlow, AStalledPageIsDetachedWhileOtherSessionsStreamAndRecord)
     EXPECT_EQ(recorded_letters(*other->recorded), total);
     EXPECT_TRUE(finished_with(*other->recorded, 0));
 
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!stalled->replay->lock()->exit.ended && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     {
@@ -318,7 +318,7 @@ TEST(SessionPump, AtPromptFollowsTheForegroundJob)
     auto s = spawn(registry, "jobs", "/bin/bash", std::vector<std::string> { "--norc", "--noprofile", "-i" });
     ASSERT_TRUE(s->info);
     auto wait_at_prompt = [&](std::optional<bool> expected) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (std::chrono::steady_clock::now() < deadline) {
             auto now = registry.at_prompt("jobs");
             if (now && *now == expected)

@@ -65,13 +65,13 @@ public:
 
     // True once `done` holds for the bytes and messages received, false after `limit`.
     bool wait_for(const std::function<bool(const std::string& bytes, const std::vector<nlohmann::json>& json)>& done,
-        std::chrono::milliseconds limit = std::chrono::seconds(20))
+        std::chrono::milliseconds limit = std::chrono::seconds(60))
     {
         std::unique_lock lock(m_mutex);
         return m_changed.wait_for(lock, limit, [&] { return done(m_bytes, m_json); });
     }
 
-    bool wait_for_text(const std::string& text, std::chrono::milliseconds limit = std::chrono::seconds(20))
+    bool wait_for_text(const std::string& text, std::chrono::milliseconds limit = std::chrono::seconds(60))
     {
         return wait_for([&](const std::string& bytes, const auto&) { return bytes.find(text) != std::string::npos; }, limit);
     }

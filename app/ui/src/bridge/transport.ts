@@ -7,6 +7,7 @@
 // core pushes to, in sending order (output bytes as a Uint8Array); `listen(event, handler)`
 // resolves to an unlisten function and calls the handler with {event, payload}.
 
+import { maxCallNesting, nestedDeeperThan } from '../lib/jsonDepth';
 import type { Json } from './types';
 
 export interface ShellChannel {
@@ -70,9 +71,21 @@ export function hasSoftwareGraphics(): boolean {
   return typeof window !== 'undefined' && window.__QUORVANE__?.softwareGraphics === true;
 }
 
+/**
+ * The refusal of a call whose arguments nest deeper than the bridge carries: the web engine's
+ * own serialisation of the message overflows its stack on values nested thousands deep.
+ */
+export const tooDeepError = {
+  code: 'invalid-input',
+  message: `command arguments may nest at most ${maxCallNesting} levels deep`,
+} as const;
+
 export function createNativeTransport(ipc: ShellIpc): Transport {
   return {
-    invoke: <T>(cmd: string, args: object = {}) => ipc.invoke(cmd, args) as Promise<T>,
+    invoke: <T>(cmd: string, args: object = {}) =>
+      nestedDeeperThan(args, maxCallNesting)
+        ? Promise.reject({ ...tooDeepError })
+        : (ipc.invoke(cmd, args) as Promise<T>),
     invokeRaw: <T>(cmd: string, body: Uint8Array) => ipc.invoke(cmd, body) as Promise<T>,
     channel<T>(onMessage: (message: T) => void): Channel {
       const ch = ipc.channel(onMessage as (message: unknown) => void);

@@ -92,6 +92,8 @@ export interface AttachReply {
   session: SessionInfo;
   exited: boolean;
   code: number | null;
+  /** The session's stored blocks behind the replay, in seq order, a running one last. */
+  blocks?: Block[];
 }
 
 export interface Block {

@@ -26,6 +26,7 @@ function mirror() {
         screen.markers.push(marker);
         return marker;
       },
+      markerAt: (line) => new FakeMarker(line),
       cursorColumn: () => screen.column,
     },
     () => 1000,
@@ -118,7 +119,12 @@ describe('BlockMirror', () => {
     m.coreEvent({
       kind: 'finished',
       seq: 1,
-      block: coreBlock({ state: 'finished', exitCode: 3, interactive: true }),
+      block: coreBlock({
+        state: 'finished',
+        exitCode: 3,
+        interactive: true,
+        finishedAt: '2026-01-01T00:00:00.005Z',
+      }),
     });
     expect(m.blocks).toEqual([]);
     feed(133, 'C');
@@ -131,6 +137,9 @@ describe('BlockMirror', () => {
       state: 'running',
       startedAt: Date.parse('2026-01-01T00:00:00.000Z'),
     });
+    // The D mark parsed after the core's end keeps the stored end.
+    feed(133, 'D;3');
+    expect(m.blocks[0].finishedAt! - m.blocks[0].startedAt).toBe(5);
     m.coreEvent({ kind: 'cwd', path: '/elsewhere' });
     expect(m.cwd).toBe('/elsewhere');
     m.updateBlock('b1', { bookmarked: true });
@@ -194,14 +203,15 @@ describe('replay after a re-attach', () => {
     run(feed, 'make');
     run(feed, 'vim');
     run(feed, 'sleep 9', false);
-    m.endReplay([
-      stored(1, 'ls'),
-      stored(2, 'cd /src'),
-      stored(3, 'make'),
-      stored(4, 'vim'),
-      { kind: 'cwd', path: '/src' },
-      stored(5, 'sleep 9', 'running'),
-    ]);
+    m.endReplay(
+      [
+        stored(1, 'ls'),
+        stored(2, 'cd /src'),
+        stored(3, 'make'),
+        stored(4, 'vim'),
+        stored(5, 'sleep 9', 'running'),
+      ].map((e) => e.block),
+    );
     expect(
       m.blocks.map((b) => [b.key, b.blockId, b.finishedAt && b.finishedAt - b.startedAt]),
     ).toEqual([
@@ -209,7 +219,6 @@ describe('replay after a re-attach', () => {
       ['s:4', 'b4', 500],
       ['s:5', 'b5', null],
     ]);
-    expect(m.cwd).toBe('/src');
     feed(133, 'D;0');
     m.coreEvent(stored(5, 'sleep 9'));
     run(feed, 'echo ok');
@@ -229,11 +238,21 @@ describe('replay after a re-attach', () => {
     run(feed, 'make');
     run(feed, 'vim');
     // The core's list was read before "vim" ended: it lacks the last replayed block.
-    m.endReplay([stored(1, 'ls'), stored(2, 'make')]);
+    m.endReplay([stored(1, 'ls').block, stored(2, 'make').block]);
     expect(m.blocks.map((b) => [b.key, b.blockId])).toEqual([
       ['s:2', 'b2'],
       ['s:3', null],
     ]);
     expect(m.seq).toBe(3);
+  });
+
+  test('with no block left in the replay, the next block follows the stored seqs', () => {
+    const { m, feed } = mirror();
+    m.reset('s');
+    m.beginReplay();
+    m.endReplay([stored(7, 'clear').block]);
+    run(feed, 'sleep 3', false);
+    m.coreEvent(stored(8, 'sleep 3', 'running'));
+    expect(m.blocks.map((b) => [b.key, b.blockId])).toEqual([['s:8', 'b8']]);
   });
 });

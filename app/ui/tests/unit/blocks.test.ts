@@ -29,13 +29,17 @@ class Marker implements LineMarker {
 
 /**
  * A real mirror driven by marks. Each entry is a command with the buffer lines of its prompt,
- * output and end; `null` end leaves it running.
+ * output and end; `null` end leaves it running. `cursor.line` is where later marks land.
  */
 function mirrorOf(
   cmds: { command: string; prompt: number; output: number; end: number | null; id?: string }[],
 ) {
   const at = { line: 0 };
-  const m = new BlockMirror({ marker: () => new Marker(at.line), cursorColumn: () => 0 });
+  const m = new BlockMirror({
+    marker: () => new Marker(at.line),
+    markerAt: (line) => new Marker(line),
+    cursorColumn: () => 0,
+  });
   m.reset('s');
   cmds.forEach((c, i) => {
     at.line = c.prompt;
@@ -50,7 +54,7 @@ function mirrorOf(
       m.apply({ kind: 'commandFinished', exitCode: 0 });
     }
   });
-  return m;
+  return Object.assign(m, { cursor: at });
 }
 
 const coreBlock = (id: string, command: string): Block => ({
@@ -199,6 +203,60 @@ describe('layout', () => {
     // A prompt above the view has no bar of its own (the sticky one stands in).
     const below = layoutBlocks(m.blocks, view(32, 5, 45), frame)!;
     expect(below.blocks.map((b) => [b.key, b.barAt])).toEqual([['s:4', null]]);
+  });
+
+  test('after an erase, blocks keep only the rows that still hold their text', () => {
+    // Lines 40 to 63 are the screen, below scrollback; the view shows lines 30 to 63.
+    const commands = () =>
+      mirrorOf([
+        { command: 'old', prompt: 30, output: 31, end: 35 },
+        { command: 'spans', prompt: 38, output: 39, end: 44 },
+        { command: 'gone', prompt: 45, output: 46, end: 48 },
+        { command: 'cut', prompt: 49, output: 50, end: 51 },
+        { command: 'runs', prompt: 51, output: 52, end: null },
+      ]);
+    const rows = (m: BlockMirror, cursorLine: number) =>
+      layoutBlocks(m.blocks, view(30, 34, cursorLine), frame)!.blocks.map((b) => [
+        m.blocks.find((x) => x.key === b.key)!.command,
+        b.topRow,
+        b.bottomRow,
+        b.commandRows,
+      ]);
+    const kept = [
+      ['old', 0, 4, { from: 0, to: 0 }],
+      ['spans', 8, 9, { from: 8, to: 8 }],
+    ];
+
+    // The whole screen: what was on it is gone; the running block goes on from its top.
+    const all = commands();
+    all.erase({ from: 40, to: 63, cursorLine: 52, resume: 40 });
+    expect(rows(all, 45)).toEqual([...kept, ['runs', 10, 15, null]]);
+    expect(all.blocks.map((b) => b.erased)).toEqual([false, false, true, true, false]);
+    // Its end where its output went on (as `clear` ends): it holds no row at all.
+    all.cursor.line = 40;
+    all.apply({ kind: 'commandFinished', exitCode: 0 });
+    expect(rows(all, 45).map((r) => r[0])).toEqual(['old', 'spans']);
+
+    // Above the cursor: a block cut at its start keeps the rest without its command.
+    const above = commands();
+    above.erase({ from: 40, to: 49, cursorLine: 50, resume: 50 });
+    expect(rows(above, 52)).toEqual([
+      ...kept,
+      ['cut', 20, 20, null],
+      ['runs', 21, 22, { from: 21, to: 21 }],
+    ]);
+
+    // Below the cursor, as after a move up: blocks keep what lies above the erase, and the
+    // running block goes on at the cursor.
+    const below = commands();
+    below.erase({ from: 50, to: 63, cursorLine: 49, resume: 49 });
+    expect(rows(below, 49)).toEqual([
+      ['old', 0, 4, { from: 0, to: 0 }],
+      ['spans', 8, 13, { from: 8, to: 8 }],
+      ['gone', 15, 17, { from: 15, to: 15 }],
+      ['cut', 19, 19, { from: 19, to: 19 }],
+      ['runs', 19, 19, null],
+    ]);
   });
 
   test('nothing is laid out without rows or screen height', () => {

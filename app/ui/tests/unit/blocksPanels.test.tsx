@@ -38,7 +38,8 @@ const session = (id: string, shellIntegration: boolean): SessionInfo => ({
 });
 
 describe('blocks-unavailable banner', () => {
-  const mirror = () => new BlockMirror({ marker: () => null, cursorColumn: () => 0 });
+  const mirror = () =>
+    new BlockMirror({ marker: () => null, markerAt: () => null, cursorColumn: () => 0 });
   const shown = () => host.querySelector('.blocks-banner') !== null;
 
   test('shows at once without shell integration; dismissing hides it for that session', () => {

@@ -171,13 +171,16 @@ describe('catalog checker', () => {
   });
 
   test.each([
-    ['ru', '{ $count ->\n [one] a\n [few] b\n [many] c\n*[other] d\n}'],
-    ['ru', '{ $count ->\n [one] a\n [few] b\n*[many] c\n}'],
-    ['ar', '{ $count ->\n [zero] z\n [one] a\n [two] b\n [few] c\n [many] d\n*[other] e\n}'],
-    ['ar', '{ $count ->\n [one] a\n*[other] e\n}'],
-    ['de', '{ $dir }'],
-    ['zh-CN', '{ $count } 个'],
-    ['pt-BR', '{ $count ->\n [one] a\n*[other] b\n}'],
+    ['ru', '{ $count ->\n [one] a\n [few] b\n [many] c\n*[other] { $count } в { $dir }\n}'],
+    ['ru', '{ $count ->\n [one] a\n [few] b\n*[many] { $count } в { $dir }\n}'],
+    [
+      'ar',
+      '{ $count ->\n [zero] z\n [one] a\n [two] b\n [few] c\n [many] d\n*[other] { $count } { $dir }\n}',
+    ],
+    ['ar', '{ $count ->\n [one] a\n*[other] { $count } { $dir }\n}'],
+    ['de', '{ $count } Dinge in { $dir }'],
+    ['zh-CN', '{ $dir } 中 { $count } 个'],
+    ['pt-BR', '{ $count ->\n [one] a\n*[other] { $count } itens em { $dir }\n}'],
   ])('%s accepts %j', (code, items) => {
     expect(checkCatalogs({ en: english, [code]: app(items) })).toEqual([]);
   });
@@ -188,6 +191,85 @@ describe('catalog checker', () => {
       de: app('x', 'who = { $you ->\n [ja] Du\n*[other] Jemand\n}\n'),
     });
     expect(problems).toContain('de/app.ftl: who has the variant [ja], not a key of $you here');
+  });
+
+  // Translations held against English: each case spoils one message of a clean catalog.
+  const source: Record<string, string> = {
+    hello: 'Hello',
+    greet: 'Hello, { $name }',
+    files: '{ $count ->\n    [one] One file\n   *[other] { $count } files\n}',
+    remove: '{ $count ->\n    [one] Delete it\n   *[other] Delete them\n}',
+    about: 'About { -brand-name }',
+    pair: '{ $label }: { $command }',
+    terminal: 'Terminal',
+  };
+  const clean: Record<string, Record<string, string>> = {
+    de: {
+      hello: 'Hallo',
+      greet: 'Hallo, { $name }',
+      files: '{ $count ->\n [one] Eine Datei\n*[other] { $count } Dateien\n}',
+      remove: '{ $count ->\n [one] Löschen\n*[other] Alle löschen\n}',
+      about: 'Über { -brand-name }',
+      pair: '{ $label }: { $command }',
+      terminal: 'Terminal',
+    },
+    ru: {
+      hello: 'Привет',
+      greet: 'Привет, { $name }',
+      files:
+        '{ $count ->\n [one] { $count } файл\n [few] { $count } файла\n [many] { $count } файлов\n*[other] { $count } файла\n}',
+      remove: 'Удалить',
+      about: 'О программе { -brand-name }',
+      pair: '{ $label }: { $command }',
+      terminal: 'Терминал',
+    },
+  };
+  // lock.ftl's message refers to one in app.ftl: references resolve across the locale's files.
+  const catalog = (messages: Record<string, string>) =>
+    locale({
+      'app.ftl':
+        `${head}-brand-name = Quorvane\n` +
+        Object.entries(messages)
+          .map(([id, value]) => `${id} = ${value}\n`)
+          .join(''),
+      'lock.ftl': `${head}lock-title = { about }\n`,
+    });
+  const judge = (code: string, spoilt: Record<string, string> = {}) =>
+    checkCatalogs({ en: catalog(source), [code]: catalog({ ...clean[code], ...spoilt }) });
+
+  test('clean translations pass: a word the locale shares, a selector-only $count, a reference into another file', () => {
+    expect(judge('de')).toEqual([]);
+    expect(judge('ru')).toEqual([]);
+  });
+
+  test.each([
+    ['de', 'greet', 'Hallo', 'greet drops $name'],
+    [
+      'ru',
+      'files',
+      '{ $count ->\n [one] один файл\n [few] файла\n [many] файлов\n*[other] файла\n}',
+      'files drops $count',
+    ],
+    ['de', 'about', 'Über { -brand }', 'about references -brand, not defined here'],
+    ['de', 'about', 'Über { halo }', 'about references halo, not defined here'],
+    ['de', 'about', 'Über { hello.title }', 'about references hello.title, not defined here'],
+    ['de', 'greet', 'Hello, { $name }', 'greet is left in English'],
+    ['ru', 'terminal', 'Terminal', 'terminal is left in English'],
+    [
+      'de',
+      'files',
+      '{ $count ->\n    [one] One file\n   *[other] { $count } files\n}',
+      'files is left in English',
+    ],
+  ])('%s: %s = %j is reported', (code, id, value, problem) => {
+    expect(judge(code, { [id]: value })).toEqual([`${code}/app.ftl: ${problem}`]);
+  });
+
+  test('a reference English itself cannot resolve is reported there', () => {
+    const en = catalog({ ...source, about: 'About { -brand-nam }' });
+    expect(checkCatalogs({ en })).toEqual([
+      'en/app.ftl: about references -brand-nam, not defined here',
+    ]);
   });
 
   test('tile catalogs: ids follow the English tile, the brand stays, no opening comment needed', () => {
@@ -208,6 +290,7 @@ describe('catalog checker', () => {
       'tiles/demo/ru/tile.ftl: -brand-name is not "Quorvane"',
       'tiles/demo/fr/tile.ftl: missing',
       'tiles/demo/ru/tile.ftl: cmd-hide uses $name, unknown in English',
+      'tiles/demo/ru/tile.ftl: cmd-hide drops $app',
     ]);
   });
 });

@@ -136,10 +136,13 @@ describe('the lock screen', () => {
       confirm,
     });
     const s = await mountScreen(lock);
-    expect(s.text()).toBe('Locked for your security. Verify it’s you to continue.');
-    expect(s.host.querySelector('.lock-panel')).toBeNull();
-
-    await s.press();
+    // The heading and a way to start are shown at once, not only the blurred window.
+    expect(s.host.querySelector('.lock-panel h2')?.textContent).toBe(
+      'Locked for your security. Verify it’s you to continue.',
+    );
+    expect(s.field()).toBeNull();
+    expect(confirm).not.toHaveBeenCalled();
+    await click(s.host.querySelector('.lock-panel__start'));
     expect(confirm).toHaveBeenLastCalledWith('touch-id', 'unlock Quorvane');
     expect(s.records).toEqual([
       { action: 'ui.lock.switch', details: { to: 'mac-password', why: 'not-confirmed' } },
@@ -150,7 +153,7 @@ describe('the lock screen', () => {
       action: 'ui.lock.switch',
       details: { to: 'passcode', why: 'not-confirmed' },
     });
-    await s.press();
+    // The passcode needs no dialog: its field comes with the switch.
     expect(s.field()).not.toBeNull();
     expect(document.activeElement).toBe(s.field());
     await s.submit('2468');
@@ -159,7 +162,8 @@ describe('the lock screen', () => {
 
   test('Escape with only the passcode offered hides the box and records nothing', async () => {
     const s = await mountScreen(await lockWith(['passcode'], '2468', {}));
-    await s.press();
+    expect(s.text()).toContain('Locked for your security.');
+    expect(document.activeElement).toBe(s.field());
     await act(async () =>
       s.field()!.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true })),
     );
@@ -285,6 +289,20 @@ describe('the lock settings', () => {
     expect(s.text()).toContain('Passcode saved.');
     expect(s.text()).not.toContain('Nothing can unlock yet');
     expect(s.text()).toContain('A passcode is set.');
+  });
+
+  test('the first passcode saved while no method is ticked ticks the passcode', async () => {
+    const s = await mountSettings();
+    expect(s.text()).toContain('Nothing can unlock yet');
+    await s.save('1357', '1357');
+    expect(s.setMethods).toHaveBeenLastCalledWith(['passcode']);
+    expect(s.boxes()[0].checked).toBe(true);
+    expect(s.text()).not.toContain('Nothing can unlock yet');
+    // A later change leaves the ticks as the user set them.
+    await click(s.boxes()[0]);
+    await s.save('2468', '2468');
+    expect(s.boxes()[0].checked).toBe(false);
+    expect(s.setMethods).toHaveBeenCalledTimes(2);
   });
 
   test.each([

@@ -196,6 +196,28 @@ describe('NewFoldDialog', () => {
     expect(d.createButton().disabled).toBe(true);
   });
 
+  test('what lies behind the form never takes its focus, so typing goes on where it was', async () => {
+    const d = setup(createPreviewFolds());
+    const behind = document.createElement('div');
+    behind.className = 'workspace';
+    const terminal = document.createElement('textarea');
+    behind.append(terminal);
+    const above = document.createElement('button');
+    document.body.append(behind, above);
+    await settle();
+    const goal = d.q<HTMLTextAreaElement>('[data-field="goal"]')!;
+    expect(document.activeElement).toBe(goal);
+    act(() => terminal.focus());
+    expect(document.activeElement).toBe(goal);
+    const name = d.q<HTMLInputElement>('[data-field="name"]')!;
+    act(() => name.focus());
+    act(() => terminal.focus());
+    expect(document.activeElement).toBe(name);
+    // Something shown above the form, such as a help article, may have it.
+    act(() => above.focus());
+    expect(document.activeElement).toBe(above);
+  });
+
   test('a repository without commits is set up, then the problem moves on', async () => {
     const folds = createPreviewFolds();
     vi.spyOn(folds, 'repo').mockResolvedValue({

@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, test, vi } from 'vitest';
 import type { TerminalClient } from '../../src/bridge/terminal';
-import type { AttachReply, SessionInfo, TerminalHandlers } from '../../src/bridge/types';
+import type { AttachReply, Block, SessionInfo, TerminalHandlers } from '../../src/bridge/types';
 import {
   SessionController,
   type SessionStatus,
@@ -88,7 +88,7 @@ function setup(launch = {}, clock?: () => number) {
       onBlock: (e) => blocks.push(`live:${e.kind}`),
       onSession: (id) => sessions.push(id),
       onReplayStart: () => blocks.push('replay'),
-      onReplayed: (events) => blocks.push(`replayed:${events.map((e) => e.kind).join(',')}`),
+      onReplayed: (stored) => blocks.push(`replayed:${stored.map((b) => b.command).join(',')}`),
     },
     clock,
   );
@@ -200,13 +200,53 @@ describe('SessionController', () => {
     s.listeners.data.forEach((l) => l('\x1b[?1;2c\x1b[24;1R'));
     expect(s.blocks).toEqual(['replay']);
     s.parse();
-    expect(s.blocks).toEqual(['replay', 'replayed:cwd']);
+    expect(s.blocks).toEqual(['replay', 'replayed:', 'live:cwd']);
     h.onData(new TextEncoder().encode('\x1b[6n'));
     h.onBlock?.(cwd);
     s.listeners.data.forEach((l) => l('\x1b[24;1R'));
     expect(s.blocks.at(-1)).toBe('live:cwd');
     expect(s.api.write).toHaveBeenCalledTimes(1);
     expect(s.api.write).toHaveBeenCalledWith('a', '\x1b[24;1R');
+  });
+
+  test('the stored blocks of the reply meet the parsed replay whichever comes first', async () => {
+    const stored = [{ seq: 1, command: 'ls' } as Block, { seq: 2, command: 'vim' } as Block];
+    const cwd = { kind: 'cwd' as const, path: '/tmp' };
+    // The replay parsed, and block events in, before the reply.
+    const early = setup();
+    const ok = early.controller.attach('a');
+    expect(early.sessions).toEqual(['a']);
+    const h = early.attaches[0].handlers;
+    h.onData(new Uint8Array([65]));
+    h.onBlock?.(cwd);
+    early.parse();
+    h.onBlock?.(cwd);
+    expect(early.blocks).toEqual(['replay']);
+    early.attaches[0].answer.resolve({
+      session: info('a'),
+      exited: false,
+      code: null,
+      blocks: stored,
+    });
+    await ok;
+    expect(early.blocks).toEqual(['replay', 'replayed:ls,vim', 'live:cwd', 'live:cwd']);
+    expect(early.sessions).toEqual(['a']);
+
+    // The reply before the replay's message.
+    const late = setup();
+    const done = late.controller.attach('b');
+    late.attaches[0].answer.resolve({
+      session: info('b'),
+      exited: false,
+      code: null,
+      blocks: stored,
+    });
+    await done;
+    late.attaches[0].handlers.onData(new Uint8Array([65]));
+    expect(late.blocks).toEqual(['replay']);
+    late.parse();
+    expect(late.blocks).toEqual(['replay', 'replayed:ls,vim']);
+    expect(late.sessions).toEqual(['b']);
   });
 
   test('acknowledges what the terminal parsed to the current session only, all of it at rest', async () => {

@@ -179,6 +179,8 @@ describe('limits', () => {
     ['a date', 'k', new Date(0), plainText],
     ['NaN', 'k', Number.NaN, plainText],
     ['an object without prototype', 'k', Object.create(null), plainText],
+    // It would not reach the core as it stands, so the cache and the core would disagree.
+    ['a member named __proto__', 'k', JSON.parse('{"a":[{"__proto__":{"x":1}}]}'), plainText],
     ['undefined', 'k', undefined, plainText],
   ])('store.set with %s', async (_what, key, value, error) => {
     const h = harness();
@@ -219,6 +221,61 @@ describe('limits', () => {
     });
     expect(await call('store.get', ['k'])).toBeNull();
   });
+});
+
+describe('hostile arguments', () => {
+  const deep = (levels: number): unknown => {
+    let v: unknown = 1;
+    for (let i = 0; i < levels; i++) v = [v];
+    return v;
+  };
+  const cyclic: Record<string, unknown> = { a: 1 };
+  cyclic.self = { back: cyclic };
+  const tooDeep = 'call arguments may nest at most 32 levels deep';
+
+  test.each([
+    ['audit', ['deep', { d: deep(34_000) }]],
+    ['log', ['info', deep(40)]],
+    ['toast', [deep(34_000)]],
+    ['curtain.show', [cyclic]],
+    ['overlay.show', [{ items: [deep(33)] }]],
+    ['no.such.call', [deep(34_000)]],
+  ])(
+    '%s with arguments nested too deep is refused before anything is sent',
+    async (method, args) => {
+      const h = harness();
+      const call = createTileBroker(h.services, tile, () => ['window.curtain', 'window.overlay']);
+      expect(await failure(call(method, args))).toEqual({ name: 'TypeError', message: tooDeep });
+      expect(h.calls).toEqual([]);
+      expect(h.audits).toEqual([]);
+    },
+  );
+
+  test('a value shared by many parents is measured once, and 32 levels pass', async () => {
+    const h = harness();
+    const call = createTileBroker(h.services, tile, () => []);
+    let shared: unknown = deep(30);
+    for (let i = 0; i < 200; i++) shared = [shared, shared];
+    expect(await failure(call('audit', ['wide', { shared }]))).toEqual({
+      name: 'TypeError',
+      message: tooDeep,
+    });
+    await expect(call('log', ['info', deep(32)])).resolves.toBeNull();
+    expect(h.calls).toEqual([]);
+  });
+
+  test.each(['constructor', '__proto__', 'toString', 'hasOwnProperty', 'valueOf'])(
+    'a call named %s is not supported and audits nothing',
+    async (method) => {
+      const h = harness();
+      const call = createTileBroker(h.services, tile, () => []);
+      expect(await failure(call(method, []))).toEqual({
+        name: 'NotSupportedError',
+        message: `${method} is not available in this version of Quorvane`,
+      });
+      expect(h.audits).toEqual([]);
+    },
+  );
 });
 
 describe('the curtain', () => {

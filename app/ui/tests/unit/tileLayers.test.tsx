@@ -207,4 +207,21 @@ describe('notices', () => {
     act(() => document.querySelector<HTMLButtonElement>('.tile-notice__review')!.click());
     expect(app.getState().settingsOpen).toBe(true);
   });
+
+  test('behind a locked curtain none shows and none runs out; they show once it is lifted', () => {
+    vi.useFakeTimers();
+    const { store, show } = mount(() => <form />);
+    show({ locked: true });
+    act(() =>
+      store.setState({
+        toasts: [{ id: 1, tileId: 'acme.a', text: 'secret' }],
+        tiles: [card('acme.b', 'consent')],
+      }),
+    );
+    act(() => void vi.advanceTimersByTime(10_000));
+    expect(document.querySelector('.tile-notices')).toBeNull();
+    expect(document.body.textContent).not.toContain('secret');
+    act(() => store.setState({ curtain: closedCurtain }));
+    expect(document.querySelector('.tile-notice__text')?.textContent).toBe('secret');
+  });
 });

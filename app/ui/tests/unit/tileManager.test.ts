@@ -87,6 +87,46 @@ describe('a full load', () => {
   });
 });
 
+describe('a hostile tile folder', () => {
+  test('a catalog that overflows the parser keeps what parses and stops no later tile', async () => {
+    const overflow = `x = ${'{'.repeat(200_000)}\n`;
+    const folders = [
+      tileFolder('a-deep', { id: 'acme.deep', version: '1.0.0', name: '%title%' }, hello, {
+        en: `title = Deep\n${overflow}after = kept\n`,
+        de: overflow,
+      }),
+      tileFolder('b-good', { id: 'acme.good', version: '1.0.0' }, hello),
+    ];
+    const { manager, card, record } = setup(folders, { locale: () => 'de' });
+    await manager.start();
+    expect(card('acme.deep')).toMatchObject({ name: 'Deep', status: 'consent' });
+    expect(card('acme.good')).toMatchObject({ status: 'consent' });
+    expect(await record('acme.good')).toMatchObject({ enabled: true });
+  });
+
+  test('a throw while one tile loads gives that tile its error card, and the next one loads', async () => {
+    const folders = [
+      tileFolder('a-bad', { id: 'acme.bad', version: '1.0.0', name: 'Bad' }, hello),
+      tileFolder('b-good', { id: 'acme.good', version: '1.0.0' }, hello),
+    ];
+    const client = createPreviewTiles({ folders });
+    const found = client.found.bind(client);
+    client.found = (id, version, source) => {
+      if (id === 'acme.bad') throw new RangeError('Maximum call stack size exceeded');
+      return found(id, version, source);
+    };
+    const { manager, card, audits } = setup(folders, { client });
+    await manager.start();
+    expect(card('acme.bad')).toMatchObject({
+      status: 'error',
+      name: 'Bad',
+      error: 'Maximum call stack size exceeded',
+    });
+    expect(card('acme.good')).toMatchObject({ status: 'consent' });
+    expect(audits.map((a) => a.action)).not.toContain('ui.tile.crash');
+  });
+});
+
 describe('consent and the live worker', () => {
   test('allowed, a tile starts at its first event, not before, and its command is listed', async () => {
     const { manager, card, spawn, record } = setup([
@@ -175,6 +215,58 @@ describe('crashes and slow hooks', () => {
       'Stuck: stopped working and was turned off',
     ]);
     expect(await record('acme.stuck')).toMatchObject({ enabled: false });
+  });
+
+  test('a flooding tile is charged for its flood; a quiet tile beside it keeps running', async () => {
+    const flood = `export default (qv) => {
+  qv.on('window.blurred', () => { for (let i = 0; i < 4000; i++) qv.log.info('x' + i); });
+};`;
+    const quiet = `export default (qv) => {
+  qv.on('window.blurred', () => qv.log.info('blurred'));
+};`;
+    const { manager, card, audits } = setup([
+      tileFolder('flood', { id: 'acme.flood', version: '1.0.0', name: 'Flood' }, flood),
+      tileFolder('quiet', { id: 'acme.quiet', version: '1.0.0' }, quiet),
+    ]);
+    await manager.start();
+    await manager.approve('acme.flood');
+    await manager.approve('acme.quiet');
+    const logs = (id: string) => manager.store.getState().logs[id] ?? [];
+    for (let n = 1; n <= 3; n++) {
+      manager.emit('window.blurred');
+      await until(() => logs('acme.quiet').length === n, `blur ${n} reached the quiet tile`);
+    }
+    await until(() => card('acme.flood')?.status === 'off', 'the flooding tile off');
+    expect(card('acme.quiet')?.status).not.toBe('off');
+    expect(audits.filter((a) => a.action === 'ui.tile.crash')).toEqual(
+      Array(3).fill({ action: 'ui.tile.crash', details: { tile: 'acme.flood' } }),
+    );
+    const texts = logs('acme.flood').map((l) => l.text);
+    expect(texts).toContain(
+      'the tile sends too many messages: past 200 in a second they are dropped',
+    );
+    expect(texts).toContain('the tile sent too many messages');
+    // What got through before the drops began is at most the limit per start.
+    expect(texts.filter((t) => t.startsWith('x')).length).toBeLessThanOrEqual(3 * 200);
+  });
+
+  test("a handler is charged for its own time, not for the page's answers it waits for", async () => {
+    const waits = `export default (qv) => {
+  qv.on('user.active', async () => { await qv.store.get('k'); await qv.store.get('k'); });
+};`;
+    const folders = [tileFolder('waits', { id: 'acme.waits', version: '1.0.0' }, waits)];
+    const client = createPreviewTiles({ folders });
+    const all = client.storageAll.bind(client);
+    // The page, or the core behind it, is slow: each answer takes longer than the event limit.
+    client.storageAll = (tile, scope) =>
+      new Promise((r) => setTimeout(r, 80)).then(() => all(tile, scope));
+    const { manager, audits } = setup(folders, { client, timeouts: { event: 40 } });
+    await manager.start();
+    await manager.approve('acme.waits');
+    manager.emit('user.active');
+    await until(() => manager.store.getState().tiles[0]?.status === 'running', 'the run ended');
+    await new Promise((r) => setTimeout(r, 200));
+    expect(audits.filter((a) => a.action === 'ui.tile.crash')).toEqual([]);
   });
 
   test('a hook that times out five times is skipped for the session', async () => {

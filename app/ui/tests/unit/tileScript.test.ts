@@ -31,10 +31,35 @@ describe('packageTileScript', () => {
     ['an indented import list', "  import { a } from 'a';\nexport default () => a;", singleFile],
     ['a named export', 'export const x = 1;\nexport default () => x;', singleFile],
     ['an export list without default', 'export { a, b };\nexport default () => {};', singleFile],
+    [
+      'an export list with spaces and a semicolon',
+      'const m = 1;\nexport\t{ m  as  default ,\t} ; ',
+      null,
+    ],
+    ['an export list with text after it', 'const m = 1;\nexport { m as default } x', oneDefault],
+    ['an export list without its brace', 'const m = 1;\nexport { m as default', oneDefault],
+    ['an export list of a longer name', 'const m = 1;\nexport { m as defaults }', oneDefault],
   ])('%s', (_name, code, error) => {
     const result = packageTileScript(code);
     if (error === null) expect(result.ok).toBe(true);
     else expect(result).toEqual({ ok: false, error });
+  });
+
+  test('a two-megabyte line is checked in linear time, whatever its spaces', () => {
+    // Each is one line of 2 MiB; a pattern that backtracks over the spaces takes hours on them.
+    const spaces = ' '.repeat(2_097_152 - 64);
+    const half = spaces.slice(0, 1_048_000);
+    const lines: [string, string | null][] = [
+      [`export { main as default }${spaces}x`, oneDefault],
+      [`export { main as default ${spaces},x`, oneDefault],
+      [`export { main as default ${half}}${half}`, null],
+      [`export default${spaces}0`, null],
+      [`export${spaces}x`, oneDefault],
+    ];
+    for (const [line, error] of lines) {
+      const result = packageTileScript(line);
+      expect(result.ok ? null : result.error).toBe(error);
+    }
   });
 
   test('the size limit counts characters, the limit itself included', () => {
@@ -153,6 +178,8 @@ describe('the runtime in the worker', () => {
     const seen: { type: string; reg?: { title: string; late: boolean } }[] = [];
     worker.onmessage = ({ data }) => seen.push(data as (typeof seen)[number]);
     worker.postMessage({ type: 'init', mode: 'dry', messages: {}, locale: 'en', settings: {} });
+    // Both messages, however busy the machine; then a little longer for anything further.
+    for (let i = 0; i < 400 && seen.length < 2; i++) await new Promise((r) => setTimeout(r, 5));
     await new Promise((r) => setTimeout(r, 20));
     worker.terminate();
     expect(seen.map((m) => m.type)).toEqual(['ready', 'register']);

@@ -186,6 +186,47 @@ describe('native transport over the shell bootstrap', () => {
   });
 });
 
+describe('nesting bound of every call', () => {
+  const deep = (levels: number): unknown => {
+    let v: unknown = 1;
+    for (let i = 0; i < levels; i++) v = [v];
+    return v;
+  };
+  const refusal = {
+    code: 'invalid-input',
+    message: 'command arguments may nest at most 64 levels deep',
+  };
+
+  test.each([
+    ['34,000 levels', { d: deep(34_000) }],
+    ['65 levels below the arguments', { d: deep(64) }],
+  ])(
+    '%s are refused by the interface and by the page bridge, and nothing is sent',
+    async (_what, args) => {
+      const { ipc, posted, transport } = shell(() => ({ ok: true, value: null }));
+      await expect(transport.invoke('tile_audit', args)).rejects.toEqual(refusal);
+      await expect(ipc.invoke('no_such_command', args)).rejects.toEqual(refusal);
+      expect(posted).toEqual([]);
+    },
+  );
+
+  test('64 levels, and brackets inside texts, go through', async () => {
+    const { ipc, posted, transport } = shell(() => ({ ok: true, value: 7 }));
+    await expect(transport.invoke('x', { d: deep(63) })).resolves.toBe(7);
+    await expect(ipc.invoke('x', { t: '['.repeat(100) + '"\\'.repeat(10) })).resolves.toBe(7);
+    expect(posted).toHaveLength(2);
+  });
+
+  test('a value that contains itself is refused; a value that does not serialise keeps its own error', async () => {
+    const { ipc, posted, transport } = shell(() => ({ ok: true, value: null }));
+    const cyclic: Record<string, unknown> = {};
+    cyclic.self = { back: cyclic };
+    await expect(transport.invoke('x', cyclic)).rejects.toEqual(refusal);
+    await expect(ipc.invoke('x', { big: 1n })).rejects.toBeInstanceOf(TypeError);
+    expect(posted).toEqual([]);
+  });
+});
+
 describe('toBytes', () => {
   const buffer = new Uint8Array([5, 6, 7, 8]).buffer;
   test.each<[string, unknown, number[]]>([

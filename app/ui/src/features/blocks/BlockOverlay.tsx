@@ -19,7 +19,7 @@ import {
 import { canRerun, createBlockActions, type BlockApi } from './actions';
 import { BlockBar } from './BlockBar';
 import { writeClipboard } from './clipboard';
-import { clampRows, layoutBlocks, type OverlayLayout } from './layout';
+import { clampRows, layoutBlocks, textUnder, type OverlayLayout, type ViewLines } from './layout';
 import {
   clickMode,
   clickSelect,
@@ -114,30 +114,43 @@ export function BlockOverlay(props: BlockOverlayProps) {
       const outer = { top: box.top + parent.clientTop, left: box.left + parent.clientLeft };
       const rect = screen.getBoundingClientRect();
       const buf = terminal.buffer.active;
+      const view: ViewLines = {
+        viewportY: buf.viewportY,
+        rows: terminal.rows,
+        cols: terminal.cols,
+        cursorLine: cursorLine(terminal),
+        textEnd: (line) => textEnd(terminal, line),
+      };
+      // The pane's tool buttons float over the screen's top-right corner. Over text they would
+      // hide it, so there they stay out of sight (unless the keyboard is on them); elsewhere
+      // bars stop short of them.
+      const toolsEl = parent.closest('.pane')?.querySelector<HTMLElement>('.pane__tools');
+      const tools = toolsEl?.getBoundingClientRect();
+      let toolsShown = false;
+      if (toolsEl && tools && tools.width > 0 && terminal.rows > 0 && rect.height > 0) {
+        const cellH = rect.height / terminal.rows;
+        const cellW = rect.width / Math.max(1, terminal.cols);
+        const crowded = textUnder(
+          view,
+          Math.floor((tools.top - rect.top) / cellH),
+          Math.ceil((tools.bottom - rect.top) / cellH) - 1,
+          Math.floor((tools.left - rect.left) / cellW),
+        );
+        toolsEl.toggleAttribute('data-crowded', crowded);
+        toolsShown = !crowded;
+      }
       // A full-screen program owns the whole screen: no block is on it.
       if (buf.type === 'alternate') {
         setLayout(null);
         return;
       }
-      const next = layoutBlocks(
-        mirror.blocks,
-        {
-          viewportY: buf.viewportY,
-          rows: terminal.rows,
-          cols: terminal.cols,
-          cursorLine: cursorLine(terminal),
-          textEnd: (line) => textEnd(terminal, line),
-        },
-        {
-          top: rect.top - outer.top,
-          left: rect.left - outer.left,
-          width: rect.width,
-          height: rect.height,
-        },
-      );
-      // The pane's tool buttons float over the top-right corner; bars there stop short of them.
-      const tools = parent.closest('.pane')?.querySelector('.pane__tools')?.getBoundingClientRect();
-      if (next && tools && tools.width > 0) {
+      const next = layoutBlocks(mirror.blocks, view, {
+        top: rect.top - outer.top,
+        left: rect.left - outer.left,
+        width: rect.width,
+        height: rect.height,
+      });
+      if (next && tools && toolsShown) {
         next.corner = { bottom: tools.bottom - outer.top, left: tools.left - outer.left };
       }
       const keys = mirror.blocks.map((b) => b.key);
@@ -244,6 +257,7 @@ export function BlockOverlay(props: BlockOverlayProps) {
       <div
         key={`${sticky ? 'sticky' : 'bar'}:${b.key}`}
         className="blocks__bar-slot"
+        data-block={b.key}
         style={{ top, left, width, height: l.cellHeight }}
       >
         <BlockBar
@@ -288,6 +302,7 @@ export function BlockOverlay(props: BlockOverlayProps) {
           <div
             key={`cmd:${l.key}`}
             className="blocks__command"
+            data-block={l.key}
             data-cut={cmd.cut || undefined}
             style={{ ...span(cmd.from, cmd.to), left: frame.left, width: frame.width }}
           />,
@@ -299,6 +314,7 @@ export function BlockOverlay(props: BlockOverlayProps) {
           <div
             key={`tint:${l.key}`}
             className="blocks__tint"
+            data-block={l.key}
             style={{ ...span(visible.from, visible.to), left: frame.left, width: frame.width }}
           />,
         );
@@ -322,7 +338,7 @@ export function BlockOverlay(props: BlockOverlayProps) {
       if (l.barAt) parts.push(bar(b, l.barAt.row, l.barAt.column, false, layout));
       if (l.sticky && !stickyDone) {
         stickyDone = true;
-        parts.push(bar(b, 0, 0, true, layout));
+        if (layout.stickyColumn !== null) parts.push(bar(b, 0, layout.stickyColumn, true, layout));
       }
     }
   }

@@ -1,4 +1,4 @@
-import { blockRange, commandRows, type MirroredBlock } from '../terminal/blockMirror';
+import { blockRange, commandRows, drawable, type MirroredBlock } from '../terminal/blockMirror';
 
 // Where each block lies on screen, in rows relative to the first visible line. Rows may fall
 // outside 0 .. rows-1: a block whose prompt scrolled away still draws its stripe over the part
@@ -30,6 +30,8 @@ export interface OverlayLayout {
   cellWidth: number;
   rows: number;
   blocks: BlockLayout[];
+  /** The column where a sticky bar starts beside the first row's text; null without room. */
+  stickyColumn: number | null;
   /** Where the pane's own tool buttons sit over the screen's top-right corner, if anywhere. */
   corner?: { bottom: number; left: number } | null;
 }
@@ -48,6 +50,12 @@ export interface ViewLines {
 /** The fewest free cells a bar needs beside the command: a gap and the status glyph. */
 export const minBarCells = 3;
 
+/** The column after a row's text and a gap, when a bar has room there. */
+function roomAt(row: number, view: ViewLines): number | null {
+  const column = view.textEnd(view.viewportY + row) + 1;
+  return view.cols - column >= minBarCells - 1 ? column : null;
+}
+
 // The bar sits on the block's top row beside the command, never over it. A command that fills
 // its first line (a wrapped one, or a narrow pane) moves the bar down to the first of its lines
 // with room.
@@ -59,8 +67,8 @@ function placeBar(
   if (topRow < 0 || topRow >= view.rows) return null;
   const last = cmd ? Math.min(Math.max(cmd.to, topRow), view.rows - 1) : topRow;
   for (let row = topRow; row <= last; row++) {
-    const column = view.textEnd(view.viewportY + row) + 1;
-    if (view.cols - column >= minBarCells - 1) return { row, column };
+    const column = roomAt(row, view);
+    if (column !== null) return { row, column };
   }
   return null;
 }
@@ -74,12 +82,17 @@ export function layoutBlocks(
   if (view.rows <= 0 || frame.height <= 0) return null;
   const out: BlockLayout[] = [];
   for (const b of blocks) {
+    if (!drawable(b)) continue;
     const range = blockRange(b, view.cursorLine);
     const topRow = range.top - view.viewportY;
     const bottomRow = range.bottom - view.viewportY;
     if (bottomRow < 0 || topRow >= view.rows) continue;
     const cmd = commandRows(b);
-    const rows = cmd && { from: cmd.from - view.viewportY, to: cmd.to - view.viewportY };
+    // Command lines an erase cut off the block are no longer its own.
+    const rows = cmd && {
+      from: cmd.from - view.viewportY,
+      to: Math.min(cmd.to, range.bottom) - view.viewportY,
+    };
     out.push({
       key: b.key,
       topRow,
@@ -95,7 +108,25 @@ export function layoutBlocks(
     cellWidth: view.cols > 0 ? frame.width / view.cols : 0,
     rows: view.rows,
     blocks: out,
+    // The sticky bar is pinned to the first row, beside what that row shows.
+    stickyColumn: out.some((b) => b.sticky) ? roomAt(0, view) : null,
   };
+}
+
+/**
+ * Whether text lies under a rectangle over the screen (the pane's tool buttons), given in cells:
+ * rows `from` to `to` of the view, from column `column` to the end of each.
+ */
+export function textUnder(
+  view: Pick<ViewLines, 'viewportY' | 'rows' | 'textEnd'>,
+  from: number,
+  to: number,
+  column: number,
+): boolean {
+  for (let row = Math.max(0, from); row <= Math.min(view.rows - 1, to); row++) {
+    if (view.textEnd(view.viewportY + row) > column) return true;
+  }
+  return false;
 }
 
 /** A row span clamped to the view, or null when none of it is visible. */

@@ -31,3 +31,16 @@ export function Avatar({
     </span>
   );
 }
+
+/** A fold member's badge before its row label in the sidebar; `order` is its group's members. */
+export function FoldMemberBadge({
+  member,
+  order,
+  size = 'sm',
+}: {
+  member: string;
+  order: readonly string[];
+  size?: 'sm';
+}) {
+  return <Avatar member={member} order={order} size={size} />;
+}

@@ -275,6 +275,33 @@ export function NewFoldDialog({
     if (autopilot !== 'ask') checkTrust();
   }, [autopilot, checkTrust]);
 
+  // The form is modal: what lies behind it (panes that mount or refocus themselves while the form
+  // loads) never takes the focus from it, so no typed key goes astray. Off once the form hands
+  // the focus on: to the trust tab, or to the new members' panes.
+  const dialogRef = useRef<HTMLDivElement>(null);
+  const lastFocus = useRef<HTMLElement | null>(null);
+  const holdFocus = useRef(true);
+  useEffect(() => {
+    if (aside) return;
+    holdFocus.current = true;
+    const onFocus = (e: FocusEvent) => {
+      const dialog = dialogRef.current;
+      const target = e.target;
+      if (!dialog || !(target instanceof HTMLElement)) return;
+      if (dialog.contains(target)) {
+        lastFocus.current = target;
+        return;
+      }
+      if (!holdFocus.current || !target.closest('.workspace, .sidebar')) return;
+      const back = lastFocus.current?.isConnected
+        ? lastFocus.current
+        : dialog.querySelector<HTMLElement>('[data-field="goal"]');
+      back?.focus();
+    };
+    document.addEventListener('focusin', onFocus);
+    return () => document.removeEventListener('focusin', onFocus);
+  }, [aside]);
+
   const closeRef = useRef(onClose);
   const asideRef = useRef(aside);
   useEffect(() => {
@@ -314,6 +341,7 @@ export function NewFoldDialog({
   };
   const openTrust = () => {
     if (!trust) return;
+    holdFocus.current = false;
     openTrustTab(store, trust.folder);
     setAside(true);
     void record({ action: 'ui.fold.autopilot.trust', details: { folder: trust.folder } });
@@ -335,6 +363,7 @@ export function NewFoldDialog({
       const answer = (await api.create(createRequest({ ...form, repo: form.repo }))) as unknown;
       const [detail, plans] = Array.isArray(answer) ? answer : [];
       if (!isDetail(detail)) throw new Error(String(answer));
+      holdFocus.current = false;
       openMemberPanes(store, detail.fold.name, (Array.isArray(plans) ? plans : []) as LaunchPlan[]);
       onCreated(detail.fold.id);
     } catch (e) {
@@ -376,6 +405,7 @@ export function NewFoldDialog({
   return (
     <div className="palette-backdrop" onMouseDown={onClose}>
       <div
+        ref={dialogRef}
         className="fold-new"
         role="dialog"
         aria-modal="true"

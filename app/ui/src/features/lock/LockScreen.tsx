@@ -28,7 +28,9 @@ export function LockScreen({ lock, unlocked, record, bindStart }: LockScreenProp
   const { t } = useI18n();
   const { status } = useLockStatus(lock);
   const [index, setIndex] = useState(0);
-  const [boxShown, setBoxShown] = useState(false);
+  // The passcode needs no dialog, so its box is there whenever it is the current method (also
+  // right away), unless Escape hid it until the next press.
+  const [boxHidden, setBoxHidden] = useState(false);
   const [typed, setTyped] = useState('');
   const [note, setNote] = useState<Note | null>(null);
   const busy = useRef(false);
@@ -36,12 +38,13 @@ export function LockScreen({ lock, unlocked, record, bindStart }: LockScreenProp
 
   const offered = useMemo(() => (status ? offeredMethods(status) : []), [status]);
   const current: LockMethod | undefined = offered[index];
+  const boxShown = current === 'passcode' && !boxHidden;
 
   const switchMethod = useCallback(
     (why: SwitchReason) => {
-      setBoxShown(false);
       setTyped('');
       setNote(null);
+      setBoxHidden(offered.length < 2);
       if (offered.length < 2) return;
       const next = (index + 1) % offered.length;
       setIndex(next);
@@ -53,7 +56,7 @@ export function LockScreen({ lock, unlocked, record, bindStart }: LockScreenProp
   const start = useCallback(() => {
     if (busy.current || !current) return;
     if (current === 'passcode') {
-      setBoxShown(true);
+      setBoxHidden(false);
       field.current?.focus();
       return;
     }
@@ -102,45 +105,46 @@ export function LockScreen({ lock, unlocked, record, bindStart }: LockScreenProp
   };
 
   if (!status) return null;
-  const showCard = boxShown || offered.length === 0 || note !== null;
   return (
-    <>
-      <h2 className="sr-only">{t('lock-locked-title')}</h2>
-      {showCard && (
-        <div className="tile-curtain__card lock-panel">
-          {offered.length === 0 && <p className="lock-panel__hint">{t('lock-none')}</p>}
-          {note && (
-            <p className="lock-panel__note" role="alert">
-              {note.id === 'lock-wait' ? t('lock-wait', { seconds: note.seconds }) : t(note.id)}
-            </p>
-          )}
-          {boxShown && (
-            <form className="lock-panel__form" onSubmit={(e) => void submit(e)}>
-              <input
-                ref={field}
-                type="password"
-                className="lock-panel__field"
-                aria-label={t('lock-enter')}
-                placeholder={t('lock-enter')}
-                autoComplete="off"
-                maxLength={maxUnits}
-                value={typed}
-                onChange={(e) => setTyped(e.target.value)}
-                onKeyDown={(e) => {
-                  if (e.key === 'Escape') {
-                    e.preventDefault();
-                    e.stopPropagation();
-                    switchMethod('escape');
-                  }
-                }}
-              />
-              <button type="submit" className="btn btn--primary" disabled={!typed}>
-                {t('lock-unlock')}
-              </button>
-            </form>
-          )}
-        </div>
+    <div className="tile-curtain__card lock-panel">
+      <h2 className="lock-panel__title">{t('lock-locked-title')}</h2>
+      {offered.length === 0 && <p className="lock-panel__hint">{t('lock-none')}</p>}
+      {note && (
+        <p className="lock-panel__note" role="alert">
+          {note.id === 'lock-wait' ? t('lock-wait', { seconds: note.seconds }) : t(note.id)}
+        </p>
       )}
-    </>
+      {boxShown ? (
+        <form className="lock-panel__form" onSubmit={(e) => void submit(e)}>
+          <input
+            ref={field}
+            type="password"
+            className="lock-panel__field"
+            aria-label={t('lock-enter')}
+            placeholder={t('lock-enter')}
+            autoComplete="off"
+            maxLength={maxUnits}
+            value={typed}
+            onChange={(e) => setTyped(e.target.value)}
+            onKeyDown={(e) => {
+              if (e.key === 'Escape') {
+                e.preventDefault();
+                e.stopPropagation();
+                switchMethod('escape');
+              }
+            }}
+          />
+          <button type="submit" className="btn btn--primary" disabled={!typed}>
+            {t('lock-unlock')}
+          </button>
+        </form>
+      ) : (
+        current && (
+          <button type="button" className="btn btn--primary lock-panel__start" onClick={start}>
+            {t('lock-unlock')}
+          </button>
+        )
+      )}
+    </div>
   );
 }

@@ -56,6 +56,17 @@ export function LockSettings({ lock }: { lock: LockApi | null }) {
       setNotice({ kind: 'done', id: 'lock-passcode-saved' });
     } catch {
       setNotice({ kind: 'error', id: 'lock-passcode-length' });
+      await reload();
+      return;
+    }
+    // A first passcode saved while no method is ticked is meant to unlock: tick it, rather than
+    // leave "Nothing can unlock yet" standing.
+    if (!status.hasPasscode && status.methods.length === 0) {
+      try {
+        await lock.setMethods(['passcode']);
+      } catch (error) {
+        console.error('[lock] could not tick the passcode', error);
+      }
     }
     await reload();
   };

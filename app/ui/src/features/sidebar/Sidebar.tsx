@@ -1,6 +1,7 @@
 import { useEffect, useMemo, useRef, useState, type KeyboardEvent, type PointerEvent } from 'react';
 import { emitUi, uiEvents } from '../../app/events';
 import { useApp, useAppStore } from '../app-store';
+import { FoldMemberBadge } from '../folds/Avatar';
 import { useI18n } from '../i18n';
 import { Icon } from '../theme';
 import { confirmClose } from '../workspace/labels';
@@ -23,7 +24,17 @@ function focusRow(root: HTMLElement | null, paneId: string | null) {
   (rows.find((r) => r.dataset.pane === paneId) ?? rows[0])?.focus();
 }
 
-function Row({ row, now, flag }: { row: SidebarRow; now: number; flag: boolean }) {
+function Row({
+  row,
+  now,
+  flag,
+  members,
+}: {
+  row: SidebarRow;
+  now: number;
+  flag: boolean;
+  members: readonly string[];
+}) {
   const { t } = useI18n();
   const app = useAppStore();
   const ws = useWorkspaceStore();
@@ -86,7 +97,11 @@ function Row({ row, now, flag }: { row: SidebarRow; now: number; flag: boolean }
             onKeyDown={onKeyDown}
           >
             <span className="sidebar-row__label" dir="auto">
-              {row.agent && !row.foldMember && <Icon name="sparkle" size={12} />}
+              {row.foldMember !== null ? (
+                <FoldMemberBadge member={row.foldMember} order={members} size="sm" />
+              ) : (
+                row.agent && <Icon name="sparkle" size={12} />
+              )}
               {row.label}
             </span>
             {place && <span className="sidebar-row__where ltr">{place}</span>}
@@ -126,6 +141,10 @@ function Group({ group, now, flag }: { group: SidebarGroup; now: number; flag: b
   const title = fold ? group.title.replace(/^fold:\s*/, '') : group.title;
   const openFold = () => emitUi(uiEvents.foldOpen, { foldId: group.foldId, mode: 'dock' });
   const listId = `sidebar-group-${group.tabId}`;
+  const members = useMemo(
+    () => group.rows.flatMap((r) => (r.foldMember !== null ? [r.foldMember] : [])),
+    [group.rows],
+  );
   return (
     <div
       className="sidebar__group"
@@ -190,7 +209,7 @@ function Group({ group, now, flag }: { group: SidebarGroup; now: number; flag: b
       {!collapsed && (
         <ul className="sidebar__list" id={listId}>
           {group.rows.map((row) => (
-            <Row key={row.paneId} row={row} now={now} flag={flag} />
+            <Row key={row.paneId} row={row} now={now} flag={flag} members={members} />
           ))}
         </ul>
       )}

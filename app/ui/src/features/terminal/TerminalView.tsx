@@ -157,9 +157,10 @@ export function TerminalView(props: TerminalViewProps) {
       return id;
     };
 
-    const anchors = new SteadyMarkers(term);
+    const anchors = new SteadyMarkers(term, (erase) => mirror.erase(erase));
     const mirror = new BlockMirror({
       marker: () => anchors.marker(),
+      markerAt: (line) => anchors.markerAtLine(line),
       cursorColumn: () => term.buffer.active.cursorX,
     });
     for (const ident of [133, 633] as const) {
@@ -191,7 +192,7 @@ export function TerminalView(props: TerminalViewProps) {
       onBlock: (e) => mirror.coreEvent(e),
       onSession: (id) => mirror.reset(id),
       onReplayStart: () => mirror.beginReplay(),
-      onReplayed: (events) => mirror.endReplay(events),
+      onReplayed: (stored) => mirror.endReplay(stored),
     });
     subs.push(
       registerPathLinks(term, {

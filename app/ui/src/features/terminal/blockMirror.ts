@@ -16,7 +16,20 @@ export interface LineMarker {
 export interface MirrorHost {
   /** A marker at the cursor's line, or null when the terminal cannot make one. */
   marker(): LineMarker | null;
+  /** A marker at a buffer line, or null when the terminal cannot make one. */
+  markerAt(line: number): LineMarker | null;
   cursorColumn(): number;
+}
+
+/**
+ * An erase in display about to happen: the buffer lines it resets, the cursor's line, and the
+ * line where the output of a running block whose start it erases goes on.
+ */
+export interface Erase {
+  from: number;
+  to: number;
+  cursorLine: number;
+  resume: number;
 }
 
 export type BlockState = 'running' | 'finished' | 'interrupted';
@@ -41,6 +54,8 @@ export interface MirroredBlock {
   output: LineMarker | null;
   end: LineMarker | null;
   endInclusive: boolean;
+  /** An erase reset every line of it: it stays in the list but is not drawn. */
+  erased: boolean;
 }
 
 export const maxMirroredBlocks = 2000;
@@ -137,6 +152,7 @@ export class BlockMirror {
       output: this.host.marker(),
       end: null,
       endInclusive: false,
+      erased: false,
     };
     this.pendingPrompt = null;
     this.pendingLine = null;
@@ -159,9 +175,46 @@ export class BlockMirror {
     }
     block.state = exitCode === null ? 'interrupted' : 'finished';
     block.exitCode = exitCode;
-    block.finishedAt = this.now();
+    // The core's end, when its event came first, is the stored one.
+    block.finishedAt ??= this.now();
     block.end = end;
     block.endInclusive = this.host.cursorColumn() > 0;
+  }
+
+  /**
+   * The terminal is about to erase lines of the screen. What was on them is gone, so blocks
+   * keep only the rows that still hold their text: a block wholly inside is erased, one cut by
+   * the erase keeps the part outside, and a running block whose start is erased goes on where
+   * its output now appears.
+   */
+  erase(e: Erase): void {
+    const inside = (line: number) => line >= e.from && line <= e.to;
+    let changed = false;
+    if (this.pendingPrompt && inside(this.pendingPrompt.line)) {
+      this.pendingPrompt.dispose();
+      this.pendingPrompt = null;
+    }
+    const last = this.running;
+    for (const b of this.blocks) {
+      if (b.erased) continue;
+      const { top, bottom } = blockRange(b, e.cursorLine);
+      if (bottom < e.from || top > e.to) continue;
+      changed = true;
+      if (b === last) {
+        if (top < e.from) continue;
+        replace(b, 'top', null);
+        replace(b, 'output', this.host.markerAt(e.resume));
+      } else if (top < e.from) {
+        replace(b, 'end', this.host.markerAt(e.from - 1));
+        b.endInclusive = true;
+      } else if (bottom > e.to) {
+        replace(b, 'top', null);
+        replace(b, 'output', this.host.markerAt(e.to + 1));
+      } else {
+        b.erased = true;
+      }
+    }
+    if (changed) this.changed();
   }
 
   /** A block event of the core's session. */
@@ -207,31 +260,29 @@ export class BlockMirror {
    * block or two recorded on either side while the replay was made, and settles on the shift
    * under which most commands agree.
    */
-  endReplay(events: readonly BlockEvent[]): void {
+  endReplay(stored: readonly Block[]): void {
     const from = this.replayFrom ?? this.blocks.length;
     this.replayFrom = null;
-    const bySeq = new Map<number, Block>();
-    for (const e of events) {
-      if (e.kind === 'cwd') this.cwd = e.path;
-      else bySeq.set(e.seq, e.block);
-    }
-    const stored = [...bySeq.entries()].sort((a, b) => a[0] - b[0]);
+    const sorted = [...stored].sort((a, b) => a.seq - b.seq);
     const replayed = this.blocks.slice(from);
-    if (stored.length > 0 && replayed.length > 0) {
-      const base = stored.length - replayed.length;
+    if (sorted.length > 0 && replayed.length > 0) {
+      const base = sorted.length - replayed.length;
       const agree = (shift: number) =>
-        replayed.filter((b, i) => stored[i + shift]?.[1].command === b.command).length;
+        replayed.filter((b, i) => sorted[i + shift]?.command === b.command).length;
       let shift = base;
       for (const d of [-1, 1, -2, 2]) if (agree(base + d) > agree(shift)) shift = base + d;
-      const lastSeq = stored[stored.length - 1][0];
+      const lastSeq = sorted[sorted.length - 1].seq;
       replayed.forEach((b, i) => {
         const j = i + shift;
-        b.seq = j < stored.length && j >= 0 ? stored[j][0] : lastSeq + (j - stored.length + 1);
+        const match = j >= 0 && j < sorted.length ? sorted[j] : null;
+        b.seq = match ? match.seq : lastSeq + (j - sorted.length + 1);
         b.sessionKey = this.sessionKey;
         b.key = `${this.sessionKey}:${b.seq}`;
-        if (j >= 0 && j < stored.length) this.merge(b, stored[j][1]);
+        if (match) this.merge(b, match);
       });
       this.seq = replayed[replayed.length - 1].seq;
+    } else if (sorted.length > 0) {
+      this.seq = sorted[sorted.length - 1].seq;
     }
     this.changed();
   }
@@ -277,6 +328,11 @@ export class BlockMirror {
   }
 }
 
+function replace(b: MirroredBlock, which: 'top' | 'output' | 'end', m: LineMarker | null) {
+  b[which]?.dispose();
+  b[which] = m;
+}
+
 function disposeBlock(b: MirroredBlock) {
   b.top?.dispose();
   b.output?.dispose();
@@ -292,6 +348,16 @@ export function blockRange(b: MirroredBlock, cursorLine: number): { top: number;
   if (valid(b.end)) bottom = b.endInclusive ? b.end.line : b.end.line - 1;
   else bottom = b.state === 'running' ? cursorLine : top;
   return { top, bottom: Math.max(top, bottom) };
+}
+
+/**
+ * Whether the block still holds rows of the screen: not erased, and not one whose start an erase
+ * took and which ended where its output would have begun.
+ */
+export function drawable(b: MirroredBlock): boolean {
+  if (b.erased) return false;
+  if (valid(b.top) || !valid(b.output) || !valid(b.end)) return true;
+  return (b.endInclusive ? b.end.line : b.end.line - 1) >= b.output.line;
 }
 
 /** The rows of the command line (prompt line to the line before the output), when known. */

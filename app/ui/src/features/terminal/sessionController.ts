@@ -1,6 +1,7 @@
 import type { TerminalClient } from '../../bridge/terminal';
 import type {
   AttachReply,
+  Block,
   BlockEvent,
   SessionInfo,
   SpawnRequest,
@@ -41,8 +42,20 @@ export interface ControllerEvents {
   onSession(id: string): void;
   /** A re-attach's replay is about to be written. */
   onReplayStart?(): void;
-  /** The replay has been parsed; the block events the core sent with it, in order. */
-  onReplayed?(events: BlockEvent[]): void;
+  /** The replay has been parsed; the session's stored blocks behind it, in seq order. */
+  onReplayed?(stored: Block[]): void;
+}
+
+/**
+ * A re-attach in progress: its replay is written first, then the blocks the core stored for it
+ * (in the reply) are matched to the replayed ones. Reply and channel messages reach the page on
+ * different paths, so that waits for both; block events wait too, as they use the stored seqs.
+ */
+interface Replay {
+  started: boolean;
+  parsed: boolean;
+  stored: Block[] | null;
+  held: BlockEvent[] | null;
 }
 
 export const resizeDebounceMs = 16;
@@ -108,6 +121,8 @@ export class SessionController {
   private subscriptions: Disposable[];
   /** Writes of replayed output not yet parsed: what the terminal answers to them is dropped. */
   private replaying = 0;
+  /** The session the events were last told about, so a re-attach announces it only once. */
+  private announced: string | null = null;
 
   constructor(
     private term: ControlledTerminal,
@@ -141,8 +156,14 @@ export class SessionController {
 
   private setStatus(status: SessionStatus) {
     this.status = status;
-    if (status.kind === 'running') this.events.onSession(status.info.id);
+    if (status.kind === 'running') this.announce(status.info.id);
     this.events.onStatus(status);
+  }
+
+  private announce(id: string) {
+    if (this.announced === id) return;
+    this.announced = id;
+    this.events.onSession(id);
   }
 
   private current(gen: number) {
@@ -160,33 +181,39 @@ export class SessionController {
     });
   }
 
-  private handlers(gen: number, replay = false): TerminalHandlers {
-    // An attach's first output message is the replay of the session's kept output; the block
-    // events sent with it describe the blocks in it, so they wait until it has been parsed.
-    let replayNext = replay;
-    let held: BlockEvent[] | null = replay ? [] : null;
+  /** Once the replay is parsed and the stored blocks are known, the replayed blocks take them. */
+  private settleReplay(gen: number, replay: Replay) {
+    if (!replay.parsed || replay.stored === null || replay.held === null) return;
+    const held = replay.held;
+    replay.held = null;
+    if (!this.current(gen)) return;
+    this.events.onReplayed?.(replay.stored);
+    for (const event of held) this.events.onBlock(event);
+  }
+
+  private handlers(gen: number, replay: Replay | null = null): TerminalHandlers {
     return {
       onData: (bytes) => {
         if (!this.current(gen)) return;
         const count = bytes.length;
         const queued = this.unparsed > 0;
         this.unparsed += 1;
-        if (!replayNext) {
+        // An attach's first output message is the replay of the session's kept output.
+        if (!replay || replay.started) {
           this.term.write(bytes, () => this.parsed(gen, count, queued));
           return;
         }
-        replayNext = false;
+        replay.started = true;
         this.events.onReplayStart?.();
         this.writeReplayed(bytes, () => {
           this.parsed(gen, count, false);
-          const events = held ?? [];
-          held = null;
-          if (this.current(gen)) this.events.onReplayed?.(events);
+          replay.parsed = true;
+          this.settleReplay(gen, replay);
         });
       },
       onBlock: (event) => {
         if (!this.current(gen)) return;
-        if (held) held.push(event);
+        if (replay?.held) replay.held.push(event);
         else this.events.onBlock(event);
       },
       onExit: (code) => {
@@ -271,9 +298,12 @@ export class SessionController {
   async attach(id: string): Promise<boolean> {
     const gen = this.begin();
     this.ackId = id;
+    // The replayed blocks belong to this session from the first mark on.
+    this.announce(id);
+    const replay: Replay = { started: false, parsed: false, stored: null, held: [] };
     let reply: AttachReply;
     try {
-      reply = await this.api.attach(id, this.term.cols, this.term.rows, this.handlers(gen, true));
+      reply = await this.api.attach(id, this.term.cols, this.term.rows, this.handlers(gen, replay));
     } catch {
       if (this.current(gen)) this.pending = false;
       return false;
@@ -281,6 +311,8 @@ export class SessionController {
     if (!this.current(gen)) return false;
     const info = reply.session;
     this.finish(info, reply.exited ? { code: reply.code } : null);
+    replay.stored = reply.blocks ?? [];
+    this.settleReplay(gen, replay);
     if (this.status.kind === 'running') {
       // Full-screen programs redraw only on a size change; nudge one so the replay is complete.
       const { cols, rows } = this.term;

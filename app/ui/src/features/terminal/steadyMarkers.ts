@@ -1,23 +1,32 @@
 import type { IDisposable, IMarker, Terminal } from '@xterm/xterm';
-import type { LineMarker } from './blockMirror';
+
+import type { Erase, LineMarker } from './blockMirror';
 
 // Line anchors for the block mirror that only go when their line leaves the buffer. The
 // terminal's own markers also go when a program erases their line (a full-screen program that
 // clears the normal screen, such as top); an anchor caught by such an erase holds on to a
 // scrollback line above the screen, which no erase reaches, at its distance from it, and is put
-// back on its own line once the write has been parsed.
+// back on its own line once the write has been parsed. Whoever draws over those lines hears of
+// each erase first, as it is what tells whose text a line still holds.
 
-type Erase = { from: number; to: number } | null;
-
-/** The buffer lines an erase in display (ED, DECSED) with this parameter resets. */
-export function erasedLines(mode: number, baseY: number, cursorY: number, rows: number): Erase {
+/**
+ * The buffer lines an erase in display (ED, DECSED) with this parameter resets, and where output
+ * goes on after it: the screen's top after a whole-screen erase, else the cursor's line.
+ */
+export function erasedLines(
+  mode: number,
+  baseY: number,
+  cursorY: number,
+  rows: number,
+): Erase | null {
+  const cursorLine = baseY + cursorY;
   switch (mode) {
     case 0:
-      return { from: baseY + cursorY + 1, to: baseY + rows - 1 };
+      return { from: cursorLine + 1, to: baseY + rows - 1, cursorLine, resume: cursorLine };
     case 1:
-      return { from: baseY, to: baseY + cursorY - 1 };
+      return { from: baseY, to: cursorLine - 1, cursorLine, resume: cursorLine };
     case 2:
-      return { from: baseY, to: baseY + rows - 1 };
+      return { from: baseY, to: baseY + rows - 1, cursorLine, resume: baseY };
     default:
       return null;
   }
@@ -96,17 +105,20 @@ export class SteadyMarkers {
   private live = new Set<SteadyMarker>();
   private subs: IDisposable[];
 
-  constructor(private term: Terminal) {
-    const onErase = (params: (number | number[])[]) => {
+  constructor(
+    private term: Terminal,
+    onErase: (erase: Erase) => void = () => {},
+  ) {
+    const beforeErase = (params: (number | number[])[]) => {
       const buf = term.buffer.active;
       if (buf.type !== 'normal') return false;
       const first = params[0];
-      const range = erasedLines(
-        typeof first === 'number' ? first : 0,
-        buf.baseY,
-        buf.cursorY,
-        term.rows,
-      );
+      const mode = typeof first === 'number' ? first : 0;
+      // Erasing the scrollback drops the anchor lines: anchors held there go back to their own
+      // lines first.
+      if (mode === 3) for (const m of [...this.live]) m.settle();
+      const range = erasedLines(mode, buf.baseY, buf.cursorY, term.rows);
+      if (range && range.from <= range.to) onErase(range);
       for (const m of this.live) {
         const line = m.line;
         m.erasedFrom = range && line >= range.from && line <= range.to ? line : null;
@@ -115,8 +127,8 @@ export class SteadyMarkers {
       return false;
     };
     this.subs = [
-      term.parser.registerCsiHandler({ final: 'J' }, onErase),
-      term.parser.registerCsiHandler({ prefix: '?', final: 'J' }, onErase),
+      term.parser.registerCsiHandler({ final: 'J' }, beforeErase),
+      term.parser.registerCsiHandler({ prefix: '?', final: 'J' }, beforeErase),
       term.onWriteParsed(() => {
         if (term.buffer.active.type !== 'normal') return;
         for (const m of [...this.live]) m.settle();
@@ -126,7 +138,15 @@ export class SteadyMarkers {
 
   /** A marker at the cursor's line, or null when the terminal cannot make one. */
   marker(): LineMarker | null {
-    const inner = this.term.registerMarker(0);
+    return this.steady(this.term.registerMarker(0));
+  }
+
+  /** A marker at a buffer line of the normal screen, or null when it cannot be made. */
+  markerAtLine(line: number): LineMarker | null {
+    return this.steady(this.markerAt(line));
+  }
+
+  private steady(inner: IMarker | undefined): LineMarker | null {
     if (!inner) return null;
     const m = new SteadyMarker(this, inner);
     this.live.add(m);

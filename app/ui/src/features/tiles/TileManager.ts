@@ -104,6 +104,8 @@ interface LoadedTile {
   skipped: Set<string>;
 }
 
+const nextTurn = () => new Promise<void>((resolve) => setTimeout(resolve, 0));
+
 const stringList = (value: unknown): string[] =>
   Array.isArray(value) ? value.filter((v): v is string => typeof v === 'string') : [];
 
@@ -217,7 +219,12 @@ export class TileManager implements TilePlatform, TileCommandSource {
     this.loaded.clear();
     this.store.setState({ tiles: [], commands: [], loaded: false });
     const seen = new Set<string>();
-    for (const found of await this.discover()) await this.loadTile(found, seen);
+    for (const found of await this.discover()) {
+      // One turn of the page's event loop between tiles: many tiles' checks never add up to
+      // one long stall of the page.
+      await nextTurn();
+      await this.loadOne(found, seen);
+    }
     this.publishCommands();
     this.store.setState({ loaded: true });
   }
@@ -293,6 +300,32 @@ export class TileManager implements TilePlatform, TileCommandSource {
       };
     }
     return recordOf(await this.options.client.found(manifest.id, manifest.version, origin));
+  }
+
+  /** Loads one tile; whatever it throws makes its own error card and stops no other tile. */
+  private async loadOne(found: Discovered, seen: Set<string>) {
+    try {
+      await this.loadTile(found, seen);
+    } catch (error) {
+      const { files, origin } = found;
+      let manifest: TileManifest | undefined;
+      try {
+        const checked =
+          files.manifest === null ? null : parseTileManifest(files.manifest, origin === 'bundled');
+        if (checked?.ok) manifest = checked.manifest;
+      } catch {
+        manifest = undefined;
+      }
+      const id = manifest?.id ?? `${origin}:${files.folder}`;
+      const half = this.loaded.get(id);
+      if (half?.files === files) {
+        this.stopTile(half);
+        this.loaded.delete(id);
+        this.publishCommands();
+      }
+      this.audit('ui.tile.error', { source: origin, stage: 'load' });
+      this.putCard(this.errorCard(id, found, errorText(error), manifest));
+    }
   }
 
   private async loadTile(found: Discovered, seen: Set<string>) {
@@ -708,7 +741,7 @@ export class TileManager implements TilePlatform, TileCommandSource {
     const found = (await this.discover()).find((d) => this.manifestId(d.files, d.origin) === id);
     if (!found) return;
     const seen = new Set([...this.loaded.keys()].filter((other) => other !== id));
-    await this.loadTile(found, seen);
+    await this.loadOne(found, seen);
     this.publishCommands();
   }
 

@@ -20,18 +20,20 @@ export function TileNotices({ host }: { host: NoticesHost }) {
   const { t } = useI18n();
   const toasts = useStore(host.store, (s) => s.toasts);
   const tiles = useStore(host.store, (s) => s.tiles);
+  // Behind a locked curtain nothing but the lock screen may be read; the notices wait.
+  const locked = useStore(host.store, (s) => s.curtain.open && s.curtain.locked);
   const setSettingsOpen = useApp((s) => s.setSettingsOpen);
   const waiting = tiles.filter((c) => c.status === 'consent').length;
 
   useEffect(() => {
-    if (toasts.length === 0) return;
+    if (toasts.length === 0 || locked) return;
     const timer = setTimeout(() => {
       for (const toast of toasts) host.dismissToast(toast.id);
     }, noticeMs);
     return () => clearTimeout(timer);
-  }, [toasts, host]);
+  }, [toasts, host, locked]);
 
-  if (toasts.length === 0 && waiting === 0) return null;
+  if (locked || (toasts.length === 0 && waiting === 0)) return null;
   const nameOf = (tileId: string) => tiles.find((c) => c.id === tileId)?.name ?? tileId;
   return (
     <section className="tile-notices" aria-label={t('tiles-notices')}>

@@ -2,6 +2,7 @@
 // call, then the notices, logs, audit, store, curtain, capture protection, overlays and sounds.
 import type { LockClient, TileClient } from '../../bridge/others';
 import type { Json, JsonObject } from '../../bridge/types';
+import { maxNesting, nestedDeeperThan } from '../../lib/jsonDepth';
 import type { TileOverlayService, TileSoundService } from './services';
 import { closedCurtain, type TileCurtainState, type TilesStore } from './store';
 import type { TileBrokerCall, TileLogLevel } from './workerHost';
@@ -37,34 +38,49 @@ export interface TileHostServices {
   log: (tileId: string, level: TileLogLevel, text: string) => void;
 }
 
-const callPermission: Record<string, string> = {
-  'curtain.show': 'window.curtain',
-  'curtain.hide': 'window.curtain',
-  'window.protect': 'window.protect',
-  'overlay.show': 'window.overlay',
-  'overlay.update': 'window.overlay',
-  'overlay.hide': 'window.overlay',
-  'overlay.layout': 'window.overlay',
-  'sound.play': 'sound.play',
-};
+// A map, not an object: a call named "constructor" or "__proto__" must find nothing here.
+const callPermission = new Map<string, string>([
+  ['curtain.show', 'window.curtain'],
+  ['curtain.hide', 'window.curtain'],
+  ['window.protect', 'window.protect'],
+  ['overlay.show', 'window.overlay'],
+  ['overlay.update', 'window.overlay'],
+  ['overlay.hide', 'window.overlay'],
+  ['overlay.layout', 'window.overlay'],
+  ['sound.play', 'sound.play'],
+]);
 
 /** Notices a tile may show within the notice window before it is refused. */
 const toastLimit = 5;
 const toastWindowMs = 10_000;
-const maxStoreDepth = 32;
 const keyPattern = /^[\x21-\x7e]{1,128}$/;
 
-/** Whether a value is plain JSON data nested at most 32 levels below itself. */
-export function isPlainJson(value: unknown, level = 0): boolean {
-  if (level > maxStoreDepth) return false;
+function isPlainJsonWithin(value: unknown, level: number): boolean {
+  if (level > maxNesting) return false;
   if (value === null || typeof value === 'string' || typeof value === 'boolean') return true;
   if (typeof value === 'number') return Number.isFinite(value);
-  if (Array.isArray(value)) return value.every((v) => isPlainJson(v, level + 1));
-  if (typeof value === 'object' && Object.getPrototypeOf(value) === Object.prototype) {
-    return Object.values(value).every((v) => isPlainJson(v, level + 1));
+  if (Array.isArray(value)) return value.every((v) => isPlainJsonWithin(v, level + 1));
+  // An own "__proto__" member does not survive the way to the core, so it is refused here
+  // rather than kept in the cache alone.
+  if (
+    typeof value === 'object' &&
+    Object.getPrototypeOf(value) === Object.prototype &&
+    !Object.hasOwn(value, '__proto__')
+  ) {
+    return Object.values(value).every((v) => isPlainJsonWithin(v, level + 1));
   }
   return false;
 }
+
+/** Whether a value is plain JSON data nested at most 32 levels below itself. */
+export function isPlainJson(value: unknown): boolean {
+  return isPlainJsonWithin(value, 0);
+}
+
+const notPlainJson = 'stored values must be plain JSON data';
+
+/** The refusal of a call whose arguments nest deeper than a tile may send. */
+export const tooDeep = `call arguments may nest at most ${maxNesting} levels deep`;
 
 function storeKey(key: unknown): string {
   if (typeof key !== 'string' || !keyPattern.test(key)) {
@@ -177,7 +193,11 @@ export function createTileBroker(
   };
 
   return async (method, args) => {
-    const permission = callPermission[method];
+    if (args.some((arg) => nestedDeeperThan(arg))) {
+      // A value too deep to store is first of all not plain JSON data.
+      throw new TypeError(method === 'store.set' ? notPlainJson : tooDeep);
+    }
+    const permission = callPermission.get(method);
     if (permission && !granted().includes(permission)) {
       deny(method, `${method} needs the "${permission}" permission`);
     }
@@ -200,7 +220,7 @@ export function createTileBroker(
       }
       case 'store.set': {
         const key = storeKey(args[0]);
-        if (!isPlainJson(args[1])) throw new TypeError('stored values must be plain JSON data');
+        if (!isPlainJson(args[1])) throw new TypeError(notPlainJson);
         const kept = await storage();
         await client.storageSet(tile.id, 'store', key, args[1] as Json);
         kept.set(key, args[1] as Json);

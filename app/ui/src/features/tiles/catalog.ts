@@ -11,9 +11,33 @@ export interface PickedCatalog {
   catalog: TileCatalog;
 }
 
-function parseCatalog(text: string, into: TileCatalog) {
+function addEntries(text: string, into: TileCatalog) {
   for (const entry of new FluentResource(text).body) {
     into[entry.id] = { value: entry.value, attributes: { ...entry.attributes } };
+  }
+}
+
+// Where an entry may begin: a line that starts with a message id, a term or a comment.
+const entryStart = /\n(?=[A-Za-z#-])/;
+
+/**
+ * Merges what parses of a catalog text into `into`. The parser recurses into placeables, so a
+ * text nested deep enough overflows the stack; then each entry is parsed on its own and the one
+ * that throws contributes nothing.
+ */
+function parseCatalog(text: string, into: TileCatalog) {
+  try {
+    addEntries(text, into);
+    return;
+  } catch {
+    // Entry by entry below.
+  }
+  for (const piece of text.split(entryStart)) {
+    try {
+      addEntries(piece, into);
+    } catch {
+      // This entry is lost; the others stand.
+    }
   }
 }
 

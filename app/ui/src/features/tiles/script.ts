@@ -9,10 +9,34 @@ export const maxTileCode = 2_097_152;
 export type PackagedScript = { ok: true; source: string } | { ok: false; error: string };
 
 const defaultStatement = /^export\s+default\s+/;
-const defaultList = /^export\s*\{\s*([A-Za-z_$][\w$]*)\s+as\s+default\s*,?\s*\}\s*;?\s*$/;
 const staticImport = /^\s*import(?:\s|\{|\*|["'`])/;
 // "export" with anything but "default" after it; the export-list form never reaches this check.
 const otherExport = /^\s*export(?:\s+(?!default\b)|\s*[{*])/;
+
+/**
+ * The name in a line `export { name as default }` (a comma and a semicolon allowed), else null.
+ * Read token by token: patterns with white space on both sides of an optional mark backtrack
+ * quadratically on a long run of spaces, and a tile's line may be two megabytes long.
+ */
+export function defaultListName(line: string): string | null {
+  let at = 0;
+  const take = (token: RegExp): string | null => {
+    token.lastIndex = at;
+    const found = token.exec(line);
+    if (!found) return null;
+    at = token.lastIndex;
+    return found[0];
+  };
+  const ok = (token: RegExp) => take(token) !== null;
+  if (!ok(/export/y) || !ok(/\s*\{\s*/y)) return null;
+  const name = take(/[A-Za-z_$][\w$]*/y);
+  if (name === null || !ok(/\s+as\s+default/y) || !ok(/\s*/y)) return null;
+  ok(/,/y);
+  if (!ok(/\s*\}\s*/y)) return null;
+  ok(/;/y);
+  ok(/\s*/y);
+  return at === line.length ? name : null;
+}
 
 const notOneDefault = 'main.js must have exactly one `export default` function';
 const notSingleFile =
@@ -24,14 +48,14 @@ export function packageTileScript(code: string): PackagedScript {
   const lines = code.split('\n');
   let defaults = 0;
   for (const line of lines) {
-    if (defaultStatement.test(line) || defaultList.test(line)) defaults++;
+    if (defaultStatement.test(line) || defaultListName(line) !== null) defaults++;
   }
   if (defaults !== 1) return { ok: false, error: notOneDefault };
   const rewritten = lines.map((line) => {
     if (defaultStatement.test(line))
       return line.replace(defaultStatement, '__tileExports.default = ');
-    const listed = defaultList.exec(line);
-    return listed ? `__tileExports.default = ${listed[1]};` : line;
+    const listed = defaultListName(line);
+    return listed === null ? line : `__tileExports.default = ${listed};`;
   });
   if (rewritten.some((line) => staticImport.test(line) || otherExport.test(line))) {
     return { ok: false, error: notSingleFile };

@@ -55,6 +55,9 @@ function tileRuntime(scope) {
 
   // Taken before the tile's default function runs, so that the tile cannot reroute its own answers.
   const post = scope.postMessage.bind(scope);
+  const clock = Date.now;
+  const setTimer = setTimeout;
+  const clearTimer = clearTimeout;
   const text = (value, limit) => {
     try {
       return (value === undefined ? '' : String(value)).slice(0, limit);
@@ -92,16 +95,30 @@ function tileRuntime(scope) {
     post({ type: 'register', reg: { ...registration, reg, late: mainReturned } });
   };
 
+  // The tile's own time: wall time less the time spent waiting for the page's answers, so a
+  // handler is charged for its own work and not for a busy page or core.
+  let ownBefore = 0;
+  let ownSince = clock();
+  const ownTime = () => ownBefore + (pending.size === 0 ? clock() - ownSince : 0);
+  const waitStarts = () => {
+    if (pending.size === 0) ownBefore += clock() - ownSince;
+  };
+  const waitEnds = () => {
+    if (pending.size === 0) ownSince = clock();
+  };
+
   const call = (method, args) => {
     if (mode !== 'live') return Promise.resolve(undefined);
     calls += 1;
     const callId = calls;
     return new Promise((resolve, reject) => {
+      waitStarts();
       pending.set(callId, { resolve, reject });
       try {
         post({ type: 'call', callId, method, args });
       } catch (error) {
         pending.delete(callId);
+        waitEnds();
         reject(error);
       }
     });
@@ -338,17 +355,38 @@ function tileRuntime(scope) {
     post({ type: 'ready' });
   };
 
+  // Runs a handler within its limit of the tile's own time; past it the result says "timeout".
   const run = (data) => {
     const handler = mode === 'live' ? handlers.get(data.reg) : undefined;
     if (handler === undefined) {
       post({ type: 'result', callId: data.callId, ok: false, error: 'no such handler' });
       return;
     }
+    const limit = typeof data.limit === 'number' && data.limit > 0 ? data.limit : Infinity;
+    const start = ownTime();
+    let settled = false;
+    let timer;
+    const settle = (result) => {
+      if (settled) return;
+      settled = true;
+      clearTimer(timer);
+      post({ type: 'result', callId: data.callId, ...result });
+    };
+    const check = () => {
+      const used = ownTime() - start;
+      if (used >= limit) settle({ ok: false, timeout: true, error: 'timeout' });
+      else timer = setTimer(check, limit - used);
+    };
+    if (limit !== Infinity) timer = setTimer(check, limit);
     Promise.resolve()
       .then(() => handler(data.payload))
       .then(
-        () => post({ type: 'result', callId: data.callId, ok: true }),
-        (error) => post({ type: 'result', callId: data.callId, ok: false, error: reason(error) }),
+        () => {
+          // A handler that held the thread past its limit finished, but too late.
+          if (ownTime() - start > limit) settle({ ok: false, timeout: true, error: 'timeout' });
+          else settle({ ok: true });
+        },
+        (error) => settle({ ok: false, error: reason(error) }),
       );
   };
 
@@ -356,6 +394,7 @@ function tileRuntime(scope) {
     const waiting = pending.get(data.callId);
     if (waiting === undefined) return;
     pending.delete(data.callId);
+    waitEnds();
     if (data.ok === true) {
       waiting.resolve(data.value);
       return;

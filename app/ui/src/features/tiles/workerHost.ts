@@ -46,6 +46,63 @@ export type InvokeOutcome = 'ok' | 'error' | 'timeout';
 export type TileLogLevel = 'info' | 'warn' | 'error';
 export type TileBrokerCall = (method: string, args: unknown[]) => Promise<unknown>;
 
+/** Messages a worker may send in one second; calls past it are dropped, with a log line. */
+export const messagesPerSecond = 200;
+/** Past this many in one second the tile is ended as a crash: it floods the page. */
+export const floodPerSecond = 2000;
+/**
+ * How much longer than its limit the page waits for a handler's result. The worker measures the
+ * handler's time itself and reports a timeout at the limit; this catches a worker that holds its
+ * thread and cannot report anything.
+ */
+export const backstopGraceMs = 1000;
+
+/**
+ * Calls `fire` after `ms` of time in which the page ran, not counting time while `paused`
+ * answers true. The page's own stalls (a long task, a loaded machine) are counted as at most a
+ * short step, so they are not charged to a tile whose answer waits behind them.
+ */
+export function pageTimer(ms: number, fire: () => void, paused: () => boolean = () => false) {
+  const stepMs = 100;
+  const longestStepMs = 250;
+  let used = 0;
+  let last = Date.now();
+  let timer: ReturnType<typeof setTimeout>;
+  const step = () => {
+    const now = Date.now();
+    if (!paused()) used += Math.min(Math.max(0, now - last), longestStepMs);
+    last = now;
+    if (used >= ms) fire();
+    else timer = setTimeout(step, Math.min(stepMs, ms - used));
+  };
+  timer = setTimeout(step, Math.min(stepMs, ms));
+  return () => clearTimeout(timer);
+}
+
+/** Counts one worker's messages per second: what is let through, dropped, or a flood. */
+class MessageMeter {
+  private windowStart = Number.NEGATIVE_INFINITY;
+  private count = 0;
+
+  /** "pass", "drop" (the first drop of a second is "first-drop") or "flood". */
+  take(): 'pass' | 'drop' | 'first-drop' | 'flood' {
+    const now = Date.now();
+    if (now - this.windowStart >= 1000) {
+      this.windowStart = now;
+      this.count = 0;
+    }
+    this.count += 1;
+    if (this.count > floodPerSecond) return 'flood';
+    if (this.count > messagesPerSecond) {
+      return this.count === messagesPerSecond + 1 ? 'first-drop' : 'drop';
+    }
+    return 'pass';
+  }
+}
+
+const droppedText = `the tile sends too many messages: past ${messagesPerSecond} in a second they are dropped`;
+const floodText = 'the tile sent too many messages';
+
 /** Texts from a worker, cut as the worker cuts them; a missing one has a text of its own. */
 export function workerText(value: unknown): string {
   if (value === undefined || value === null || value === '') return 'unknown error';
@@ -93,16 +150,16 @@ export function dryRunTile(
     let done = false;
     const collected: TileRegistration[] = [];
     let late = false;
+    const meter = new MessageMeter();
     const finish = (result: DryRunResult) => {
       if (done) return;
       done = true;
-      clearTimeout(timer);
+      stopTimer();
       worker?.terminate();
       resolve(result);
     };
-    const timer = setTimeout(
-      () => finish({ ok: false, error: 'the tile took too long to start', stage: 'timeout' }),
-      limit,
+    const stopTimer = pageTimer(limit, () =>
+      finish({ ok: false, error: 'the tile took too long to start', stage: 'timeout' }),
     );
     try {
       worker = spawn(script, `${tileId} (dry run)`);
@@ -114,8 +171,13 @@ export function dryRunTile(
     worker.onerror = (event) =>
       finish({ ok: false, error: workerText(event.message), stage: 'script' });
     worker.onmessage = ({ data }) => {
+      if (done) return;
+      if (meter.take() === 'flood') {
+        finish({ ok: false, error: floodText, stage: 'script' });
+        return;
+      }
       const message = messageOf(data);
-      if (!message || done) return;
+      if (!message) return;
       if (message.type === 'register') {
         const checked = checkRegistration(message.reg);
         if (typeof checked === 'string') {
@@ -153,6 +215,7 @@ export interface TileWorkerHostOptions {
 
 interface Waiting {
   finish: (outcome: InvokeOutcome) => void;
+  timedOut: () => void;
 }
 
 const errorName = (error: unknown) => (error instanceof Error ? error.name : 'Error');
@@ -172,6 +235,9 @@ export class TileWorkerHost {
   private ready = false;
   private invokes = 0;
   private readonly waiting = new Map<number, Waiting>();
+  /** The worker's calls the broker is still answering: time the page, not the tile, spends. */
+  private answering = 0;
+  private meter = new MessageMeter();
 
   constructor(options: TileWorkerHostOptions) {
     this.id = options.id;
@@ -198,11 +264,13 @@ export class TileWorkerHost {
       const fail = (text: string) => {
         if (settled) return;
         settled = true;
-        clearTimeout(timer);
+        stopTimer();
         this.stop();
         reject(new Error(text));
       };
-      const timer = setTimeout(() => fail('the tile took too long to start'), this.limits.activate);
+      const stopTimer = pageTimer(this.limits.activate, () =>
+        fail('the tile took too long to start'),
+      );
       let worker: TileWorkerHandle;
       try {
         worker = this.options.spawn(this.options.source, this.id);
@@ -212,6 +280,7 @@ export class TileWorkerHost {
       }
       this.worker = worker;
       this.ready = false;
+      this.meter = new MessageMeter();
       worker.onerror = (event) => {
         if (worker !== this.worker) return;
         if (!settled) fail(workerText(event.message));
@@ -220,9 +289,15 @@ export class TileWorkerHost {
       worker.onmessage = ({ data }) => {
         if (worker !== this.worker) return;
         const message = messageOf(data);
-        if (!message) return;
+        const taken = this.admit(message);
+        if (taken === 'flood') {
+          if (settled) this.crash(floodText);
+          else fail(floodText);
+          return;
+        }
+        if (!taken || !message) return;
         if (!settled && message.type === 'ready') {
-          clearTimeout(timer);
+          stopTimer();
           const lock = collectRegistrations(received, false);
           if (typeof lock === 'string' || !sameRegistrations(lock, this.options.lock)) {
             fail('the tile registered different things than when it was checked');
@@ -241,6 +316,19 @@ export class TileWorkerHost {
       };
       worker.postMessage({ type: 'init', mode: 'live', ...this.options.init() });
     });
+  }
+
+  /**
+   * Whether a message of the current worker is taken. Past the per-second limit calls and other
+   * requests are dropped (results still count, so handlers are not charged); "flood" ends the
+   * worker as a crash of this tile.
+   */
+  private admit(message: Record<string, unknown> | null): boolean | 'flood' {
+    const verdict = this.meter.take();
+    if (verdict === 'pass') return true;
+    if (verdict === 'flood') return 'flood';
+    if (verdict === 'first-drop') this.options.onLog('warn', droppedText);
+    return message?.type === 'result' || message?.type === 'ready';
   }
 
   private handle(
@@ -264,7 +352,9 @@ export class TileWorkerHost {
         const waiting = this.waiting.get(message.callId);
         if (!waiting) return;
         this.waiting.delete(message.callId);
-        if (message.ok === true) {
+        if (message.timeout === true) {
+          waiting.timedOut();
+        } else if (message.ok === true) {
           waiting.finish('ok');
         } else {
           this.options.onLog('error', workerText(message.error));
@@ -303,10 +393,15 @@ export class TileWorkerHost {
     } catch (error) {
       pending = Promise.reject(error);
     }
-    pending.then(
-      (value) => reply({ ok: true, value: value === undefined ? null : value }),
-      (error: unknown) => reply({ ok: false, name: errorName(error), error: failureText(error) }),
-    );
+    this.answering += 1;
+    pending
+      .finally(() => {
+        if (worker === this.worker) this.answering -= 1;
+      })
+      .then(
+        (value) => reply({ ok: true, value: value === undefined ? null : value }),
+        (error: unknown) => reply({ ok: false, name: errorName(error), error: failureText(error) }),
+      );
   }
 
   /** Runs one handler; "timeout" also ends the worker as a crash. Never rejects. */
@@ -322,18 +417,21 @@ export class TileWorkerHost {
     this.invokes += 1;
     const callId = this.invokes;
     return new Promise<InvokeOutcome>((resolve) => {
-      const timer = setTimeout(() => {
+      const timedOut = () => {
+        stopBackstop();
         this.waiting.delete(callId);
         resolve('timeout');
         this.crash('a handler ran longer than allowed');
-      }, limit);
+      };
+      const stopBackstop = pageTimer(limit + backstopGraceMs, timedOut, () => this.answering > 0);
       this.waiting.set(callId, {
         finish: (outcome) => {
-          clearTimeout(timer);
+          stopBackstop();
           resolve(outcome);
         },
+        timedOut,
       });
-      worker.postMessage({ type: 'invoke', reg, callId, payload: payload ?? null });
+      worker.postMessage({ type: 'invoke', reg, callId, payload: payload ?? null, limit });
     });
   }
 
@@ -346,6 +444,7 @@ export class TileWorkerHost {
     const worker = this.worker;
     this.worker = null;
     this.ready = false;
+    this.answering = 0;
     worker?.terminate();
     const waiting = [...this.waiting.values()];
     this.waiting.clear();

@@ -1,4 +1,4 @@
-import { useRef, useState, type KeyboardEvent } from 'react';
+import { useEffect, useRef, useState, type KeyboardEvent } from 'react';
 import { useApp } from '../app-store';
 import { useI18n } from '../i18n';
 import { Icon } from '../theme';
@@ -21,6 +21,13 @@ export function TabBar() {
   const profiles = profilesOf(values);
   const active = tabs.find((tab) => tab.id === activeTab) ?? null;
   const flag = confirmClose(values);
+
+  // The chosen tab stays in sight, also one just opened at the end of a full bar.
+  useEffect(() => {
+    list.current
+      ?.querySelector<HTMLElement>('[data-selected]')
+      ?.scrollIntoView?.({ block: 'nearest', inline: 'nearest' });
+  }, [activeTab, tabs.length]);
 
   const onListKey = (e: KeyboardEvent) => {
     if (e.key !== 'ArrowRight' && e.key !== 'ArrowLeft') return;

@@ -1,0 +1,110 @@
+// Block times in the real window over a real bash: each bar's duration, the sidebar's running
+// time and the block list against the stored `blocks` rows after one and after two reloads, also
+// after a clear and a full-screen program.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { makeHome } from "./driver.mjs";
+import { closeAndRemove, enter, pane, sql, startAtPrompt, type } from "./panes.mjs";
+import {
+  assertOwnRows, assertStoredDurations, commandLineOf, durationSpan, reload, run, screenshot, settled, storedBlocks, untilView, view,
+} from "./blockView.mjs";
+
+test("block durations are the stored ones after one and after two reloads", async (t) => {
+  const home = makeHome();
+  let s = null;
+  t.after(() => closeAndRemove(s, home));
+  s = await startAtPrompt({ home, extraEnv: { SHELL: "/bin/bash" } });
+  const session = (await pane(s)).session;
+  for (const c of ["sleep 2", "echo one", "sleep 1", "echo two"]) await run(s, c);
+  const stored = () => {
+    const rows = storedBlocks(home.dataDir, session);
+    const ids = sql(home.dataDir, `SELECT id FROM blocks WHERE session_id = '${session}' ORDER BY seq`).split("\n");
+    return rows.map((r, i) => ({ ...r, blockId: ids[i] }));
+  };
+  await untilView(s, (v) => v.blocks.filter((b) => b.blockId).length >= 4, "the core ids");
+  assertStoredDurations(await view(s), stored(), "before the reload");
+
+  for (const round of [1, 2]) {
+    await reload(s, session, `round ${round}`);
+    await untilView(s, (v) => v.bars.filter((b) => !b.sticky).length >= 4, `the bars after reload ${round}`);
+    await new Promise((r) => setTimeout(r, 500));
+    const v = await view(s);
+    t.diagnostic(JSON.stringify({ blocks: v.blocks, bars: v.bars.map((b) => [b.label, b.meta]) }));
+    assertStoredDurations(v, stored(), `after reload ${round}`);
+
+    // A block started after the reload is timed from its own start, on its bar and in the
+    // sidebar. The page's clock is read with the texts, so a slow page cannot make them late.
+    const command = round === 1 ? "sleep 3" : "sleep 3.0";
+    await type(s, command + enter);
+    const started = await untilView(s, (x) => x.blocks.at(-1).command === command && x.blocks.at(-1).state === "running"
+      && x.blocks.at(-1).blockId, `${command} running`);
+    const key = started.blocks.at(-1).key;
+    await new Promise((r) => setTimeout(r, 1500));
+    const running = await view(s);
+    const row = stored().find((r) => r.command === command && r.blockId === running.blocks.at(-1).blockId);
+    assert.ok(row, `${command} has no stored row`);
+    const bar = running.bars.find((b) => !b.sticky && b.block === key);
+    assert.ok(bar, `${command} has no bar`);
+    const side = running.sidebar.find((x) => x.startsWith(`${command} · `));
+    assert.ok(side, JSON.stringify(running.sidebar));
+    for (const text of [bar.meta.split(" · ")[0], side.slice(command.length + 3)]) {
+      const [lo, hi] = durationSpan(text);
+      const truth = running.now - row.startedAt;
+      assert.ok(truth >= lo - 100 && truth <= hi + 1100, `${command} reads "${text}" ${truth} ms after its stored start`);
+    }
+    await untilView(s, (x) => x.phase === "input" && x.blocks.at(-1).state !== "running", `${command} done`);
+    await untilView(s, (x) => x.blocks.at(-1).finishedAt, `${command}'s end`);
+    assertStoredDurations(await view(s), stored(), `after ${command} in round ${round}`);
+  }
+});
+
+test("after a clear and a full-screen program, reloads draw each bar on its own row with its stored time", async (t) => {
+  const home = makeHome();
+  let s = null;
+  t.after(() => closeAndRemove(s, home));
+  s = await startAtPrompt({ home, extraEnv: { SHELL: "/bin/bash" } });
+  const session = (await pane(s)).session;
+  for (const c of ["echo b1", "echo b2", "clear", "sleep 1.5"]) await run(s, c);
+  const vimBefore = (await view(s)).prompts;
+  await type(s, "vim -u NONE" + enter);
+  await untilView(s, (v) => v.buffer === "alternate", "vim's screen");
+  await new Promise((r) => setTimeout(r, 500));
+  await type(s, ":q" + enter);
+  await untilView(s, (v) => v.prompts > vimBefore && v.buffer === "normal" && v.phase === "input", "back from vim");
+  const stored = () => {
+    const ids = sql(home.dataDir, `SELECT id FROM blocks WHERE session_id = '${session}' ORDER BY seq`).split("\n");
+    return storedBlocks(home.dataDir, session).map((r, i) => ({ ...r, blockId: ids[i] }));
+  };
+  const visible = ["sleep 1.5", "vim -u NONE"];
+  // An interrupted sleep leaves the terminal's echo of Ctrl+C on its output row.
+  const owners = (extra = []) => (row, text) =>
+    [...commandLineOf([...visible, ...extra], text), ...(text.trim() === "^C" ? extra : [])];
+
+  for (const round of [1, 2]) {
+    await reload(s, session, `round ${round}`);
+    await untilView(s, (v) => v.bars.filter((b) => !b.sticky).length >= 2 && v.blocks.every((b) => b.blockId),
+      `the bars after reload ${round}`);
+    const v = await settled(s, `the pane after reload ${round}`);
+    await screenshot(s, `reload-after-clear-${round}.png`);
+    assertOwnRows(v, owners(round === 2 ? ["sleep 300"] : []), `after reload ${round}`);
+    assertStoredDurations(v, stored(), `after reload ${round}`);
+    if (round === 2) break;
+
+    // A long command typed after the reload is timed from its own start.
+    await type(s, "sleep 300" + enter);
+    const started = await untilView(s, (x) => x.blocks.at(-1).command === "sleep 300" && x.blocks.at(-1).blockId, "sleep 300 running");
+    await new Promise((r) => setTimeout(r, 2000));
+    const running = await view(s);
+    const row = stored().find((r) => r.blockId === started.blocks.at(-1).blockId);
+    const bar = running.bars.find((b) => !b.sticky && b.block === started.blocks.at(-1).key);
+    assert.ok(row && bar, JSON.stringify({ row, bars: running.bars }));
+    const [lo, hi] = durationSpan(bar.meta.split(" · ")[0]);
+    const truth = running.now - row.startedAt;
+    assert.ok(truth >= lo - 100 && truth <= hi + 1100, `sleep 300 reads "${bar.meta}" ${truth} ms after its start`);
+    assertOwnRows(running, (r, text) => [...owners(["sleep 300"])(r, text), ...(r === running.cursorRow ? ["sleep 300"] : [])],
+      "while sleep 300 runs");
+    await type(s, "\uE009c\uE000");
+    await untilView(s, (x) => x.phase === "input" && x.blocks.at(-1).state !== "running", "sleep 300 interrupted");
+    await untilView(s, (x) => x.blocks.at(-1).finishedAt && x.blocks.every((b) => b.blockId), "sleep 300's end");
+  }
+});
