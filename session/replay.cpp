@@ -134,9 +134,9 @@ void ReplayState::apply_modes(bool set)
     }
 }
 
-FlowWindow flow_window(const FlowLimits& limits, std::optional<double> bytes_per_second)
+FlowWindow flow_window(const FlowLimits& limits, std::optional<double> bytes_per_second, bool typing)
 {
-    if (!bytes_per_second || !(*bytes_per_second > 0) || limits.high == 0)
+    if (!typing || !bytes_per_second || !(*bytes_per_second > 0) || limits.high == 0)
         return { limits.high, limits.low };
     const double seconds = std::chrono::duration<double>(limits.owed).count();
     const double ceiling = static_cast<double>(limits.high);
@@ -151,6 +151,7 @@ void ReplayState::attach(std::optional<SessionChannels> page, std::uint64_t unac
     channels = std::move(page);
     unacked = paced() ? unacked_bytes : 0;
     parse_rate.reset();
+    typed_at.reset();
 }
 
 ReplayBuffer::ReplayBuffer(std::optional<SessionChannels> channels, std::uint64_t generation, std::uint64_t ring_cap)
@@ -172,6 +173,15 @@ void ReplayBuffer::acknowledge(std::uint64_t page_generation, std::uint64_t coun
         state->parse_rate = bytes_per_second;
 }
 
+void ReplayBuffer::typed(std::chrono::steady_clock::time_point now)
+{
+    if (!m_paced.load(std::memory_order_relaxed))
+        return;
+    auto state = lock();
+    if (state->paced() && state->unacked > 0)
+        state->typed_at = now;
+}
+
 void ReplayBuffer::pace_reader(std::uint64_t count, const FlowLimits& limits)
 {
     if (!m_paced.load(std::memory_order_relaxed))
@@ -180,17 +190,22 @@ void ReplayBuffer::pace_reader(std::uint64_t count, const FlowLimits& limits)
     if (!m_state.paced())
         return;
     m_state.unacked += count;
-    if (m_state.unacked < flow_window(limits, m_state.parse_rate).high)
+    const auto window = [&](std::chrono::steady_clock::time_point now) {
+        const bool typing = m_state.typed_at && now - *m_state.typed_at < limits.typing;
+        return flow_window(limits, m_state.parse_rate, typing);
+    };
+    auto now = std::chrono::steady_clock::now();
+    if (m_state.unacked < window(now).high)
         return;
     // Any acknowledgement is progress, and so is a new page: a slow page is waited for, only a
     // silent one is dropped.
     const Channel* page = m_state.channels->on_data.get();
     std::uint64_t owed = m_state.unacked;
-    auto deadline = std::chrono::steady_clock::now() + limits.stall;
-    // The page's pace may change while the reader waits; the resume mark follows it.
-    while (m_state.paced() && m_state.unacked > flow_window(limits, m_state.parse_rate).low) {
+    auto deadline = now + limits.stall;
+    // The page's pace and the typing may change while the reader waits; the resume mark follows.
+    while (m_state.paced() && m_state.unacked > window(now).low) {
         m_changed.wait_until(lock, deadline);
-        const auto now = std::chrono::steady_clock::now();
+        now = std::chrono::steady_clock::now();
         if (m_state.channels && m_state.channels->on_data.get() != page) {
             page = m_state.channels->on_data.get();
             owed = m_state.unacked;

@@ -56,11 +56,15 @@ struct FlowLimits {
     std::uint64_t high = 2'097'152;
     std::uint64_t low = 1'572'864;
     std::chrono::milliseconds stall { 10'000 };
-    // Once the page reports its pace, the window holds this much of its parsing: a key typed
-    // during a stream is echoed after everything owed, so about two frames; never less than
-    // `floor`, which covers the round trip from an acknowledgement to the next push.
+    // While keys are typed into the session during a stream, the window holds this much of the
+    // page's parsing, since a key's echo waits behind everything owed: about two frames, never
+    // less than `floor`. Only then: on a loaded machine the round trip from an acknowledgement to
+    // the next push outlasts so little, the terminal idles meanwhile, and a stream nobody types
+    // into takes more than twice as long.
     std::chrono::microseconds owed { 33'333 };
     std::uint64_t floor = 65'536;
+    // How long after a key the session counts as typed into.
+    std::chrono::milliseconds typing { 1'000 };
 };
 
 // Where the reader stops (`high`) and where it goes on (`low`).
@@ -70,9 +74,10 @@ struct FlowWindow {
     bool operator==(const FlowWindow&) const = default;
 };
 
-// The window for a page that parses `bytes_per_second` (none or 0: not measured yet): `owed` of
-// its parsing within `floor` and `high`, resuming at the same share of it as `low` is of `high`.
-FlowWindow flow_window(const FlowLimits& limits, std::optional<double> bytes_per_second);
+// The window for a page that parses `bytes_per_second` (none or 0: not measured yet): while
+// `typing`, `owed` of its parsing within `floor` and `high`, resuming at the same share of it as
+// `low` is of `high`; otherwise, or with no pace, `high` and `low`.
+FlowWindow flow_window(const FlowLimits& limits, std::optional<double> bytes_per_second, bool typing);
 
 // How the shell ended, as the pump observed it.
 struct ShellExit {
@@ -103,6 +108,8 @@ struct ReplayState {
     // How fast that page last said its terminal parses this session's output, in bytes per
     // second; none until it says.
     std::optional<double> parse_rate;
+    // When a key last reached the shell while that page owed output.
+    std::optional<std::chrono::steady_clock::time_point> typed_at;
 
     // One batch of output in stream order: the mode parser over it, then the ring append.
     void take_output(std::span<const std::uint8_t> batch);
@@ -159,8 +166,15 @@ public:
     void acknowledge(std::uint64_t page_generation, std::uint64_t count,
         std::optional<double> bytes_per_second = std::nullopt);
 
+    // Something was written to the session's shell at `now` (keys, or the terminal's answers).
+    // Written while the page owes output, it makes the window small for `FlowLimits::typing`, so
+    // its echo is not queued behind a large window; at rest it changes nothing, so the command
+    // that starts a stream does not slow it.
+    void typed(std::chrono::steady_clock::time_point now);
+
     // The reader's part of flow control, after reading `count` bytes: counts them for a paced
-    // page and, once it owes its window (flow_window at the page's pace), waits until it is down
+    // page and, once it owes its window (flow_window at the page's pace, small while typed
+    // into), waits until it is down
     // to the window's resume mark, the page has gone, or it stalled (no acknowledgement for
     // `limits.stall`, which detaches it).
     void pace_reader(std::uint64_t count, const FlowLimits& limits);

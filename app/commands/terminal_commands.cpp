@@ -13,6 +13,7 @@
 #include "session/shells.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace quorvane::commands::terminal_commands {
@@ -368,6 +369,9 @@ void register_commands(ipc::Dispatcher& dispatcher)
         auto data = QV_ARG(ipc::arg<std::string>(call, "data"));
         if (auto written = terminals->write(id, data_bytes(data)); !written)
             return session_failure(written.error());
+        auto reattach = call.states ? call.states->find<ReattachRegistry>() : nullptr;
+        if (auto replay = reattach ? reattach->find(id) : nullptr)
+            replay->typed(std::chrono::steady_clock::now());
         return ipc::Reply::null();
     });
     (void)dispatcher.add_sync("terminal_resize", [](ipc::Call& call) -> ipc::Reply {
