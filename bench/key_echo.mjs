@@ -1,9 +1,10 @@
 // Key echo while output streams: a key typed every 50 ms into a pane's shell, timed from the key
 // to the terminal parsing its echo, with nothing streaming, while `cat` of a large file streams
 // in the same pane, and in another pane while four panes stream. Each round measures two flow
-// windows in the same program, alternating which goes first: the one sized by the page's
-// measured pace, and the fixed 2 MiB window (the page reports a pace too fast to matter, so the
-// core keeps its ceiling). Run under Xvfb against a Release build:
+// windows in the same program, alternating which goes first: the usual one (two frames of the
+// page's measured pace while keys come during a stream, 2 MiB otherwise), and the fixed 2 MiB
+// window (the page reports a pace too fast to matter, so the core keeps its ceiling). Run under
+// Xvfb against a Release build:
 //   QUORVANE_BIN_DIR=build-rel/bin xvfb-run -a -s '-screen 0 1920x1080x24' node bench/key_echo.mjs [megabytes, default 64] [rounds, default 3] [seconds typed, default 8]
 import { makeHome } from "../app/tests/e2e/driver.mjs";
 import { bigFile, load, median, panesScript, percentile, splitInto, startWindow } from "./window_bench.mjs";

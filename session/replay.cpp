@@ -173,6 +173,45 @@ void ReplayBuffer::acknowledge(std::uint64_t page_generation, std::uint64_t coun
         state->parse_rate = bytes_per_second;
 }
 
+bool terminal_answer(std::span<const std::uint8_t> bytes)
+{
+    constexpr std::uint8_t esc = 0x1b;
+    constexpr std::string_view answer_finals = "RcnytIO";
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        if (bytes[i] != esc || i + 1 == bytes.size())
+            return false;
+        const std::uint8_t kind = bytes[i + 1];
+        i += 2;
+        if (kind == '[') {
+            // Parameters and intermediates, then the final byte.
+            while (i < bytes.size() && bytes[i] >= 0x20 && bytes[i] <= 0x3f)
+                ++i;
+            if (i == bytes.size() || answer_finals.find(static_cast<char>(bytes[i])) == std::string_view::npos)
+                return false;
+            ++i;
+        } else if (kind == ']' || kind == 'P' || kind == '_') {
+            // A string up to BEL or ST.
+            for (;;) {
+                if (i == bytes.size())
+                    return false;
+                if (bytes[i] == 0x07) {
+                    ++i;
+                    break;
+                }
+                if (bytes[i] == esc && i + 1 < bytes.size() && bytes[i + 1] == '\\') {
+                    i += 2;
+                    break;
+                }
+                ++i;
+            }
+        } else {
+            return false;
+        }
+    }
+    return !bytes.empty();
+}
+
 void ReplayBuffer::typed(std::chrono::steady_clock::time_point now)
 {
     if (!m_paced.load(std::memory_order_relaxed))

@@ -79,6 +79,11 @@ struct FlowWindow {
 // `low` is of `high`; otherwise, or with no pace, `high` and `low`.
 FlowWindow flow_window(const FlowLimits& limits, std::optional<double> bytes_per_second, bool typing);
 
+// True when `bytes` holds only what a terminal sends of itself, not keys: answers to a program's
+// queries (cursor position, device attributes and status, mode reports, window sizes, colours
+// and other OSC, DCS and APC strings) and focus reports.
+bool terminal_answer(std::span<const std::uint8_t> bytes);
+
 // How the shell ended, as the pump observed it.
 struct ShellExit {
     bool ended = false;
@@ -166,8 +171,8 @@ public:
     void acknowledge(std::uint64_t page_generation, std::uint64_t count,
         std::optional<double> bytes_per_second = std::nullopt);
 
-    // Something was written to the session's shell at `now` (keys, or the terminal's answers).
-    // Written while the page owes output, it makes the window small for `FlowLimits::typing`, so
+    // Keys were written to the session's shell at `now`. Written while the page owes output, they
+    // make the window small for `FlowLimits::typing`, so
     // its echo is not queued behind a large window; at rest it changes nothing, so the command
     // that starts a stream does not slow it.
     void typed(std::chrono::steady_clock::time_point now);

@@ -367,10 +367,12 @@ void register_commands(ipc::Dispatcher& dispatcher)
         auto terminals = QV_ARG(ipc::state<session::SessionRegistry>(call, "terminals"));
         auto id = QV_ARG(ipc::arg<std::string>(call, "id"));
         auto data = QV_ARG(ipc::arg<std::string>(call, "data"));
-        if (auto written = terminals->write(id, data_bytes(data)); !written)
+        const auto bytes = data_bytes(data);
+        if (auto written = terminals->write(id, bytes); !written)
             return session_failure(written.error());
         auto reattach = call.states ? call.states->find<ReattachRegistry>() : nullptr;
-        if (auto replay = reattach ? reattach->find(id) : nullptr)
+        auto replay = reattach ? reattach->find(id) : nullptr;
+        if (replay && !session::terminal_answer(bytes))
             replay->typed(std::chrono::steady_clock::now());
         return ipc::Reply::null();
     });

@@ -296,6 +296,39 @@ TEST(FlowWindow, IsTwoFramesOfThePagesPaceOnlyWhileTypedInto)
         EXPECT_EQ(flow_window(c.limits, c.rate, c.typing), c.window) << c.what;
 }
 
+TEST(FlowWindow, TheTerminalsOwnAnswersAreNoKeys)
+{
+    struct Case {
+        std::string_view bytes;
+        bool answer;
+    };
+    const Case cases[] {
+        { "\x1b[24;1R", true },
+        { "\x1b[?62;22c\x1b[>0;276;0c", true },
+        { "\x1b[0n", true },
+        { "\x1b[?2004;1$y", true },
+        { "\x1b[8;33;115t", true },
+        { "\x1b]11;rgb:0000/0000/0000\x1b\\", true },
+        { "\x1b]10;rgb:ffff/ffff/ffff\x07", true },
+        { "\x1bP1$r0m\x1b\\", true },
+        { "\x1b[I", true },
+        { "a", false },
+        { "\r", false },
+        { "\x1b", false },
+        { "\x1b[A", false },
+        { "\x1b[3~", false },
+        { "\x1bOP", false },
+        { "\x1b[24;1Rls\r", false },
+        { "\x1b]11;rgb:0000", false },
+        { "\x1b[24;1", false },
+        { "", false },
+    };
+    for (const auto& c : cases) {
+        const std::span bytes(reinterpret_cast<const std::uint8_t*>(c.bytes.data()), c.bytes.size());
+        EXPECT_EQ(terminal_answer(bytes), c.answer) << ::testing::PrintToString(std::string(c.bytes));
+    }
+}
+
 TEST(ReplayBufferFlow, TheReaderWaitsAtThePacedWindowWhileKeysComeDuringAStream)
 {
     using namespace std::chrono_literals;
