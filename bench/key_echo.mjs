@@ -1,10 +1,10 @@
 // Key echo while output streams: a key typed every 50 ms into a pane's shell, timed from the key
 // to the terminal parsing its echo, with nothing streaming, while `cat` of a large file streams
 // in the same pane, and in another pane while four panes stream. Each round measures two flow
-// windows in the same program, alternating which goes first: the usual one (two frames of the
-// page's measured pace while keys come during a stream, 2 MiB otherwise), and the fixed 2 MiB
-// window (the page reports a pace too fast to matter, so the core keeps its ceiling). Run under
-// Xvfb against a Release build:
+// windows in the same program, alternating which goes first: the paced one, which the page turns
+// on by reporting its measured pace (two frames of it while keys come during a stream, 2 MiB
+// otherwise), and the usual fixed 2 MiB window (the page reports no pace). Run under Xvfb
+// against a Release build:
 //   QUORVANE_BIN_DIR=build-rel/bin xvfb-run -a -s '-screen 0 1920x1080x24' node bench/key_echo.mjs [megabytes, default 64] [rounds, default 3] [seconds typed, default 8]
 import { makeHome } from "../app/tests/e2e/driver.mjs";
 import { bigFile, load, median, panesScript, percentile, splitInto, startWindow } from "./window_bench.mjs";
@@ -22,9 +22,7 @@ const { file } = bigFile(home, megabytes);
 const measure = `
   const [typing, streamers, command, duration, every, measuredPace] = arguments;
   const panes = ${panesScript};
-  // The fixed window: the core takes a pace this fast to allow its ceiling.
-  const apis = [...new Set(panes.map((p) => p.controller.api))].map((api) => [api, api.acknowledge]);
-  if (!measuredPace) for (const [api, acknowledge] of apis) api.acknowledge = (id, count) => acknowledge.call(api, id, count, 1e12);
+  for (const p of panes) p.controller.reportPace = measuredPace;
   const h = panes[typing];
   const write = h.terminal.write;
   const typed = [];
@@ -50,7 +48,7 @@ const measure = `
   for (const i of streamers) panes[i].controller.send(command + '\\r');
   const finish = () => {
     h.terminal.write = write;
-    for (const [api, acknowledge] of apis) api.acknowledge = acknowledge;
+    for (const p of panes) p.controller.reportPace = false;
     for (const m of marks) m.dispose();
     // The typed keys wait at the prompt: take them back.
     h.controller.send('\\x15');

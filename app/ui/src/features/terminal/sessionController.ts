@@ -118,6 +118,12 @@ export class SessionController {
   private unparsed = 0;
   private lastParsedAt = 0;
   private pace = new ParsePace();
+  /**
+   * Whether acknowledgements carry the measured pace, which lets the core shrink the window while
+   * keys come during a stream. Off: in the throughput bench the shell's output still ran about
+   * 1.1-1.2 times as long with it as with the fixed 2 MiB window (load 15-29), for no cause found.
+   */
+  reportPace = false;
   private subscriptions: Disposable[];
   /** Writes of replayed output not yet parsed: what the terminal answers to them is dropped. */
   private replaying = 0;
@@ -247,7 +253,11 @@ export class SessionController {
     if (this.ackId === null || this.parsedUnacked === 0) return;
     const streaming = this.unparsed > 0;
     if (streaming && this.parsedUnacked < ackBytes && this.parsedMs < ackMs) return;
-    this.api.acknowledge(this.ackId, this.parsedUnacked, this.pace.rate());
+    this.api.acknowledge(
+      this.ackId,
+      this.parsedUnacked,
+      this.reportPace ? this.pace.rate() : undefined,
+    );
     this.parsedUnacked = 0;
     this.parsedMs = 0;
   }
