@@ -1,27 +1,60 @@
-// Output throughput into xterm.js in the real window, against native terminals on the same display:
-// `cat` of a large file and `seq 1 2000000` in a pane's shell, from the command's Enter to the
-// terminal parsing the D mark the shell prints after the last byte; the same bytes fed to the same
-// terminal from memory; and how long a key typed during a stream takes to come back as its echo.
-// kitty and alacritty (when installed) run the same workloads in their own window, timed by the
-// shell inside them. Beside each time, the processor time the terminal spent on it: ours is the
-// program and its web processes, a native terminal's its own process (neither counts the shell,
-// the workload or the X server). Rounds alternate between all of them. Run under Xvfb:
-//   QUORVANE_BIN_DIR=build/bin xvfb-run -a node bench/terminal_throughput.mjs [megabytes, default 64] [rounds, default 5]
+// Output throughput into the real window, against native terminals on the same display: `cat` of
+// a large file and `seq 1 2000000`, each terminal timed the same way from outside. In every
+// terminal a small runner waits on a pipe for the workload's name, runs it, then asks the
+// terminal for its cursor position: a terminal answers only once it has parsed everything before
+// the question, so the answer ends the time, and its column shows the last line arrived whole
+// (in our pane the screen's last line is read as well). Beside each time, the processor time of
+// every process of that terminal (program, web processes, shell, workload) and of the X server.
+// The same bytes fed to our terminal widget from memory show what it alone takes. Rounds
+// alternate which terminal goes first. Run under Xvfb against a Release build:
+//   QUORVANE_BIN_DIR=build-rel/bin xvfb-run -a -s '-screen 0 1920x1080x24' node bench/terminal_throughput.mjs [megabytes, default 64] [rounds, default 5] [terminals]
+// `terminals` is a comma-separated choice among quorvane, "quorvane-fixed" (our pane with the
+// fixed 2 MiB flow window: the page reports a pace too fast to matter), kitty and alacritty;
+// all but quorvane-fixed by default.
 import { execFileSync, spawn } from "node:child_process";
-import { readFileSync, rmSync, writeFileSync } from "node:fs";
+import { readFile } from "node:fs/promises";
+import { writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { makeHome, Session, waitFor } from "../app/tests/e2e/driver.mjs";
+import { makeHome } from "../app/tests/e2e/driver.mjs";
+import { bigFile, displayServer, line, load, median, startWindow, treeCpuMs } from "./window_bench.mjs";
 
 const megabytes = Number(process.argv[2] ?? 64);
 const rounds = Number(process.argv[3] ?? 5);
+const chosen = process.argv[4]?.split(",");
 const home = makeHome();
-const file = join(home.env.HOME, "big.txt");
-// Printable lines of mixed length, the kind of output a build or a log produces; no "~" in them,
-// which is the key typed for the echo.
-const line = "0123456789 abcdefghijklmnopqrstuvwxyz ABCDEFGHIJKLMNOPQRSTUVWXYZ -=+*/ build output\n";
-const total = megabytes * 1024 * 1024;
-writeFileSync(file, line.repeat(Math.ceil(total / line.length)).slice(0, total));
+const { file, total } = bigFile(home, megabytes);
 const workloads = { cat: `cat ${file}`, seq: "seq 1 2000000" };
+// What each workload leaves on the screen's last line: cat's file ends inside a line.
+const lastLine = { cat: line.repeat(Math.ceil(total / line.length)).slice(0, total).split("\n").at(-1), seq: "" };
+
+const runner = join(home.env.HOME, "runner.sh");
+writeFileSync(
+  runner,
+  `# $1: the pipe the workload's name comes on; $2: the pipe its end is reported on.
+stty -echo
+echo ready > "$2"
+while read -r name < "$1"; do
+  case $name in
+    cat) ${workloads.cat} ;;
+    seq) ${workloads.seq} ;;
+    *) exit ;;
+  esac
+  stty -icanon
+  printf '\\033[6n'
+  IFS= read -r -s -d R reply
+  stty icanon
+  echo "\${reply#*[}" > "$2"
+done
+`,
+);
+let pipes = 0;
+function makePipes() {
+  pipes += 1;
+  const go = join(home.env.HOME, `go${pipes}`);
+  const done = join(home.env.HOME, `done${pipes}`);
+  execFileSync("mkfifo", [go, done]);
+  return { go, done };
+}
 
 const installed = (program) => {
   try {
@@ -31,83 +64,76 @@ const installed = (program) => {
     return false;
   }
 };
-// Each native terminal runs the workload in a shell that writes its own time, and the terminal's
-// (its parent's) processor time over it, to a file and exits. Its grid has our pane's size: each
-// line fed costs a terminal in proportion to its width.
+// Each native terminal's grid has our pane's size: each line fed costs a terminal in proportion
+// to its width.
 const natives = {
-  kitty: (script, { cols, rows }) => ["kitty", ["--config", "NONE", "-o", "allow_remote_control=no",
+  kitty: (args, { cols, rows }) => ["kitty", ["--config", "NONE", "-o", "allow_remote_control=no",
     "-o", "remember_window_size=no", "-o", `initial_window_width=${cols}c`, "-o", `initial_window_height=${rows}c`,
-    "sh", "-c", script]],
-  alacritty: (script, { cols, rows }) => ["alacritty", ["--config-file", "/dev/null",
-    "-o", `window.dimensions.columns=${cols}`, "-o", `window.dimensions.lines=${rows}`, "-e", "sh", "-c", script]],
+    "bash", ...args]],
+  alacritty: (args, { cols, rows }) => ["alacritty", ["--config-file", "/dev/null",
+    "-o", `window.dimensions.columns=${cols}`, "-o", `window.dimensions.lines=${rows}`, "-e", "bash", ...args]],
 };
-const present = Object.keys(natives).filter(installed);
-for (const name of Object.keys(natives).filter((n) => !present.includes(n)))
-  console.log(`${name} is not installed: its rounds are skipped`);
+const present = Object.keys(natives).filter((n) => (chosen ? chosen.includes(n) : installed(n)));
+if (!chosen) {
+  for (const name of Object.keys(natives).filter((n) => !present.includes(n)))
+    console.log(`${name} is not installed: its rounds are skipped`);
+}
 
-async function nativeRun(name, command, grid) {
-  const out = join(home.env.HOME, `${name}.ms`);
-  rmSync(out, { force: true });
-  const ticks = "t() { set -- $(sed 's/.*) //' /proc/$PPID/stat); echo $(( ${12} + ${13} )); }";
-  const script = `${ticks}; c=$(t); s=$(date +%s%N); ${command}; e=$(date +%s%N); ` +
-    `echo $(( (e - s) / 1000000 )) $(( ($(t) - c) * 10 )) > ${out}`;
-  const [program, args] = natives[name](script, grid);
+const xserver = displayServer();
+const xCpu = () => (xserver ? treeCpuMs(xserver) : 0);
+
+// One workload through a runner already waiting on `pipes`; `root` is the terminal's process.
+async function timed(pipes, root, workload) {
+  const cpu = treeCpuMs(root);
+  const x = xCpu();
+  const started = performance.now();
+  const answer = readFile(pipes.done, "utf8");
+  writeFileSync(pipes.go, `${workload}\n`);
+  const reply = (await answer).trim();
+  const ms = performance.now() - started;
+  return { ms, cpu: treeCpuMs(root) - cpu, x: xCpu() - x, column: Number(reply.split(";")[1]) };
+}
+
+// A native terminal started for one workload, its runner reporting ready before the clock starts.
+async function nativeRun(name, workload, grid) {
+  const p = makePipes();
+  const [program, args] = natives[name]([runner, p.go, p.done], grid);
+  const ready = readFile(p.done, "utf8");
   const child = spawn(program, args, { env: { ...process.env, HOME: home.env.HOME }, stdio: "ignore" });
-  const started = Date.now();
-  await new Promise((resolve) => child.on("exit", resolve));
-  try {
-    const [ms, cpu] = readFileSync(out, "utf8").trim().split(" ").map(Number);
-    return { ms, cpu };
-  } catch {
-    throw new Error(`${name} did not run the workload (${Date.now() - started} ms)`);
-  }
+  const exited = new Promise((resolve) => child.on("exit", resolve));
+  await ready;
+  const r = await timed(p, child.pid, workload);
+  writeFileSync(p.go, "quit\n");
+  await exited;
+  return r;
 }
 
 const paneHandle = "document.querySelector('.panes:not([hidden]) .pane[data-active] .term__host').quorvanePane";
 
-const s = await Session.start({ home, extraEnv: { SHELL: "/bin/bash" } });
+const s = await startWindow(home);
 try {
-  await s.call("POST", "/timeouts", { script: 600000 });
-  await waitFor(
-    () => s.run(`const el = document.querySelector('.panes:not([hidden]) .pane[data-active] .term__host'); done(!!(el && el.quorvanePane && el.quorvanePane.mirror.phase === 'input'))`),
-    90000,
-    "prompt",
-  );
   const grid = await s.run(`const t = ${paneHandle}.terminal; done({ cols: t.cols, rows: t.rows })`);
-  // Through the core: type the command into the session and wait until the terminal parses the
-  // D mark the shell prints after its last byte. `echoAfter` types "~" that many milliseconds in
-  // and also answers how long its echo took to be parsed.
-  const throughCore = (command, echoAfter = 0) => s.run(`
-    const h = ${paneHandle};
-    // Counts what reached the terminal, so a lost byte shows up in the figures, and notes when
-    // the typed key's echo has been parsed.
-    let received = 0;
-    let typed = 0;
-    let echo = null;
-    const write = h.terminal.write.bind(h.terminal);
-    h.terminal.write = (data, cb) => {
-      received += typeof data === 'string' ? data.length : data.byteLength;
-      const echoed = typed && echo === null && typeof data !== 'string' && data.includes(126);
-      return write(data, () => {
-        if (echoed && echo === null) echo = performance.now() - typed;
-        if (cb) cb();
-      });
-    };
-    let started = 0;
-    const mark = h.terminal.parser.registerOscHandler(133, (payload) => {
-      if (started && payload.startsWith('D')) {
-        const ms = performance.now() - started;
-        mark.dispose();
-        h.terminal.write = write;
-        // The typed key waits at the next prompt: take it back.
-        if (typed) h.controller.send('\\x15');
-        done({ ms, received, echo });
-      }
-      return false;
-    });
-    h.controller.send(arguments[0] + '\\r');
-    started = performance.now();
-    if (arguments[1]) setTimeout(() => { typed = performance.now(); h.terminal.input('~', true); }, arguments[1]);`, command, echoAfter);
+  // Our pane runs one runner for the whole bench.
+  const ours = makePipes();
+  const ready = readFile(ours.done, "utf8");
+  await s.run(`${paneHandle}.controller.send(arguments[0]); done(true)`, `bash ${runner} ${ours.go} ${ours.done}\r`);
+  await ready;
+  const program = s.driver.pid;
+  const screenLastLine = () => s.run(`
+    const buf = ${paneHandle}.terminal.buffer.active;
+    done(buf.getLine(buf.baseY + buf.cursorY).translateToString(true));`);
+  const fixedWindow = (on) => s.run(`
+    const c = ${paneHandle}.controller;
+    if (arguments[0]) { c.__acknowledge = c.api.acknowledge; c.api.acknowledge = (id, n) => c.__acknowledge(id, n, 1e12); }
+    else if (c.__acknowledge) { c.api.acknowledge = c.__acknowledge; delete c.__acknowledge; }
+    done(true);`, on);
+  const ourRun = async (workload, fixed = false) => {
+    if (fixed) await fixedWindow(true);
+    const r = await timed(ours, program, workload);
+    if (fixed) await fixedWindow(false);
+    return { ...r, screen: await screenLastLine() };
+  };
+
   // From memory: the same bytes written straight into the same pane's terminal, what the terminal
   // widget alone takes for them.
   const fromMemory = (workload) => s.run(`
@@ -143,59 +169,54 @@ try {
 
   // One round of each warms up the engine's compiled code and fills the scrollback; single runs
   // vary widely with the machine's load, so everything is compared by medians of alternating rounds.
-  await throughCore(workloads.cat);
+  await ourRun("cat");
   await fromMemory("cat");
-  const results = { "memory cat": [], "memory seq": [], echo: [] };
-  const cpu = {};
-  for (const w of Object.keys(workloads)) {
-    for (const n of ["quorvane", ...present]) {
-      results[`${n} ${w}`] = [];
-      cpu[`${n} ${w}`] = [];
-    }
-  }
-  const measured = async (command) => {
-    const before = s.cpuMs();
-    const r = await throughCore(command);
-    return { ...r, cpu: s.cpuMs() - before };
-  };
-  const received = new Set();
+  const terminals = [...(chosen ?? ["quorvane"]).filter((n) => n.startsWith("quorvane")), ...present];
+  const results = {};
+  const loads = [];
+  const wrong = [];
   for (let round = 0; round < rounds; round++) {
-    for (const [w, command] of Object.entries(workloads)) {
-      const r = await measured(command);
-      results[`quorvane ${w}`].push(r.ms);
-      cpu[`quorvane ${w}`].push(r.cpu);
-      if (w === "cat") received.add(r.received);
-      for (const n of present) {
-        const native = await nativeRun(n, command, grid);
-        results[`${n} ${w}`].push(native.ms);
-        cpu[`${n} ${w}`].push(native.cpu);
+    const order = terminals.map((_, i) => terminals[(i + round) % terminals.length]);
+    loads.push(load());
+    for (const w of Object.keys(workloads)) {
+      for (const n of order) {
+        const r = n.startsWith("quorvane") ? await ourRun(w, n === "quorvane-fixed") : await nativeRun(n, w, grid);
+        const expectedColumn = (lastLine[w].length % grid.cols) + 1;
+        if (r.column !== expectedColumn || (r.screen !== undefined && r.screen.trimEnd() !== lastLine[w].trimEnd()))
+          wrong.push(`${n} ${w} round ${round + 1}: column ${r.column} (expected ${expectedColumn})${r.screen !== undefined ? `, last line "${r.screen.trimEnd()}"` : ""}`);
+        (results[`${n} ${w}`] ??= []).push(r);
       }
     }
-    const echoed = await throughCore(workloads.cat, 500);
-    if (echoed.echo !== null) results.echo.push(echoed.echo);
-    for (const w of Object.keys(workloads)) results[`memory ${w}`].push(await fromMemory(w));
+    for (const w of Object.keys(workloads)) (results[`memory ${w}`] ??= []).push({ ms: await fromMemory(w) });
   }
-  const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-  const list = (values) => values.map((ms) => ms.toFixed(0)).join(", ");
-  console.log(`${megabytes} MB cat and seq 1 2000000, ${grid.cols}x${grid.rows} cells, ${rounds} alternating rounds (ms):`);
-  for (const [name, values] of Object.entries(results)) {
-    if (values.length) console.log(`  ${name.padEnd(16)} median ${median(values).toFixed(0).padStart(6)}   ${list(values)}`);
+  loads.push(load());
+
+  const figures = (rs, key) => {
+    const values = rs.map((r) => r[key]);
+    return `median ${median(values).toFixed(0).padStart(6)}  range ${Math.min(...values).toFixed(0)}-${Math.max(...values).toFixed(0)}`;
+  };
+  console.log(`${megabytes} MiB cat and seq 1 2000000, ${grid.cols}x${grid.rows} cells, ${rounds} alternating rounds, load ${Math.min(...loads).toFixed(0)}-${Math.max(...loads).toFixed(0)}:`);
+  console.log("time, from the workload's start to the terminal's answer after its last byte (ms):");
+  for (const [name, rs] of Object.entries(results)) console.log(`  ${name.padEnd(16)} ${figures(rs, "ms")}`);
+  console.log("processor time of the terminal's processes, and of the X server (ms):");
+  for (const [name, rs] of Object.entries(results)) {
+    if (rs[0].cpu !== undefined) console.log(`  ${name.padEnd(16)} ${figures(rs, "cpu")}   X server ${figures(rs, "x")}`);
   }
-  console.log("processor time (ms):");
-  for (const [name, values] of Object.entries(cpu)) {
-    if (values.length) console.log(`  ${name.padEnd(16)} median ${median(values).toFixed(0).padStart(6)}   ${list(values)}`);
-  }
-  console.log(`  bytes of cat that reached the terminal: ${[...received].join(", ")} (the file with a CR per line, the command line, the marks)`);
+  console.log(wrong.length ? `  the last line did not arrive whole:\n    ${wrong.join("\n    ")}` : "  every run's last line arrived whole");
   for (const w of Object.keys(workloads)) {
-    for (const n of present) {
-      const ratio = median(results[`quorvane ${w}`]) / median(results[`${n} ${w}`]);
-      const cpuRatio = median(cpu[`quorvane ${w}`]) / median(cpu[`${n} ${w}`]);
-      console.log(`  ${w}: ${ratio.toFixed(2)}x ${n}'s time, ${cpuRatio.toFixed(2)}x its processor time`);
+    const ours = results[`quorvane ${w}`];
+    if (!ours) continue;
+    for (const n of [...present, ...(results[`quorvane-fixed ${w}`] ? ["quorvane-fixed"] : [])]) {
+      const theirs = results[`${n} ${w}`];
+      const ratio = (key) => median(ours.map((r) => r[key])) / median(theirs.map((r) => r[key]));
+      const all = (rs) => median(rs.map((r) => r.cpu + r.x));
+      console.log(`  ${w}: ${ratio("ms").toFixed(2)}x ${n}'s time, ${(all(ours) / all(theirs)).toFixed(2)}x its processor time with the X server's`);
     }
   }
   const rate = (ms) => (megabytes / (ms / 1000)).toFixed(1);
-  console.log(`  cat through the core ${rate(median(results["quorvane cat"]))} MB/s, from memory ${rate(median(results["memory cat"]))} MB/s`);
-  if (results.echo.length) console.log(`  key echo during a stream: median ${median(results.echo).toFixed(0)} ms`);
+  if (results["quorvane cat"])
+    console.log(`  cat through the core ${rate(median(results["quorvane cat"].map((r) => r.ms)))} MiB/s, from memory ${rate(median(results["memory cat"].map((r) => r.ms)))} MiB/s`);
+  writeFileSync(ours.go, "quit\n");
 } catch (error) {
   // The program's own report (a sanitizer's, say) is in the driver's log.
   console.error(s.log().slice(-20000));

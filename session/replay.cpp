@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
 namespace quorvane::session {
@@ -133,10 +134,24 @@ void ReplayState::apply_modes(bool set)
     }
 }
 
+FlowWindow flow_window(const FlowLimits& limits, std::optional<double> bytes_per_second, bool typing)
+{
+    if (!typing || !bytes_per_second || !(*bytes_per_second > 0) || limits.high == 0)
+        return { limits.high, limits.low };
+    const double seconds = std::chrono::duration<double>(limits.owed).count();
+    const double ceiling = static_cast<double>(limits.high);
+    const double wanted = std::min(*bytes_per_second * seconds, ceiling);
+    const auto high = std::clamp(static_cast<std::uint64_t>(wanted), std::min(limits.floor, limits.high), limits.high);
+    const double share = static_cast<double>(std::min(limits.low, limits.high)) / ceiling;
+    return { high, static_cast<std::uint64_t>(static_cast<double>(high) * share) };
+}
+
 void ReplayState::attach(std::optional<SessionChannels> page, std::uint64_t unacked_bytes)
 {
     channels = std::move(page);
     unacked = paced() ? unacked_bytes : 0;
+    parse_rate.reset();
+    typed_at.reset();
 }
 
 ReplayBuffer::ReplayBuffer(std::optional<SessionChannels> channels, std::uint64_t generation, std::uint64_t ring_cap)
@@ -147,11 +162,63 @@ ReplayBuffer::ReplayBuffer(std::optional<SessionChannels> channels, std::uint64_
     m_paced.store(m_state.paced());
 }
 
-void ReplayBuffer::acknowledge(std::uint64_t page_generation, std::uint64_t count)
+void ReplayBuffer::acknowledge(std::uint64_t page_generation, std::uint64_t count,
+    std::optional<double> bytes_per_second)
 {
     auto state = lock();
-    if (state->paced() && state->channels->on_data->page_generation() == page_generation)
-        state->unacked -= std::min(count, state->unacked);
+    if (!state->paced() || state->channels->on_data->page_generation() != page_generation)
+        return;
+    state->unacked -= std::min(count, state->unacked);
+    if (bytes_per_second && std::isfinite(*bytes_per_second) && *bytes_per_second > 0)
+        state->parse_rate = bytes_per_second;
+}
+
+bool terminal_answer(std::span<const std::uint8_t> bytes)
+{
+    constexpr std::uint8_t esc = 0x1b;
+    constexpr std::string_view answer_finals = "RcnytIO";
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        if (bytes[i] != esc || i + 1 == bytes.size())
+            return false;
+        const std::uint8_t kind = bytes[i + 1];
+        i += 2;
+        if (kind == '[') {
+            // Parameters and intermediates, then the final byte.
+            while (i < bytes.size() && bytes[i] >= 0x20 && bytes[i] <= 0x3f)
+                ++i;
+            if (i == bytes.size() || answer_finals.find(static_cast<char>(bytes[i])) == std::string_view::npos)
+                return false;
+            ++i;
+        } else if (kind == ']' || kind == 'P' || kind == '_') {
+            // A string up to BEL or ST.
+            for (;;) {
+                if (i == bytes.size())
+                    return false;
+                if (bytes[i] == 0x07) {
+                    ++i;
+                    break;
+                }
+                if (bytes[i] == esc && i + 1 < bytes.size() && bytes[i + 1] == '\\') {
+                    i += 2;
+                    break;
+                }
+                ++i;
+            }
+        } else {
+            return false;
+        }
+    }
+    return !bytes.empty();
+}
+
+void ReplayBuffer::typed(std::chrono::steady_clock::time_point now)
+{
+    if (!m_paced.load(std::memory_order_relaxed))
+        return;
+    auto state = lock();
+    if (state->paced() && state->unacked > 0)
+        state->typed_at = now;
 }
 
 void ReplayBuffer::pace_reader(std::uint64_t count, const FlowLimits& limits)
@@ -162,16 +229,22 @@ void ReplayBuffer::pace_reader(std::uint64_t count, const FlowLimits& limits)
     if (!m_state.paced())
         return;
     m_state.unacked += count;
-    if (m_state.unacked < limits.high)
+    const auto window = [&](std::chrono::steady_clock::time_point now) {
+        const bool typing = m_state.typed_at && now - *m_state.typed_at < limits.typing;
+        return flow_window(limits, m_state.parse_rate, typing);
+    };
+    auto now = std::chrono::steady_clock::now();
+    if (m_state.unacked < window(now).high)
         return;
     // Any acknowledgement is progress, and so is a new page: a slow page is waited for, only a
     // silent one is dropped.
     const Channel* page = m_state.channels->on_data.get();
     std::uint64_t owed = m_state.unacked;
-    auto deadline = std::chrono::steady_clock::now() + limits.stall;
-    while (m_state.paced() && m_state.unacked > limits.low) {
+    auto deadline = now + limits.stall;
+    // The page's pace and the typing may change while the reader waits; the resume mark follows.
+    while (m_state.paced() && m_state.unacked > window(now).low) {
         m_changed.wait_until(lock, deadline);
-        const auto now = std::chrono::steady_clock::now();
+        now = std::chrono::steady_clock::now();
         if (m_state.channels && m_state.channels->on_data.get() != page) {
             page = m_state.channels->on_data.get();
             owed = m_state.unacked;

@@ -45,19 +45,44 @@ private:
 };
 
 // Flow control toward a page that acknowledges what its terminal has parsed: the reader stops
-// reading the pseudo-terminal once `high` bytes are unacknowledged and goes on when they are down
-// to `low`, so the shell waits as it would in a native terminal. A page that acknowledges nothing
-// for `stall` is detached as after a page load; the session then goes on into its ring.
+// reading the pseudo-terminal once the window is unacknowledged and goes on when the page is down
+// to the window's resume mark, so the shell waits as it would in a native terminal. A page that
+// acknowledges nothing for `stall` is detached as after a page load; the session then goes on
+// into its ring.
 struct FlowLimits {
-    // A page takes a push only between its terminal's parse slices and painted frames, so new
-    // bytes reach the terminal a frame or two after the acknowledgement that let the reader go
-    // on. What is still owed at that point must keep the terminal busy meanwhile: at 1 MiB and
-    // 512 KiB it sat idle for a third of a long `cat`. Not much more than that, since a key typed
-    // during a stream is echoed only after everything owed (about 60 ms of parsing at 2 MiB).
+    // The window before the page has said how fast it parses, and its ceiling: a page takes a
+    // push only between its terminal's parse slices and painted frames, so what is owed must keep
+    // the terminal busy until the next push lands.
     std::uint64_t high = 2'097'152;
     std::uint64_t low = 1'572'864;
     std::chrono::milliseconds stall { 10'000 };
+    // While keys are typed into the session during a stream, the window holds this much of the
+    // page's parsing, since a key's echo waits behind everything owed: about two frames, never
+    // less than `floor`. Only then: on a loaded machine the round trip from an acknowledgement to
+    // the next push outlasts so little, the terminal idles meanwhile, and a stream nobody types
+    // into takes more than twice as long.
+    std::chrono::microseconds owed { 33'333 };
+    std::uint64_t floor = 65'536;
+    // How long after a key the session counts as typed into.
+    std::chrono::milliseconds typing { 1'000 };
 };
+
+// Where the reader stops (`high`) and where it goes on (`low`).
+struct FlowWindow {
+    std::uint64_t high;
+    std::uint64_t low;
+    bool operator==(const FlowWindow&) const = default;
+};
+
+// The window for a page that parses `bytes_per_second` (none or 0: not measured yet): while
+// `typing`, `owed` of its parsing within `floor` and `high`, resuming at the same share of it as
+// `low` is of `high`; otherwise, or with no pace, `high` and `low`.
+FlowWindow flow_window(const FlowLimits& limits, std::optional<double> bytes_per_second, bool typing);
+
+// True when `bytes` holds only what a terminal sends of itself, not keys: answers to a program's
+// queries (cursor position, device attributes and status, mode reports, window sizes, colours
+// and other OSC, DCS and APC strings) and focus reports.
+bool terminal_answer(std::span<const std::uint8_t> bytes);
 
 // How the shell ended, as the pump observed it.
 struct ShellExit {
@@ -85,6 +110,11 @@ struct ReplayState {
     // Output read for the attached page and not yet acknowledged by it; kept only while that page
     // acknowledges (see FlowLimits).
     std::uint64_t unacked = 0;
+    // How fast that page last said its terminal parses this session's output, in bytes per
+    // second; none until it says.
+    std::optional<double> parse_rate;
+    // When a key last reached the shell while that page owed output.
+    std::optional<std::chrono::steady_clock::time_point> typed_at;
 
     // One batch of output in stream order: the mode parser over it, then the ring append.
     void take_output(std::span<const std::uint8_t> batch);
@@ -135,13 +165,23 @@ public:
     // Holds the lock while the guard lives.
     Guard lock() { return Guard(m_mutex, m_changed, m_paced, m_state); }
 
-    // The page of load `page_generation` has parsed `count` more bytes of this session's output.
-    // An acknowledgement from any other page, or beyond what is owed, changes nothing more.
-    void acknowledge(std::uint64_t page_generation, std::uint64_t count);
+    // The page of load `page_generation` has parsed `count` more bytes of this session's output,
+    // and parses about `bytes_per_second` (when it has measured it). An acknowledgement from any
+    // other page changes nothing; one beyond what is owed clears what is owed.
+    void acknowledge(std::uint64_t page_generation, std::uint64_t count,
+        std::optional<double> bytes_per_second = std::nullopt);
+
+    // Keys were written to the session's shell at `now`. Written while the page owes output, they
+    // make the window small for `FlowLimits::typing`, so
+    // its echo is not queued behind a large window; at rest it changes nothing, so the command
+    // that starts a stream does not slow it.
+    void typed(std::chrono::steady_clock::time_point now);
 
     // The reader's part of flow control, after reading `count` bytes: counts them for a paced
-    // page and, once it owes `limits.high`, waits until it is down to `limits.low`, the page has
-    // gone, or it stalled (no acknowledgement for `limits.stall`, which detaches it).
+    // page and, once it owes its window (flow_window at the page's pace, small while typed
+    // into), waits until it is down
+    // to the window's resume mark, the page has gone, or it stalled (no acknowledgement for
+    // `limits.stall`, which detaches it).
     void pace_reader(std::uint64_t count, const FlowLimits& limits);
 
     // Read by terminal_reap without the lock; replaced by each re-attach.

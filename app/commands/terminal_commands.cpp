@@ -13,6 +13,7 @@
 #include "session/shells.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace quorvane::commands::terminal_commands {
@@ -358,13 +359,14 @@ void on_page_load(const ipc::States& states)
         replay->lock()->attach(std::nullopt);
 }
 
-void acknowledge(const ipc::States& states, std::uint64_t page_generation, const std::string& id, std::uint64_t count)
+void acknowledge(const ipc::States& states, std::uint64_t page_generation, const std::string& id, std::uint64_t count,
+    std::optional<double> bytes_per_second)
 {
     auto reattach = states.find<ReattachRegistry>();
     if (!reattach)
         return;
     if (auto replay = reattach->find(id))
-        replay->acknowledge(page_generation, count);
+        replay->acknowledge(page_generation, count, bytes_per_second);
 }
 
 void register_commands(ipc::Dispatcher& dispatcher)
@@ -382,8 +384,13 @@ void register_commands(ipc::Dispatcher& dispatcher)
         auto terminals = QV_ARG(ipc::state<session::SessionRegistry>(call, "terminals"));
         auto id = QV_ARG(ipc::arg<std::string>(call, "id"));
         auto data = QV_ARG(ipc::arg<std::string>(call, "data"));
-        if (auto written = terminals->write(id, data_bytes(data)); !written)
+        const auto bytes = data_bytes(data);
+        if (auto written = terminals->write(id, bytes); !written)
             return session_failure(written.error());
+        auto reattach = call.states ? call.states->find<ReattachRegistry>() : nullptr;
+        auto replay = reattach ? reattach->find(id) : nullptr;
+        if (replay && !session::terminal_answer(bytes))
+            replay->typed(std::chrono::steady_clock::now());
         return ipc::Reply::null();
     });
     (void)dispatcher.add_sync("terminal_resize", [](ipc::Call& call) -> ipc::Reply {

@@ -72,10 +72,12 @@ std::uint64_t block_output_cap(const std::optional<nlohmann::json>& value);
 // running. Does nothing when the re-attach registry is not registered yet; never fails.
 void on_page_load(const ipc::States& states);
 
-// The page of load `page_generation` has parsed `count` more bytes of the session's output (the
-// acknowledgement of the bridge's transport, not a command). Unknown sessions and other pages'
-// acknowledgements are ignored; never fails.
-void acknowledge(const ipc::States& states, std::uint64_t page_generation, const std::string& id, std::uint64_t count);
+// The page of load `page_generation` has parsed `count` more bytes of the session's output, at
+// about `bytes_per_second` when it has measured that (the acknowledgement of the bridge's
+// transport, not a command). Unknown sessions and other pages' acknowledgements are ignored;
+// never fails.
+void acknowledge(const ipc::States& states, std::uint64_t page_generation, const std::string& id, std::uint64_t count,
+    std::optional<double> bytes_per_second);
 
 // terminal_spawn, terminal_write, terminal_resize, terminal_close, terminal_begin,
 // terminal_attach, terminal_reap and terminal_at_prompt.

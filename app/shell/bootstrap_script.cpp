@@ -92,11 +92,12 @@ constexpr std::string_view script_template = R"qvjs(
     return ch;
   }
 
-  // The page's terminal has parsed `count` more bytes of a session's output; the core paces the
-  // session's shell by these acknowledgements. One way: nothing answers them.
+  // The page's terminal has parsed `count` more bytes of a session's output, and parses about
+  // `rate` bytes per second when it has measured that; the core paces the session's shell by
+  // these acknowledgements. One way: nothing answers them.
   const acks = window.webkit.messageHandlers.quorvaneAck;
-  function ack(session, count) {
-    acks.postMessage({ token, session, count });
+  function ack(session, count, rate) {
+    acks.postMessage(rate > 0 ? { token, session, count, rate } : { token, session, count });
   }
 
   // Registers for a global event ("quorvane://quit-requested", ...); resolves with a function

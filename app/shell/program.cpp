@@ -181,9 +181,10 @@ int run(int argc, char** argv)
         auto db = state->lock_db();
         (void)audit::chain::append_event(*db, std::move(ended));
     };
-    callbacks.acknowledge = [&program](shell::WindowShell&, const std::string& session, std::uint64_t count) {
+    callbacks.acknowledge = [&program](shell::WindowShell&, const std::string& session, std::uint64_t count,
+                                std::optional<double> bytes_per_second) {
         commands::terminal_commands::acknowledge(*program.states, program.sinks->current()->page_generation(), session,
-            count);
+            count, bytes_per_second);
     };
     callbacks.run_event = [&program](shell::WindowShell&, host::RunEvent& event) {
         host::on_run_event(program.app, event, [&program] {

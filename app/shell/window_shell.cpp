@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -666,8 +667,10 @@ private:
             responder->reject(fmt::format("Command {} not found", name));
     }
 
-    // {token, session, count}: the page's terminal has parsed `count` more bytes of the
-    // session's output. Anything malformed, or not from our page, is dropped.
+    // {token, session, count, rate}: the page's terminal has parsed `count` more bytes of the
+    // session's output, at `rate` bytes per second when it has measured that. Anything malformed,
+    // or not from our page, is dropped; a rate that is not a positive number is left out, so the
+    // count still frees the shell.
     void acknowledgement(JSCValue* value)
     {
         const char* uri = m_view ? webkit_web_view_get_uri(m_view) : nullptr;
@@ -693,7 +696,13 @@ private:
         // Whole counts within the exact range of a double.
         if (!(n >= 1 && n <= 9007199254740992.0) || n != static_cast<double>(static_cast<std::uint64_t>(n)))
             return;
-        m_callbacks.acknowledge(*this, text(session.get()), static_cast<std::uint64_t>(n));
+        std::optional<double> bytes_per_second;
+        if (auto rate = property("rate"); jsc_value_is_number(rate.get())) {
+            const double r = jsc_value_to_double(rate.get());
+            if (std::isfinite(r) && r > 0)
+                bytes_per_second = r;
+        }
+        m_callbacks.acknowledge(*this, text(session.get()), static_cast<std::uint64_t>(n), bytes_per_second);
     }
 
     // The shell's own page-side commands: only those the permission table grants, and only

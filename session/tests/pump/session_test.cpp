@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <thread>
 
 namespace quorvane::session {
@@ -266,6 +267,97 @@ TEST(ReplayBufferFlow, OnlyThePacedPageOfTheRightLoadCountsAndAcknowledges)
     buffer.lock()->attach(SessionChannels { plain, plain, plain }, 700);
     buffer.pace_reader(5'000, flow);
     EXPECT_EQ(buffer.lock()->unacked, 0u) << "a page that does not acknowledge is not paced";
+}
+
+TEST(FlowWindow, IsTwoFramesOfThePagesPaceOnlyWhileTypedInto)
+{
+    const FlowLimits defaults;
+    const FlowLimits small { 1'000, 500, std::chrono::seconds(1) };
+    const FlowWindow ceiling { 2'097'152, 1'572'864 };
+    struct Case {
+        const char* what;
+        const FlowLimits& limits;
+        std::optional<double> rate;
+        bool typing;
+        FlowWindow window;
+    };
+    const Case cases[] {
+        { "typing, pace not known yet", defaults, std::nullopt, true, ceiling },
+        { "typing, no pace measured", defaults, 0.0, true, ceiling },
+        { "typing at 10 MB/s: two frames of it", defaults, 10e6, true, { 333'330, 249'997 } },
+        { "typing at 1 MB/s: the floor", defaults, 1e6, true, { 65'536, 49'152 } },
+        { "typing at 100 MB/s: the ceiling", defaults, 100e6, true, ceiling },
+        { "typing: a floor above the ceiling gives way to it", small, 1.0, true, { 1'000, 500 } },
+        { "nobody typing at 10 MB/s", defaults, 10e6, false, ceiling },
+        { "nobody typing at 1 MB/s", defaults, 1e6, false, ceiling },
+        { "nobody typing, pace not known", defaults, std::nullopt, false, ceiling },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(flow_window(c.limits, c.rate, c.typing), c.window) << c.what;
+}
+
+TEST(FlowWindow, TheTerminalsOwnAnswersAreNoKeys)
+{
+    struct Case {
+        std::string_view bytes;
+        bool answer;
+    };
+    const Case cases[] {
+        { "\x1b[24;1R", true },
+        { "\x1b[?62;22c\x1b[>0;276;0c", true },
+        { "\x1b[0n", true },
+        { "\x1b[?2004;1$y", true },
+        { "\x1b[8;33;115t", true },
+        { "\x1b]11;rgb:0000/0000/0000\x1b\\", true },
+        { "\x1b]10;rgb:ffff/ffff/ffff\x07", true },
+        { "\x1bP1$r0m\x1b\\", true },
+        { "\x1b[I", true },
+        { "a", false },
+        { "\r", false },
+        { "\x1b", false },
+        { "\x1b[A", false },
+        { "\x1b[3~", false },
+        { "\x1bOP", false },
+        { "\x1b[24;1Rls\r", false },
+        { "\x1b]11;rgb:0000", false },
+        { "\x1b[24;1", false },
+        { "", false },
+    };
+    for (const auto& c : cases) {
+        const std::span bytes(reinterpret_cast<const std::uint8_t*>(c.bytes.data()), c.bytes.size());
+        EXPECT_EQ(terminal_answer(bytes), c.answer) << ::testing::PrintToString(std::string(c.bytes));
+    }
+}
+
+TEST(ReplayBufferFlow, TheReaderWaitsAtThePacedWindowWhileKeysComeDuringAStream)
+{
+    using namespace std::chrono_literals;
+    auto paced = std::make_shared<testing::RecordingChannel>(true);
+    ReplayBuffer buffer(SessionChannels { paced, paced, paced }, 0);
+    const FlowLimits flow;
+    const auto now = std::chrono::steady_clock::now();
+    // A page that parses 1 MB/s; a key at rest (nothing owed) does not shrink the window.
+    buffer.acknowledge(1, 0, 1e6);
+    buffer.typed(now);
+    buffer.pace_reader(70'000, flow);
+    EXPECT_EQ(buffer.lock()->unacked, 70'000u) << "nobody typing during a stream: the ceiling";
+    // A key long ago is no typing.
+    buffer.typed(now - 2s);
+    buffer.pace_reader(1, flow);
+    // A key while 70,001 bytes are owed: 64 KiB may be owed now, and the reader goes on at 48 KiB.
+    buffer.typed(std::chrono::steady_clock::now());
+    auto reader = std::async(std::launch::async, [&] { buffer.pace_reader(1, flow); });
+    EXPECT_EQ(reader.wait_for(200ms), std::future_status::timeout);
+    buffer.acknowledge(1, 10'000);
+    EXPECT_EQ(reader.wait_for(200ms), std::future_status::timeout) << "60,002 still owed";
+    buffer.acknowledge(1, 20'000);
+    EXPECT_EQ(reader.wait_for(1min), std::future_status::ready);
+    EXPECT_EQ(buffer.lock()->unacked, 40'002u);
+    // A new page has said neither its pace nor seen a key: the reader runs ahead to the ceiling.
+    buffer.lock()->attach(SessionChannels { paced, paced, paced });
+    auto fresh = std::async(std::launch::async, [&] { buffer.pace_reader(1'000'000, flow); });
+    EXPECT_EQ(fresh.wait_for(1min), std::future_status::ready);
+    EXPECT_EQ(buffer.lock()->unacked, 1'000'000u);
 }
 
 TEST(SessionPump, AtPromptFollowsTheForegroundJob)

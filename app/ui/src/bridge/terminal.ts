@@ -25,8 +25,11 @@ export interface TerminalClient {
   attach(id: string, cols: number, rows: number, handlers: TerminalHandlers): Promise<AttachReply>;
   reap(): Promise<number>;
   write(id: string, data: string): Promise<null>;
-  /** The terminal has parsed `count` more bytes of the session's output (see Transport). */
-  acknowledge(id: string, count: number): void;
+  /**
+   * The terminal has parsed `count` more bytes of the session's output, and parses about `rate`
+   * bytes per second when it has measured that (see Transport).
+   */
+  acknowledge(id: string, count: number, rate?: number): void;
   atPrompt(id: string): Promise<boolean | null>;
   resize(id: string, cols: number, rows: number): Promise<null>;
   close(id: string): Promise<null>;
@@ -83,7 +86,7 @@ export function createTerminalApi(t: Transport): TerminalClient {
       t.invoke('terminal_attach', { id, cols, rows, ...channels(t, handlers) }),
     reap: () => t.invoke('terminal_reap'),
     write: (id, data) => t.invoke('terminal_write', { id, data }),
-    acknowledge: (id, count) => t.acknowledge(id, count),
+    acknowledge: (id, count, rate) => t.acknowledge(id, count, rate),
     atPrompt: (id) => t.invoke('terminal_at_prompt', { id }),
     resize: (id, cols, rows) => t.invoke('terminal_resize', { id, cols, rows }),
     close: (id) => t.invoke('terminal_close', { id }),

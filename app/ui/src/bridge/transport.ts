@@ -26,7 +26,7 @@ export interface ShellIpc {
   channel(onmessage: (message: unknown) => void): ShellChannel;
   channels?: { delete(id: number): boolean };
   /** One way: the page's terminal has parsed `count` more bytes of the session's output. */
-  ack?(session: string, count: number): void;
+  ack?(session: string, count: number, rate?: number): void;
   /** The display's GL rasterises on the processor. */
   softwareGraphics?: boolean;
 }
@@ -54,10 +54,11 @@ export interface Transport {
   channel<T = unknown>(onMessage: (message: T) => void): Channel;
   listen<T = unknown>(event: string, handler: (event: CoreEvent<T>) => void): Promise<() => void>;
   /**
-   * Tells the core that the terminal has parsed `count` more bytes of a session's output; the
-   * core paces the session's shell by it. Not a command: nothing answers it.
+   * Tells the core that the terminal has parsed `count` more bytes of a session's output, and
+   * parses about `rate` bytes per second when it has measured that; the core paces the session's
+   * shell by it and keeps about two frames of that pace owed. Not a command: nothing answers it.
    */
-  acknowledge(session: string, count: number): void;
+  acknowledge(session: string, count: number, rate?: number): void;
 }
 
 /** True when the page runs inside the desktop window (the shell's IPC object is present). */
@@ -99,7 +100,7 @@ export function createNativeTransport(ipc: ShellIpc): Transport {
     },
     listen: <T>(event: string, handler: (event: CoreEvent<T>) => void) =>
       ipc.listen(event, (e) => handler({ payload: e.payload as T })),
-    acknowledge: (session, count) => ipc.ack?.(session, count),
+    acknowledge: (session, count, rate) => ipc.ack?.(session, count, rate),
   };
 }
 

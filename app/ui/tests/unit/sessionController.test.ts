@@ -28,10 +28,11 @@ function deferred<T>() {
 }
 
 /** A terminal and a core whose spawn and attach answer when the test says so. */
-function setup(launch = {}) {
+function setup(launch = {}, clock?: () => number) {
   const written: (string | Uint8Array)[] = [];
   const parsed: (() => void)[] = [];
   const parse = () => parsed.splice(0).forEach((f) => f());
+  const parseOne = () => parsed.shift()?.();
   const listeners = { data: [] as ((d: string) => void)[], resize: [] as (() => void)[] };
   const term = {
     cols: 80,
@@ -78,13 +79,19 @@ function setup(launch = {}) {
   const statuses: SessionStatus['kind'][] = [];
   const sessions: string[] = [];
   const blocks: string[] = [];
-  const controller = new SessionController(term, api as unknown as TerminalClient, launch, {
-    onStatus: (s) => statuses.push(s.kind),
-    onBlock: (e) => blocks.push(`live:${e.kind}`),
-    onSession: (id) => sessions.push(id),
-    onReplayStart: () => blocks.push('replay'),
-    onReplayed: (stored) => blocks.push(`replayed:${stored.map((b) => b.command).join(',')}`),
-  });
+  const controller = new SessionController(
+    term,
+    api as unknown as TerminalClient,
+    launch,
+    {
+      onStatus: (s) => statuses.push(s.kind),
+      onBlock: (e) => blocks.push(`live:${e.kind}`),
+      onSession: (id) => sessions.push(id),
+      onReplayStart: () => blocks.push('replay'),
+      onReplayed: (stored) => blocks.push(`replayed:${stored.map((b) => b.command).join(',')}`),
+    },
+    clock,
+  );
   return {
     controller,
     api,
@@ -96,6 +103,7 @@ function setup(launch = {}) {
     listeners,
     term,
     parse,
+    parseOne,
     blocks,
   };
 }
@@ -241,7 +249,7 @@ describe('SessionController', () => {
     expect(late.sessions).toEqual(['b']);
   });
 
-  test('acknowledges what the terminal parsed, in large pieces, to the current session only', async () => {
+  test('acknowledges what the terminal parsed to the current session only, all of it at rest', async () => {
     const s = setup();
     const piece = new Uint8Array(40_000);
     const started = s.controller.start();
@@ -252,15 +260,12 @@ describe('SessionController', () => {
     expect(s.api.acknowledge).not.toHaveBeenCalled();
     s.spawns[0].answer.resolve(info('a'));
     await started;
-    expect(s.api.acknowledge).toHaveBeenCalledWith('a', 80_000);
+    expect(s.api.acknowledge).toHaveBeenCalledWith('a', 80_000, undefined);
 
-    s.spawns[0].handlers.onData(piece);
-    expect(s.api.acknowledge).toHaveBeenCalledTimes(1);
-    s.spawns[0].handlers.onData(piece);
+    // A last small piece is not left owed once the terminal has nothing more to parse.
     s.spawns[0].handlers.onData(new Uint8Array(1));
-    expect(s.api.acknowledge).toHaveBeenCalledTimes(1);
     s.parse();
-    expect(s.api.acknowledge).toHaveBeenCalledTimes(2);
+    expect(s.api.acknowledge).toHaveBeenLastCalledWith('a', 1, undefined);
 
     // Parsing that finishes after a newer session began is not owed to anyone.
     s.spawns[0].handlers.onData(new Uint8Array(70_000));
@@ -270,10 +275,48 @@ describe('SessionController', () => {
     s.parse();
     s.attaches[0].answer.resolve({ session: info('b'), exited: false, code: null });
     await attached;
-    expect(s.api.acknowledge.mock.calls).toEqual([
+    expect(s.api.acknowledge.mock.calls.map((c) => c.slice(0, 2))).toEqual([
       ['a', 80_000],
-      ['a', 80_000],
+      ['a', 1],
       ['b', 65_536],
     ]);
+  });
+
+  test('while output streams, acknowledges every 64 KiB or 8 ms of parsing with the pace it measured', async () => {
+    let now = 0;
+    const s = setup({}, () => now);
+    s.controller.reportPace = true;
+    const started = s.controller.start();
+    s.spawns[0].answer.resolve(info('a'));
+    await started;
+    const feed = (n: number, size: number) => {
+      for (let i = 0; i < n; i++) s.spawns[0].handlers.onData(new Uint8Array(size));
+    };
+    // The first write finds the terminal idle: how long it waited says nothing of the pace.
+    feed(6, 10_000);
+    now = 50;
+    s.parseOne();
+    expect(s.api.acknowledge).not.toHaveBeenCalled();
+    // Back to back, 10 kB every 4 ms (2.5 MB/s): 8 ms of parsing is one acknowledgement, the
+    // last piece one of its own, and the pace is known once 16 ms of it have been timed.
+    for (let i = 0; i < 5; i++) {
+      now += 4;
+      s.parseOne();
+    }
+    expect(s.api.acknowledge.mock.calls).toEqual([
+      ['a', 30_000, undefined],
+      ['a', 20_000, 2_500_000],
+      ['a', 10_000, 2_500_000],
+    ]);
+
+    // Fast parsing (40 kB a millisecond) is acknowledged by size instead, and the pace follows it.
+    s.api.acknowledge.mockClear();
+    feed(10, 40_000);
+    for (let i = 0; i < 9; i++) {
+      now += 1;
+      s.parseOne();
+    }
+    expect(s.api.acknowledge.mock.calls.map((c) => c[1])).toEqual([80_000, 80_000, 80_000, 80_000]);
+    expect(s.api.acknowledge.mock.calls[3][2]).toBeGreaterThan(5_000_000);
   });
 });

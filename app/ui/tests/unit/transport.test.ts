@@ -134,10 +134,15 @@ describe('native transport over the shell bootstrap', () => {
     ]);
   });
 
-  test('an acknowledgement goes one way with the token, the session and the count', () => {
+  test('an acknowledgement goes one way with the token, the session, the count and a measured pace', () => {
     const { posted, acks, transport } = shell(() => ({ ok: true, value: null }));
-    createTerminalApi(transport).acknowledge('s1', 65536);
-    expect(acks).toEqual([{ token: 'tkn', session: 's1', count: 65536 }]);
+    const api = createTerminalApi(transport);
+    api.acknowledge('s1', 65536);
+    api.acknowledge('s1', 100, 2.5e6);
+    expect(acks).toEqual([
+      { token: 'tkn', session: 's1', count: 65536 },
+      { token: 'tkn', session: 's1', count: 100, rate: 2.5e6 },
+    ]);
     expect(posted).toEqual([]);
   });
 

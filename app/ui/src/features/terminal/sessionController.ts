@@ -60,11 +60,44 @@ interface Replay {
 
 export const resizeDebounceMs = 16;
 /**
- * Parsed output is acknowledged to the core in pieces of at least this size; what is still owed
- * stays far below the mark at which the core stops reading the shell.
+ * While output streams, parsed output is acknowledged to the core in pieces of this size, or
+ * after this much parsing time, whichever comes first: the core keeps only a couple of frames of
+ * parsing owed, so a slow page must free the shell often. Once the terminal has parsed everything
+ * written to it, the rest is acknowledged at once, so nothing stays owed at rest.
  */
 export const ackBytes = 65_536;
+export const ackMs = 8;
 export const redrawDelayMs = 150;
+
+/**
+ * How fast a terminal parses, from the writes it parsed back to back: the time from one write's
+ * end to the next, when the next was already waiting, is all spent on it (its parse, the frames
+ * and the other panes' slices between), so it is the terminal's pace while output streams. A
+ * write that found the terminal idle says how soon it began, not how fast it went, and is left
+ * out. Older figures fade with a half-life of `paceHalfLifeMs` of such time.
+ */
+export const paceHalfLifeMs = 250;
+/** The pace is reported once this much parsing has been timed. */
+export const paceMinMs = 16;
+
+export class ParsePace {
+  private bytes = 0;
+  private ms = 0;
+  private timed = 0;
+
+  add(bytes: number, ms: number): void {
+    const spent = Math.max(0, ms);
+    const kept = 0.5 ** (spent / paceHalfLifeMs);
+    this.bytes = this.bytes * kept + bytes;
+    this.ms = this.ms * kept + spent;
+    this.timed += spent;
+  }
+
+  /** Bytes per second, or undefined until enough has been timed. */
+  rate(): number | undefined {
+    return this.timed >= paceMinMs && this.ms > 0 ? (this.bytes / this.ms) * 1000 : undefined;
+  }
+}
 
 export class SessionController {
   status: SessionStatus = { kind: 'starting' };
@@ -79,6 +112,18 @@ export class SessionController {
   /** The session this generation's parsed output is acknowledged to, once known. */
   private ackId: string | null = null;
   private parsedUnacked = 0;
+  /** Parsing time that went into `parsedUnacked`, as far as it was timed. */
+  private parsedMs = 0;
+  /** This generation's writes to the terminal not yet parsed. */
+  private unparsed = 0;
+  private lastParsedAt = 0;
+  private pace = new ParsePace();
+  /**
+   * Whether acknowledgements carry the measured pace, which lets the core shrink the window while
+   * keys come during a stream. Off: in the throughput bench the shell's output still ran about
+   * 1.1-1.2 times as long with it as with the fixed 2 MiB window (load 15-29), for no cause found.
+   */
+  reportPace = false;
   private subscriptions: Disposable[];
   /** Writes of replayed output not yet parsed: what the terminal answers to them is dropped. */
   private replaying = 0;
@@ -90,6 +135,7 @@ export class SessionController {
     private api: TerminalClient,
     private launch: PaneLaunch,
     private events: ControllerEvents,
+    private clock: () => number = () => performance.now(),
   ) {
     this.subscriptions = [
       term.onData((data) => {
@@ -156,15 +202,17 @@ export class SessionController {
       onData: (bytes) => {
         if (!this.current(gen)) return;
         const count = bytes.length;
+        const queued = this.unparsed > 0;
+        this.unparsed += 1;
         // An attach's first output message is the replay of the session's kept output.
         if (!replay || replay.started) {
-          this.term.write(bytes, () => this.parsed(gen, count));
+          this.term.write(bytes, () => this.parsed(gen, count, queued));
           return;
         }
         replay.started = true;
         this.events.onReplayStart?.();
         this.writeReplayed(bytes, () => {
-          this.parsed(gen, count);
+          this.parsed(gen, count, false);
           replay.parsed = true;
           this.settleReplay(gen, replay);
         });
@@ -184,17 +232,34 @@ export class SessionController {
     };
   }
 
-  /** The core paces the shell by what the terminal has parsed, not by what reached the page. */
-  private parsed(gen: number, count: number) {
+  /**
+   * The core paces the shell by what the terminal has parsed, not by what reached the page, and
+   * sizes what it lets the page owe by how fast the terminal parses.
+   */
+  private parsed(gen: number, count: number, queued: boolean) {
     if (!this.current(gen)) return;
+    const now = this.clock();
+    this.unparsed -= 1;
+    if (queued) {
+      this.pace.add(count, now - this.lastParsedAt);
+      this.parsedMs += now - this.lastParsedAt;
+    }
+    this.lastParsedAt = now;
     this.parsedUnacked += count;
     this.acknowledge();
   }
 
   private acknowledge() {
-    if (this.ackId === null || this.parsedUnacked < ackBytes) return;
-    this.api.acknowledge(this.ackId, this.parsedUnacked);
+    if (this.ackId === null || this.parsedUnacked === 0) return;
+    const streaming = this.unparsed > 0;
+    if (streaming && this.parsedUnacked < ackBytes && this.parsedMs < ackMs) return;
+    this.api.acknowledge(
+      this.ackId,
+      this.parsedUnacked,
+      this.reportPace ? this.pace.rate() : undefined,
+    );
     this.parsedUnacked = 0;
+    this.parsedMs = 0;
   }
 
   private begin(): number {
@@ -202,6 +267,9 @@ export class SessionController {
     this.pendingExit = null;
     this.ackId = null;
     this.parsedUnacked = 0;
+    this.parsedMs = 0;
+    this.unparsed = 0;
+    this.pace = new ParsePace();
     return ++this.generation;
   }
 

@@ -1,0 +1,123 @@
+// Key echo while output streams: a key typed every 50 ms into a pane's shell, timed from the key
+// to the terminal parsing its echo, with nothing streaming, while `cat` of a large file streams
+// in the same pane, and in another pane while four panes stream. Each round measures two flow
+// windows in the same program, alternating which goes first: the paced one, which the page turns
+// on by reporting its measured pace (two frames of it while keys come during a stream, 2 MiB
+// otherwise), and the usual fixed 2 MiB window (the page reports no pace). Run under Xvfb
+// against a Release build:
+//   QUORVANE_BIN_DIR=build-rel/bin xvfb-run -a -s '-screen 0 1920x1080x24' node bench/key_echo.mjs [megabytes, default 64] [rounds, default 3] [seconds typed, default 8]
+import { makeHome } from "../app/tests/e2e/driver.mjs";
+import { bigFile, load, median, panesScript, percentile, splitInto, startWindow } from "./window_bench.mjs";
+
+const megabytes = Number(process.argv[2] ?? 64);
+const rounds = Number(process.argv[3] ?? 3);
+const typeMs = Number(process.argv[4] ?? 8) * 1000;
+const everyMs = 50;
+const home = makeHome();
+const { file } = bigFile(home, megabytes);
+
+// In the page: types "`" into pane `typing` every `every` ms for `duration` ms while the panes
+// `streamers` run `command`, then interrupts them and answers each key's echo time (null when
+// its echo never came) once every echo and every stream's end has been parsed.
+const measure = `
+  const [typing, streamers, command, duration, every, measuredPace] = arguments;
+  const panes = ${panesScript};
+  for (const p of panes) p.controller.reportPace = measuredPace;
+  const h = panes[typing];
+  const write = h.terminal.write;
+  const typed = [];
+  const echoes = [];
+  let seen = 0;
+  h.terminal.write = (data, cb) => {
+    let n = 0;
+    if (typeof data === 'string') n = data.split('\`').length - 1;
+    else for (let i = data.indexOf(96); i !== -1; i = data.indexOf(96, i + 1)) n++;
+    const first = seen;
+    seen += n;
+    return write.call(h.terminal, data, () => {
+      const now = performance.now();
+      for (let k = first; k < first + n && k < typed.length; k++) if (echoes[k] === undefined) echoes[k] = now - typed[k];
+      if (cb) cb();
+    });
+  };
+  const ended = new Set();
+  const marks = streamers.map((i) => panes[i].terminal.parser.registerOscHandler(133, (payload) => {
+    if (payload.startsWith('D')) ended.add(i);
+    return false;
+  }));
+  for (const i of streamers) panes[i].controller.send(command + '\\r');
+  const finish = () => {
+    h.terminal.write = write;
+    for (const p of panes) p.controller.reportPace = false;
+    for (const m of marks) m.dispose();
+    // The typed keys wait at the prompt: take them back.
+    h.controller.send('\\x15');
+    done({ echoes: typed.map((_, k) => echoes[k] ?? null), grid: { cols: h.terminal.cols, rows: h.terminal.rows } });
+  };
+  // Typing starts once the streams are under way.
+  setTimeout(() => {
+    const started = performance.now();
+    const timer = setInterval(() => {
+      if (performance.now() - started >= duration) {
+        clearInterval(timer);
+        for (const i of streamers) panes[i].controller.send('\\x03');
+        const deadline = performance.now() + 60000;
+        const wait = setInterval(() => {
+          const complete = echoes.filter((e) => e !== undefined).length >= typed.length && ended.size === streamers.length;
+          if (complete || performance.now() > deadline) {
+            clearInterval(wait);
+            finish();
+          }
+        }, 50);
+        return;
+      }
+      typed.push(performance.now());
+      h.terminal.input('\`', true);
+    }, every);
+  }, streamers.length ? 1000 : 0);`;
+
+const s = await startWindow(home);
+try {
+  await splitInto(s, 5);
+  const cases = {
+    idle: { typing: 0, streamers: [] },
+    "same pane": { typing: 0, streamers: [0] },
+    "other pane, 4 streaming": { typing: 0, streamers: [1, 2, 3, 4] },
+  };
+  const windows = ["paced", "fixed 2 MiB"];
+  const results = {};
+  let grid;
+  for (let round = 0; round < rounds; round++) {
+    const order = round % 2 ? [...windows].reverse() : windows;
+    for (const w of order) {
+      for (const [name, c] of Object.entries(cases)) {
+        const before = load();
+        const r = await s.run(measure, c.typing, c.streamers, `cat ${file}`, typeMs, everyMs, w === "paced");
+        grid = r.grid;
+        const key = `${name}, ${w}`;
+        results[key] ??= { echoes: [], lost: 0, loads: [] };
+        for (const e of r.echoes) {
+          if (e === null) results[key].lost++;
+          else results[key].echoes.push(e);
+        }
+        results[key].loads.push(before, load());
+        // The streams' pieces still owed drain before the next case.
+        await new Promise((resolve) => setTimeout(resolve, 1000));
+      }
+    }
+  }
+  console.log(`key -> echo parsed in the page, a key every ${everyMs} ms for ${typeMs / 1000} s, cat of ${megabytes} MiB, typing pane ${grid.cols}x${grid.rows} cells, ${rounds} alternating rounds (ms):`);
+  for (const [name, r] of Object.entries(results)) {
+    const loads = `load ${Math.min(...r.loads).toFixed(0)}-${Math.max(...r.loads).toFixed(0)}`;
+    console.log(
+      `  ${name.padEnd(36)} median ${median(r.echoes).toFixed(0).padStart(5)}  p90 ${percentile(r.echoes, 90).toFixed(0).padStart(5)}  ` +
+        `max ${Math.max(...r.echoes).toFixed(0).padStart(5)}  keys ${r.echoes.length}${r.lost ? `, ${r.lost} without echo` : ""}  (${loads})`,
+    );
+  }
+} catch (error) {
+  console.error(s.log().slice(-20000));
+  throw error;
+} finally {
+  await s.close();
+  home.remove();
+}
