@@ -125,8 +125,8 @@ export function BlockOverlay(props: BlockOverlayProps) {
         textEnd: (line) => textEnd(terminal, line),
       };
       // The pane's tool buttons float over the screen's top-right corner. Over text they would
-      // hide it, so there they stay out of sight (unless the keyboard is on them); elsewhere
-      // bars stop short of them.
+      // hide it, so there they stay out of sight unless the pointer or the keyboard is on them;
+      // elsewhere bars stop short of them.
       const toolsEl = parent.closest('.pane')?.querySelector<HTMLElement>('.pane__tools');
       const tools = toolsEl?.getBoundingClientRect();
       let toolsShown = false;
