@@ -16,6 +16,8 @@ import type { CompletionEngine, CompletionResult, Suggestion } from '../completi
 import { HistoryPanel, type HistoryItem } from '../blocks';
 import { useI18n } from '../i18n';
 import {
+  completedWithSpace,
+  completionSpaceTyping,
   composerLook,
   currentSuggestion,
   hideSuggestion,
@@ -221,6 +223,7 @@ export function Composer({ ref, ...props }: ComposerProps) {
       v.dispatch({
         changes: { from, to, insert: s.insert },
         selection: { anchor: from + s.insert.length },
+        effects: completedWithSpace(s.insert, from + s.insert.length),
         userEvent: 'input.complete',
       });
       p().record({ action: 'ui.composer.completion.accept', details: { kind: s.kind, via } });
@@ -469,6 +472,7 @@ export function Composer({ ref, ...props }: ComposerProps) {
           Prec.highest(keymap.of(bindings)),
           suggestionField,
           suggestionDecorations,
+          completionSpaceTyping,
           history(),
           keymap.of([...defaultKeymap, ...historyKeymap]),
           shellLanguage,
