@@ -1,6 +1,6 @@
 // Command lines typed in the real window become blocks as the shell ran them: subshells and
 // timed subshells in bash, a slow word-list expansion timed from Enter, and in fish a line the
-// shell refused leaves the next command to run as typed.
+// shell refused comes back into the composer and leaves the next command to run as typed.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { makeHome, waitFor } from "./driver.mjs";
@@ -49,7 +49,7 @@ test("bash: subshells are blocks, and a slow expansion's block starts at Enter",
   assert.ok(late < 1000, `the expansion's block started ${late} ms after Enter`);
 });
 
-test("fish: a refused line does not glue onto the next command", async (t) => {
+test("fish: a refused line comes back into the composer and does not glue onto the next command", async (t) => {
   const home = makeHome();
   let s = null;
   t.after(() => closeAndRemove(s, home));
@@ -63,6 +63,9 @@ test("fish: a refused line does not glue onto the next command", async (t) => {
     "fish's refusal and its prompt again",
     60000,
   );
+  await waitFor(() => s.run(composerText).then((text) => text === "(echo sub)"), 20000, "the refused line in the composer");
+  await s.run(`const v = document.querySelector('.panes:not([hidden]) .pane[data-active] .composer__editor').quorvaneComposer;
+    v.dispatch({ changes: { from: 0, to: v.state.doc.length, insert: '' } }); done(true)`);
   await runCommand(s, "echo four");
   await runCommand(s, "echo five");
   const stored = await waitFor(() => {

@@ -1,5 +1,5 @@
 // Completion in the real window over a real bash: what the composer holds after each accepted
-// suggestion, in a real git repository and a folder without subfolders.
+// suggestion and a space typed after it, in a real git repository and a folder without subfolders.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
@@ -57,7 +57,8 @@ test("completion in the window: subcommand then branch, and cd in a folder witho
   assert.equal(subcommands[0], "checkout", subcommands.join(", "));
   await type(s, enterKey);
   await composerHolds(s, "git checkout ", "checkout accepted");
-  await type(s, tab);
+  // A space typed after the accepted word takes the place of the one the completion added.
+  await type(s, " " + tab);
   const branches = await waitFor(async () => {
     const l = await s.run(listLabels);
     return l.length > 1 && l;
@@ -65,6 +66,9 @@ test("completion in the window: subcommand then branch, and cd in a folder witho
   assert.deepEqual(branches.slice(0, 2), ["develop", "master"]);
   await type(s, tab + enterKey);
   await composerHolds(s, "git checkout master ", "the branch accepted");
+  await s.run(clear);
+  await type(s, "git checkout mas" + tab + " --");
+  await composerHolds(s, "git checkout master --", "the only branch accepted by Tab, then a space and --");
   await s.run(clear);
 
   // "cd " in a folder that has no subfolders: nothing from history that names no folder here.

@@ -7,6 +7,7 @@ import {
   HistoryNavigator,
   isImageName,
   nextSuggestionWord,
+  runsNothing,
   submitText,
   suggestionFor,
 } from '../../src/features/composer/text';
@@ -106,3 +107,17 @@ test.each([
     expect(hideRule(setting, running, alt, command)).toBe(rule);
   },
 );
+
+describe('lines a shell runs nothing for', () => {
+  test.each([
+    ['', true],
+    ['   ', true],
+    ['# note', true],
+    ['  # one\n\n# two', true],
+    ['echo a # b', false],
+    ['# note\nls', false],
+    ['(echo sub)', false],
+  ])('%j runs nothing: %s', (line, nothing) => {
+    expect(runsNothing(line)).toBe(nothing);
+  });
+});

@@ -16,6 +16,8 @@ import type { CompletionEngine, CompletionResult, Suggestion } from '../completi
 import { HistoryPanel, type HistoryItem } from '../blocks';
 import { useI18n } from '../i18n';
 import {
+  completedWithSpace,
+  completionSpaceTyping,
   composerLook,
   currentSuggestion,
   hideSuggestion,
@@ -54,6 +56,8 @@ export interface ComposerHandle {
   type(text: string): void;
   /** Enter pressed at the terminal while the composer takes the input. */
   submit(): void;
+  /** Puts back a line the shell did not run, unless something has been typed since. */
+  restore(command: string): void;
   hasFocus(): boolean;
 }
 
@@ -75,8 +79,11 @@ export interface ComposerProps {
   send(data: string): void;
   /** Whether the shell asked for bracketed paste. */
   bracketed(): boolean;
-  /** The text went to the shell: the composer waits for the next prompt. */
-  onSent(): void;
+  /**
+   * The text went to the shell: the composer waits for the next prompt. `command` is the line
+   * submitted to run, null when the text was handed to the shell's own editor.
+   */
+  onSent(command: string | null): void;
   onTogglePassthrough(): void;
   onOpenFile(path: string): void;
   record(request: UiAuditRequest): void;
@@ -221,6 +228,7 @@ export function Composer({ ref, ...props }: ComposerProps) {
       v.dispatch({
         changes: { from, to, insert: s.insert },
         selection: { anchor: from + s.insert.length },
+        effects: completedWithSpace(s.insert, from + s.insert.length),
         userEvent: 'input.complete',
       });
       p().record({ action: 'ui.composer.completion.accept', details: { kind: s.kind, via } });
@@ -270,16 +278,16 @@ export function Composer({ ref, ...props }: ComposerProps) {
       return toOptions(result, line.from);
     };
 
-    const sent = (v: EditorView) => {
+    const sent = (v: EditorView, command: string | null) => {
       setText(v, '');
       navRef.current.end();
-      p().onSent();
+      p().onSent(command);
     };
 
     const handOver = (v: EditorView, suffix: string) => {
       if (!p().active) return;
       p().send(handOverForm(docText(v), p().bracketed(), suffix));
-      sent(v);
+      sent(v, null);
     };
 
     const submit = (v: EditorView): boolean => {
@@ -287,7 +295,7 @@ export function Composer({ ref, ...props }: ComposerProps) {
       const text = submitText(docText(v), attachedRef.current);
       p().send(runForm(text, p().bracketed()));
       setAttached([]);
-      sent(v);
+      sent(v, text);
       return true;
     };
 
@@ -469,6 +477,7 @@ export function Composer({ ref, ...props }: ComposerProps) {
           Prec.highest(keymap.of(bindings)),
           suggestionField,
           suggestionDecorations,
+          completionSpaceTyping,
           history(),
           keymap.of([...defaultKeymap, ...historyKeymap]),
           shellLanguage,
@@ -529,6 +538,15 @@ export function Composer({ ref, ...props }: ComposerProps) {
       submit: () => {
         const v = viewRef.current;
         if (v) submitRef.current(v);
+      },
+      restore: (command) => {
+        const v = viewRef.current;
+        if (!v || v.state.doc.length > 0) return;
+        v.dispatch({
+          changes: { from: 0, insert: command },
+          selection: { anchor: command.length },
+          scrollIntoView: true,
+        });
       },
       hasFocus: () => viewRef.current?.hasFocus ?? false,
     }),

@@ -15,7 +15,7 @@ import type { SessionStatus } from '../terminal/sessionController';
 import { Composer, type ComposerHandle } from './Composer';
 import { PasteGuard, type HeldPaste, type PasteChoice } from './PasteGuard';
 import { analyzePaste, joinWrapped, looksWrapped, pasteForm } from './pasteGuard';
-import { hideRule } from './text';
+import { hideRule, runsNothing } from './text';
 import './composer.css';
 
 // The composer's side of a terminal pane: when it shows and takes the input, what it knows of
@@ -67,6 +67,13 @@ export function ComposerHost(props: ComposerHostProps) {
   const [branch, setBranch] = useState<string | null>(null);
   const [held, setHeld] = useState<HeldPaste | null>(null);
   const composer = useRef<ComposerHandle>(null);
+  // The line last submitted, and the prompt and block count it was sent at.
+  const submitted = useRef<{
+    command: string;
+    prompts: number;
+    seq: number;
+    session: string;
+  } | null>(null);
   // Once shown, the editor stays mounted so its text, attachments and questions outlive a hide.
   const [mounted, setMounted] = useState(false);
 
@@ -186,6 +193,16 @@ export function ComposerHost(props: ComposerHostProps) {
         createCompletionContext({ api, cwd: folder, history: historyItems.map((i) => i.command) }),
       ));
   }, [api, folder, historyItems]);
+
+  // A prompt again with no block started since the submit: the shell refused the line (a syntax
+  // error), so it comes back to be mended rather than lost.
+  useEffect(() => {
+    const sent = submitted.current;
+    if (!sent || prompts === sent.prompts) return;
+    submitted.current = null;
+    if (mirror.seq === sent.seq && mirror.sessionKey === sent.session)
+      composer.current?.restore(sent.command);
+  }, [prompts, mirror]);
 
   // A focused pane keeps the focus in the terminal while the composer does not take input.
   useEffect(() => {
@@ -368,7 +385,18 @@ export function ComposerHost(props: ComposerHostProps) {
           engine={engineFor}
           send={sessionSend}
           bracketed={bracketed}
-          onSent={() => setSentAt(state.current.prompts)}
+          onSent={(command) => {
+            setSentAt(state.current.prompts);
+            submitted.current =
+              command === null || runsNothing(command)
+                ? null
+                : {
+                    command,
+                    prompts: state.current.prompts,
+                    seq: mirror.seq,
+                    session: mirror.sessionKey,
+                  };
+          }}
           onTogglePassthrough={togglePassthrough}
           onOpenFile={(path) => app.getState().openDocument(path, 'attachment')}
           record={record}

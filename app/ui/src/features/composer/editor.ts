@@ -110,3 +110,34 @@ export const suggestionDecorations = EditorView.decorations.compute(
 
 export const currentSuggestion = (state: EditorState): string | null =>
   state.field(suggestionField, false)?.rest ?? null;
+
+const markCompletionSpace = StateEffect.define<number | null>();
+
+/** Where the cursor sits right after the space an accepted completion ended with, or null. */
+const completionSpace = StateField.define<number | null>({
+  create: () => null,
+  update(value, tr) {
+    for (const e of tr.effects) if (e.is(markCompletionSpace)) return e.value;
+    return tr.docChanged || tr.selection ? null : value;
+  },
+});
+
+/** The effect an accepted completion adds when what it inserted, ending at `end`, ends with a space. */
+export const completedWithSpace = (insert: string, end: number): StateEffect<number | null>[] =>
+  insert.endsWith(' ') ? [markCompletionSpace.of(end)] : [];
+
+/**
+ * A space typed right after the one an accepted completion put there takes its place, as a
+ * shell's own completion does, so `git ch` Tab, Enter, then a space still reads `git checkout `.
+ */
+export const completionSpaceTyping: Extension = [
+  completionSpace,
+  EditorView.inputHandler.of((view, from, to, text) => {
+    const at = view.state.field(completionSpace, false);
+    const sel = view.state.selection.main;
+    if (text !== ' ' || at == null || from !== at || to !== at || !sel.empty || sel.head !== at)
+      return false;
+    view.dispatch({ effects: markCompletionSpace.of(null) });
+    return true;
+  }),
+];

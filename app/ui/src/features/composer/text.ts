@@ -82,6 +82,10 @@ export function submitText(text: string, attached: readonly string[]): string {
   return head === '' ? paths : `${head} ${paths}`;
 }
 
+/** Whether a shell runs nothing for the line: it is blank or comments only. */
+export const runsNothing = (command: string): boolean =>
+  command.split('\n').every((line) => /^\s*(#.*)?$/.test(line));
+
 /** The folder chip: short paths as they are, longer ones as their last two parts. */
 export function folderLabel(path: string): string {
   if (path === '') return '/';
