@@ -152,7 +152,7 @@ void BlockRecorder::record(std::vector<TrackerEvent> events)
     if (events.empty() && m_backlog.empty())
         return;
     for (auto& event : events)
-        m_backlog.push_back(Held { std::move(event) });
+        m_backlog.push_back(Held { std::move(event), 0, std::nullopt });
     // Output that fits neither in memory nor in the spill file holds this thread, and with it
     // the shell, until the database or the disk takes it.
     while (!drain())
