@@ -73,15 +73,25 @@ private:
     // The batches' events in order, each run of one block's output as one Output.
     static std::vector<blocks::TrackerEvent> join(std::vector<std::vector<blocks::TrackerEvent>> batches)
     {
+        std::size_t later_bytes = 0;
+        for (std::size_t b = 1; b < batches.size(); ++b)
+            later_bytes += output_bytes(batches[b]);
         std::vector<blocks::TrackerEvent> events = std::move(batches.front());
         for (std::size_t b = 1; b < batches.size(); ++b) {
             for (auto& event : batches[b]) {
                 auto* output = std::get_if<blocks::Output>(&event);
+                if (output)
+                    later_bytes -= output->bytes.size();
                 auto* last = events.empty() ? nullptr : std::get_if<blocks::Output>(&events.back());
-                if (output && last && last->seq == output->seq)
-                    last->bytes.insert(last->bytes.end(), output->bytes.begin(), output->bytes.end());
-                else
+                if (!output || !last || last->seq != output->seq) {
                     events.push_back(std::move(event));
+                    continue;
+                }
+                // Room for this and all the output behind it at once, rather than growing batch
+                // by batch.
+                if (last->bytes.capacity() < last->bytes.size() + output->bytes.size())
+                    last->bytes.reserve(last->bytes.size() + output->bytes.size() + later_bytes);
+                last->bytes.insert(last->bytes.end(), output->bytes.begin(), output->bytes.end());
             }
         }
         return events;

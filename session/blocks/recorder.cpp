@@ -354,7 +354,7 @@ bool BlockRecorder::start(store::sqlite::Connection& connection, const Started& 
     return false;
 }
 
-bool BlockRecorder::output(store::sqlite::Connection& connection, const Output& event)
+bool BlockRecorder::output(store::sqlite::Connection& connection, Output& event)
 {
     if (!m_running || m_running->seq != event.seq)
         return false;
@@ -373,7 +373,10 @@ bool BlockRecorder::output(store::sqlite::Connection& connection, const Output& 
     const std::size_t room = max_index_bytes - std::min(max_index_bytes, running.index_bytes.size());
     running.index_bytes.insert(running.index_bytes.end(), event.bytes.begin(),
         event.bytes.begin() + static_cast<std::ptrdiff_t>(std::min(room, event.bytes.size())));
-    running.pending.insert(running.pending.end(), event.bytes.begin(), event.bytes.end());
+    if (running.pending.empty())
+        running.pending = std::move(event.bytes);
+    else
+        running.pending.insert(running.pending.end(), event.bytes.begin(), event.bytes.end());
 
     const std::size_t amount = now - running.last_flush >= flush_interval
         ? running.pending.size()
