@@ -49,8 +49,9 @@ Result<sqlite::Connection> open_app_database(const std::filesystem::path& data_d
 // holds the app-database lock; readers and writers go on while this one runs.
 class Checkpointer {
 public:
-    // None when the connection has no file (an in-memory database), when the file cannot be
-    // opened a second time, or when no thread is to be had: its commits then checkpoint as usual.
+    // None when the connection has no file (an in-memory database) or no write-ahead log, when
+    // the file cannot be opened a second time, or when no thread is to be had: its commits then
+    // checkpoint as usual.
     static std::unique_ptr<Checkpointer> start(sqlite::Connection& connection);
     ~Checkpointer();
     Checkpointer(const Checkpointer&) = delete;
