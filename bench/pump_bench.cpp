@@ -48,6 +48,14 @@ double thread_cpu_seconds()
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
+// Processor time of every thread of this process (the printer is a child, not counted), in seconds.
+double process_cpu_seconds()
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
 // One run of the printer read by a bare loop; the seconds it took.
 double bare_read_loop()
 {
@@ -72,10 +80,13 @@ public:
     session::SessionResult<void> send_bytes(std::span<const std::uint8_t> bytes) override
     {
         bytes_seen += bytes.size();
+        last_send = Clock::now();
         return {};
     }
     std::uint64_t page_generation() const override { return 1; }
     std::atomic<std::uint64_t> bytes_seen { 0 };
+    // When the last output reached the page; read once the session has ended.
+    Clock::time_point last_send;
 };
 
 // A real database file, as the program keeps it, for the recorder to write the block into.
@@ -91,6 +102,10 @@ struct PumpRun {
     double seconds = 0;
     // Processor time the recorder spent writing: unlike the wall time, a busy machine barely moves it.
     double recorder_cpu_seconds = 0;
+    // From the last output reaching the page to the session's end, which waits for the recorder.
+    double tail_seconds = 0;
+    // Processor time of the whole run: reader, pump, recorder and the database's checkpoints.
+    double cpu_seconds = 0;
 };
 
 // One run of the printer through a live session's pump; `record`: the block recorder writes
@@ -98,6 +113,7 @@ struct PumpRun {
 std::optional<PumpRun> pump_run(const std::shared_ptr<store::database::SharedConnection>& database, bool record, int run)
 {
     const auto start = Clock::now();
+    const double cpu_start = process_cpu_seconds();
     session::SessionRegistry registry;
     auto data = std::make_shared<CountingChannel>();
     auto other = std::make_shared<CountingChannel>();
@@ -105,6 +121,7 @@ std::optional<PumpRun> pump_run(const std::shared_ptr<store::database::SharedCon
     std::mutex mutex;
     std::condition_variable done;
     bool ended = false;
+    Clock::time_point ended_at;
     std::uint64_t recorded = 0;
     PumpRun result;
 
@@ -137,6 +154,7 @@ std::optional<PumpRun> pump_run(const std::shared_ptr<store::database::SharedCon
             (void)store::sessions::end_session(*db, id, code ? std::optional<std::int64_t>(*code) : std::nullopt);
         }
         std::lock_guard lock(mutex);
+        ended_at = Clock::now();
         ended = true;
         done.notify_all();
     };
@@ -145,9 +163,11 @@ std::optional<PumpRun> pump_run(const std::shared_ptr<store::database::SharedCon
         return std::nullopt;
     std::unique_lock lock(mutex);
     done.wait(lock, [&] { return ended; });
+    result.tail_seconds = std::chrono::duration<double>(ended_at - data->last_send).count();
     if (data->bytes_seen.load() < output_bytes || recorded < output_bytes)
         return std::nullopt;
     result.seconds = seconds_since(start);
+    result.cpu_seconds = process_cpu_seconds() - cpu_start;
     return result;
 }
 
@@ -160,7 +180,9 @@ double median(std::vector<double> values)
 // Rounds alternate between the bare loop and the pump with and without recording, so that a
 // machine's changing load falls on all three alike; the ratios compare their medians (rates:
 // 1.0 is as fast as the bare loop, the goal for the pump with recording is at least 0.77).
-// recorder_cpu_s is the median processor time of the recorder's writes in one run.
+// recorder_cpu_s is the median processor time of the recorder's writes in one run; the tails are
+// the median time from the last output reaching the page to the session's end; recording_cpu_s and
+// pump_cpu_s the median processor time of this process's threads in one run.
 void BM_PumpAgainstBareReadLoop(benchmark::State& state)
 {
     std::string pattern = (std::filesystem::temp_directory_path() / "qv-pump-bench-XXXXXX").string();
@@ -170,7 +192,7 @@ void BM_PumpAgainstBareReadLoop(benchmark::State& state)
         state.SkipWithError("could not open the database");
         return;
     }
-    std::vector<double> bare, recording, pump_only, recorder_cpu;
+    std::vector<double> bare, recording, pump_only, recorder_cpu, recording_tail, pump_tail, recording_cpu, pump_cpu;
     int run = 0;
     for (auto _ : state) {
         bare.push_back(bare_read_loop());
@@ -182,7 +204,11 @@ void BM_PumpAgainstBareReadLoop(benchmark::State& state)
         }
         recording.push_back(with->seconds);
         recorder_cpu.push_back(with->recorder_cpu_seconds);
+        recording_tail.push_back(with->tail_seconds);
+        recording_cpu.push_back(with->cpu_seconds);
+        pump_cpu.push_back(without->cpu_seconds);
         pump_only.push_back(without->seconds);
+        pump_tail.push_back(without->tail_seconds);
     }
     if (!bare.empty() && recording.size() == bare.size()) {
         const double mib = static_cast<double>(output_bytes) / 1'048'576.0;
@@ -192,6 +218,10 @@ void BM_PumpAgainstBareReadLoop(benchmark::State& state)
         state.counters["recording/bare"] = median(bare) / median(recording);
         state.counters["pump/bare"] = median(bare) / median(pump_only);
         state.counters["recorder_cpu_s"] = median(recorder_cpu);
+        state.counters["recording_tail_ms"] = 1000 * median(recording_tail);
+        state.counters["recording_cpu_s"] = median(recording_cpu);
+        state.counters["pump_cpu_s"] = median(pump_cpu);
+        state.counters["pump_tail_ms"] = 1000 * median(pump_tail);
     }
     database.reset();
     std::error_code ignored;

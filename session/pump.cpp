@@ -4,10 +4,10 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <deque>
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <variant>
 #include <vector>
 
 #include <pthread.h>
@@ -17,9 +17,11 @@ namespace quorvane::session {
 namespace {
 
 // The block recorder's own thread: the pump hands it each batch's events, in order, and goes on
-// with the next batch while the database is written (a checkpoint of its log may wait for the
-// disk). Up to 32 batches, about 8 MiB, may wait; more hold the pump, so a database that stays
-// slow slows the shell instead of growing memory.
+// with the next batch while the database is written. Whatever waits when the recorder comes back
+// is recorded in one call, the output of consecutive batches joined, so a block streaming output
+// costs a transaction per round of the recorder rather than one per batch. Up to 8 MiB of output
+// may wait; more holds the pump, so a database that stays slow slows the shell instead of
+// growing memory.
 class RecorderThread {
 public:
     using Record = std::function<void(std::vector<blocks::TrackerEvent>)>;
@@ -40,41 +42,85 @@ public:
             std::lock_guard lock(m_mutex);
             m_closed = true;
         }
-        m_changed.notify_all();
+        m_waiting_changed.notify_all();
         m_thread.join();
     }
 
     void hand_over(std::vector<blocks::TrackerEvent> events)
     {
-        std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [&] { return m_batches.size() < max_waiting; });
-        m_batches.push_back(std::move(events));
-        lock.unlock();
-        m_changed.notify_all();
+        const std::size_t bytes = output_bytes(events);
+        {
+            std::unique_lock lock(m_mutex);
+            m_room.wait(lock, [&] { return m_waiting_bytes < max_waiting_bytes; });
+            m_waiting.push_back(std::move(events));
+            m_waiting_bytes += bytes;
+        }
+        m_waiting_changed.notify_one();
     }
 
 private:
-    static constexpr std::size_t max_waiting = 32;
+    static constexpr std::size_t max_waiting_bytes = 8 * 1'048'576;
+
+    static std::size_t output_bytes(const std::vector<blocks::TrackerEvent>& events)
+    {
+        std::size_t bytes = 0;
+        for (const auto& event : events)
+            if (const auto* output = std::get_if<blocks::Output>(&event))
+                bytes += output->bytes.size();
+        return bytes;
+    }
+
+    // The batches' events in order, each run of one block's output as one Output.
+    static std::vector<blocks::TrackerEvent> join(std::vector<std::vector<blocks::TrackerEvent>> batches)
+    {
+        std::size_t later_bytes = 0;
+        for (std::size_t b = 1; b < batches.size(); ++b)
+            later_bytes += output_bytes(batches[b]);
+        std::vector<blocks::TrackerEvent> events = std::move(batches.front());
+        for (std::size_t b = 1; b < batches.size(); ++b) {
+            for (auto& event : batches[b]) {
+                auto* output = std::get_if<blocks::Output>(&event);
+                if (output)
+                    later_bytes -= output->bytes.size();
+                auto* last = events.empty() ? nullptr : std::get_if<blocks::Output>(&events.back());
+                if (!output || !last || last->seq != output->seq) {
+                    events.push_back(std::move(event));
+                    continue;
+                }
+                // Room for this and all the output behind it at once, rather than growing batch
+                // by batch.
+                if (last->bytes.capacity() < last->bytes.size() + output->bytes.size())
+                    last->bytes.reserve(last->bytes.size() + output->bytes.size() + later_bytes);
+                last->bytes.insert(last->bytes.end(), output->bytes.begin(), output->bytes.end());
+            }
+        }
+        return events;
+    }
 
     void run()
     {
+        std::vector<std::vector<blocks::TrackerEvent>> batches;
         for (;;) {
-            std::unique_lock lock(m_mutex);
-            m_changed.wait(lock, [&] { return !m_batches.empty() || m_closed; });
-            if (m_batches.empty())
-                return;
-            auto events = std::move(m_batches.front());
-            m_batches.pop_front();
-            lock.unlock();
-            m_changed.notify_all();
-            m_record(std::move(events));
+            {
+                std::unique_lock lock(m_mutex);
+                m_waiting_changed.wait(lock, [&] { return !m_waiting.empty() || m_closed; });
+                if (m_waiting.empty())
+                    return;
+                batches.swap(m_waiting);
+                m_waiting_bytes = 0;
+            }
+            m_room.notify_one();
+            m_record(join(std::move(batches)));
+            batches.clear();
         }
     }
 
     Record m_record;
     std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::deque<std::vector<blocks::TrackerEvent>> m_batches;
+    std::condition_variable m_waiting_changed;
+    std::condition_variable m_room;
+    std::vector<std::vector<blocks::TrackerEvent>> m_waiting;
+    std::size_t m_waiting_bytes = 0;
     bool m_closed = false;
     std::thread m_thread;
 };

@@ -212,6 +212,10 @@ Result<void> append_output(sqlite::Connection& connection, std::string_view id,
     std::int64_t head_chunks = QV_TRY(select.column_int64(2));
     std::int64_t tail_chunks = QV_TRY(select.column_int64(3));
     std::int64_t tail_slots = QV_TRY(select.column_int64(4));
+    // A statement left on its row keeps a read open past the commit, and a checkpoint cannot run
+    // while one is: the log would then grow for as long as the block runs, and be folded into
+    // the file, waiting for the disk, by the first commit after it (the block's end).
+    QV_TRY(select.reset());
 
     const std::uint64_t effective = std::max(cap, min_output_cap);
     const auto head_capacity = static_cast<std::int64_t>(effective / 2);

@@ -2,7 +2,12 @@
 
 #include "core/store/migrations.h"
 
+#include <sqlite3.h>
+
 #include <filesystem>
+#include <system_error>
+
+#include <pthread.h>
 
 namespace quorvane::store {
 
@@ -77,5 +82,98 @@ Result<sqlite::Connection> open_app_database(const std::filesystem::path& data_d
     auto connection = QV_TRY(open(data_dir / file_name, migrations::builtin()));
     return migrations::run(std::move(connection));
 }
+
+namespace {
+
+// SQLite's own default for the log size that calls for a checkpoint, in pages.
+constexpr int checkpoint_frames = 1000;
+
+} // namespace
+
+std::unique_ptr<Checkpointer> Checkpointer::start(sqlite::Connection& connection)
+{
+    const char* file = sqlite3_db_filename(connection.handle(), "main");
+    if (file == nullptr || *file == '\0')
+        return nullptr;
+    auto mode = connection.prepare("PRAGMA main.journal_mode");
+    if (!mode || !mode->step().value_or(false) || mode->column_text(0).value_or("") != "wal")
+        return nullptr;
+    // Opening it as any connection to it is opened also reads the file once, which a checkpoint
+    // needs before it finds the log.
+    auto own = open(file);
+    if (!own)
+        return nullptr;
+    try {
+        return std::unique_ptr<Checkpointer>(new Checkpointer(connection, std::move(*own)));
+    } catch (const std::system_error&) {
+        return nullptr;
+    }
+}
+
+Checkpointer::Checkpointer(sqlite::Connection& watched, sqlite::Connection own)
+    : m_watched(watched)
+    , m_own(std::move(own))
+    , m_thread([this] { run(); })
+{
+    ::pthread_setname_np(m_thread.native_handle(), "db-checkpoint");
+    sqlite3_wal_hook(m_watched.handle(), &Checkpointer::on_commit, this);
+}
+
+Checkpointer::~Checkpointer()
+{
+    // The watched connection's holder is gone by now: no commit races this.
+    sqlite3_wal_autocheckpoint(m_watched.handle(), checkpoint_frames);
+    {
+        std::lock_guard lock(m_mutex);
+        m_stop = true;
+    }
+    m_due_changed.notify_all();
+    m_thread.join();
+}
+
+int Checkpointer::on_commit(void* self, sqlite3*, const char*, int frames)
+{
+    auto* checkpointer = static_cast<Checkpointer*>(self);
+    // Frames the last checkpoint folded in are not counted again; a log that restarted since
+    // counts from its start.
+    int folded = checkpointer->m_folded.load();
+    if (frames < folded)
+        folded = 0;
+    if (frames - folded < checkpoint_frames)
+        return SQLITE_OK;
+    {
+        std::lock_guard lock(checkpointer->m_mutex);
+        checkpointer->m_due = true;
+    }
+    checkpointer->m_due_changed.notify_one();
+    return SQLITE_OK;
+}
+
+void Checkpointer::run()
+{
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_due_changed.wait(lock, [&] { return m_due || m_stop; });
+        if (m_stop)
+            return;
+        m_due = false;
+        lock.unlock();
+        // Passive: it takes what no reader still needs and waits for no one. A failure (a full
+        // disk) leaves the log as it is, to be tried again after the next commit.
+        int frames = 0;
+        int folded = 0;
+        if (sqlite3_wal_checkpoint_v2(m_own.handle(), "main", SQLITE_CHECKPOINT_PASSIVE, &frames, &folded) == SQLITE_OK)
+            m_folded.store(folded);
+        lock.lock();
+    }
+}
+
+SharedConnection::SharedConnection(sqlite::Connection connection)
+    : m_connection(std::move(connection))
+    , m_checkpointer(Checkpointer::start(m_connection))
+{
+}
+
+SharedConnection::~SharedConnection() = default;
 
 } // namespace quorvane::store::database

@@ -4,10 +4,14 @@
 #include "core/store/migrations.h"
 #include "core/store/sqlite.h"
 
+#include <atomic>
+#include <condition_variable>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <span>
 #include <string_view>
+#include <thread>
 
 namespace quorvane::store {
 
@@ -39,6 +43,36 @@ Result<sqlite::Connection> open(const std::filesystem::path& path, std::span<con
 // above and brings its schema to the newest version (store::migrations::run).
 Result<sqlite::Connection> open_app_database(const std::filesystem::path& data_dir);
 
+// Folds a connection's write-ahead log into its file on a thread and a connection of its own,
+// whenever a commit leaves the log past SQLite's usual checkpoint size (1000 pages). Without it
+// that commit would run the checkpoint itself, and wait for both of its fsyncs while its caller
+// holds the app-database lock; readers and writers go on while this one runs.
+class Checkpointer {
+public:
+    // None when the connection has no file (an in-memory database) or no write-ahead log, when
+    // the file cannot be opened a second time, or when no thread is to be had: its commits then
+    // checkpoint as usual.
+    static std::unique_ptr<Checkpointer> start(sqlite::Connection& connection);
+    ~Checkpointer();
+    Checkpointer(const Checkpointer&) = delete;
+    Checkpointer& operator=(const Checkpointer&) = delete;
+
+private:
+    Checkpointer(sqlite::Connection& watched, sqlite::Connection own);
+    static int on_commit(void* self, sqlite3* db, const char* name, int frames);
+    void run();
+
+    sqlite::Connection& m_watched;
+    sqlite::Connection m_own;
+    std::mutex m_mutex;
+    std::condition_variable m_due_changed;
+    // Frames of the log the last checkpoint folded into the file.
+    std::atomic<int> m_folded { 0 };
+    bool m_due = false;
+    bool m_stop = false;
+    std::thread m_thread;
+};
+
 // The one connection to quorvane.db behind the app-database lock. Every statement runs while a
 // Lock is held, which is also what makes reading the last audit entry and inserting the next one
 // safe. Whoever needs the settings lock too takes it first.
@@ -61,10 +95,9 @@ public:
         sqlite::Connection* m_connection;
     };
 
-    explicit SharedConnection(sqlite::Connection connection)
-        : m_connection(std::move(connection))
-    {
-    }
+    // A connection to a file in WAL mode gets a checkpointer of its own.
+    explicit SharedConnection(sqlite::Connection connection);
+    ~SharedConnection();
     SharedConnection(const SharedConnection&) = delete;
     SharedConnection& operator=(const SharedConnection&) = delete;
 
@@ -75,6 +108,7 @@ public:
 private:
     std::mutex m_mutex;
     sqlite::Connection m_connection;
+    std::unique_ptr<Checkpointer> m_checkpointer;
 };
 
 } // namespace quorvane::store::database

@@ -152,7 +152,7 @@ void BlockRecorder::record(std::vector<TrackerEvent> events)
     if (events.empty() && m_backlog.empty())
         return;
     for (auto& event : events)
-        m_backlog.push_back(Held { std::move(event) });
+        m_backlog.push_back(Held { std::move(event), 0, std::nullopt });
     // Output that fits neither in memory nor in the spill file holds this thread, and with it
     // the shell, until the database or the disk takes it.
     while (!drain())
@@ -354,7 +354,7 @@ bool BlockRecorder::start(store::sqlite::Connection& connection, const Started& 
     return false;
 }
 
-bool BlockRecorder::output(store::sqlite::Connection& connection, const Output& event)
+bool BlockRecorder::output(store::sqlite::Connection& connection, Output& event)
 {
     if (!m_running || m_running->seq != event.seq)
         return false;
@@ -373,7 +373,10 @@ bool BlockRecorder::output(store::sqlite::Connection& connection, const Output& 
     const std::size_t room = max_index_bytes - std::min(max_index_bytes, running.index_bytes.size());
     running.index_bytes.insert(running.index_bytes.end(), event.bytes.begin(),
         event.bytes.begin() + static_cast<std::ptrdiff_t>(std::min(room, event.bytes.size())));
-    running.pending.insert(running.pending.end(), event.bytes.begin(), event.bytes.end());
+    if (running.pending.empty())
+        running.pending = std::move(event.bytes);
+    else
+        running.pending.insert(running.pending.end(), event.bytes.begin(), event.bytes.end());
 
     const std::size_t amount = now - running.last_flush >= flush_interval
         ? running.pending.size()

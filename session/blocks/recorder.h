@@ -145,7 +145,8 @@ private:
     // Each answers true when the database refused the event and it must be tried again later.
     bool apply(store::sqlite::Connection& connection, TrackerEvent& event, Outgoing& outgoing);
     bool start(store::sqlite::Connection& connection, const Started& event, Outgoing& outgoing);
-    bool output(store::sqlite::Connection& connection, const Output& event);
+    // Takes the event's bytes once it no longer needs to be tried again.
+    bool output(store::sqlite::Connection& connection, Output& event);
     bool finish(store::sqlite::Connection& connection, std::optional<std::int32_t> exit_status, bool interrupted,
         bool interactive, Outgoing& outgoing);
     // True for a failure that says the database refuses writes for now; logs the first one.

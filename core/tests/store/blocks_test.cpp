@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace quorvane::store::blocks {
 namespace {
 
@@ -124,6 +126,19 @@ TEST_F(BlocksStore, TailRingWrapsOldestFirst)
         expected.insert(expected.end(), pieces[n - 1].begin(), pieces[n - 1].end());
     EXPECT_EQ(output->tail, expected);
     EXPECT_EQ(output->omitted_bytes, 1001 + 1002);
+}
+
+TEST_F(BlocksStore, LongOutputKeepsTheLogCheckpointed)
+{
+    // 16 MiB in the pieces a streaming command writes: each commit lets the log be folded into
+    // the file as it passes its checkpoint size, so it never holds the whole block's output.
+    const std::string id = new_block();
+    const auto piece = pattern(65'536);
+    for (int n = 0; n < 256; ++n)
+        ASSERT_TRUE(append_output(c, id, piece, 64 * mib));
+    const auto log = db.folder().path() / "quorvane.db-wal";
+    EXPECT_LT(std::filesystem::file_size(log), 8 * mib);
+    EXPECT_EQ(counters(id), "16777216,16777216,256,0,0");
 }
 
 TEST_F(BlocksStore, SmallCapAndEmptyAppend)

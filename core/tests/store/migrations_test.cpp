@@ -4,6 +4,8 @@
 #include "core/store/database.h"
 #include "core/tests/temp_dir.h"
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
@@ -351,6 +353,28 @@ TEST(Database, SharedConnectionSerialisesHolders)
     auto lock = shared.lock();
     EXPECT_EQ(count(*lock, "SELECT COUNT(*) FROM audit_events"), 101);
     EXPECT_EQ(count(*lock, "SELECT MAX(seq) FROM audit_events"), 101);
+}
+
+TEST(Database, SharedConnectionLogIsFoldedInWhileCommitsGoOn)
+{
+    // 16 MiB in 256 commits reach the file itself while the connection stays open.
+    TempDir dir;
+    auto db = database::open(dir / "c.db");
+    ASSERT_TRUE(db);
+    ASSERT_TRUE(db->exec("CREATE TABLE t (b BLOB)"));
+    database::SharedConnection shared(std::move(*db));
+    for (int i = 0; i < 256; ++i) {
+        auto lock = shared.lock();
+        auto insert = lock->prepare("INSERT INTO t VALUES (zeroblob(65536))");
+        ASSERT_TRUE(insert);
+        ASSERT_TRUE(insert->run());
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (std::filesystem::file_size(dir / "c.db") < 16 * 1'048'576 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_GE(std::filesystem::file_size(dir / "c.db"), 16 * 1'048'576);
+    auto lock = shared.lock();
+    EXPECT_EQ(count(*lock, "SELECT COUNT(*) FROM t"), 256);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <map>
 #include <thread>
 
 namespace quorvane::session {
@@ -21,6 +22,8 @@ struct Recorded {
     std::mutex mutex;
     std::vector<blocks::TrackerEvent> events;
     std::vector<std::optional<std::uint32_t>> ended;
+    std::size_t calls = 0;
+    std::size_t events_when_ended = 0;
 };
 
 struct Spawned {
@@ -31,9 +34,11 @@ struct Spawned {
     SessionResult<SessionInfo> info;
 };
 
-// `paced` gives the session a page that acknowledges, held to `flow`.
+// `paced` gives the session a page that acknowledges, held to `flow`; `first_record` runs at the
+// start of the recorder's first call.
 std::unique_ptr<Spawned> spawn(SessionRegistry& registry, std::string id, std::string shell,
-    std::optional<std::vector<std::string>> args, bool paced = false, FlowLimits flow = {})
+    std::optional<std::vector<std::string>> args, bool paced = false, FlowLimits flow = {},
+    std::function<void()> first_record = {})
 {
     auto s = std::make_unique<Spawned>(paced);
     s->replay = std::make_shared<ReplayBuffer>(s->page.channels(), 0);
@@ -46,13 +51,17 @@ std::unique_ptr<Spawned> spawn(SessionRegistry& registry, std::string id, std::s
     context.session_id = id;
     context.replay = s->replay;
     auto recorded = s->recorded;
-    context.record_blocks = [recorded](std::vector<blocks::TrackerEvent> events) {
+    context.record_blocks = [recorded, first_record](std::vector<blocks::TrackerEvent> events) {
+        if (first_record && recorded->calls == 0)
+            first_record();
         std::lock_guard lock(recorded->mutex);
+        ++recorded->calls;
         recorded->events.insert(recorded->events.end(), events.begin(), events.end());
     };
     context.end_session = [recorded](std::optional<std::uint32_t> code) {
         std::lock_guard lock(recorded->mutex);
         recorded->ended.push_back(code);
+        recorded->events_when_ended = recorded->events.size();
     };
     context.flow = flow;
     s->info = Session::spawn(registry, id, std::move(options), std::move(context));
@@ -112,6 +121,56 @@ TEST(SessionPump, OneMebibyteArrivesInOrderInBoundedBatches)
     auto replay = s->replay->lock();
     EXPECT_EQ(replay->dropped, 0u);
     EXPECT_EQ(replay->ring.size(), expected.size());
+}
+
+TEST(SessionPump, WhatWaitsForABusyRecorderComesInOrderInOneCallBeforeTheRowIsEnded)
+{
+    // The recorder's first call is held until the page has every byte, so the batches behind it
+    // wait; they come joined, each block's output as one piece, and the row is ended after them.
+    std::promise<void> release;
+    auto released = release.get_future().share();
+    SessionRegistry registry;
+    const std::string marks_start = R"(printf '\033]133;A\007\033]133;B\007\033]133;C\007'; )";
+    auto s = spawn(registry, "busy", "/bin/sh",
+        std::vector<std::string> { "-c",
+            "stty -opost -echo; " + marks_start + "yes 'first block' | head -c 1048576; printf '\\033]133;D;0\\007'; "
+                + marks_start + "yes 'second block' | head -c 1048576; printf '\\033]133;D;1\\007'" },
+        false, {}, [released] { released.wait(); });
+    ASSERT_TRUE(s->info) << s->info.error().message();
+    const bool streamed = s->page.data->wait_for_text("\033]133;D;1\007");
+    release.set_value();
+    ASSERT_TRUE(streamed);
+    ASSERT_TRUE(exit_is(*s->page.exit, { { "code", 0 } }));
+
+    std::lock_guard lock(s->recorded->mutex);
+    std::string kinds;
+    std::map<std::uint64_t, std::string> output;
+    std::size_t largest = 0;
+    for (const auto& event : s->recorded->events) {
+        if (const auto* started = std::get_if<blocks::Started>(&event))
+            kinds += fmt::format("S{} ", started->seq);
+        else if (const auto* finished = std::get_if<blocks::Finished>(&event))
+            kinds += fmt::format("F{}:{} ", finished->seq, finished->exit_status.value_or(-1));
+        else if (const auto* out = std::get_if<blocks::Output>(&event)) {
+            if (!kinds.ends_with(fmt::format("O{} ", out->seq)))
+                kinds += fmt::format("O{} ", out->seq);
+            output[out->seq].append(out->bytes.begin(), out->bytes.end());
+            largest = std::max(largest, out->bytes.size());
+        }
+    }
+    EXPECT_EQ(kinds, "S1 O1 F1:0 S2 O2 F2:1 ");
+    const auto lines = [](const std::string& line) {
+        std::string text;
+        while (text.size() < 1'048'576)
+            text += line + "\n";
+        text.resize(1'048'576);
+        return text;
+    };
+    // A block's output runs up to the end of the mark that ends it.
+    EXPECT_TRUE(output[1] == lines("first block") + "\033]133;D;0\007");
+    EXPECT_TRUE(output[2] == lines("second block") + "\033]133;D;1\007");
+    EXPECT_GT(largest, batch_bytes + read_piece_bytes) << "the waiting batches' output is joined";
+    EXPECT_EQ(s->recorded->events_when_ended, s->recorded->events.size());
 }
 
 TEST(SessionPump, NoPageAttachedKeepsOutputOnlyInTheRing)
