@@ -11,18 +11,21 @@ const total = 200_000_000;
 const letters = (total / 100) * 99;
 const command = `yes ${"y".repeat(99)} | head -c ${total} | tr y '\\121'; printf 'qv-%s\\n' end`;
 
-// The test's own counter in the page: bytes the terminal has parsed, the Q among them, and how
-// many Q had been parsed when the echo of a typed z was.
+// The test's own counter in the page: bytes the terminal has parsed, the Q among them up to the
+// marker, and how many Q had been parsed when the echo of a typed z was. The prompt after the
+// marker names the temporary HOME, whose random name may hold a Q.
 const counter = `
   const h = document.querySelector('.panes:not([hidden]) .pane[data-active] .term__host').quorvanePane;
   const write = h.terminal.write.bind(h.terminal);
-  const c = (window.__stream = { bytes: 0, letters: 0, echoAt: -1 });
+  const marker = [113, 118, 45, 101, 110, 100];
+  const c = (window.__stream = { bytes: 0, letters: 0, echoAt: -1, matched: 0 });
   h.terminal.write = (data, parsed) => write(data, () => {
     if (typeof data !== 'string') {
       c.bytes += data.byteLength;
-      for (let i = 0; i < data.length; i++) {
+      for (let i = 0; i < data.length && c.matched < marker.length; i++) {
         if (data[i] === 81) c.letters++;
         else if (data[i] === 122 && c.echoAt < 0) c.echoAt = c.letters;
+        c.matched = data[i] === marker[c.matched] ? c.matched + 1 : data[i] === marker[0] ? 1 : 0;
       }
     }
     if (parsed) parsed();
