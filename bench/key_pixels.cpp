@@ -6,10 +6,11 @@
 //                                      window of that process
 //   focus <id>                         "ok": raised and given the keyboard
 //   quiet <id> <quiet ms> <timeout ms> "ok" once the window has drawn nothing for <quiet ms>
-//   key <id> <keysym> <timeout ms>     "pixels <us> <pressed us>": the key pressed and let go, and
-//                                      the time from the press to the first drawing that changed
-//                                      a pixel; <pressed us> is wall-clock time, as other
-//                                      processes' traces give theirs
+//   key <id> <keysym> <timeout ms>     "pixels <us> <pressed us> <area>": the key pressed and let
+//                                      go, and the time from the press to the first drawing that
+//                                      changed a pixel; <pressed us> is wall-clock time, as other
+//                                      processes' traces give theirs; <area> is the number of
+//                                      pixels that drawing covered
 //   appear <rrggbb> <timeout ms>       "ready", then "found <ns>" (CLOCK_MONOTONIC) once a pixel of
 //                                      that colour is on the screen
 // Errors answer "error <why>". Drawing that leaves every pixel as it was (a blink drawn over
@@ -144,11 +145,16 @@ public:
         XFlush(m_display);
         const std::int64_t deadline = pressed + std::int64_t(timeout_ms) * 1'000'000;
         while (now_ns() < deadline) {
-            for (const Rect& r : take_damage()) {
-                const std::int64_t seen = now_ns();
-                if (changed(window, *before, r, attrs))
-                    return "pixels " + std::to_string((seen - pressed) / 1000) + " " +
-                        std::to_string(pressed_wall / 1000);
+            const auto rects = take_damage();
+            const std::int64_t seen = now_ns();
+            for (const Rect& r : rects) {
+                if (!changed(window, *before, r, attrs))
+                    continue;
+                long area = 0;
+                for (const Rect& drawn : rects)
+                    area += long(drawn.width) * drawn.height;
+                return "pixels " + std::to_string((seen - pressed) / 1000) + " " +
+                    std::to_string(pressed_wall / 1000) + " " + std::to_string(area);
             }
             wait_events(1);
         }

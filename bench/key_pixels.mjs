@@ -3,9 +3,10 @@
 // the same display, alternating which goes first each round. Each key is "a" then BackSpace, so
 // the prompt is empty again after each pair. Our prompt's keys go to the composer; kitty's to
 // bash, which echoes them. Our time is split into hops: the X server -> the shell's GTK window
-// takes the key -> the page's keydown -> the composer's text in the page -> the page's next
-// frame -> the shell draws the web view -> the pixels (the shell's hops from its automation
-// trace, the page's from listeners this bench adds). QUORVANE_BASELINE_BIN_DIR names a second
+// takes the key -> the page's keydown -> its listeners done -> the composer's text in the page ->
+// the page's next frame -> the frame callbacks the change asked for -> the frame's style and
+// layout -> the shell draws the web view -> the pixels (the shell's hops from its automation
+// trace, the page's from listeners this bench adds; the page's clock has a millisecond's grain). QUORVANE_BASELINE_BIN_DIR names a second
 // build to measure beside this one. Run under Xvfb against a Release build:
 //   QUORVANE_BIN_DIR=build/bin xvfb-run -a -s '-screen 0 1920x1080x24' node bench/key_pixels.mjs [rounds, default 5] [pairs a round, default 10]
 import { spawn } from "node:child_process";
@@ -38,16 +39,24 @@ const windowOf = async (pid) => Number((await probe.ask(`find ${pid} 60000`)).sp
 // bubbling phase, added last), the composer's text changed, the page's next frame.
 const pageMarks = `
   const now = () => (performance.timeOrigin + performance.now()) * 1000;
-  const marks = (window.__keyPixels = { keydown: [], handled: [], text: [], frame: [], rendered: [] });
+  const marks = (window.__keyPixels = { keydown: [], handled: [], text: [], frame: [], callbacks: [], rendered: [] });
+  let typed = false;
   addEventListener('keydown', () => {
     marks.keydown.push(now());
-    requestAnimationFrame(() => {
-      marks.frame.push(now());
-      setTimeout(() => marks.rendered.push(now()));
-    });
+    typed = true;
+    requestAnimationFrame(() => marks.frame.push(now()));
   }, true);
   addEventListener('keydown', () => marks.handled.push(now()));
-  new MutationObserver(() => marks.text.push(now())).observe(document.body, { subtree: true, childList: true, characterData: true });
+  new MutationObserver(() => {
+    marks.text.push(now());
+    if (!typed) return;
+    typed = false;
+    // After the frame callbacks the text's change asked for (the editor's measuring).
+    requestAnimationFrame(() => {
+      marks.callbacks.push(now());
+      setTimeout(() => marks.rendered.push(now()));
+    });
+  }).observe(document.body, { subtree: true, childList: true, characterData: true });
   done(true);`;
 const takeMarks = `
   const m = window.__keyPixels;
@@ -81,9 +90,10 @@ async function ourTerminal(name, binDir) {
       const handled = m.handled[0] ?? keydown;
       const text = first(m.text, handled);
       const frame = first(m.frame, text);
-      const rendered = first(m.rendered, frame);
+      const callbacks = first(m.callbacks, frame);
+      const rendered = first(m.rendered, callbacks);
       const draw = first(shell.filter((e) => e.kind === "draw").map((e) => e.t), rendered);
-      const points = [pressedUs, key, keydown, handled, text, frame, rendered, draw, pixelsUs];
+      const points = [pressedUs, key, keydown, handled, text, frame, callbacks, rendered, draw, pixelsUs];
       if (points.some((p) => p === undefined)) {
         if (process.env.BENCH_DEBUG) console.log(JSON.stringify({ pressedUs, pixelsUs, shell: shell.slice(0, 8), m }));
         return null;
@@ -117,13 +127,13 @@ async function kitty() {
   };
 }
 
-const hopNames = ["X -> shell key", "shell -> page keydown", "keydown listeners", "listeners -> composer text", "text -> page frame", "the frame's work", "frame -> shell draw", "draw -> pixels"];
+const hopNames = ["X -> shell key", "shell -> page keydown", "keydown listeners", "listeners -> composer text", "text -> page frame", "frame callbacks", "style, layout (and paint)", "frame -> shell draw", "draw -> pixels"];
 const terminals = [];
 try {
   terminals.push(await ourTerminal("quorvane"));
   if (process.env.QUORVANE_BASELINE_BIN_DIR) terminals.push(await ourTerminal("quorvane (baseline)", process.env.QUORVANE_BASELINE_BIN_DIR));
   terminals.push(await kitty());
-  const results = Object.fromEntries(terminals.map((t) => [t.name, { ms: [], hops: [] }]));
+  const results = Object.fromEntries(terminals.map((t) => [t.name, { ms: [], area: [], hops: [] }]));
   const loads = [];
   for (let round = 0; round < rounds; round++) {
     loads.push(load());
@@ -135,8 +145,9 @@ try {
       await probe.ask(`quiet ${t.window} 300 60000`);
       for (let p = 0; p < pairs; p++) {
         for (const key of keys) {
-          const [, us, pressedUs] = (await probe.ask(`key ${t.window} ${key} 10000`)).split(" ").map(Number);
+          const [, us, pressedUs, area] = (await probe.ask(`key ${t.window} ${key} 10000`)).split(" ").map(Number);
           results[t.name].ms.push(us / 1000);
+          results[t.name].area.push(area);
           // Whatever the key draws later (a suggestion, a menu) is drawn before the next one.
           await probe.ask(`quiet ${t.window} 300 60000`);
           const hops = await t.hops(pressedUs, pressedUs + us);
@@ -149,15 +160,18 @@ try {
   loads.push(load());
   console.log(`idle key -> changed pixels, ${rounds} alternating rounds of ${pairs} pairs of keys (a, BackSpace), load ${Math.min(...loads).toFixed(1)}-${Math.max(...loads).toFixed(1)} (ms):`);
   for (const [name, r] of Object.entries(results)) {
-    console.log(`  ${name.padEnd(20)} median ${median(r.ms).toFixed(1).padStart(6)}  p90 ${percentile(r.ms, 90).toFixed(1).padStart(6)}  max ${Math.max(...r.ms).toFixed(1).padStart(6)}  keys ${r.ms.length}`);
+    console.log(`  ${name.padEnd(20)} median ${median(r.ms).toFixed(1).padStart(6)}  p90 ${percentile(r.ms, 90).toFixed(1).padStart(6)}  max ${Math.max(...r.ms).toFixed(1).padStart(6)}  keys ${r.ms.length}, pixels drawn median ${median(r.area)}`);
   }
   for (const [name, r] of Object.entries(results)) {
     if (!r.hops.length) continue;
-    console.log(`  ${name}, its hops (median, p90; ${r.hops.length} keys seen at every hop):`);
+    // Means add up to the mean key, medians need not.
+    const mean = (values) => values.reduce((a, b) => a + b, 0) / values.length;
+    console.log(`  ${name}, its hops (mean, median, p90; ${r.hops.length} keys seen at every hop):`);
     hopNames.forEach((hop, i) => {
       const values = r.hops.map((h) => h[i]);
-      console.log(`    ${hop.padEnd(26)} ${median(values).toFixed(1).padStart(6)}  ${percentile(values, 90).toFixed(1).padStart(6)}`);
+      console.log(`    ${hop.padEnd(28)} ${mean(values).toFixed(1).padStart(6)}  ${median(values).toFixed(1).padStart(6)}  ${percentile(values, 90).toFixed(1).padStart(6)}`);
     });
+    console.log(`    ${"all".padEnd(28)} ${mean(r.hops.map((h) => h.reduce((a, b) => a + b, 0))).toFixed(1).padStart(6)}`);
   }
   if (results.kitty) {
     for (const t of terminals.filter((t) => t.name !== "kitty"))

@@ -47,7 +47,7 @@ async function timedStart(argv, env, endSignal) {
   const found = BigInt((await probe.next()).split(" ")[1]);
   const end = async () => {
     child.kill(endSignal);
-    const killer = setTimeout(() => child.kill("SIGKILL"), 30000);
+    const killer = setTimeout(() => child.kill("SIGKILL"), 10000);
     await exited;
     clearTimeout(killer);
   };
