@@ -3,8 +3,9 @@
 // alternating which goes first each round. The prompt is a block of one colour, new for each start
 // so a restored screen never counts, and the X probe (bench/key_pixels.cpp) reports when a pixel
 // of it is on the screen. Our program is started directly, without WebDriver, and asked to end
-// with SIGTERM as a desktop's log-out would. QUORVANE_BASELINE_BIN_DIR names a second build to
-// measure beside this one. Run under Xvfb against a Release build:
+// with SIGTERM as a desktop's log-out would (its first start sets it to quit without asking).
+// QUORVANE_BASELINE_BIN_DIR names a second build to measure beside this one. Run under Xvfb
+// against a Release build:
 //   QUORVANE_BIN_DIR=build/bin xvfb-run -a -s '-screen 0 1920x1080x24' node bench/startup.mjs [rounds, default 7]
 import { spawn } from "node:child_process";
 import { writeFileSync } from "node:fs";
@@ -60,9 +61,11 @@ function ours(name, binary) {
   delete env.WAYLAND_DISPLAY;
   return {
     name,
-    // The first start of a HOME answers the first-run question, through WebDriver.
+    // The first start of a HOME answers the first-run question, through WebDriver, and has the
+    // program quit without asking, so SIGTERM ends it.
     first: async () => {
       const s = await startWindow(home, { binary, extraEnv: { BENCH_PROMPT_COLOUR: "0;0;0" } });
+      await s.invoke("settings_set", { key: "app.confirmQuit", value: "never" });
       await s.close();
     },
     start: () => timedStart([binary], env, "SIGTERM"),
