@@ -47,6 +47,8 @@ namespace {
 constexpr const char* dialog_answer_variable = "QUORVANE_AUTOMATION_DIALOG_ANSWER";
 // Likewise the account-password dialog's answer (empty for a cancelled dialog).
 constexpr const char* password_answer_variable = "QUORVANE_AUTOMATION_PASSWORD_ANSWER";
+// And a file for the shell's trace of key presses and draws, read by the key bench.
+constexpr const char* trace_variable = "QUORVANE_AUTOMATION_TRACE";
 
 #ifdef QUORVANE_DEBUG_BUILD
 // Debug builds only, for window tests against a local release server: the CA its certificate is
@@ -135,6 +137,8 @@ int run(int argc, char** argv)
             config.automation_dialog_answer = answer;
         if (const char* answer = std::getenv(password_answer_variable))
             config.automation_password_answer = answer;
+        if (const char* trace = std::getenv(trace_variable); trace && *trace)
+            config.automation_trace = trace;
     }
 #ifdef QUORVANE_DEBUG_BUILD
     config.developer_tools = true;

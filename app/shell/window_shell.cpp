@@ -522,8 +522,31 @@ private:
         // Keep the application alive while the gate is still deciding after a close.
         g_application_hold(G_APPLICATION(m_app));
 
+        if (m_config.automation && m_config.automation_trace)
+            trace_keys_and_draws(*m_config.automation_trace);
         gtk_widget_show_all(m_window);
         webkit_web_view_load_uri(m_view, "quorvane://app/index.html");
+    }
+
+    void trace_keys_and_draws(const std::filesystem::path& file)
+    {
+        m_trace = std::fopen(file.c_str(), "a");
+        if (!m_trace)
+            return;
+        // Line-buffered: the bench reads the file while the program runs.
+        std::setvbuf(m_trace, nullptr, _IOLBF, 0);
+        g_signal_connect(m_window, "key-press-event",
+            QV_CB(+[](GtkWidget*, GdkEvent*, gpointer self) -> gboolean {
+                std::fprintf(static_cast<ShellImpl*>(self)->m_trace, "key %lld\n",
+                    static_cast<long long>(g_get_real_time()));
+                return FALSE;
+            }), this);
+        g_signal_connect_after(m_view, "draw",
+            QV_CB(+[](GtkWidget*, cairo_t*, gpointer self) -> gboolean {
+                std::fprintf(static_cast<ShellImpl*>(self)->m_trace, "draw %lld\n",
+                    static_cast<long long>(g_get_real_time()));
+                return FALSE;
+            }), this);
     }
 
     // Navigation stays on the program's own origin; every other load and every new window is
@@ -1263,6 +1286,7 @@ private:
     WebKitUserContentManager* m_content = nullptr;
     std::unique_ptr<MenuBar> m_menu;
     PageEnds m_page_ends;
+    std::FILE* m_trace = nullptr;
 
     bool m_setup_done = false;
     bool m_exiting = false;

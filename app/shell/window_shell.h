@@ -39,6 +39,10 @@ struct ShellConfig {
     // What the account-password dialog answers under automation (empty means cancelled); none
     // means the real dialog is shown.
     std::optional<std::string> automation_password_answer;
+    // Under automation, a file the shell appends "key <us>" and "draw <us>" lines to (wall-clock
+    // microseconds) for each key press it takes and each time it draws the web view, so a bench
+    // can place those hops between the key and its pixels.
+    std::optional<std::filesystem::path> automation_trace;
 };
 
 // The one reply to one page call. Thread-safe; the first reply is delivered and any later one

@@ -1,8 +1,8 @@
 // The screen lock in the real window under Xvfb: a passcode set on the settings sheet's lock page
 // reaches the core, locks and unlocks it, and is stored only as a digest; the account-password
 // dialog, answered by the automation variable, can be cancelled without unlocking. A reload while
-// locked shows the lock screen's heading at once, and it takes the passcode; the privacy screen
-// locks by its keys.
+// locked shows the curtain before any pane and the lock screen's heading at once, and it takes
+// the passcode; the privacy screen locks by its keys.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { existsSync, readFileSync } from "node:fs";
@@ -87,7 +87,12 @@ test("a passcode set on the lock page locks and unlocks, and a cancelled passwor
 
   // The privacy screen's setting, stored as the tile host stores it; the reload loads it.
   assert.equal(await value(s, "tile_storage_set", { tile: "quorvane.privacy-screen", scope: "setting", key: "requireUnlock", value: true }), null);
-  await s.run("location.reload(); done(true)");
+  await s.run("window.__beforeReload = true; location.reload(); done(true)");
+  // A page that starts locked loads its tiles, which draw the curtain, before any pane shows.
+  const firstPane = await waitFor(() => s.run(`
+    const pane = !window.__beforeReload && document.querySelector('.pane');
+    done(pane ? { curtain: document.querySelector('.tile-curtain')?.dataset.locked ?? null } : null);`), 20000, "a pane after the reload");
+  assert.deepEqual(firstPane, { curtain: "true" });
   // The heading shows at once, visibly, with the account password's Unlock button.
   const title = "Locked for your security. Verify it’s you to continue.";
   const shown = async () => {

@@ -12,13 +12,21 @@ const curtain = (s) =>
   s.run(`const el = document.querySelector('.tile-curtain');
     done(el && { locked: el.dataset.locked, text: el.innerText, root: document.documentElement.dataset.curtain });`);
 
-// Runs the hide command from the palette, once the palette lists it.
+// Runs the hide command from the palette, once the palette lists it. The tiles load after the
+// first prompt and a palette lists the commands there were when it opened, so a palette opened
+// before is closed and opened again.
 async function hideFromPalette(s) {
-  await chord(s, keys.control, keys.shift, "p");
-  await waitFor(() => s.run("done(!!document.querySelector('.palette__input'))"), 10000, "the palette");
-  const input = await s.call("POST", "/element", { using: "css selector", value: ".palette__input" });
-  await s.call("POST", `/element/${Object.values(input)[0]}/value`, { text: "Hide Quorvane" });
-  await waitFor(() => s.run(`done([...document.querySelectorAll('.palette__title')].some((el) => el.textContent === 'Hide Quorvane'))`), 20000, "the tile command listed");
+  const listed = "done([...document.querySelectorAll('.palette__title')].some((el) => el.textContent === 'Hide Quorvane'))";
+  await waitFor(async () => {
+    await chord(s, keys.control, keys.shift, "p");
+    await waitFor(() => s.run("done(!!document.querySelector('.palette__input'))"), 10000, "the palette");
+    const input = await s.call("POST", "/element", { using: "css selector", value: ".palette__input" });
+    await s.call("POST", `/element/${Object.values(input)[0]}/value`, { text: "Hide Quorvane" });
+    if (await s.run(listed)) return true;
+    await chord(s, keys.escape);
+    await waitFor(() => s.run("done(!document.querySelector('.palette'))"), 10000, "the palette closed");
+    return false;
+  }, 60000, "the tile command listed");
   await chord(s, keys.enter);
 }
 

@@ -80,16 +80,58 @@ function LocaleProvider({ children }: { children: ReactNode }) {
   return <I18nProvider locale={locale}>{children}</I18nProvider>;
 }
 
+/** Whether the program starts locked; not knowing counts as not locked, as the tile host does. */
+async function startsLocked(lock: LockApi | null): Promise<boolean> {
+  if (!lock) return false;
+  try {
+    const status = await lock.status();
+    return (
+      typeof status === 'object' &&
+      status !== null &&
+      (status as { locked?: unknown }).locked === true
+    );
+  } catch {
+    return false;
+  }
+}
+
+/** A tab's panes that never start (a stuck spawn) hold the tiles back no longer than this. */
+const tilesWaitMs = 3000;
+
+/** Resolves once a pane of the workspace has started its session (or failed to), or there is none. */
+function firstSessionStarted(workspace: WorkspaceStore): Promise<void> {
+  const started = () => {
+    const panes = Object.values(workspace.getState().panes);
+    return panes.length === 0 || panes.some((p) => p.status !== 'starting');
+  };
+  if (started()) return Promise.resolve();
+  return new Promise((resolve) => {
+    const finish = () => {
+      off();
+      clearTimeout(timer);
+      resolve();
+    };
+    const off = workspace.subscribe(() => {
+      if (started()) finish();
+    });
+    const timer = setTimeout(finish, tilesWaitMs);
+  });
+}
+
 /**
- * Brings the interface from an empty page to restored tabs: settings and theme, the tiles, the
- * idle tracker, then the workspace (restore or one fresh tab), the reaper and the saver. Runs once
- * per mount; the cancelled flag keeps a sequence that outlives its shell from touching the stores.
+ * Brings the interface from an empty page to restored tabs: settings and theme, the workspace
+ * (restore or one fresh tab), the reaper and the saver, then the tiles and the idle tracker, whose
+ * loading (catalogs, dry runs in workers) need not hold up the first prompt: they start once a
+ * pane's session has, and load while its shell starts. A program that starts locked loads its tiles first, as they draw the
+ * locked curtain, so nothing of the workspace shows before it. Runs once per mount; the cancelled
+ * flag keeps a sequence that outlives its shell from touching the stores.
  */
 function useStartup(
   store: AppStore,
   workspace: WorkspaceStore,
   terminals: TerminalClient | null,
   tiles: TilePlatform,
+  lock: LockApi | null,
   openFirstTab: boolean,
 ) {
   useEffect(() => {
@@ -97,8 +139,7 @@ function useStartup(
     let stopIdle: (() => void) | null = null;
     let saver: SnapshotSaver | null = null;
     let unregister: (() => void) | null = null;
-    void (async () => {
-      await store.getState().init();
+    const startTiles = async () => {
       try {
         await tiles.start();
       } catch (error) {
@@ -107,8 +148,16 @@ function useStartup(
       if (cancelled) return;
       stopIdle = startIdleTracker((event, detail) => tiles.emit(event, detail));
       tiles.emit('app.ready');
-      if (!openFirstTab) return;
-      if (terminals) await terminals.begin().catch(() => {});
+    };
+    void (async () => {
+      const [, locked] = await Promise.all([
+        store.getState().init(),
+        startsLocked(lock),
+        openFirstTab && terminals ? terminals.begin().catch(() => {}) : null,
+      ]);
+      if (cancelled) return;
+      if (locked || !openFirstTab) await startTiles();
+      if (cancelled || !openFirstTab) return;
       const restored = await restoreWorkspace(store, workspace);
       if (cancelled) return;
       const ws = workspace.getState();
@@ -139,6 +188,9 @@ function useStartup(
           if (!saver && !cancelled) startSaver();
         },
       );
+      if (locked) return;
+      await firstSessionStarted(workspace);
+      if (!cancelled) await startTiles();
     })();
     return () => {
       cancelled = true;
@@ -147,7 +199,7 @@ function useStartup(
       unregister?.();
       saver?.stop();
     };
-  }, [store, workspace, terminals, tiles, openFirstTab]);
+  }, [store, workspace, terminals, tiles, lock, openFirstTab]);
 }
 
 export function AppShell({
@@ -165,7 +217,7 @@ export function AppShell({
   openFirstTab = false,
   PaneView,
 }: AppShellProps) {
-  useStartup(store, workspace, terminals, tiles, openFirstTab);
+  useStartup(store, workspace, terminals, tiles, lock, openFirstTab);
   const shell = (
     <AppStoreProvider store={store}>
       <LocaleProvider>

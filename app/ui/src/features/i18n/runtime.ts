@@ -39,10 +39,19 @@ export function formatMessage(
   return text;
 }
 
+// Each locale's catalog is parsed once per page: the start-up's translator and the interface's
+// share it.
+const translators = new Map<string, Translate>();
+
 /** `t` for a locale: the locale, then English, then the id itself. Never throws. */
 export function createTranslator(locale: string): Translate {
   const code = isKnownLocale(locale) ? locale : 'en';
+  const known = translators.get(code);
+  if (known) return known;
   const primary = createBundle(code);
   const english = code === 'en' ? primary : createBundle('en');
-  return (id, args) => formatMessage(primary, id, args) ?? formatMessage(english, id, args) ?? id;
+  const t: Translate = (id, args) =>
+    formatMessage(primary, id, args) ?? formatMessage(english, id, args) ?? id;
+  translators.set(code, t);
+  return t;
 }
