@@ -92,7 +92,7 @@ export function pageTimer(ms: number, fire: () => void, paused: () => boolean = 
  * asks the worker for a sign of life, and `hung` is called when none comes within `silenceMs` of
  * page time more. `alive` (any sign) starts the wait again.
  */
-export function threadWatch(
+function threadWatch(
   ms: number,
   ping: () => void,
   hung: () => void,
