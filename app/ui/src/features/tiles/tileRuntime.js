@@ -56,6 +56,7 @@ function tileRuntime(scope) {
   // Taken before the tile's default function runs, so that the tile cannot reroute its own answers.
   const post = scope.postMessage.bind(scope);
   const clock = Date.now;
+  const copyOf = structuredClone;
   const bootedAt = clock();
   // The worker is up; from here on the start's time is the tile's own.
   post({ type: 'alive' });
@@ -125,10 +126,12 @@ function tileRuntime(scope) {
   try {
     Object.defineProperty(scope, 'postMessage', {
       value: function postMessage(message, ...rest) {
-        const callId = posted(message);
+        // A copy, read once: what is counted is what the page gets, whatever a getter answers.
+        const copy = copyOf(message);
+        const callId = posted(copy);
         if (callId !== null) waitStarts(callId);
         try {
-          return post(message, ...rest);
+          return post(copy, ...rest);
         } catch (error) {
           if (callId !== null) waitEnds(callId);
           throw error;
