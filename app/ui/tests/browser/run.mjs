@@ -1,6 +1,6 @@
 // Runs every browser spec against the built page (npm run build first), each file in its own
-// process, a few files at once (QUORVANE_BROWSER_JOBS, else one per two cores, at most four):
-// each spends most of its time waiting on its browser. A file's output is printed whole when it
+// process, a few files at once (QUORVANE_BROWSER_JOBS, else one per two cores, two to four):
+// each spends most of its time waiting on its browser, so two at once help even on two cores. A file's output is printed whole when it
 // ends. A file that fails gets one more run: headless Chromium under a loaded machine can miss a
 // deadline, as the window tests can under Xvfb, and a real fault fails both runs.
 import { spawn } from 'node:child_process';
@@ -18,7 +18,7 @@ const asked = Number.parseInt(process.env.QUORVANE_BROWSER_JOBS ?? '', 10);
 const jobs =
   Number.isInteger(asked) && asked > 0
     ? asked
-    : Math.min(4, Math.max(1, Math.floor(availableParallelism() / 2)));
+    : Math.min(4, Math.max(2, Math.floor(availableParallelism() / 2)));
 
 const run = (file) =>
   new Promise((resolve) => {
