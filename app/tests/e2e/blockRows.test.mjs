@@ -22,7 +22,7 @@ test("after an erase in place, bars and stripes lie only over rows that still ho
   assertOwnRows(before, (row, text) => [...commandLineOf(echoes, text), ...echoes.filter((c) => text === c.slice(5))],
     "before the erase");
 
-  const erase = "printf '\\033[H\\033[2J'; seq 1 12; sleep 4";
+  const erase = "printf '\\033[H\\033[2J'; seq 1 12; sleep 8";
   await type(s, erase + enter);
   await untilView(s, (v) => v.rowsText[11] === "12" && v.blocks.at(-1).command === erase && v.blocks.at(-1).state === "running",
     "the numbers on the erased screen");

@@ -145,9 +145,16 @@ export const commandLineOf = (commands, text) =>
   commands.filter((c) => [`$ ${c}`, `# ${c}`].some((line) => text.trimEnd().endsWith(line)));
 
 export async function settled(s, what) {
-  // One animation frame lays the overlay out; a few let every render reach it.
+  // One animation frame lays the overlay out; a few let every render reach it. A loaded machine
+  // delays those frames, so the view counts once what it draws has held for a second.
   await new Promise((r) => setTimeout(r, 400));
-  return untilView(s, (v) => v.buffer === "normal", what);
+  let drawn = null;
+  let since = 0;
+  return untilView(s, (v) => {
+    const now = JSON.stringify([v.rowsText, v.cursorRow, v.overlay]);
+    if (now !== drawn) [drawn, since] = [now, v.now];
+    return v.buffer === "normal" && v.now - since >= 1000;
+  }, what);
 }
 
 // What of a row's text lies under a rectangle: the text of the cells it covers on that row.

@@ -15,9 +15,20 @@ const ctrl = "\uE009";
 
 const atBottom = (v) => v.viewportY === v.baseY;
 
+// A picture for the artifacts, not a check. Under a loaded machine WebKit's screenshot after a
+// long output has taken more than five minutes, so it is given a minute and otherwise skipped.
 async function screenshot(s, name) {
   mkdirSync(artifacts, { recursive: true });
-  writeFileSync(join(artifacts, name), Buffer.from(await s.call("GET", "/screenshot"), "base64"));
+  let res;
+  try {
+    res = await fetch(`${s.base}/session/${s.id}/screenshot`, { signal: AbortSignal.timeout(60000) });
+  } catch (error) {
+    console.log(`# ${name} skipped: ${error.message}`);
+    return;
+  }
+  const json = await res.json();
+  if (!res.ok) throw new Error(`GET /screenshot: ${JSON.stringify(json.value)}`);
+  writeFileSync(join(artifacts, name), Buffer.from(json.value, "base64"));
 }
 
 // A shortcut pressed on the window's own accelerators, as the key would be.

@@ -178,12 +178,12 @@ describe('the runtime in the worker', () => {
     const seen: { type: string; reg?: { title: string; late: boolean } }[] = [];
     worker.onmessage = ({ data }) => seen.push(data as (typeof seen)[number]);
     worker.postMessage({ type: 'init', mode: 'dry', messages: {}, locale: 'en', settings: {} });
-    // Both messages, however busy the machine; then a little longer for anything further.
-    for (let i = 0; i < 400 && seen.length < 2; i++) await new Promise((r) => setTimeout(r, 5));
+    // All three messages, however busy the machine; then a little longer for anything further.
+    for (let i = 0; i < 400 && seen.length < 3; i++) await new Promise((r) => setTimeout(r, 5));
     await new Promise((r) => setTimeout(r, 20));
     worker.terminate();
-    expect(seen.map((m) => m.type)).toEqual(['ready', 'register']);
-    expect(seen[1].reg).toMatchObject({
+    expect(seen.map((m) => m.type)).toEqual(['alive', 'ready', 'register']);
+    expect(seen[2].reg).toMatchObject({
       title: '["undefined","undefined","undefined","undefined"]',
       late: true,
     });
@@ -334,8 +334,8 @@ describe('dryRunTile ends with the stage that failed', () => {
     ],
   ])('%s', async (_name, spawn, code, result) => {
     const run = spawn ?? inProcessSpawn();
-    // Only the silent worker waits for the limit; the others answer well within the usual one.
+    // Only the silent worker waits for the limits; the others answer well within the usual ones.
     const limit = spawn === silent ? 50 : 2000;
-    expect(await dryRunTile(run, scriptOf(code), 'test.tile', init, limit)).toEqual(result);
+    expect(await dryRunTile(run, scriptOf(code), 'test.tile', init, limit, limit)).toEqual(result);
   });
 });

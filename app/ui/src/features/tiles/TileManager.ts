@@ -406,6 +406,7 @@ export class TileManager implements TilePlatform, TileCommandSource {
         id,
         { messages: catalog, locale, settings: stored },
         this.limits.dryRun,
+        this.limits.boot,
       );
       if (!dry.ok) {
         this.audit('ui.tile.error', { tile: id, stage: dry.stage });

@@ -56,6 +56,10 @@ function tileRuntime(scope) {
   // Taken before the tile's default function runs, so that the tile cannot reroute its own answers.
   const post = scope.postMessage.bind(scope);
   const clock = Date.now;
+  const copyOf = structuredClone;
+  const bootedAt = clock();
+  // The worker is up; from here on the start's time is the tile's own.
+  post({ type: 'alive' });
   const setTimer = setTimeout;
   const clearTimer = clearTimeout;
   const text = (value, limit) => {
@@ -77,6 +81,7 @@ function tileRuntime(scope) {
   };
 
   let tileMain;
+  let topLevelTook = 0;
   let mode = 'dry';
   let messages = {};
   let locale = 'en';
@@ -96,29 +101,61 @@ function tileRuntime(scope) {
   };
 
   // The tile's own time: wall time less the time spent waiting for the page's answers, so a
-  // handler is charged for its own work and not for a busy page or core.
+  // handler is charged for its own work and not for a busy page or core. Calls the tile posts by
+  // itself wait on the page too; a call the page dropped is answered by a "dropped" notice.
+  const waits = new Map();
   let ownBefore = 0;
   let ownSince = clock();
-  const ownTime = () => ownBefore + (pending.size === 0 ? clock() - ownSince : 0);
-  const waitStarts = () => {
-    if (pending.size === 0) ownBefore += clock() - ownSince;
+  const ownTime = () => ownBefore + (waits.size === 0 ? clock() - ownSince : 0);
+  const waitStarts = (callId) => {
+    if (waits.size === 0) ownBefore += clock() - ownSince;
+    waits.set(callId, (waits.get(callId) ?? 0) + 1);
   };
-  const waitEnds = () => {
-    if (pending.size === 0) ownSince = clock();
+  const waitEnds = (callId) => {
+    const left = (waits.get(callId) ?? 0) - 1;
+    if (left > 0) waits.set(callId, left);
+    else if (waits.delete(callId) && waits.size === 0) ownSince = clock();
   };
+  const posted = (message) =>
+    message !== null &&
+    typeof message === 'object' &&
+    message.type === 'call' &&
+    typeof message.callId === 'number'
+      ? message.callId
+      : null;
+  try {
+    Object.defineProperty(scope, 'postMessage', {
+      value: function postMessage(message, ...rest) {
+        // A copy, read once: what is counted is what the page gets, whatever a getter answers.
+        const copy = copyOf(message);
+        const callId = posted(copy);
+        if (callId !== null) waitStarts(callId);
+        try {
+          return post(copy, ...rest);
+        } catch (error) {
+          if (callId !== null) waitEnds(callId);
+          throw error;
+        }
+      },
+      writable: false,
+      configurable: false,
+    });
+  } catch {
+    // Left as it is: such calls then count as the tile's own time.
+  }
 
   const call = (method, args) => {
     if (mode !== 'live') return Promise.resolve(undefined);
     calls += 1;
     const callId = calls;
     return new Promise((resolve, reject) => {
-      waitStarts();
+      waitStarts(callId);
       pending.set(callId, { resolve, reject });
       try {
         post({ type: 'call', callId, method, args });
       } catch (error) {
         pending.delete(callId);
-        waitEnds();
+        waitEnds(callId);
         reject(error);
       }
     });
@@ -339,6 +376,7 @@ function tileRuntime(scope) {
     settings =
       data.settings !== null && typeof data.settings === 'object' ? { ...data.settings } : {};
     let returned;
+    const mainAt = clock();
     try {
       if (typeof tileMain !== 'function')
         throw new Error("the tile's default export is not a function");
@@ -352,7 +390,8 @@ function tileRuntime(scope) {
     if (returned instanceof Promise) {
       returned.catch((error) => post({ type: 'error', message: reason(error) }));
     }
-    post({ type: 'ready' });
+    // The start's own time: the tile's top level and its default function, not the wait for "init".
+    post({ type: 'ready', took: topLevelTook + (clock() - mainAt) });
   };
 
   // Runs a handler within its limit of the tile's own time; past it the result says "timeout".
@@ -391,10 +430,10 @@ function tileRuntime(scope) {
   };
 
   const answer = (data) => {
+    if (typeof data.callId === 'number') waitEnds(data.callId);
     const waiting = pending.get(data.callId);
     if (waiting === undefined) return;
     pending.delete(data.callId);
-    waitEnds();
     if (data.ok === true) {
       waiting.resolve(data.value);
       return;
@@ -421,6 +460,12 @@ function tileRuntime(scope) {
       case 'reply':
         answer(data);
         return;
+      case 'dropped':
+        if (typeof data.callId === 'number') waitEnds(data.callId);
+        return;
+      case 'ping':
+        post({ type: 'pong' });
+        return;
       case 'setting':
         if (typeof data.key === 'string') settings = { ...settings, [data.key]: data.value };
         return;
@@ -430,6 +475,7 @@ function tileRuntime(scope) {
   });
 
   return (main) => {
+    topLevelTook = clock() - bootedAt;
     tileMain = main;
   };
 }

@@ -19,6 +19,8 @@ export interface TileWorkerHandle {
 export type SpawnTileWorker = (script: string, name: string) => TileWorkerHandle;
 
 export interface TileTimeouts {
+  /** From the spawn to the worker's first sign of life: the browser's and the machine's time. */
+  boot: number;
   dryRun: number;
   activate: number;
   event: number;
@@ -26,6 +28,7 @@ export interface TileTimeouts {
 }
 
 export const tileTimeouts: Readonly<TileTimeouts> = Object.freeze({
+  boot: 30000,
   dryRun: 2000,
   activate: 2000,
   event: 500,
@@ -51,11 +54,16 @@ export const messagesPerSecond = 200;
 /** Past this many in one second the tile is ended as a crash: it floods the page. */
 export const floodPerSecond = 2000;
 /**
- * How much longer than its limit the page waits for a handler's result. The worker measures the
- * handler's time itself and reports a timeout at the limit; this catches a worker that holds its
- * thread and cannot report anything.
+ * How much longer than its limit the page waits for a handler's result before it asks the worker
+ * for a sign of life. The worker measures the handler's time itself and reports a timeout at the
+ * limit; the page's clock only catches a worker that holds its thread and cannot report anything.
  */
 export const backstopGraceMs = 1000;
+/**
+ * How long the page waits for a worker to answer that sign of life. The answer queues behind
+ * whatever the page is busy with, such as another tile's flood, so this is generous.
+ */
+export const silenceMs = 5000;
 
 /**
  * Calls `fire` after `ms` of time in which the page ran, not counting time while `paused`
@@ -78,6 +86,74 @@ export function pageTimer(ms: number, fire: () => void, paused: () => boolean = 
   timer = setTimeout(step, Math.min(stepMs, ms));
   return () => clearTimeout(timer);
 }
+
+/**
+ * A deadline that charges a worker only for holding its thread: after `ms` of page time `ping`
+ * asks the worker for a sign of life, and `hung` is called when none comes within `silenceMs` of
+ * page time more. `alive` (any sign) starts the wait again.
+ */
+function threadWatch(
+  ms: number,
+  ping: () => void,
+  hung: () => void,
+  paused: () => boolean = () => false,
+) {
+  const ask = () => {
+    ping();
+    stop = pageTimer(silenceMs, hung, paused);
+  };
+  let stop = pageTimer(ms, ask, paused);
+  return {
+    alive() {
+      stop();
+      stop = pageTimer(ms, ask, paused);
+    },
+    stop: () => stop(),
+  };
+}
+
+type ThreadWatch = ReturnType<typeof threadWatch>;
+
+/**
+ * The deadline of a worker's start. Until the worker's runtime says it is up, the time is the
+ * browser's and the machine's (`boot`); from then on the worker reports the start's own time with
+ * "ready", and the page's clock only catches a worker that holds its thread.
+ */
+function startWatch(
+  limits: Pick<TileTimeouts, 'boot'>,
+  limit: number,
+  ping: () => void,
+  fail: () => void,
+) {
+  let watch: ThreadWatch | null = null;
+  const stopBoot = pageTimer(limits.boot, fail);
+  return {
+    /** Whether a message of the worker ends the start as too slow; also notes signs of life. */
+    tooSlow(message: Record<string, unknown>): boolean {
+      if (message.type === 'alive' && watch === null) {
+        stopBoot();
+        watch = threadWatch(limit, ping, fail);
+      } else if (message.type === 'pong') {
+        watch?.alive();
+      }
+      return message.type === 'ready' && typeof message.took === 'number' && message.took > limit;
+    },
+    stop() {
+      stopBoot();
+      watch?.stop();
+    },
+  };
+}
+
+const ping = (worker: TileWorkerHandle | null) => () => {
+  try {
+    worker?.postMessage({ type: 'ping' });
+  } catch {
+    // A worker that cannot be asked gives no sign of life.
+  }
+};
+
+const tooLongToStart = 'the tile took too long to start';
 
 /** Counts one worker's messages per second: what is let through, dropped, or a flood. */
 class MessageMeter {
@@ -144,6 +220,7 @@ export function dryRunTile(
   tileId: string,
   init: TileInit,
   limit: number = tileTimeouts.dryRun,
+  boot: number = tileTimeouts.boot,
 ): Promise<DryRunResult> {
   return new Promise((resolve) => {
     let worker: TileWorkerHandle | null = null;
@@ -154,13 +231,12 @@ export function dryRunTile(
     const finish = (result: DryRunResult) => {
       if (done) return;
       done = true;
-      stopTimer();
+      watch.stop();
       worker?.terminate();
       resolve(result);
     };
-    const stopTimer = pageTimer(limit, () =>
-      finish({ ok: false, error: 'the tile took too long to start', stage: 'timeout' }),
-    );
+    const timedOut = () => finish({ ok: false, error: tooLongToStart, stage: 'timeout' });
+    const watch = startWatch({ boot }, limit, () => ping(worker)(), timedOut);
     try {
       worker = spawn(script, `${tileId} (dry run)`);
     } catch (error) {
@@ -178,6 +254,10 @@ export function dryRunTile(
       }
       const message = messageOf(data);
       if (!message) return;
+      if (watch.tooSlow(message)) {
+        timedOut();
+        return;
+      }
       if (message.type === 'register') {
         const checked = checkRegistration(message.reg);
         if (typeof checked === 'string') {
@@ -235,6 +315,7 @@ export class TileWorkerHost {
   private ready = false;
   private invokes = 0;
   private readonly waiting = new Map<number, Waiting>();
+  private readonly watches = new Set<ThreadWatch>();
   /** The worker's calls the broker is still answering: time the page, not the tile, spends. */
   private answering = 0;
   private meter = new MessageMeter();
@@ -264,12 +345,15 @@ export class TileWorkerHost {
       const fail = (text: string) => {
         if (settled) return;
         settled = true;
-        stopTimer();
+        watch.stop();
         this.stop();
         reject(new Error(text));
       };
-      const stopTimer = pageTimer(this.limits.activate, () =>
-        fail('the tile took too long to start'),
+      const watch = startWatch(
+        this.limits,
+        this.limits.activate,
+        () => ping(this.worker)(),
+        () => fail(tooLongToStart),
       );
       let worker: TileWorkerHandle;
       try {
@@ -296,8 +380,13 @@ export class TileWorkerHost {
           return;
         }
         if (!taken || !message) return;
+        if (message.type === 'pong') this.alive();
+        if (!settled && watch.tooSlow(message)) {
+          fail(tooLongToStart);
+          return;
+        }
         if (!settled && message.type === 'ready') {
-          stopTimer();
+          watch.stop();
           const lock = collectRegistrations(received, false);
           if (typeof lock === 'string' || !sameRegistrations(lock, this.options.lock)) {
             fail('the tile registered different things than when it was checked');
@@ -328,7 +417,18 @@ export class TileWorkerHost {
     if (verdict === 'pass') return true;
     if (verdict === 'flood') return 'flood';
     if (verdict === 'first-drop') this.options.onLog('warn', droppedText);
-    return message?.type === 'result' || message?.type === 'ready';
+    const type = message?.type;
+    if (type === 'result' || type === 'ready' || type === 'alive' || type === 'pong') return true;
+    // The worker stops counting its wait for an answer that will not come.
+    if (type === 'call' && typeof message?.callId === 'number') {
+      this.worker?.postMessage({ type: 'dropped', callId: message.callId });
+    }
+    return false;
+  }
+
+  /** The worker answered a sign-of-life request: it does not hold its thread. */
+  private alive() {
+    for (const watch of this.watches) watch.alive();
   }
 
   private handle(
@@ -417,16 +517,26 @@ export class TileWorkerHost {
     this.invokes += 1;
     const callId = this.invokes;
     return new Promise<InvokeOutcome>((resolve) => {
+      const unwatch = () => {
+        watch.stop();
+        this.watches.delete(watch);
+      };
       const timedOut = () => {
-        stopBackstop();
+        unwatch();
         this.waiting.delete(callId);
         resolve('timeout');
         this.crash('a handler ran longer than allowed');
       };
-      const stopBackstop = pageTimer(limit + backstopGraceMs, timedOut, () => this.answering > 0);
+      const watch = threadWatch(
+        limit + backstopGraceMs,
+        ping(worker),
+        timedOut,
+        () => this.answering > 0,
+      );
+      this.watches.add(watch);
       this.waiting.set(callId, {
         finish: (outcome) => {
-          stopBackstop();
+          unwatch();
           resolve(outcome);
         },
         timedOut,
