@@ -6,6 +6,7 @@
 #include "app/state.h"
 #include "core/store/database.h"
 #include "core/tests/support/temp_folder.h"
+#include "core/tests/support/wait.h"
 #include "session/registry.h"
 
 #include <gtest/gtest.h>
@@ -130,21 +131,19 @@ public:
     // (closed shells end their pumps), so none outlives the test's database or runs at exit.
     static void wait_for_session_threads()
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (std::chrono::steady_clock::now() < deadline) {
-            bool any = false;
+        bool ended = testing_support::wait_until([] {
             std::error_code ec;
             for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ec)) {
                 std::ifstream comm(task.path() / "comm");
                 std::string name;
                 std::getline(comm, name);
-                any = any || name.starts_with("pty-read-") || name.starts_with("pty-fwd-");
+                if (name.starts_with("pty-read-") || name.starts_with("pty-fwd-"))
+                    return false;
             }
-            if (!any)
-                return;
-            std::this_thread::yield();
-        }
-        ADD_FAILURE() << "session threads still running";
+            return true;
+        });
+        if (!ended)
+            ADD_FAILURE() << "session threads still running";
     }
 
     std::filesystem::path home() const { return m_data.path() / "home"; }

@@ -2,6 +2,7 @@
 
 #include "core/files.h"
 #include "core/tests/support/temp_folder.h"
+#include "core/tests/support/wait.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -49,18 +50,14 @@ int open_fd_count()
 // True once the process is gone or a zombie waiting for its new parent to reap it.
 bool process_ended(pid_t pid)
 {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (std::chrono::steady_clock::now() < deadline) {
+    return testing_support::wait_until([pid] {
         std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
         std::string line;
         if (!std::getline(stat, line))
             return true;
         auto close = line.rfind(')');
-        if (close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z')
-            return true;
-        std::this_thread::yield();
-    }
-    return false;
+        return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z';
+    });
 }
 
 class CompleteGenerators : public testing::Test {

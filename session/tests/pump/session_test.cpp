@@ -1,6 +1,7 @@
 #include "session/registry.h"
 
 #include "session/tests/support/recording_channel.h"
+#include "core/tests/support/wait.h"
 
 #include <gtest/gtest.h>
 
@@ -183,13 +184,8 @@ TEST(SessionPump, NoPageAttachedKeepsOutputOnlyInTheRing)
     ASSERT_TRUE(registry.write("quiet", { reinterpret_cast<const std::uint8_t*>(line.data()), line.size() }));
     // The exit is not sent either; wait on the exited flag instead.
     auto session = *registry.find("quiet");
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!session->exited() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::yield();
-    ASSERT_TRUE(session->exited());
-    auto deadline2 = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!s->replay->lock()->exit.ended && std::chrono::steady_clock::now() < deadline2)
-        std::this_thread::yield();
+    ASSERT_TRUE(testing_support::wait_until([&] { return session->exited(); }));
+    testing_support::wait_until([&] { return s->replay->lock()->exit.ended; });
     auto replay = s->replay->lock();
     std::string ring(replay->ring.bytes().begin(), replay->ring.bytes().end());
     EXPECT_NE(ring.find("later ok"), std::string::npos) << ring;
@@ -425,14 +421,10 @@ TEST(SessionPump, AtPromptFollowsTheForegroundJob)
     auto s = spawn(registry, "jobs", "/bin/bash", std::vector<std::string> { "--norc", "--noprofile", "-i" });
     ASSERT_TRUE(s->info);
     auto wait_at_prompt = [&](std::optional<bool> expected) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (std::chrono::steady_clock::now() < deadline) {
+        return testing_support::wait_until([&] {
             auto now = registry.at_prompt("jobs");
-            if (now && *now == expected)
-                return true;
-            std::this_thread::yield();
-        }
-        return false;
+            return now && *now == expected;
+        });
     };
     ASSERT_TRUE(s->page.data->wait_for_text("$ "));
     EXPECT_TRUE(wait_at_prompt(true));
