@@ -120,10 +120,9 @@ export class SessionController {
   private pace = new ParsePace();
   /**
    * Whether acknowledgements carry the measured pace, which lets the core shrink the window while
-   * keys come during a stream. Off: in the throughput bench the shell's output still ran about
-   * 1.1-1.2 times as long with it as with the fixed 2 MiB window (load 15-29), for no cause found.
+   * keys come during a stream, so their echo waits behind a frame or two of output.
    */
-  reportPace = false;
+  reportPace = true;
   private subscriptions: Disposable[];
   /** Writes of replayed output not yet parsed: what the terminal answers to them is dropped. */
   private replaying = 0;
