@@ -92,7 +92,12 @@ async function timed(pipes, root, workload) {
   const started = performance.now();
   const answer = readFile(pipes.done, "utf8");
   writeFileSync(pipes.go, `${workload}\n`);
-  const reply = (await answer).trim();
+  // A terminal that died mid-run never answers: the bench then fails instead of waiting for ever.
+  let timer;
+  const deadline = new Promise((_, reject) => {
+    timer = setTimeout(() => reject(new Error(`no answer to ${workload} within 10 minutes`)), 600000);
+  });
+  const reply = (await Promise.race([answer, deadline]).finally(() => clearTimeout(timer))).trim();
   const ms = performance.now() - started;
   return { ms, cpu: treeCpuMs(root) - cpu, x: xCpu() - x, column: Number(reply.split(";")[1]) };
 }
