@@ -3,7 +3,7 @@
 // in the same pane, and in another pane while four panes stream. Each round measures two flow
 // windows in the same program, alternating which goes first: the paced one, which the page turns
 // on by reporting its measured pace (two frames of it while keys come during a stream, 2 MiB
-// otherwise), and the usual fixed 2 MiB window (the page reports no pace). Run under Xvfb
+// otherwise), and the fixed 2 MiB window (the page reports no pace). Run under Xvfb
 // against a Release build:
 //   QUORVANE_BIN_DIR=build-rel/bin xvfb-run -a -s '-screen 0 1920x1080x24' node bench/key_echo.mjs [megabytes, default 64] [rounds, default 3] [seconds typed, default 8]
 import { makeHome } from "../app/tests/e2e/driver.mjs";
@@ -22,6 +22,7 @@ const { file } = bigFile(home, megabytes);
 const measure = `
   const [typing, streamers, command, duration, every, measuredPace] = arguments;
   const panes = ${panesScript};
+  const paced = panes.map((p) => p.controller.reportPace);
   for (const p of panes) p.controller.reportPace = measuredPace;
   const h = panes[typing];
   const write = h.terminal.write;
@@ -48,7 +49,7 @@ const measure = `
   for (const i of streamers) panes[i].controller.send(command + '\\r');
   const finish = () => {
     h.terminal.write = write;
-    for (const p of panes) p.controller.reportPace = false;
+    panes.forEach((p, i) => (p.controller.reportPace = paced[i]));
     for (const m of marks) m.dispose();
     // The typed keys wait at the prompt: take them back.
     h.controller.send('\\x15');

@@ -8,12 +8,15 @@
 // The same bytes fed to our terminal widget from memory show what it alone takes. Rounds
 // alternate which terminal goes first. Run under Xvfb against a Release build:
 //   QUORVANE_BIN_DIR=build-rel/bin xvfb-run -a -s '-screen 0 1920x1080x24' node bench/terminal_throughput.mjs [megabytes, default 64] [rounds, default 5] [terminals]
-// `terminals` is a comma-separated choice among quorvane, "quorvane-fixed" (our pane with the
-// fixed 2 MiB flow window: the page reports a pace too fast to matter), kitty and alacritty;
-// all but quorvane-fixed by default.
+// `terminals` is a comma-separated choice among quorvane, kitty and alacritty (all by default);
+// "quorvane-paced" and "quorvane-fixed" run in our window with the page reporting its parse pace
+// to the flow window, or not. QUORVANE_BENCH_VARIANTS may name a JSON file of further programs
+// to compare, each in a window of its own: { "NAME": { "bin": "other/bin", "env": { ... },
+// "page": "a statement run in the page once, with the pane's handle as `pane`" } }, chosen as
+// NAME, NAME-paced or NAME-fixed.
 import { execFileSync, spawn } from "node:child_process";
 import { readFile } from "node:fs/promises";
-import { writeFileSync } from "node:fs";
+import { readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { makeHome } from "../app/tests/e2e/driver.mjs";
 import { bigFile, displayServer, line, load, median, startWindow, treeCpuMs } from "./window_bench.mjs";
@@ -89,7 +92,12 @@ async function timed(pipes, root, workload) {
   const started = performance.now();
   const answer = readFile(pipes.done, "utf8");
   writeFileSync(pipes.go, `${workload}\n`);
-  const reply = (await answer).trim();
+  // A terminal that died mid-run never answers: the bench then fails instead of waiting for ever.
+  let timer;
+  const deadline = new Promise((_, reject) => {
+    timer = setTimeout(() => reject(new Error(`no answer to ${workload} within 10 minutes`)), 600000);
+  });
+  const reply = (await Promise.race([answer, deadline]).finally(() => clearTimeout(timer))).trim();
   const ms = performance.now() - started;
   return { ms, cpu: treeCpuMs(root) - cpu, x: xCpu() - x, column: Number(reply.split(";")[1]) };
 }
@@ -110,29 +118,45 @@ async function nativeRun(name, workload, grid) {
 
 const paneHandle = "document.querySelector('.panes:not([hidden]) .pane[data-active] .term__host').quorvanePane";
 
-const s = await startWindow(home);
-try {
+// Our program under test: the build's own, and any variants (another build, other environment),
+// each in a window of its own with a runner of its own. Each window runs "NAME" as the page is
+// set up, "NAME-paced" with the page reporting its parse pace, "NAME-fixed" without it.
+const variantSpecs = process.env.QUORVANE_BENCH_VARIANTS ? JSON.parse(readFileSync(process.env.QUORVANE_BENCH_VARIANTS, "utf8")) : {};
+const windowNames = ["quorvane", ...Object.keys(variantSpecs)];
+const chosenOurs = (chosen ?? ["quorvane"]).filter((n) => windowNames.includes(n.replace(/-(paced|fixed)$/, "")));
+const windows = {};
+async function openWindow(name) {
+  const spec = variantSpecs[name] ?? {};
+  const h = name === "quorvane" ? home : makeHome();
+  const s = await startWindow(h, { extraEnv: spec.env ?? {}, ...(spec.bin ? { binary: join(spec.bin, "quorvane") } : {}) });
   const grid = await s.run(`const t = ${paneHandle}.terminal; done({ cols: t.cols, rows: t.rows })`);
-  // Our pane runs one runner for the whole bench.
-  const ours = makePipes();
-  const ready = readFile(ours.done, "utf8");
-  await s.run(`${paneHandle}.controller.send(arguments[0]); done(true)`, `bash ${runner} ${ours.go} ${ours.done}\r`);
+  if (spec.page) await s.run(`const pane = ${paneHandle}; ${spec.page}; done(true)`);
+  const pipes = makePipes();
+  const ready = readFile(pipes.done, "utf8");
+  await s.run(`${paneHandle}.controller.send(arguments[0]); done(true)`, `bash ${runner} ${pipes.go} ${pipes.done}\r`);
   await ready;
-  const program = s.driver.pid;
-  const screenLastLine = () => s.run(`
+  // WebGL draws into a canvas of its own; the DOM renderer into rows of elements.
+  const renderer = await s.run(`done(${paneHandle}.terminal.element.querySelector('.xterm-screen canvas') ? 'WebGL' : 'DOM')`);
+  windows[name] = { s, grid, pipes, home: h, renderer };
+}
+
+const ourRun = async (name, workload) => {
+  const [, base, pace] = name.match(/^(.*?)(?:-(paced|fixed))?$/);
+  const w = windows[base];
+  const setPace = (on) => w.s.run(`const c = ${paneHandle}.controller; const was = c.reportPace; if (arguments[0] !== null) c.reportPace = arguments[0]; done(was);`, on);
+  const was = pace ? await setPace(pace === "paced") : null;
+  const r = await timed(w.pipes, w.s.driver.pid, workload);
+  if (pace) await setPace(was);
+  const screen = await w.s.run(`
     const buf = ${paneHandle}.terminal.buffer.active;
     done(buf.getLine(buf.baseY + buf.cursorY).translateToString(true));`);
-  const fixedWindow = (on) => s.run(`
-    const c = ${paneHandle}.controller;
-    if (arguments[0]) { c.__acknowledge = c.api.acknowledge; c.api.acknowledge = (id, n) => c.__acknowledge(id, n, 1e12); }
-    else if (c.__acknowledge) { c.api.acknowledge = c.__acknowledge; delete c.__acknowledge; }
-    done(true);`, on);
-  const ourRun = async (workload, fixed = false) => {
-    if (fixed) await fixedWindow(true);
-    const r = await timed(ours, program, workload);
-    if (fixed) await fixedWindow(false);
-    return { ...r, screen: await screenLastLine() };
-  };
+  return { ...r, screen };
+};
+
+try {
+  for (const name of new Set(chosenOurs.map((n) => n.replace(/-(paced|fixed)$/, "")).concat("quorvane"))) await openWindow(name);
+  const s = windows.quorvane.s;
+  const grid = windows.quorvane.grid;
 
   // From memory: the same bytes written straight into the same pane's terminal, what the terminal
   // widget alone takes for them.
@@ -169,9 +193,9 @@ try {
 
   // One round of each warms up the engine's compiled code and fills the scrollback; single runs
   // vary widely with the machine's load, so everything is compared by medians of alternating rounds.
-  await ourRun("cat");
+  for (const name of Object.keys(windows)) await ourRun(name, "cat");
   await fromMemory("cat");
-  const terminals = [...(chosen ?? ["quorvane"]).filter((n) => n.startsWith("quorvane")), ...present];
+  const terminals = [...chosenOurs, ...present];
   const results = {};
   const loads = [];
   const wrong = [];
@@ -180,7 +204,7 @@ try {
     loads.push(load());
     for (const w of Object.keys(workloads)) {
       for (const n of order) {
-        const r = n.startsWith("quorvane") ? await ourRun(w, n === "quorvane-fixed") : await nativeRun(n, w, grid);
+        const r = chosenOurs.includes(n) ? await ourRun(n, w) : await nativeRun(n, w, grid);
         const expectedColumn = (lastLine[w].length % grid.cols) + 1;
         if (r.column !== expectedColumn || (r.screen !== undefined && r.screen.trimEnd() !== lastLine[w].trimEnd()))
           wrong.push(`${n} ${w} round ${round + 1}: column ${r.column} (expected ${expectedColumn})${r.screen !== undefined ? `, last line "${r.screen.trimEnd()}"` : ""}`);
@@ -196,6 +220,7 @@ try {
     return `median ${median(values).toFixed(0).padStart(6)}  range ${Math.min(...values).toFixed(0)}-${Math.max(...values).toFixed(0)}`;
   };
   console.log(`${megabytes} MiB cat and seq 1 2000000, ${grid.cols}x${grid.rows} cells, ${rounds} alternating rounds, load ${Math.min(...loads).toFixed(0)}-${Math.max(...loads).toFixed(0)}:`);
+  for (const [name, w] of Object.entries(windows)) console.log(`  ${name} draws with the ${w.renderer} renderer`);
   console.log("time, from the workload's start to the terminal's answer after its last byte (ms):");
   for (const [name, rs] of Object.entries(results)) console.log(`  ${name.padEnd(16)} ${figures(rs, "ms")}`);
   console.log("processor time of the terminal's processes, and of the X server (ms):");
@@ -203,25 +228,31 @@ try {
     if (rs[0].cpu !== undefined) console.log(`  ${name.padEnd(16)} ${figures(rs, "cpu")}   X server ${figures(rs, "x")}`);
   }
   console.log(wrong.length ? `  the last line did not arrive whole:\n    ${wrong.join("\n    ")}` : "  every run's last line arrived whole");
+  // Each of ours against each native terminal, and each of ours against the first of ours.
   for (const w of Object.keys(workloads)) {
-    const ours = results[`quorvane ${w}`];
-    if (!ours) continue;
-    for (const n of [...present, ...(results[`quorvane-fixed ${w}`] ? ["quorvane-fixed"] : [])]) {
-      const theirs = results[`${n} ${w}`];
-      const ratio = (key) => median(ours.map((r) => r[key])) / median(theirs.map((r) => r[key]));
-      const all = (rs) => median(rs.map((r) => r.cpu + r.x));
-      console.log(`  ${w}: ${ratio("ms").toFixed(2)}x ${n}'s time, ${(all(ours) / all(theirs)).toFixed(2)}x its processor time with the X server's`);
+    for (const mine of chosenOurs) {
+      const ours = results[`${mine} ${w}`];
+      for (const n of [...present, ...chosenOurs.slice(0, 1).filter((o) => o !== mine)]) {
+        const theirs = results[`${n} ${w}`];
+        const ratio = (key) => median(ours.map((r) => r[key])) / median(theirs.map((r) => r[key]));
+        const all = (rs) => median(rs.map((r) => r.cpu + r.x));
+        console.log(`  ${w}: ${mine} ${ratio("ms").toFixed(2)}x ${n}'s time, ${(all(ours) / all(theirs)).toFixed(2)}x its processor time with the X server's`);
+      }
     }
   }
   const rate = (ms) => (megabytes / (ms / 1000)).toFixed(1);
-  if (results["quorvane cat"])
-    console.log(`  cat through the core ${rate(median(results["quorvane cat"].map((r) => r.ms)))} MiB/s, from memory ${rate(median(results["memory cat"].map((r) => r.ms)))} MiB/s`);
-  writeFileSync(ours.go, "quit\n");
+  for (const mine of chosenOurs)
+    console.log(`  cat through ${mine} ${rate(median(results[`${mine} cat`].map((r) => r.ms)))} MiB/s`);
+  console.log(`  cat from memory ${rate(median(results["memory cat"].map((r) => r.ms)))} MiB/s`);
+  for (const w of Object.values(windows)) writeFileSync(w.pipes.go, "quit\n");
 } catch (error) {
   // The program's own report (a sanitizer's, say) is in the driver's log.
-  console.error(s.log().slice(-20000));
+  for (const w of Object.values(windows)) console.error(w.s.log().slice(-20000));
   throw error;
 } finally {
-  await s.close();
+  for (const w of Object.values(windows)) {
+    await w.s.close();
+    if (w.home !== home) w.home.remove();
+  }
   home.remove();
 }

@@ -285,7 +285,6 @@ describe('SessionController', () => {
   test('while output streams, acknowledges every 64 KiB or 8 ms of parsing with the pace it measured', async () => {
     let now = 0;
     const s = setup({}, () => now);
-    s.controller.reportPace = true;
     const started = s.controller.start();
     s.spawns[0].answer.resolve(info('a'));
     await started;
