@@ -126,10 +126,12 @@ test("the terminal pane holds up under full-screen programs, long output, resize
   await t.test("the view follows output through resizes, trims and keys the composer takes", async () => {
     await run(s, "seq 100");
     const rect = await s.call("GET", "/window/rect");
+    const before = await untilView(s, (v) => v.rows > 0, "the pane before the resize");
     let taller = null;
     try {
       await s.call("POST", "/window/rect", { width: rect.width + 200, height: rect.height + 200 });
-      taller = await untilView(s, (v) => v.rows > 0, "the pane after the resize");
+      // The pane may still be laid out at its old size when the first look comes.
+      taller = await untilView(s, (v) => v.rows > before.rows, "the pane after the resize");
       await run(s, "seq 101");
       let v = await untilView(s, (x) => x.rows >= taller.rows, "the view after seq 101");
       assert.ok(atBottom(v), `seq 101: view at ${v.viewportY}, bottom at ${v.baseY}`);
