@@ -256,19 +256,19 @@ private:
     bool changed(Window window, XImage& before, Rect r, const XWindowAttributes& attrs)
     {
         r = clip(r, attrs);
-        if (r.width == 0 || r.height == 0)
-            return false;
-        Image now(XGetImage(m_display, window, r.x, r.y, unsigned(r.width), unsigned(r.height), AllPlanes, ZPixmap));
-        if (!now)
-            return false;
-        for (int y = 0; y < r.height; ++y)
-            for (int x = 0; x < r.width; ++x)
-                if (XGetPixel(now.get(), x, y) != XGetPixel(&before, r.x + x, r.y + y))
-                    return true;
-        return false;
+        return any_pixel(window, r, [&](int x, int y, unsigned long pixel) {
+            return pixel != XGetPixel(&before, r.x + x, r.y + y);
+        });
     }
 
     bool holds_colour(Window window, Rect r, std::uint32_t rgb)
+    {
+        return any_pixel(window, r, [&](int, int, unsigned long pixel) { return (pixel & 0xffffff) == rgb; });
+    }
+
+    // Whether any pixel of the window's rectangle, read now, passes `test` (x, y within r).
+    template<typename Test>
+    bool any_pixel(Window window, Rect r, Test test)
     {
         if (r.width == 0 || r.height == 0)
             return false;
@@ -277,7 +277,7 @@ private:
             return false;
         for (int y = 0; y < r.height; ++y)
             for (int x = 0; x < r.width; ++x)
-                if ((XGetPixel(now.get(), x, y) & 0xffffff) == rgb)
+                if (test(x, y, XGetPixel(now.get(), x, y)))
                     return true;
         return false;
     }
