@@ -122,9 +122,10 @@ function firstSessionStarted(workspace: WorkspaceStore): Promise<void> {
  * Brings the interface from an empty page to restored tabs: settings and theme, the workspace
  * (restore or one fresh tab), the reaper and the saver, then the tiles and the idle tracker, whose
  * loading (catalogs, dry runs in workers) need not hold up the first prompt: they start once a
- * pane's session has, and load while its shell starts. A program that starts locked loads its tiles first, as they draw the
- * locked curtain, so nothing of the workspace shows before it. Runs once per mount; the cancelled
- * flag keeps a sequence that outlives its shell from touching the stores.
+ * pane's session has, and load while its shell starts. A program that starts locked loads its
+ * tiles first, as they draw the locked curtain, so nothing of the workspace shows before it. Runs
+ * once per mount; the cancelled flag keeps a sequence that outlives its shell from touching the
+ * stores.
  */
 function useStartup(
   store: AppStore,
