@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 #include <cmath>
 
 namespace quorvane::commands::terminal_commands {
@@ -357,6 +358,22 @@ void on_page_load(const ipc::States& states)
         return;
     for (const auto& replay : reattach->all())
         replay->lock()->attach(std::nullopt);
+}
+
+void end_all(const ipc::States& states, std::chrono::milliseconds limit)
+{
+    auto reattach = states.find<ReattachRegistry>();
+    const auto replays = reattach ? reattach->all() : std::vector<std::shared_ptr<session::ReplayBuffer>> {};
+    // A reader held back for a page that owes acknowledgements would never reach the end of
+    // output: the page will not parse any more of it.
+    for (const auto& replay : replays)
+        replay->lock()->attach(std::nullopt);
+    if (auto sessions = states.find<session::SessionRegistry>())
+        sessions->close_all();
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (const auto& replay : replays)
+        while (!replay->lock()->exit.ended && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
 void acknowledge(const ipc::States& states, std::uint64_t page_generation, const std::string& id, std::uint64_t count,

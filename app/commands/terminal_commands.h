@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -71,6 +72,11 @@ std::uint64_t block_output_cap(const std::optional<nlohmann::json>& value);
 // (its output then goes only to its replay buffer until terminal_attach). The shells keep
 // running. Does nothing when the re-attach registry is not registered yet; never fails.
 void on_page_load(const ipc::States& states);
+
+// Program exit: detaches every session from its page, hangs every shell up and waits, at most
+// `limit`, until each pump has recorded its blocks and ended its session row, so their entries come
+// before the exit's own and none is cut off by the process ending. Never fails.
+void end_all(const ipc::States& states, std::chrono::milliseconds limit);
 
 // The page of load `page_generation` has parsed `count` more bytes of the session's output, at
 // about `bytes_per_second` when it has measured that (the acknowledgement of the bridge's

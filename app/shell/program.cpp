@@ -191,9 +191,9 @@ int run(int argc, char** argv)
             count, bytes_per_second);
     };
     callbacks.run_event = [&program](shell::WindowShell&, host::RunEvent& event) {
+        // A shell that ignores its hang-up holds the exit back no longer than this.
         host::on_run_event(program.app, event, [&program] {
-            if (auto sessions = program.states->find<session::SessionRegistry>())
-                sessions->close_all();
+            commands::terminal_commands::end_all(*program.states, std::chrono::seconds(5));
         }, program.setup.executable);
     };
 

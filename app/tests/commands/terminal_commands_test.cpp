@@ -383,6 +383,34 @@ TEST(TerminalClose, APaneClosedMidStreamEndsItsBlockAtOnce)
     EXPECT_GT(*output->column_int64(0), 0) << "the output so far is kept";
 }
 
+TEST(TerminalExit, EveryShellIsEndedAndRecordedBeforeTheExitGoesOn)
+{
+    TestApp app;
+    // A page that owes acknowledgements holds the streaming session's reader back.
+    app.page->acknowledging = true;
+    Pane streaming(1);
+    Pane quiet(2);
+    const std::string busy = spawn(app, streaming, { { "shell", "/bin/bash" } })["id"];
+    const std::string idle = spawn(app, quiet, { { "shell", "/bin/bash" } })["id"];
+    type(app, busy, "yes streaming\r");
+    ASSERT_TRUE(app.page->wait([&] {
+        auto replay = app.reattach->find(busy);
+        return replay && replay->lock()->unacked >= session::FlowLimits {}.high;
+    }));
+
+    commands::terminal_commands::end_all(*app.states, std::chrono::seconds(60));
+    for (const auto& id : { busy, idle }) {
+        SCOPED_TRACE(id);
+        bool ended = false;
+        (void)session_exit_code(app, id, &ended);
+        EXPECT_TRUE(ended) << "the session row is ended when the exit goes on";
+    }
+    auto db = app.state->lock_db();
+    auto block = db->prepare("SELECT state FROM blocks WHERE session_id = ?1 AND seq = 1");
+    ASSERT_TRUE(block && block->bind_all(busy) && *block->step());
+    EXPECT_EQ(*block->column_text(0), "interrupted");
+}
+
 TEST(DataFolder, EveryFileTheProgramMakesIsPrivate)
 {
     TestApp app;
