@@ -111,6 +111,16 @@ function childrenOf(pid) {
   return processes().filter((p) => p.parent === pid).map((p) => p.pid);
 }
 
+function killChildren(pid) {
+  for (const child of childrenOf(pid)) {
+    try {
+      process.kill(child, "SIGKILL");
+    } catch {
+      // Ended meanwhile.
+    }
+  }
+}
+
 const onboardedKey = "updates.onboarded";
 const updateModes = ["automatic", "notify", "off"];
 
@@ -150,20 +160,31 @@ export class Session {
     driver.stderr.on("data", (d) => (log += d));
     const base = `http://127.0.0.1:${port}`;
     await waitFor(async () => (await fetch(`${base}/status`)).ok, 10000, "WebKitWebDriver");
-    const res = await fetch(`${base}/session`, {
-      method: "POST",
-      headers: { "content-type": "application/json" },
-      body: JSON.stringify({
-        capabilities: {
-          alwaysMatch: { "webkitgtk:browserOptions": { binary, args: ["--automation", ...args] } },
-        },
-      }),
-    });
-    const body = await res.json();
-    if (!res.ok) {
+    // The driver waits for the program without a limit of its own: a program that never comes
+    // up would otherwise hold the test until the fetch gives up, five minutes later, unexplained.
+    const refused = (why) => {
+      killChildren(driver.pid);
       driver.kill("SIGKILL");
-      throw new Error(`session refused: ${JSON.stringify(body)}\n${log}`);
+      return new Error(`session refused: ${why}\n${log}`);
+    };
+    let res;
+    let body;
+    try {
+      res = await fetch(`${base}/session`, {
+        method: "POST",
+        headers: { "content-type": "application/json" },
+        body: JSON.stringify({
+          capabilities: {
+            alwaysMatch: { "webkitgtk:browserOptions": { binary, args: ["--automation", ...args] } },
+          },
+        }),
+        signal: AbortSignal.timeout(patienceMs * 2),
+      });
+      body = await res.json();
+    } catch (error) {
+      throw refused(error.message);
     }
+    if (!res.ok) throw refused(JSON.stringify(body));
     const session = new Session(base, body.value.sessionId, driver, () => log);
     if (firstRun === null) return session;
     try {
@@ -260,13 +281,7 @@ export class Session {
     }
     // The driver may reply before it has ended the program, whose quit gate can keep the window
     // open; a program left behind would hold the driver's output pipes, and so this test, open.
-    for (const pid of childrenOf(this.driver.pid)) {
-      try {
-        process.kill(pid, "SIGKILL");
-      } catch {
-        // Ended meanwhile.
-      }
-    }
+    killChildren(this.driver.pid);
     const ended = () => this.driver.exitCode !== null || this.driver.signalCode !== null;
     this.driver.kill("SIGTERM");
     await new Promise((r) => (ended() ? r() : this.driver.on("exit", r)));
