@@ -5,6 +5,7 @@
 #include "app/tests/commands/fold_test_support.h"
 #include "core/files.h"
 #include "core/tests/support/temp_folder.h"
+#include "core/tests/support/wait.h"
 
 #include <chrono>
 #include <csignal>
@@ -33,12 +34,15 @@ std::string read(const std::filesystem::path& path)
 }
 
 // Whether the process is gone (or only a zombie waiting for a parent that is not us).
-bool process_gone(pid_t pid)
+// True once the process is gone or a zombie; a killed one may take a moment on a loaded machine.
+bool process_ends(pid_t pid)
 {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    auto close = text.rfind(')');
-    return text.empty() || (close != std::string::npos && text.size() > close + 2 && text[close + 2] == 'Z');
+    return wait_until([pid] {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        auto close = text.rfind(')');
+        return text.empty() || (close != std::string::npos && text.size() > close + 2 && text[close + 2] == 'Z');
+    });
 }
 
 pid_t pid_in(const std::filesystem::path& file)
@@ -171,7 +175,7 @@ TEST_F(FoldAgentCommands, AgentsWithEveryKindOfLoginShell)
         if (c.leaves_child) {
             pid_t child = pid_in(pidfile);
             ASSERT_GT(child, 0);
-            EXPECT_TRUE(process_gone(child)) << "the login shell's group must go with it";
+            EXPECT_TRUE(process_ends(child)) << "the login shell's group must go with it";
         }
     }
 }
@@ -386,7 +390,7 @@ TEST_F(FoldAgentCommands, MemoryProgramStatus)
         EXPECT_LT(std::chrono::steady_clock::now() - started, commands::fold_agent_commands::probe_limit + 15s)
             << "the probe waited for a program that never answers";
     }
-    EXPECT_TRUE(process_gone(pid_in(pidfile)));
+    EXPECT_TRUE(process_ends(pid_in(pidfile)));
 
     std::filesystem::remove(program);
     EXPECT_EQ(value("fold_memory_program"), (json { { "state", "missing" } }));
