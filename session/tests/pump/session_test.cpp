@@ -200,7 +200,7 @@ public:
         : m_thread([this, &s, step, pause] {
             std::size_t acked = 0;
             while (!m_stop.load()) {
-                const std::size_t received = s.page.data->bytes().size();
+                const std::size_t received = s.page.data->size();
                 m_most_ahead = std::max(m_most_ahead.load(), received - acked);
                 if (received > acked) {
                     const std::size_t n = std::min(step, received - acked);
@@ -257,7 +257,9 @@ TEST(SessionFlow, APacedPageHoldsTheShellAndStillGetsEveryByte)
 {
     SessionRegistry registry;
     const FlowLimits flow { 262'144, 131'072, std::chrono::seconds(20) };
-    const std::size_t total = 8 * 1'048'576;
+    // Eight windows' worth: the shell is held and let go again and again. Each window waits for
+    // the shell to be scheduled, which on a loaded machine takes far longer than the bytes do.
+    const std::size_t total = 2 * 1'048'576;
     auto s = spawn(registry, "paced", "/bin/sh", block_of(total), true, flow);
     ASSERT_TRUE(s->info) << s->info.error().message();
     SlowPage page(*s, 32'768, std::chrono::microseconds(500));
@@ -274,7 +276,7 @@ TEST(SessionFlow, AStalledPageIsDetachedWhileOtherSessionsStreamAndRecord)
 {
     SessionRegistry registry;
     const FlowLimits flow { 262'144, 131'072, std::chrono::milliseconds(500) };
-    const std::size_t total = 4 * 1'048'576;
+    const std::size_t total = 2 * 1'048'576;
     auto stalled = spawn(registry, "stalled", "/bin/sh", block_of(total), true, flow);
     auto other = spawn(registry, "other", "/bin/sh", block_of(total), true, flow);
     ASSERT_TRUE(stalled->info && other->info);

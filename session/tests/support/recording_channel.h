@@ -52,6 +52,13 @@ public:
         std::lock_guard lock(m_mutex);
         return m_bytes;
     }
+    // What has arrived so far, without copying it: a page polling a stream of megabytes must not
+    // hold the sender behind a copy.
+    std::size_t size()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_bytes.size();
+    }
     std::vector<std::size_t> sizes()
     {
         std::lock_guard lock(m_mutex);
