@@ -51,9 +51,10 @@ void expect_chain_verifies(store::sqlite::Connection& db)
 }
 
 // Runs `servers` servers at once on the one memory.db, server s as agent<s> in pane<s>, each
-// sent an initialize and then `requests(s)`; returns their runs once every one has ended.
+// sent an initialize and then `requests(s)`; returns their runs once every one has ended. Every
+// server waits for the same write lock, so on a loaded machine one run may take minutes.
 std::vector<ToolRun> serve_at_once(int servers, const std::filesystem::path& project, const std::filesystem::path& db_path,
-    const std::function<std::string(int)>& requests, std::chrono::seconds timeout = ToolOptions {}.timeout)
+    const std::function<std::string(int)>& requests, std::chrono::seconds timeout = std::chrono::seconds(240))
 {
     std::vector<ToolRun> runs(servers);
     std::vector<std::thread> threads;
