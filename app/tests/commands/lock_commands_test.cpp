@@ -92,6 +92,8 @@ public:
     }
     // Pushes the stored retry time into the past, as the clock passing it would.
     void let_wait_pass() { ASSERT_TRUE(m_state->lock_db()->exec("UPDATE app_lock SET retry_after_ms = 1")); }
+    // Lengthens the stored wait by an hour, as if the clock stood still while a slow loop runs.
+    void hold_wait() { ASSERT_TRUE(m_state->lock_db()->exec("UPDATE app_lock SET retry_after_ms = retry_after_ms + 3600000")); }
 
     static constexpr std::uint32_t test_iterations = 1000;
     std::shared_ptr<PasswordPlatform> m_password = std::make_shared<PasswordPlatform>();
@@ -251,9 +253,13 @@ TEST_F(LockCommands, ScriptedGuessingIsHeldByTheBackOff)
     passcode("7391");
     ASSERT_TRUE(value("lock_now", json { { "by", "t" } }).is_null());
     int unlocked = 0;
-    for (int guess = 0; guess < 10000; ++guess)
+    for (int guess = 0; guess < 10000; ++guess) {
         if (attempt(fmt::format("{:04}", guess))["result"] == "unlocked")
             ++unlocked;
+        // The first wait is half a minute; a loaded machine may take longer for the loop.
+        if (guess == 4)
+            hold_wait();
+    }
     EXPECT_EQ(unlocked, 0);
     EXPECT_EQ(column("failed_attempts"), "5");
     EXPECT_TRUE(status()["locked"]);

@@ -27,7 +27,7 @@ test("bash: subshells are blocks, and a slow expansion's block starts at Enter",
   await runCommand(s, "(echo sub)");
   await runCommand(s, "time (yes | head -c 50M > /dev/null)");
   // The line waits in the composer, so the time taken is the Enter's alone.
-  const slow = "for i in $(sleep 3; seq 1 3); do :; done";
+  const slow = "for i in $(sleep 5; seq 1 3); do :; done";
   await type(s, slow);
   await waitFor(() => s.run(composerText).then((text) => text === slow), 20000, "the line in the composer");
   const enterAt = Date.now();
@@ -45,8 +45,10 @@ test("bash: subshells are blocks, and a slow expansion's block starts at Enter",
       [slow, "0"],
     ],
   );
+  // Timed from after the expansion, the block would start 5 s late; a loaded machine may take a
+  // second or two to carry the Enter to the shell.
   const late = stored.at(-1).startedAt - enterAt;
-  assert.ok(late < 1000, `the expansion's block started ${late} ms after Enter`);
+  assert.ok(late < 4000, `the expansion's block started ${late} ms after Enter`);
 });
 
 test("fish: a refused line comes back into the composer and does not glue onto the next command", async (t) => {

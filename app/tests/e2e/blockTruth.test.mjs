@@ -33,25 +33,31 @@ test("block durations are the stored ones after one and after two reloads", asyn
     assertStoredDurations(v, stored(), `after reload ${round}`);
 
     // A block started after the reload is timed from its own start, on its bar and in the
-    // sidebar. The page's clock is read with the texts, so a slow page cannot make them late.
-    const command = round === 1 ? "sleep 3" : "sleep 3.0";
+    // sidebar. The page's clock is read with the texts, so a slow page cannot make them late;
+    // the texts tick once a second, and a starved page may skip ticks, so the test waits for a
+    // reading that fits while the block still runs. One timed from another start never fits.
+    const command = round === 1 ? "sleep 6" : "sleep 6.0";
     await type(s, command + enter);
     const started = await untilView(s, (x) => x.blocks.at(-1).command === command && x.blocks.at(-1).state === "running"
       && x.blocks.at(-1).blockId, `${command} running`);
     const key = started.blocks.at(-1).key;
-    await new Promise((r) => setTimeout(r, 1500));
-    const running = await view(s);
-    const row = stored().find((r) => r.command === command && r.blockId === running.blocks.at(-1).blockId);
-    assert.ok(row, `${command} has no stored row`);
-    const bar = running.bars.find((b) => !b.sticky && b.block === key);
-    assert.ok(bar, `${command} has no bar`);
-    const side = running.sidebar.find((x) => x.startsWith(`${command} · `));
-    assert.ok(side, JSON.stringify(running.sidebar));
-    for (const text of [bar.meta.split(" · ")[0], side.slice(command.length + 3)]) {
-      const [lo, hi] = durationSpan(text);
+    let reading = "no reading yet";
+    await untilView(s, (running) => {
+      const block = running.blocks.at(-1);
+      assert.ok(block.key === key && block.state === "running", `${command} ended before its time read true: ${reading}`);
+      const row = stored().find((r) => r.command === command && r.blockId === block.blockId);
+      assert.ok(row, `${command} has no stored row`);
+      const bar = running.bars.find((b) => !b.sticky && b.block === key);
+      const side = running.sidebar.find((x) => x.startsWith(`${command} · `));
+      if (!bar || !side) return false;
       const truth = running.now - row.startedAt;
-      assert.ok(truth >= lo - 100 && truth <= hi + 1100, `${command} reads "${text}" ${truth} ms after its stored start`);
-    }
+      const texts = [bar.meta.split(" · ")[0], side.slice(command.length + 3)];
+      reading = `${JSON.stringify(texts)} ${truth} ms after its stored start`;
+      return truth >= 1000 && texts.every((text) => {
+        const [lo, hi] = durationSpan(text);
+        return truth >= lo - 100 && truth <= hi + 1100;
+      });
+    }, `${command}'s running time`);
     await untilView(s, (x) => x.phase === "input" && x.blocks.at(-1).state !== "running", `${command} done`);
     await untilView(s, (x) => x.blocks.at(-1).finishedAt, `${command}'s end`);
     assertStoredDurations(await view(s), stored(), `after ${command} in round ${round}`);

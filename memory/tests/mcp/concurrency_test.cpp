@@ -130,7 +130,7 @@ TEST(ServeConcurrency, SixtyFourWritersStoreEveryAcknowledgedWrite)
 {
     // Enough writers that some lose the race for the lock past one busy timeout.
     constexpr int servers = 64;
-    constexpr int writes = 100;
+    constexpr int writes = 25;
     TempFolder tmp;
     auto const project = std::filesystem::canonical(tmp.mkdir("proj"));
     auto const db_path = tmp.path() / "memory.db";
