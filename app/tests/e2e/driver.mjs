@@ -1,6 +1,6 @@
 // A small WebDriver client that starts the real quorvane window through WebKitWebDriver, each
 // run with its own temporary HOME and XDG folders. Used by the end-to-end tests under Xvfb.
-import { spawn } from "node:child_process";
+import { spawn, spawnSync } from "node:child_process";
 import { chmodSync, copyFileSync, existsSync, mkdtempSync, mkdirSync, readdirSync, readFileSync, rmSync } from "node:fs";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
@@ -121,6 +121,30 @@ function killChildren(pid) {
   }
 }
 
+// What the driver's processes were doing when a session never came up: each descendant with its
+// processor time, and the program's threads' stacks where gdb is installed, so a hang that only
+// a loaded machine shows can be explained from the test's log.
+function describeStart(pid) {
+  const all = processes();
+  const lines = [];
+  let program = null;
+  const walk = (parent, depth) => {
+    for (const p of all.filter((q) => q.parent === parent)) {
+      lines.push(`${"  ".repeat(depth)}${p.pid} ${p.name} ${p.cpuMs} ms`);
+      if (p.name === "quorvane") program ??= p.pid;
+      walk(p.pid, depth + 1);
+    }
+  };
+  walk(pid, 0);
+  if (program) {
+    const gdb = spawnSync("gdb", ["-p", String(program), "-batch", "-ex", "thread apply all bt 25"], {
+      encoding: "utf8", timeout: 90000,
+    });
+    if (gdb.stdout) lines.push(gdb.stdout.split("\n").filter((l) => /^(Thread|#)/.test(l)).join("\n"));
+  }
+  return lines.join("\n") || "no process under the driver";
+}
+
 const onboardedKey = "updates.onboarded";
 const updateModes = ["automatic", "notify", "off"];
 
@@ -162,10 +186,12 @@ export class Session {
     await waitFor(async () => (await fetch(`${base}/status`)).ok, 10000, "WebKitWebDriver");
     // The driver waits for the program without a limit of its own: a program that never comes
     // up would otherwise hold the test until the fetch gives up, five minutes later, unexplained.
+    // A sanitizer build starts in half a minute to a minute on a machine at load 20-25.
     const refused = (why) => {
+      const started = describeStart(driver.pid);
       killChildren(driver.pid);
       driver.kill("SIGKILL");
-      return new Error(`session refused: ${why}\n${log}`);
+      return new Error(`session refused: ${why}\n${log}\n${started}`);
     };
     let res;
     let body;
@@ -175,10 +201,14 @@ export class Session {
         headers: { "content-type": "application/json" },
         body: JSON.stringify({
           capabilities: {
-            alwaysMatch: { "webkitgtk:browserOptions": { binary, args: ["--automation", ...args] } },
+            // A starved page may take longer than WebDriver's default half a minute for a script.
+            alwaysMatch: {
+              "webkitgtk:browserOptions": { binary, args: ["--automation", ...args] },
+              timeouts: { script: patienceMs * 2 },
+            },
           },
         }),
-        signal: AbortSignal.timeout(patienceMs * 2),
+        signal: AbortSignal.timeout(patienceMs * 3),
       });
       body = await res.json();
     } catch (error) {

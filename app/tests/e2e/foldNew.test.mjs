@@ -311,7 +311,8 @@ test("a fold made in the new-fold dialog, its members started, and its work trie
   await press(".fold-confirm .btn--primary");
   const status = () => s.run(`done(document.querySelector('${view} .fold-view__status').textContent)`);
   await waitFor(async () => plain(await status()).startsWith("Couldn't build acme.clock."), 30000, "the failed build's notice");
-  await waitFor(() => readLog(builds).length >= 8, 30000, "the build run again in a try tab");
+  // A new tab starts its login shell, then types and runs both steps: minutes on a loaded machine.
+  await waitFor(() => readLog(builds).length >= 8, 180000, "the build run again in a try tab");
   assert.deepEqual(readLog(builds).slice(6).map((b) => b.argv), [["install"], ["run", "build"]]);
   assert.match(plain(await s.run("done(document.querySelector('.tabbar').textContent)")), /try: Clock/);
 });

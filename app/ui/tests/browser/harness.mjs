@@ -60,7 +60,8 @@ async function launch() {
   server.stderr.on('data', (d) => (output += d));
   const base = `http://127.0.0.1:${port}/`;
   try {
-    await waitForHttp(base, 20_000);
+    // A loaded machine may take a while to start Node and Vite.
+    await waitForHttp(base, 60_000);
   } catch (error) {
     server.kill();
     throw new Error(`${error.message}\n${output}`, { cause: error });

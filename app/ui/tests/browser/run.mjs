@@ -38,14 +38,18 @@ const files = readdirSync(here)
   .filter((f) => f.endsWith('.spec.mjs'))
   .sort();
 const failed = [];
+const retried = [];
 const next = async () => {
   for (let file = files.shift(); file !== undefined; file = files.shift()) {
     if (await run(file)) continue;
     console.error(`${file} failed; running it once more`);
+    retried.push(file);
     if (!(await run(file))) failed.push(file);
   }
 };
 await Promise.all(Array.from({ length: jobs }, next));
+// Named again at the end, so a spec that passes only the second time is not lost in the log.
+if (retried.length > 0) console.error(`browser specs run again after a failure: ${retried.sort().join(', ')}`);
 if (failed.length > 0) {
   console.error(`browser specs failed: ${failed.sort().join(', ')}`);
   process.exit(1);
