@@ -4,6 +4,7 @@ import type { AttachReply, Block, SessionInfo, TerminalHandlers } from '../../sr
 import {
   SessionController,
   type SessionStatus,
+  writeSliceBytes,
 } from '../../src/features/terminal/sessionController';
 
 afterEach(() => vi.useRealTimers());
@@ -280,6 +281,30 @@ describe('SessionController', () => {
       ['a', 1],
       ['b', 65_536],
     ]);
+  });
+
+  test('a large message reaches the terminal in slices, acknowledged whole once the last is parsed', async () => {
+    const s = setup();
+    const started = s.controller.start();
+    s.spawns[0].answer.resolve(info('a'));
+    await started;
+    const message = Uint8Array.from({ length: 3 * writeSliceBytes + 1000 }, (_, i) => i % 251);
+    s.spawns[0].handlers.onData(message);
+    expect(s.written.map((w) => w.length)).toEqual([
+      writeSliceBytes,
+      writeSliceBytes,
+      writeSliceBytes,
+      1000,
+    ]);
+    const joined = new Uint8Array(message.length);
+    let at = 0;
+    for (const w of s.written as Uint8Array[]) {
+      joined.set(w, at);
+      at += w.length;
+    }
+    expect(joined).toEqual(message);
+    s.parseOne();
+    expect(s.api.acknowledge).toHaveBeenCalledWith('a', message.length, undefined);
   });
 
   test('while output streams, acknowledges every 64 KiB or 8 ms of parsing with the pace it measured', async () => {

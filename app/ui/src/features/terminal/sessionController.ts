@@ -68,6 +68,12 @@ export const resizeDebounceMs = 16;
 export const ackBytes = 65_536;
 export const ackMs = 8;
 export const redrawDelayMs = 150;
+/**
+ * Output goes to the terminal in writes of at most this size. The terminal gives the page back
+ * after a time slice, but looks at the clock only between writes: a 256 KiB message parsed whole
+ * holds every other pane, and a key's echo there, for as long as it takes.
+ */
+export const writeSliceBytes = 32_768;
 
 /**
  * How fast a terminal parses, from the writes it parsed back to back: the time from one write's
@@ -175,10 +181,23 @@ export class SessionController {
     return !this.disposed && gen === this.generation;
   }
 
+  /** Writes output in slices; `parsed` runs once the last has been parsed. */
+  private writeSliced(data: string | Uint8Array, parsed?: () => void): void {
+    let at = 0;
+    for (; data.length - at > writeSliceBytes; at += writeSliceBytes) {
+      this.term.write(
+        typeof data === 'string'
+          ? data.slice(at, at + writeSliceBytes)
+          : data.subarray(at, at + writeSliceBytes),
+      );
+    }
+    this.term.write(at === 0 ? data : typeof data === 'string' ? data.slice(at) : data.subarray(at), parsed);
+  }
+
   /** Writes output that is not live (a re-attach's replay, restored scrollback). */
   writeReplayed(data: string | Uint8Array, parsed?: () => void): void {
     this.replaying += 1;
-    this.term.write(data);
+    this.writeSliced(data);
     // Written after the replayed data, so it runs once that has been parsed.
     this.term.write('', () => {
       this.replaying -= 1;
@@ -205,7 +224,7 @@ export class SessionController {
         this.unparsed += 1;
         // An attach's first output message is the replay of the session's kept output.
         if (!replay || replay.started) {
-          this.term.write(bytes, () => this.parsed(gen, count, queued));
+          this.writeSliced(bytes, () => this.parsed(gen, count, queued));
           return;
         }
         replay.started = true;
