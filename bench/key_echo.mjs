@@ -6,6 +6,7 @@
 // otherwise), and the fixed 2 MiB window (the page reports no pace). Run under Xvfb
 // against a Release build:
 //   QUORVANE_BIN_DIR=build-rel/bin xvfb-run -a -s '-screen 0 1920x1080x24' node bench/key_echo.mjs [megabytes, default 64] [rounds, default 3] [seconds typed, default 8]
+import { readdirSync, readFileSync } from "node:fs";
 import { makeHome } from "../app/tests/e2e/driver.mjs";
 import { bigFile, load, median, panesScript, percentile, splitInto, startWindow } from "./window_bench.mjs";
 
@@ -17,8 +18,9 @@ const home = makeHome();
 const { file } = bigFile(home, megabytes);
 
 // In the page: types "`" into pane `typing` every `every` ms for `duration` ms while the panes
-// `streamers` run `command`, then interrupts them and answers each key's echo time (null when
-// its echo never came) once every echo and every stream's end has been parsed.
+// `streamers` run `command`, and answers once typing ends. The streams are then stopped from
+// outside (see stopStreams), and `collect` answers each key's echo time (null when its echo never
+// came) once every echo and every stream's end has been parsed.
 const measure = `
   const [typing, streamers, command, duration, every, measuredPace] = arguments;
   const panes = ${panesScript};
@@ -47,35 +49,69 @@ const measure = `
     return false;
   }));
   for (const i of streamers) panes[i].controller.send(command + '\\r');
-  const finish = () => {
+  window.__keyEcho = { typed, echoes, ended, streamers, finish: () => {
     h.terminal.write = write;
     panes.forEach((p, i) => (p.controller.reportPace = paced[i]));
     for (const m of marks) m.dispose();
     // The typed keys wait at the prompt: take them back.
     h.controller.send('\\x15');
-    done({ echoes: typed.map((_, k) => echoes[k] ?? null), grid: { cols: h.terminal.cols, rows: h.terminal.rows } });
-  };
+  } };
   // Typing starts once the streams are under way.
   setTimeout(() => {
     const started = performance.now();
     const timer = setInterval(() => {
       if (performance.now() - started >= duration) {
         clearInterval(timer);
-        for (const i of streamers) panes[i].controller.send('\\x03');
-        const deadline = performance.now() + 60000;
-        const wait = setInterval(() => {
-          const complete = echoes.filter((e) => e !== undefined).length >= typed.length && ended.size === streamers.length;
-          if (complete || performance.now() > deadline) {
-            clearInterval(wait);
-            finish();
-          }
-        }, 50);
+        done({ cols: h.terminal.cols, rows: h.terminal.rows });
         return;
       }
       typed.push(performance.now());
       h.terminal.input('\`', true);
     }, every);
   }, streamers.length ? 1000 : 0);`;
+
+const collect = `
+  const { typed, echoes, ended, streamers, finish } = window.__keyEcho;
+  const deadline = performance.now() + 60000;
+  const wait = setInterval(() => {
+    const complete = echoes.filter((e) => e !== undefined).length >= typed.length && ended.size === streamers.length;
+    if (complete || performance.now() > deadline) {
+      clearInterval(wait);
+      finish();
+      delete window.__keyEcho;
+      done(typed.map((_, k) => echoes[k] ?? null));
+    }
+  }, 50);`;
+
+// Ends the streaming `cat`s by their pids, found among the program's descendants by their exact
+// command line. An interrupt typed into the pane would flush the tty's queues, and with them the
+// echoes of keys not yet read from it.
+function stopStreams(s, command) {
+  const all = [];
+  for (const entry of readdirSync("/proc")) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = readFileSync(`/proc/${entry}/stat`, "utf8");
+      const parent = Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]);
+      const args = readFileSync(`/proc/${entry}/cmdline`, "utf8").split("\0").filter(Boolean).join(" ");
+      all.push({ pid: Number(entry), parent, args });
+    } catch {
+      // Gone meanwhile.
+    }
+  }
+  const walk = (pid) => {
+    for (const p of all.filter((q) => q.parent === pid)) {
+      if (p.args === command) {
+        try {
+          process.kill(p.pid, "SIGTERM");
+        } catch {
+          // Ended meanwhile.
+        }
+      } else walk(p.pid);
+    }
+  };
+  walk(s.driver.pid);
+}
 
 const s = await startWindow(home);
 try {
@@ -93,11 +129,12 @@ try {
     for (const w of order) {
       for (const [name, c] of Object.entries(cases)) {
         const before = load();
-        const r = await s.run(measure, c.typing, c.streamers, `cat ${file}`, typeMs, everyMs, w === "paced");
-        grid = r.grid;
+        grid = await s.run(measure, c.typing, c.streamers, `cat ${file}`, typeMs, everyMs, w === "paced");
+        stopStreams(s, `cat ${file}`);
+        const echoes = await s.run(collect);
         const key = `${name}, ${w}`;
         results[key] ??= { echoes: [], lost: 0, loads: [] };
-        for (const e of r.echoes) {
+        for (const e of echoes) {
           if (e === null) results[key].lost++;
           else results[key].echoes.push(e);
         }

@@ -5,7 +5,8 @@
 // the question, so the answer ends the time, and its column shows the last line arrived whole
 // (in our pane the screen's last line is read as well). Beside each time, the processor time of
 // every process of that terminal (program, web processes, shell, workload) and of the X server.
-// The same bytes fed to our terminal widget from memory show what it alone takes. Rounds
+// The same bytes fed to our pane's terminal widget from memory show what it takes with the page's
+// listeners on it, and fed to a bare widget of the same size what the widget alone takes. Rounds
 // alternate which terminal goes first. Run under Xvfb against a Release build:
 //   QUORVANE_BIN_DIR=build-rel/bin xvfb-run -a -s '-screen 0 1920x1080x24' node bench/terminal_throughput.mjs [megabytes, default 64] [rounds, default 5] [terminals]
 // `terminals` is a comma-separated choice among quorvane, kitty and alacritty (all by default);
@@ -159,9 +160,30 @@ try {
   const grid = windows.quorvane.grid;
 
   // From memory: the same bytes written straight into the same pane's terminal, what the terminal
-  // widget alone takes for them.
-  const fromMemory = (workload) => s.run(`
+  // widget takes for them with the page's own listeners on it; "bare", into a terminal of the same
+  // options and size that only this bench made, laid over the pane, what the widget alone takes.
+  const fromMemory = (workload, bare = false) => s.run(`
     const h = ${paneHandle};
+    let term = h.terminal;
+    let cover = null;
+    if (arguments[3]) {
+      const box = term.element.getBoundingClientRect();
+      cover = document.createElement('div');
+      Object.assign(cover.style, { position: 'fixed', left: box.left + 'px', top: box.top + 'px',
+        width: box.width + 'px', height: box.height + 'px', zIndex: 10000 });
+      document.body.append(cover);
+      const o = h.terminal.options;
+      term = new h.terminal.constructor({ fontFamily: o.fontFamily, fontSize: o.fontSize,
+        lineHeight: o.lineHeight, scrollback: o.scrollback, theme: o.theme, cols: h.terminal.cols, rows: h.terminal.rows });
+      term.open(cover);
+    }
+    const finish = (ms) => {
+      if (cover) {
+        term.dispose();
+        cover.remove();
+      }
+      done(ms);
+    };
     let text;
     if (arguments[2] === 'seq') {
       const numbers = [];
@@ -182,14 +204,14 @@ try {
         const piece = bytes.subarray(at, at + chunk);
         at += piece.length;
         waiting += piece.length;
-        h.terminal.write(piece, () => {
+        term.write(piece, () => {
           waiting -= piece.length;
-          if (at >= bytes.length && waiting === 0) done(performance.now() - started);
+          if (at >= bytes.length && waiting === 0) finish(performance.now() - started);
           else feed();
         });
       }
     };
-    feed();`, line, total, workload);
+    feed();`, line, total, workload, bare);
 
   // One round of each warms up the engine's compiled code and fills the scrollback; single runs
   // vary widely with the machine's load, so everything is compared by medians of alternating rounds.
@@ -211,7 +233,11 @@ try {
         (results[`${n} ${w}`] ??= []).push(r);
       }
     }
-    for (const w of Object.keys(workloads)) (results[`memory ${w}`] ??= []).push({ ms: await fromMemory(w) });
+    for (const w of Object.keys(workloads)) {
+      const pair = [false, true];
+      for (const bare of round % 2 ? pair.reverse() : pair)
+        (results[`${bare ? "bare" : "memory"} ${w}`] ??= []).push({ ms: await fromMemory(w, bare) });
+    }
   }
   loads.push(load());
 
@@ -244,6 +270,7 @@ try {
   for (const mine of chosenOurs)
     console.log(`  cat through ${mine} ${rate(median(results[`${mine} cat`].map((r) => r.ms)))} MiB/s`);
   console.log(`  cat from memory ${rate(median(results["memory cat"].map((r) => r.ms)))} MiB/s`);
+  console.log(`  cat from memory into a bare widget ${rate(median(results["bare cat"].map((r) => r.ms)))} MiB/s`);
   for (const w of Object.values(windows)) writeFileSync(w.pipes.go, "quit\n");
 } catch (error) {
   // The program's own report (a sanitizer's, say) is in the driver's log.

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace quorvane::shell {
 
@@ -15,6 +18,14 @@ struct Push {
     Kind kind;
     std::uint64_t bytes_channel = 0;
 };
+
+// Takes the next delivery's pushes out of `pending`, about `max_bytes` of them (a single larger
+// push goes alone). Events and channel messages keep their place: each goes in its turn, and no
+// push passes one. Between them, output bytes are taken one push per channel in turns, the
+// channel with the least waiting first, so a channel with a little output waiting (a key's echo)
+// goes in the next delivery instead of behind the backlog of channels that stream; each channel's
+// bytes keep their order.
+std::vector<Push> take_batch(std::deque<Push>& pending, std::size_t max_bytes);
 
 // The WebKit user message that carries one batch to the page extension (page_extension/).
 inline constexpr const char* push_message_name = "quorvane.push";

@@ -1010,7 +1010,8 @@ private:
 
     // At most `max_deliveries_in_flight` at a time: while the page takes them, later pushes
     // gather into the next batch, so a fast producer gets larger batches instead of a flood of
-    // messages.
+    // messages. Channels take turns in a batch (take_batch), so a quiet pane's output does not
+    // wait behind the backlog of the panes that stream.
     void flush()
     {
         std::vector<Push> batch;
@@ -1022,13 +1023,7 @@ private:
                 m_pushes.clear();
                 return;
             }
-            std::size_t size = 0;
-            while (!m_pushes.empty() &&
-                (batch.empty() || size + m_pushes.front().text.size() <= max_batch_bytes)) {
-                size += m_pushes.front().text.size();
-                batch.push_back(std::move(m_pushes.front()));
-                m_pushes.pop_front();
-            }
+            batch = take_batch(m_pushes, max_batch_bytes);
             ++m_deliveries_in_flight;
             if (!m_pushes.empty() && m_deliveries_in_flight < max_deliveries_in_flight) {
                 m_flush_scheduled = true;

@@ -164,7 +164,7 @@ describe('layout', () => {
     const l = layoutBlocks(m.blocks, view(60, 24, 84), frame)!;
     expect(l.cellHeight).toBe(10);
     expect(l.blocks.map((b) => [b.key, b.topRow, b.bottomRow, b.sticky])).toEqual([
-      ['s:2', -55, 19, true],
+      ['s:2', -1, 19, true],
       ['s:3', 20, 22, false],
     ]);
     expect(l.blocks[1].commandRows).toEqual({ from: 20, to: 20 });
@@ -177,9 +177,13 @@ describe('layout', () => {
     ]);
     const l = layoutBlocks(m.blocks, view(10, 24, 30), frame)!;
     expect(l.blocks.map((b) => [b.topRow, b.bottomRow, b.sticky])).toEqual([
-      [-10, 0, false],
+      [-1, 0, false],
       [2, 20, false],
     ]);
+    // Once its prompt has scrolled away, more output leaves its layout as it is.
+    const flood = layoutBlocks(m.blocks, view(500, 24, 523), frame)!;
+    expect(layoutBlocks(m.blocks, view(501, 24, 524), frame)).toEqual(flood);
+    expect(flood.blocks.map((b) => [b.topRow, b.bottomRow, b.sticky])).toEqual([[-1, 23, true]]);
   });
 
   test('the bar sits beside the command, on the first of its lines with room', () => {

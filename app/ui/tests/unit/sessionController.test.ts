@@ -4,9 +4,16 @@ import type { AttachReply, Block, SessionInfo, TerminalHandlers } from '../../sr
 import {
   SessionController,
   type SessionStatus,
+  sharedTypingMs,
+  writeSliceBytes,
 } from '../../src/features/terminal/sessionController';
 
-afterEach(() => vi.useRealTimers());
+// Controllers share the page: each test's are disposed so they do not count as other panes.
+const made: SessionController[] = [];
+afterEach(() => {
+  vi.useRealTimers();
+  for (const c of made.splice(0)) c.dispose();
+});
 
 const info = (id: string): SessionInfo => ({
   id,
@@ -92,6 +99,7 @@ function setup(launch = {}, clock?: () => number) {
     },
     clock,
   );
+  made.push(controller);
   return {
     controller,
     api,
@@ -280,6 +288,48 @@ describe('SessionController', () => {
       ['a', 1],
       ['b', 65_536],
     ]);
+  });
+
+  test('a large message goes in slices while another pane streams or was typed into', async () => {
+    let now = 0;
+    const s = setup({}, () => now);
+    const other = setup({}, () => now);
+    for (const x of [s, other]) {
+      const started = x.controller.start();
+      x.spawns[0].answer.resolve(info('a'));
+      await started;
+    }
+    const message = Uint8Array.from({ length: 3 * writeSliceBytes + 1000 }, (_, i) => i % 251);
+    const lengths = () => s.written.splice(0).map((w) => w.length);
+    // Alone, the message goes whole.
+    s.spawns[0].handlers.onData(message);
+    expect(lengths()).toEqual([message.length]);
+    s.parseOne();
+
+    // Sliced while the other pane has output to parse, in order, acknowledged whole.
+    other.spawns[0].handlers.onData(new Uint8Array(10));
+    s.spawns[0].handlers.onData(message);
+    const slices = s.written.slice() as Uint8Array[];
+    expect(lengths()).toEqual([writeSliceBytes, writeSliceBytes, writeSliceBytes, 1000]);
+    const joined = new Uint8Array(message.length);
+    let at = 0;
+    for (const w of slices) {
+      joined.set(w, at);
+      at += w.length;
+    }
+    expect(joined).toEqual(message);
+    s.parseOne();
+    expect(s.api.acknowledge).toHaveBeenLastCalledWith('a', message.length, undefined);
+    other.parse();
+
+    // And for a second after a key was typed into the other pane.
+    other.listeners.data[0]('x');
+    now = sharedTypingMs - 1;
+    s.spawns[0].handlers.onData(message);
+    expect(lengths()).toHaveLength(4);
+    now = sharedTypingMs;
+    s.spawns[0].handlers.onData(message);
+    expect(lengths()).toEqual([message.length]);
   });
 
   test('while output streams, acknowledges every 64 KiB or 8 ms of parsing with the pace it measured', async () => {

@@ -2,7 +2,9 @@ import { blockRange, commandRows, drawable, type MirroredBlock } from '../termin
 
 // Where each block lies on screen, in rows relative to the first visible line. Rows may fall
 // outside 0 .. rows-1: a block whose prompt scrolled away still draws its stripe over the part
-// that is visible, and its bar sticks to the top row.
+// that is visible, and its bar sticks to the top row. Every row above the view counts as -1 and
+// every row below it as `rows`, as all draw alike: while output streams, the block it goes into
+// lays out the same from frame to frame, and nothing is drawn anew.
 
 export interface ScreenFrame {
   top: number;
@@ -81,18 +83,16 @@ export function layoutBlocks(
 ): OverlayLayout | null {
   if (view.rows <= 0 || frame.height <= 0) return null;
   const out: BlockLayout[] = [];
+  const row = (line: number) => Math.min(Math.max(line - view.viewportY, -1), view.rows);
   for (const b of blocks) {
     if (!drawable(b)) continue;
     const range = blockRange(b, view.cursorLine);
-    const topRow = range.top - view.viewportY;
-    const bottomRow = range.bottom - view.viewportY;
+    const topRow = row(range.top);
+    const bottomRow = row(range.bottom);
     if (bottomRow < 0 || topRow >= view.rows) continue;
     const cmd = commandRows(b);
     // Command lines an erase cut off the block are no longer its own.
-    const rows = cmd && {
-      from: cmd.from - view.viewportY,
-      to: Math.min(cmd.to, range.bottom) - view.viewportY,
-    };
+    const rows = cmd && { from: row(cmd.from), to: row(Math.min(cmd.to, range.bottom)) };
     out.push({
       key: b.key,
       topRow,

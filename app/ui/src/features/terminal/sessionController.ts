@@ -68,6 +68,18 @@ export const resizeDebounceMs = 16;
 export const ackBytes = 65_536;
 export const ackMs = 8;
 export const redrawDelayMs = 150;
+/**
+ * While another pane of the page has output to parse, or was typed into within `sharedTypingMs`,
+ * output goes to the terminal in writes of at most this size. The terminal gives the page back
+ * after a time slice, but looks at the clock only between writes: a 256 KiB message parsed whole
+ * holds every other pane, and a key's echo there, for as long as it takes. A pane alone keeps
+ * whole messages: more slices mean more frames drawn for the same output.
+ */
+export const writeSliceBytes = 32_768;
+export const sharedTypingMs = 1000;
+
+/** The page's live controllers, which share its one thread. */
+const live = new Set<SessionController>();
 
 /**
  * How fast a terminal parses, from the writes it parsed back to back: the time from one write's
@@ -126,6 +138,8 @@ export class SessionController {
   private subscriptions: Disposable[];
   /** Writes of replayed output not yet parsed: what the terminal answers to them is dropped. */
   private replaying = 0;
+  /** When a key was last typed into this pane. */
+  private keyAt = -Infinity;
   /** The session the events were last told about, so a re-attach announces it only once. */
   private announced: string | null = null;
 
@@ -136,11 +150,13 @@ export class SessionController {
     private events: ControllerEvents,
     private clock: () => number = () => performance.now(),
   ) {
+    live.add(this);
     this.subscriptions = [
       term.onData((data) => {
         // Queries in old output were answered when they were live; answering them again would
         // type the answers into the shell.
         if (this.replaying > 0) return;
+        this.keyAt = this.clock();
         const id = this.runningId();
         if (id) this.api.write(id, data).catch(() => {});
       }),
@@ -175,10 +191,37 @@ export class SessionController {
     return !this.disposed && gen === this.generation;
   }
 
+  /** Whether another pane has output to parse or was typed into lately. */
+  private shared(): boolean {
+    const now = this.clock();
+    for (const c of live) {
+      if (c !== this && (c.unparsed > 0 || now - c.keyAt < sharedTypingMs)) return true;
+    }
+    return false;
+  }
+
+  /** Writes output, in slices when the page is shared; `parsed` runs once all is parsed. */
+  private writeSliced(data: string | Uint8Array, parsed?: () => void): void {
+    let at = 0;
+    if (this.shared()) {
+      for (; data.length - at > writeSliceBytes; at += writeSliceBytes) {
+        this.term.write(
+          typeof data === 'string'
+            ? data.slice(at, at + writeSliceBytes)
+            : data.subarray(at, at + writeSliceBytes),
+        );
+      }
+    }
+    this.term.write(
+      at === 0 ? data : typeof data === 'string' ? data.slice(at) : data.subarray(at),
+      parsed,
+    );
+  }
+
   /** Writes output that is not live (a re-attach's replay, restored scrollback). */
   writeReplayed(data: string | Uint8Array, parsed?: () => void): void {
     this.replaying += 1;
-    this.term.write(data);
+    this.writeSliced(data);
     // Written after the replayed data, so it runs once that has been parsed.
     this.term.write('', () => {
       this.replaying -= 1;
@@ -205,7 +248,7 @@ export class SessionController {
         this.unparsed += 1;
         // An attach's first output message is the replay of the session's kept output.
         if (!replay || replay.started) {
-          this.term.write(bytes, () => this.parsed(gen, count, queued));
+          this.writeSliced(bytes, () => this.parsed(gen, count, queued));
           return;
         }
         replay.started = true;
@@ -361,6 +404,7 @@ export class SessionController {
 
   dispose(): void {
     this.disposed = true;
+    live.delete(this);
     if (this.resizeTimer) clearTimeout(this.resizeTimer);
     for (const d of this.subscriptions) d.dispose();
     this.subscriptions = [];
