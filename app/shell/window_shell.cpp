@@ -29,6 +29,7 @@
 #include "app/ipc/args.h"
 #include "app/shell/bootstrap_script.h"
 #include "app/shell/graphics.h"
+#include "app/shell/installed_fonts.h"
 #include "app/shell/menu_bar.h"
 #include "app/shell/page_ended.h"
 #include "app/shell/page_facilities.h"
@@ -165,6 +166,11 @@ public:
 
     int run() override
     {
+        // Fontconfig answers beside GTK's and WebKit's start; the page's bootstrap needs it.
+        if (m_config.assets)
+            if (auto families = page_font_families(*m_config.assets))
+                m_installed_fonts = std::async(std::launch::async,
+                    [families = std::move(*families)] { return installed_families(families); });
         // Without a display GTK would end the process with only its own line; say which program
         // failed and why, as for any other failure to build the application.
         if (!gtk_init_check(nullptr, nullptr)) {
@@ -406,7 +412,10 @@ private:
         // A software rasteriser draws the page's layers slower than plain painting does, and
         // WebGL slower than the terminal's own renderer.
         const bool software_graphics = is_software_renderer(gl_renderer());
-        std::string script = bootstrap_script(m_token, software_graphics);
+        std::optional<std::vector<std::string>> fonts;
+        if (m_installed_fonts.valid())
+            fonts = m_installed_fonts.get();
+        std::string script = bootstrap_script(m_token, software_graphics, fonts);
         WebKitUserScript* user_script = webkit_user_script_new(script.c_str(),
             WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
             allow, nullptr);
@@ -1278,6 +1287,7 @@ private:
     std::vector<std::string> m_argv;
     std::string m_token;
     std::thread::id m_main_thread;
+    std::future<std::vector<std::string>> m_installed_fonts;
 
     GtkApplication* m_app = nullptr;
     GtkWidget* m_window = nullptr;
