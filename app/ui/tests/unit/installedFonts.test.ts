@@ -14,7 +14,11 @@ afterEach(() => root.removeAttribute('style'));
 
 describe('font token families', () => {
   test('parses quoted and bare names, joined spaces, escapes and generic keywords', () => {
-    expect(parseFamilies(` -apple-system,  Droid   Sans ,'Segoe UI', "a \\"b\\" c",System-UI, monospace`)).toEqual([
+    expect(
+      parseFamilies(
+        ` -apple-system,  Droid   Sans ,'Segoe UI', "a \\"b\\" c",System-UI, monospace`,
+      ),
+    ).toEqual([
       { name: '-apple-system', generic: false },
       { name: 'Droid Sans', generic: false },
       { name: 'Segoe UI', generic: false },
