@@ -184,6 +184,11 @@ public:
                                      "(neither DISPLAY nor WAYLAND_DISPLAY is set)\n");
             return 1;
         }
+        // The start-up sequence (databases, settings, managed states) needs neither GTK nor the
+        // page: it runs beside the window's and WebKit's start, and the window waits for it before
+        // its main loop takes any message of the page.
+        if (m_callbacks.setup)
+            m_setup = std::async(std::launch::async, [this] { return m_callbacks.setup(*this); });
         m_app = gtk_application_new(m_config.application_id.c_str(), G_APPLICATION_NON_UNIQUE);
         g_signal_connect(m_app, "activate", QV_CB(+[](GApplication*, gpointer self) {
             static_cast<ShellImpl*>(self)->ready();
@@ -197,6 +202,9 @@ public:
         // Our own options are read by the entry; GApplication would refuse them.
         char* args[] = {m_argv.empty() ? const_cast<char*>("quorvane") : m_argv[0].data(), nullptr};
         g_application_run(G_APPLICATION(m_app), 1, args);
+        // Ended before the window opened: the sequence still finishes before the exit's own steps.
+        if (m_setup.valid())
+            m_setup.wait();
         {
             // The window is gone: later pushes have no page to go to.
             std::lock_guard lock(m_push_mutex);
@@ -340,8 +348,8 @@ private:
             return;
         }
         create_window();
-        if (m_callbacks.setup) {
-            if (auto error = m_callbacks.setup(*this)) {
+        if (m_setup.valid()) {
+            if (auto error = m_setup.get()) {
                 std::fprintf(stderr, "Failed to setup app: error encountered during setup hook: %s\n",
                     error->c_str());
                 std::fflush(nullptr);
@@ -1288,6 +1296,7 @@ private:
     std::string m_token;
     std::thread::id m_main_thread;
     std::future<std::vector<std::string>> m_installed_fonts;
+    std::future<std::optional<std::string>> m_setup;
 
     GtkApplication* m_app = nullptr;
     GtkWidget* m_window = nullptr;
