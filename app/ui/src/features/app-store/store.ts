@@ -262,16 +262,14 @@ export function createAppStore(options: AppStoreOptions): AppStore {
         theme.applyMode(s.themeMode);
         theme.paint(s.themeMode, s.themeName);
         theme.follow(() => theme.paint(get().themeMode, get().themeName));
-        try {
-          set({ appInfo: await core.appInfo() });
-        } catch (error) {
-          console.error('[core] app_info failed', error);
-        }
-        try {
-          applySnapshot(await core.settingsGet());
-        } catch (error) {
-          console.error('[settings] load failed', error);
-        }
+        // Both are asked at once: the first prompt waits for the settings.
+        const [info, settings] = await Promise.allSettled([
+          core.appInfo().then((appInfo) => set({ appInfo })),
+          core.settingsGet().then(applySnapshot),
+        ]);
+        if (info.status === 'rejected') console.error('[core] app_info failed', info.reason);
+        if (settings.status === 'rejected')
+          console.error('[settings] load failed', settings.reason);
         const now = get();
         await get().record({
           action: 'ui.shell.ready',
