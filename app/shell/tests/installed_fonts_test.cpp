@@ -30,8 +30,10 @@ TEST(InstalledFonts, KeepsTheFamiliesTheSystemHasInTheirOrderAndDropsTheRest)
 {
     ASSERT_TRUE(FcInit());
     const std::string present = some_installed_family();
-    if (present.empty())
+    if (present.empty()) {
+        FcFini();
         GTEST_SKIP() << "this machine has no fonts";
+    }
     std::string shouted = present;
     for (auto& c : shouted)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -40,6 +42,8 @@ TEST(InstalledFonts, KeepsTheFamiliesTheSystemHasInTheirOrderAndDropsTheRest)
     const std::vector<std::string> asked{"Qv Missing Family", present, "Segoe Qv Nowhere", shouted};
     EXPECT_EQ(installed_families(asked), (std::vector<std::string>{present, shouted}));
     EXPECT_TRUE(installed_families({}).empty());
+    // Fontconfig keeps its configuration until it is ended; nothing else here uses it.
+    FcFini();
 }
 
 } // namespace
