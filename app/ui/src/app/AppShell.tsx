@@ -1,6 +1,7 @@
 import { useEffect, type ComponentType, type ReactNode } from 'react';
 import type { FoldClient, LockApi, MemoryToolsClient } from '../bridge/others';
 import type { TerminalClient } from '../bridge/terminal';
+import { ActivityDrawer } from '../features/activity';
 import { AppStoreProvider, useApp, type AppStore } from '../features/app-store';
 import { CommandProvider } from '../features/commands';
 import { FileDrop } from '../features/composer/fileDrop';
@@ -10,16 +11,19 @@ import { MemoryToolsCard } from '../features/memory-tools';
 import { CloseConfirm } from '../features/dialogs/CloseConfirm';
 import { HeldBlocksNotice } from '../features/dialogs/HeldBlocksNotice';
 import { QuitConfirm } from '../features/dialogs/QuitConfirm';
-import { SettingsFileNotice } from '../features/settings/SettingsFileNotice';
+import { CommandPalette } from '../features/palette';
+import { SettingsFileNotice, SettingsSheet } from '../features/settings';
 import {
   panelHostOf,
   TileHostProvider,
   TileOverlayLayer,
+  TilesPanel,
   TileSoundBinding,
   type OverlayManager,
   type TileSounds,
 } from '../features/tiles';
 import { HelpDialog } from '../features/help';
+import { LockSettings } from '../features/lock';
 import { I18nProvider } from '../features/i18n';
 import { Sidebar } from '../features/sidebar/Sidebar';
 import { UpdateOnboarding, UpdateStatusItem } from '../features/updates';
@@ -36,7 +40,6 @@ import {
 import type { WorkspaceStore } from '../features/workspace/store';
 import { WorkspaceProvider } from '../features/workspace/WorkspaceProvider';
 import { startIdleTracker } from './idle';
-import { LazyActivityDrawer, LazyCommandPalette, LazySettingsSheet } from './LazyPanels';
 import { LocaleWatcher } from './LocaleWatcher';
 import { ShellLayout } from './ShellLayout';
 import { InertTilePlatform, type TilePlatform } from './tiles';
@@ -64,6 +67,8 @@ export interface AppShellProps {
   /** The view inside each pane; the terminal pane once it is mounted into the grid. */
   PaneView?: ComponentType<PaneViewProps>;
 }
+
+const settingsPages = { tiles: <TilesPanel /> };
 
 function SidebarSlot() {
   const open = useApp((s) => s.sidebarOpen);
@@ -227,15 +232,17 @@ export function AppShell({
                 after={
                   <>
                     <Viewer />
-                    <LazyActivityDrawer />
+                    <ActivityDrawer />
                     <HelpDialog />
                     {folds && <FoldsRoot tiles={foldTiles} />}
                   </>
                 }
                 overlays={
                   <>
-                    <LazySettingsSheet lock={lock} />
-                    <LazyCommandPalette />
+                    <SettingsSheet
+                      pages={{ ...settingsPages, lock: <LockSettings lock={lock} /> }}
+                    />
+                    <CommandPalette />
                     <CloseConfirm />
                     <QuitConfirm />
                     <HeldBlocksNotice />
