@@ -110,6 +110,10 @@ window.addEventListener(
   { passive: true },
 );
 
+// Asked for beside the first render rather than after it: the first prompt waits for the settings.
+// The shell's start-up shares this call.
+void store.getState().init();
+
 createRoot(document.getElementById('root')!).render(
   <StrictMode>
     <CrashScreen
