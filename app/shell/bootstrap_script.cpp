@@ -1,5 +1,7 @@
 #include "app/shell/bootstrap_script.h"
 
+#include <nlohmann/json.hpp>
+
 namespace quorvane::shell {
 
 namespace {
@@ -16,6 +18,9 @@ constexpr std::string_view script_template = R"qvjs(
   // Where GL is a software rasteriser, WebGL is slower than drawing without it: the page's
   // stand-in for a context that fails for a major performance caveat, which WebKitGTK ignores.
   const softwareGraphics = "__QV_SOFTWARE_GRAPHICS__" === "yes";
+  // Which of the font tokens' named families the system has (null: not looked up), so the page's
+  // first layout looks up no family it would skip anyway.
+  const installedFonts = Object.freeze(/*__QV_INSTALLED_FONTS__*/null);
   const post = window.webkit.messageHandlers.quorvane;
   const channels = new Map();
   const listeners = new Map();
@@ -170,7 +175,7 @@ constexpr std::string_view script_template = R"qvjs(
   });
 
   Object.defineProperty(window, "__QUORVANE__", {
-    value: Object.freeze({ invoke, listen, channel, ack, receive: unpack, softwareGraphics, channels: { delete: (id) => channels.delete(id) } }),
+    value: Object.freeze({ invoke, listen, channel, ack, receive: unpack, softwareGraphics, installedFonts, channels: { delete: (id) => channels.delete(id) } }),
     writable: false, configurable: false,
   });
 })();
@@ -178,6 +183,8 @@ constexpr std::string_view script_template = R"qvjs(
 
 constexpr std::string_view token_mark = "__QV_TOKEN__";
 constexpr std::string_view software_mark = "__QV_SOFTWARE_GRAPHICS__";
+// The whole literal is replaced; left as it is, the template still runs.
+constexpr std::string_view fonts_mark = "/*__QV_INSTALLED_FONTS__*/null";
 
 void replace_mark(std::string& text, std::string_view mark, std::string_view value)
 {
@@ -188,11 +195,15 @@ void replace_mark(std::string& text, std::string_view mark, std::string_view val
 
 } // namespace
 
-std::string bootstrap_script(std::string_view token, bool software_graphics)
+std::string bootstrap_script(std::string_view token, bool software_graphics,
+    const std::optional<std::vector<std::string>>& installed_fonts)
 {
     std::string out(script_template);
     replace_mark(out, token_mark, token);
     replace_mark(out, software_mark, software_graphics ? "yes" : "no");
+    // JSON text is a JavaScript literal; names that are not UTF-8 are replaced, not thrown on.
+    replace_mark(out, fonts_mark, installed_fonts ? nlohmann::json(*installed_fonts).dump(-1, ' ', false,
+        nlohmann::json::error_handler_t::replace) : "null");
     return out;
 }
 

@@ -29,6 +29,7 @@
 #include "app/ipc/args.h"
 #include "app/shell/bootstrap_script.h"
 #include "app/shell/graphics.h"
+#include "app/shell/installed_fonts.h"
 #include "app/shell/menu_bar.h"
 #include "app/shell/page_ended.h"
 #include "app/shell/page_facilities.h"
@@ -165,6 +166,11 @@ public:
 
     int run() override
     {
+        // Fontconfig answers beside GTK's and WebKit's start; the page's bootstrap needs it.
+        if (m_config.assets)
+            if (auto families = page_font_families(*m_config.assets))
+                m_installed_fonts = std::async(std::launch::async,
+                    [families = std::move(*families)] { return installed_families(families); });
         // Without a display GTK would end the process with only its own line; say which program
         // failed and why, as for any other failure to build the application.
         if (!gtk_init_check(nullptr, nullptr)) {
@@ -178,6 +184,11 @@ public:
                                      "(neither DISPLAY nor WAYLAND_DISPLAY is set)\n");
             return 1;
         }
+        // The start-up sequence (databases, settings, managed states) needs neither GTK nor the
+        // page: it runs beside the window's and WebKit's start, and the window waits for it before
+        // its main loop takes any message of the page.
+        if (m_callbacks.setup)
+            m_setup = std::async(std::launch::async, [this] { return m_callbacks.setup(*this); });
         m_app = gtk_application_new(m_config.application_id.c_str(), G_APPLICATION_NON_UNIQUE);
         g_signal_connect(m_app, "activate", QV_CB(+[](GApplication*, gpointer self) {
             static_cast<ShellImpl*>(self)->ready();
@@ -191,6 +202,9 @@ public:
         // Our own options are read by the entry; GApplication would refuse them.
         char* args[] = {m_argv.empty() ? const_cast<char*>("quorvane") : m_argv[0].data(), nullptr};
         g_application_run(G_APPLICATION(m_app), 1, args);
+        // Ended before the window opened: the sequence still finishes before the exit's own steps.
+        if (m_setup.valid())
+            m_setup.wait();
         {
             // The window is gone: later pushes have no page to go to.
             std::lock_guard lock(m_push_mutex);
@@ -334,8 +348,8 @@ private:
             return;
         }
         create_window();
-        if (m_callbacks.setup) {
-            if (auto error = m_callbacks.setup(*this)) {
+        if (m_setup.valid()) {
+            if (auto error = m_setup.get()) {
                 std::fprintf(stderr, "Failed to setup app: error encountered during setup hook: %s\n",
                     error->c_str());
                 std::fflush(nullptr);
@@ -406,7 +420,10 @@ private:
         // A software rasteriser draws the page's layers slower than plain painting does, and
         // WebGL slower than the terminal's own renderer.
         const bool software_graphics = is_software_renderer(gl_renderer());
-        std::string script = bootstrap_script(m_token, software_graphics);
+        std::optional<std::vector<std::string>> fonts;
+        if (m_installed_fonts.valid())
+            fonts = m_installed_fonts.get();
+        std::string script = bootstrap_script(m_token, software_graphics, fonts);
         WebKitUserScript* user_script = webkit_user_script_new(script.c_str(),
             WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
             allow, nullptr);
@@ -1273,6 +1290,8 @@ private:
     std::vector<std::string> m_argv;
     std::string m_token;
     std::thread::id m_main_thread;
+    std::future<std::vector<std::string>> m_installed_fonts;
+    std::future<std::optional<std::string>> m_setup;
 
     GtkApplication* m_app = nullptr;
     GtkWidget* m_window = nullptr;

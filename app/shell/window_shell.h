@@ -70,9 +70,11 @@ using host::RunEventKind;
 
 class WindowShell;
 
-// The program's callbacks; each is called on the main thread.
+// The program's callbacks; each but `setup` is called on the main thread.
 struct ShellCallbacks {
-    // Once, after the window was created; an error text stops the program.
+    // Once, on a thread of its own, while GTK's display is open and the window and its web view
+    // are made; the window's main loop takes no message of the page before it has returned. An
+    // error text stops the program.
     std::function<std::optional<std::string>(WindowShell&)> setup;
     // Every command of the page; false when the name is unknown (the shell then refuses the call
     // with "Command {} not found").

@@ -1,13 +1,33 @@
+import { readFileSync } from 'node:fs';
+import type { Plugin } from 'vite';
 import { defineConfig } from 'vitest/config';
 import react from '@vitejs/plugin-react';
 import { fileURLToPath } from 'node:url';
 import { helpPoolPlugin } from './help/pool.mjs';
+import { namedFamilies } from './src/features/theme/fontFamilies';
+
+// The window shell looks up which of the font tokens' named families are installed while the page
+// loads, and hands the answer to the page before its first layout; this file names them.
+function fontFamiliesPlugin(): Plugin {
+  const sheet = fileURLToPath(new URL('./src/styles/tokens.css', import.meta.url));
+  return {
+    name: 'quorvane-font-families',
+    apply: 'build',
+    generateBundle() {
+      this.emitFile({
+        type: 'asset',
+        fileName: 'font-families.json',
+        source: JSON.stringify(namedFamilies(readFileSync(sheet, 'utf8'))),
+      });
+    },
+  };
+}
 
 // The page is served by the desktop program from its own URI scheme under a content-security
 // policy without 'unsafe-inline' or 'unsafe-eval': the build must emit one script module, one
 // style sheet and plain chunks, and nothing inline.
 export default defineConfig({
-  plugins: [react(), helpPoolPlugin()],
+  plugins: [react(), helpPoolPlugin(), fontFamiliesPlugin()],
   resolve: {
     alias: {
       // The settings registry is owned by the core; the interface reads the same file.
@@ -27,6 +47,8 @@ export default defineConfig({
     include: ['tests/unit/**/*.test.{ts,tsx}'],
     environment: 'jsdom',
     restoreMocks: true,
+    // Style sheets are empty in tests, but the page reads the font tokens' text from this one.
+    css: { include: [/src\/styles\/tokens\.css/] },
     // jsdom tests that mount the whole shell take seconds on a loaded build machine.
     testTimeout: 30_000,
   },

@@ -2,13 +2,14 @@ import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { AppShell } from './app/AppShell';
 import { CrashScreen } from './app/CrashScreen';
-import { chooseTiles, nativeClients, type LocalTile } from './bridge';
+import { chooseTiles, installedFonts, nativeClients, type LocalTile } from './bridge';
 import { createPreviewLock } from './bridge/others';
 import type { UiAuditRequest } from './bridge/types';
 import { createPreviewCore } from './bridge/previewCore';
 import { createPreviewFolds } from './bridge/previewFolds';
 import { createPreviewShell } from './bridge/previewShell';
 import { createAppStore } from './features/app-store';
+import { applyInstalledFonts } from './features/theme/installedFonts';
 import { LockScreen } from './features/lock';
 import type { FoldTileHost } from './features/folds';
 import { TerminalPane } from './features/terminal/TerminalPane';
@@ -27,6 +28,10 @@ import { createWorkspaceStore } from './features/workspace/store';
 import { createTranslator, isKnownLocale, localeInfo } from './features/i18n';
 import { browserStorage } from './lib/storage';
 import './styles/index.css';
+
+// Before anything is laid out: a family the system lacks costs a font look-up for every size and
+// weight the first layout uses.
+applyInstalledFonts(installedFonts());
 
 const native = nativeClients();
 const core = native?.core ?? createPreviewCore({ storage: browserStorage() });
@@ -104,6 +109,10 @@ window.addEventListener(
   },
   { passive: true },
 );
+
+// Asked for beside the first render rather than after it: the first prompt waits for the settings.
+// The shell's start-up shares this call.
+void store.getState().init();
 
 createRoot(document.getElementById('root')!).render(
   <StrictMode>

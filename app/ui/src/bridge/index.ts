@@ -67,4 +67,4 @@ export { createPreviewCore } from './previewCore';
 export { createPreviewTiles } from './previewTiles';
 export type { PreviewTilesOptions } from './previewTiles';
 export { createPreviewShell } from './previewShell';
-export { hasNativeBridge, listenCoreEvent, nativeTransport } from './transport';
+export { hasNativeBridge, installedFonts, listenCoreEvent, nativeTransport } from './transport';

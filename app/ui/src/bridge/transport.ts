@@ -29,6 +29,8 @@ export interface ShellIpc {
   ack?(session: string, count: number, rate?: number): void;
   /** The display's GL rasterises on the processor. */
   softwareGraphics?: boolean;
+  /** Which of the font tokens' named families the system has, looked up before the page loaded. */
+  installedFonts?: readonly string[] | null;
 }
 
 declare global {
@@ -69,6 +71,13 @@ export function hasNativeBridge(): boolean {
 /** True when the desktop window reports that GL is a software rasteriser. */
 export function hasSoftwareGraphics(): boolean {
   return typeof window !== 'undefined' && window.__QUORVANE__?.softwareGraphics === true;
+}
+
+/** The font tokens' families the desktop window found installed; null outside it. */
+export function installedFonts(): readonly string[] | null {
+  if (typeof window === 'undefined') return null;
+  const fonts = window.__QUORVANE__?.installedFonts;
+  return Array.isArray(fonts) && fonts.every((f) => typeof f === 'string') ? fonts : null;
 }
 
 /**

@@ -87,12 +87,16 @@ describe('app store at creation', () => {
 describe('settings through the store', () => {
   test('init paints, loads, replaces a stored pseudo-locale and records ui.shell.ready', async () => {
     const { get, core, painted, storage } = setup({ 'quorvane.prefs.locale': 'en-XA' });
-    await get().init();
+    // The page's entry starts it and the shell's start-up waits for it: both share one run.
+    const first = get().init();
+    expect(get().init()).toBe(first);
+    await first;
     expect(painted.slice(0, 2)).toEqual(['mode:system', 'paint:mosaic/dark']);
     expect(get().appInfo?.schemaVersion).toBe(0);
     expect(get().locale).toBe('de');
     expect(storage.getItem('quorvane.prefs.locale')).toBe('');
-    const [ready] = await core.recentAudit(1);
+    const [ready, before] = await core.recentAudit(2);
+    expect(before?.action).not.toBe('ui.shell.ready');
     expect(ready).toMatchObject({
       action: 'ui.shell.ready',
       details: { locale: 'de', themeMode: 'system', theme: 'mosaic', core: 'preview' },

@@ -12,7 +12,7 @@ const bootstrap = source.split('R"qvjs(')[1].split(')qvjs"')[0].replace('__QV_TO
 
 type Posted = { token: string; cmd: string; args?: Record<string, unknown>; body?: string };
 
-function shell(reply: (m: Posted) => unknown) {
+function shell(reply: (m: Posted) => unknown, script = bootstrap) {
   const posted: Posted[] = [];
   const acks: unknown[] = [];
   const page: Record<string, unknown> = {
@@ -29,7 +29,7 @@ function shell(reply: (m: Posted) => unknown) {
     },
     addEventListener: () => {},
   };
-  new Function('window', bootstrap)(page);
+  new Function('window', script)(page);
   const ipc = page.__QUORVANE__ as ShellIpc & { receive(frames: ArrayBuffer): void };
   return { ipc, posted, acks, transport: createNativeTransport(ipc) };
 }
@@ -184,6 +184,15 @@ describe('native transport over the shell bootstrap', () => {
     expect(errors).toHaveBeenCalledTimes(2);
     errors.mockRestore();
   });
+});
+
+test('the fonts the shell found installed reach the page frozen; not looked up, they are null', () => {
+  const fonts = '/*__QV_INSTALLED_FONTS__*/null';
+  expect(bootstrap).toContain(fonts);
+  const { ipc } = shell(() => null, bootstrap.replace(fonts, '["Noto Sans","DejaVu Sans"]'));
+  expect(ipc.installedFonts).toEqual(['Noto Sans', 'DejaVu Sans']);
+  expect(Object.isFrozen(ipc.installedFonts)).toBe(true);
+  expect(shell(() => null).ipc.installedFonts).toBeNull();
 });
 
 describe('nesting bound of every call', () => {

@@ -75,6 +75,7 @@ export interface AppState {
   viewerPath: string | null;
   viewerFormat: ViewerFormat;
 
+  /** Paints the theme, loads the program's info and the settings; once per store, later calls share it. */
   init(): Promise<void>;
   record(request: UiAuditRequest): Promise<void>;
   setSetting(key: string, value: Json): Promise<string | null>;
@@ -167,6 +168,7 @@ export function createAppStore(options: AppStoreOptions): AppStore {
   // Bumped on every close of the activity drawer, so that an answer asked for before the close
   // cannot bring back a chip that the close forgot.
   let activityVisit = 0;
+  let initialised: Promise<void> | null = null;
 
   const pick = (explicit: string | null) =>
     pseudo ? resolveLocale(pseudo, languages) : resolveLocale(explicit, languages);
@@ -209,6 +211,31 @@ export function createAppStore(options: AppStoreOptions): AppStore {
       writePref(storage, prefKeys.themeMode, mode);
       writePref(storage, prefKeys.themeName, name);
       writePref(storage, prefKeys.locale, choice ?? '');
+    };
+
+    // The start-up's first step; `init` runs it once per store.
+    const initialise = async () => {
+      const s = get();
+      theme.applyMode(s.themeMode);
+      theme.paint(s.themeMode, s.themeName);
+      theme.follow(() => theme.paint(get().themeMode, get().themeName));
+      // Both are asked at once: the first prompt waits for the settings.
+      const [info, settings] = await Promise.allSettled([
+        core.appInfo().then((appInfo) => set({ appInfo })),
+        core.settingsGet().then(applySnapshot),
+      ]);
+      if (info.status === 'rejected') console.error('[core] app_info failed', info.reason);
+      if (settings.status === 'rejected') console.error('[settings] load failed', settings.reason);
+      const now = get();
+      await get().record({
+        action: 'ui.shell.ready',
+        details: {
+          locale: now.locale,
+          themeMode: now.themeMode,
+          theme: now.themeName,
+          core: now.coreMode,
+        },
+      });
     };
 
     const changeSetting = async (call: () => Promise<SettingsSnapshot>): Promise<string | null> => {
@@ -257,31 +284,9 @@ export function createAppStore(options: AppStoreOptions): AppStore {
       viewerPath: viewer.path,
       viewerFormat: readViewerFormat(storage),
 
-      async init() {
-        const s = get();
-        theme.applyMode(s.themeMode);
-        theme.paint(s.themeMode, s.themeName);
-        theme.follow(() => theme.paint(get().themeMode, get().themeName));
-        try {
-          set({ appInfo: await core.appInfo() });
-        } catch (error) {
-          console.error('[core] app_info failed', error);
-        }
-        try {
-          applySnapshot(await core.settingsGet());
-        } catch (error) {
-          console.error('[settings] load failed', error);
-        }
-        const now = get();
-        await get().record({
-          action: 'ui.shell.ready',
-          details: {
-            locale: now.locale,
-            themeMode: now.themeMode,
-            theme: now.themeName,
-            core: now.coreMode,
-          },
-        });
+      init() {
+        initialised ??= initialise();
+        return initialised;
       },
 
       async record(request) {

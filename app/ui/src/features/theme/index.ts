@@ -15,3 +15,4 @@ export type { IconName } from './Icon';
 export { ThemeModeControl } from './ThemeModeControl';
 export { ThemePicker } from './ThemePicker';
 export { useSystemDark } from './useSystemDark';
+export { applyInstalledFonts } from './installedFonts';
