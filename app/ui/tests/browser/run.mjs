@@ -49,7 +49,8 @@ const next = async () => {
 };
 await Promise.all(Array.from({ length: jobs }, next));
 // Named again at the end, so a spec that passes only the second time is not lost in the log.
-if (retried.length > 0) console.error(`browser specs run again after a failure: ${retried.sort().join(', ')}`);
+if (retried.length > 0)
+  console.error(`browser specs run again after a failure: ${retried.sort().join(', ')}`);
 if (failed.length > 0) {
   console.error(`browser specs failed: ${failed.sort().join(', ')}`);
   process.exit(1);
