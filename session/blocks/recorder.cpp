@@ -131,6 +131,9 @@ BlockRecorder::BlockRecorder(std::string session_id, std::string start_cwd, std:
               const auto shared = weak.lock();
               if (!shared)
                   return false;
+              // Output streams in faster than a checkpoint folds it: without the wait the log
+              // would never start anew while a command prints.
+              shared->wait_for_checkpoint();
               auto connection = shared->lock();
               work(*connection);
               return true;
