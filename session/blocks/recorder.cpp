@@ -376,26 +376,29 @@ bool BlockRecorder::output(store::sqlite::Connection& connection, Output& event)
     const std::size_t room = max_index_bytes - std::min(max_index_bytes, running.index_bytes.size());
     running.index_bytes.insert(running.index_bytes.end(), event.bytes.begin(),
         event.bytes.begin() + static_cast<std::ptrdiff_t>(std::min(room, event.bytes.size())));
-    if (running.pending.empty())
-        running.pending = std::move(event.bytes);
-    else
-        running.pending.insert(running.pending.end(), event.bytes.begin(), event.bytes.end());
 
+    // What is pending here is less than a piece: it goes first, then whole pieces straight from
+    // the event's bytes, and only the rest after the last whole piece is kept.
+    const std::size_t total = running.pending.size() + event.bytes.size();
     const std::size_t amount = now - running.last_flush >= flush_interval
-        ? running.pending.size()
-        : running.pending.size() / sb::output_piece_bytes * sb::output_piece_bytes;
-    if (amount == 0)
+        ? total
+        : total / sb::output_piece_bytes * sb::output_piece_bytes;
+    if (amount == 0) {
+        running.pending.insert(running.pending.end(), event.bytes.begin(), event.bytes.end());
         return false;
+    }
+    const std::size_t from_event = amount - running.pending.size();
+    const std::span<const std::uint8_t> parts[] = { running.pending, std::span(event.bytes).first(from_event) };
     // Bytes the database refused stay pending and go with the next write; after any other
     // failure they are lost, and the block's counters show only what was stored.
-    auto written = sb::append_output(connection, running.block_id, std::span(running.pending).first(amount),
-        m_max_output_bytes);
+    auto written = sb::append_output_parts(connection, running.block_id, parts, m_max_output_bytes);
     if (!written && refused(written.error())) {
         running.held = true;
+        running.pending.insert(running.pending.end(), event.bytes.begin(), event.bytes.end());
         return false;
     }
     running.last_flush = now;
-    running.pending.erase(running.pending.begin(), running.pending.begin() + static_cast<std::ptrdiff_t>(amount));
+    running.pending.assign(event.bytes.begin() + static_cast<std::ptrdiff_t>(from_event), event.bytes.end());
     return false;
 }
 
