@@ -127,19 +127,17 @@ BlockRecorder::BlockRecorder(std::string session_id, std::string start_cwd, std:
     std::weak_ptr<store::database::SharedConnection> database, std::shared_ptr<session::ReplayBuffer> replay,
     Clock clock)
     : BlockRecorder(std::move(session_id), std::move(start_cwd), max_output_bytes,
-          [weak = std::move(database)](const std::function<void(store::sqlite::Connection&)>& work) {
+          [weak = database](const std::function<void(store::sqlite::Connection&)>& work) {
               const auto shared = weak.lock();
               if (!shared)
                   return false;
-              // Output streams in faster than a checkpoint folds it: without the wait the log
-              // would never start anew while a command prints.
-              shared->wait_for_checkpoint();
               auto connection = shared->lock();
               work(*connection);
               return true;
           },
           std::move(replay), std::move(clock))
 {
+    m_shared = std::move(database);
 }
 
 BlockRecorder::~BlockRecorder()
@@ -172,6 +170,13 @@ void BlockRecorder::retry()
 
 bool BlockRecorder::drain()
 {
+    // Output streams in faster than a checkpoint folds it in: without the wait the log would not
+    // start anew while a command prints. A block's end is written at once, as the end of the
+    // session waits for it.
+    const bool ends_block = std::any_of(m_backlog.begin(), m_backlog.end(),
+        [](const Held& entry) { return std::holds_alternative<Finished>(entry.event); });
+    if (const auto shared = m_shared.lock(); shared && !ends_block)
+        shared->wait_for_checkpoint();
     Outgoing outgoing;
     const auto held = m_held.lock();
     const bool available = m_database([&](store::sqlite::Connection& connection) {
@@ -376,6 +381,8 @@ bool BlockRecorder::output(store::sqlite::Connection& connection, Output& event)
     const std::size_t room = max_index_bytes - std::min(max_index_bytes, running.index_bytes.size());
     running.index_bytes.insert(running.index_bytes.end(), event.bytes.begin(),
         event.bytes.begin() + static_cast<std::ptrdiff_t>(std::min(room, event.bytes.size())));
+    if (!running.index_text && running.index_bytes.size() == max_index_bytes)
+        running.index_text = text::plain_text(running.index_bytes);
 
     // What is pending here is less than a piece: it goes first, then whole pieces straight from
     // the event's bytes, and only the rest after the last whole piece is kept.
@@ -418,7 +425,7 @@ bool BlockRecorder::finish(store::sqlite::Connection& connection, std::optional<
     }
     running.pending.clear();
     running.held = false;
-    const std::string index_text = text::plain_text(running.index_bytes);
+    const std::string index_text = running.index_text ? *running.index_text : text::plain_text(running.index_bytes);
     const auto exit_code = exit_status ? std::optional<std::int64_t>(*exit_status) : std::nullopt;
     auto closed = sb::close_running(connection, running.block_id, exit_code,
         interrupted ? sb::BlockState::interrupted : sb::BlockState::finished, interactive, index_text);
