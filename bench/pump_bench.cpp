@@ -179,7 +179,8 @@ double median(std::vector<double> values)
 
 // Rounds alternate between the bare loop and the pump with and without recording, so that a
 // machine's changing load falls on all three alike; the ratios compare their medians (rates:
-// 1.0 is as fast as the bare loop, the goal for the pump with recording is at least 0.77).
+// 1.0 is as fast as the bare loop, the goal for the pump with recording is at least 0.77, in every
+// round: the _worst counters are the lowest ratio of a round's own bare loop to its pump runs).
 // recorder_cpu_s is the median processor time of the recorder's writes in one run; the tails are
 // the median time from the last output reaching the page to the session's end; recording_cpu_s and
 // pump_cpu_s the median processor time of this process's threads in one run.
@@ -217,6 +218,14 @@ void BM_PumpAgainstBareReadLoop(benchmark::State& state)
         state.counters["pump_MiB/s"] = mib / median(pump_only);
         state.counters["recording/bare"] = median(bare) / median(recording);
         state.counters["pump/bare"] = median(bare) / median(pump_only);
+        double recording_worst = bare[0] / recording[0];
+        double pump_worst = bare[0] / pump_only[0];
+        for (std::size_t round = 1; round < bare.size(); ++round) {
+            recording_worst = std::min(recording_worst, bare[round] / recording[round]);
+            pump_worst = std::min(pump_worst, bare[round] / pump_only[round]);
+        }
+        state.counters["recording/bare_worst"] = recording_worst;
+        state.counters["pump/bare_worst"] = pump_worst;
         state.counters["recorder_cpu_s"] = median(recorder_cpu);
         state.counters["recording_tail_ms"] = 1000 * median(recording_tail);
         state.counters["recording_cpu_s"] = median(recording_cpu);

@@ -20,9 +20,13 @@ OutputQueue::Sender::~Sender()
 bool OutputQueue::Sender::send(Piece piece)
 {
     std::unique_lock lock(m_queue->m_mutex);
-    m_queue->m_not_full.wait(lock, [&] { return m_queue->m_receiver_gone || m_queue->m_pieces.size() < capacity; });
+    m_queue->m_not_full.wait(lock, [&] {
+        return m_queue->m_receiver_gone
+            || (m_queue->m_pieces.size() < capacity && m_queue->m_bytes < capacity_bytes);
+    });
     if (m_queue->m_receiver_gone)
         return false;
+    m_queue->m_bytes += piece.size();
     m_queue->m_pieces.push_back(std::move(piece));
     m_queue->m_not_empty.notify_one();
     return true;
@@ -35,6 +39,7 @@ OutputQueue::Receiver::~Receiver()
     std::lock_guard lock(m_queue->m_mutex);
     m_queue->m_receiver_gone = true;
     m_queue->m_pieces.clear();
+    m_queue->m_bytes = 0;
     m_queue->m_not_full.notify_all();
 }
 
@@ -46,6 +51,7 @@ std::optional<Piece> OutputQueue::Receiver::receive()
         return std::nullopt;
     Piece piece = std::move(m_queue->m_pieces.front());
     m_queue->m_pieces.pop_front();
+    m_queue->m_bytes -= piece.size();
     m_queue->m_not_full.notify_one();
     return piece;
 }
@@ -57,6 +63,7 @@ std::optional<Piece> OutputQueue::Receiver::try_receive()
         return std::nullopt;
     Piece piece = std::move(m_queue->m_pieces.front());
     m_queue->m_pieces.pop_front();
+    m_queue->m_bytes -= piece.size();
     m_queue->m_not_full.notify_one();
     return piece;
 }

@@ -18,8 +18,11 @@ using Piece = std::vector<std::uint8_t>;
 // never dropped. Each end learns when the other has gone.
 class OutputQueue {
 public:
-    // 64 pieces of at most 64 KiB: about 4 MiB between reader and pump per session.
-    static constexpr std::size_t capacity = 64;
+    // At most 4 MiB between reader and pump per session, in at most 1,024 pieces: a
+    // pseudo-terminal read gives 4 KiB at a time while output streams, and a pump held up for a
+    // few milliseconds (a busy machine) must not hold the reader, and with it the shell.
+    static constexpr std::size_t capacity = 1024;
+    static constexpr std::size_t capacity_bytes = 4 * 1'048'576;
 
     class Sender;
     class Receiver;
@@ -61,6 +64,7 @@ private:
     std::condition_variable m_not_full;
     std::condition_variable m_not_empty;
     std::deque<Piece> m_pieces;
+    std::size_t m_bytes = 0; // in m_pieces
     bool m_sender_gone = false;
     bool m_receiver_gone = false;
 };

@@ -185,14 +185,15 @@ void pump_output(OutputQueue::Receiver receiver, PumpContext context, ChildProce
         }
 
         auto found = scanner.scan(batch);
-        events.clear();
-        tracker.feed_batch(batch, found, events);
         {
             auto replay = context.replay->lock();
             replay->take_output(batch);
             if (replay->channels && replay->channels->on_data)
                 (void)replay->channels->on_data->send_bytes(batch);
         }
+        // Last, as it may take the batch's bytes for the recorder.
+        events.clear();
+        tracker.feed_batch(std::move(batch), found, events);
         if (!events.empty())
             record(std::move(events));
         last_batch = Clock::now();

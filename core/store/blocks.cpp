@@ -199,7 +199,17 @@ Result<std::optional<std::string>> set_label(sqlite::Connection& connection, std
 Result<void> append_output(sqlite::Connection& connection, std::string_view id,
     std::span<const std::uint8_t> bytes, std::uint64_t cap)
 {
-    if (bytes.empty())
+    const std::span<const std::uint8_t> parts[] = { bytes };
+    return append_output_parts(connection, id, parts, cap);
+}
+
+Result<void> append_output_parts(sqlite::Connection& connection, std::string_view id,
+    std::span<const std::span<const std::uint8_t>> parts, std::uint64_t cap)
+{
+    std::size_t total = 0;
+    for (const auto& part : parts)
+        total += part.size();
+    if (total == 0)
         return {};
     auto transaction = QV_TRY(sqlite::Transaction::begin(connection, sqlite::TransactionMode::deferred));
     auto select = QV_TRY(connection.prepare(
@@ -222,20 +232,50 @@ Result<void> append_output(sqlite::Connection& connection, std::string_view id,
     const auto ring_size = std::max<std::int64_t>(
         1, static_cast<std::int64_t>((effective - effective / 2) / output_piece_bytes));
 
+    // The pieces are bound where they lie, without a copy: a statement is reset before the
+    // next piece is bound, and `joined` (which outlives both) is only refilled after that.
+    std::vector<std::uint8_t> joined;
     auto insert_head = QV_TRY(connection.prepare(
         "INSERT INTO block_output (block_id, part, seq, bytes) VALUES (?1, 'head', ?2, ?3)"));
     auto upsert_tail = QV_TRY(connection.prepare(
         "INSERT INTO block_output (block_id, part, seq, bytes) VALUES (?1, 'tail', ?2, ?3) "
         "ON CONFLICT (block_id, part, seq) DO UPDATE SET bytes = excluded.bytes"));
-    for (std::size_t at = 0; at < bytes.size(); at += output_piece_bytes) {
-        auto piece = bytes.subspan(at, std::min(output_piece_bytes, bytes.size() - at));
+    std::size_t part = 0;
+    std::size_t offset = 0; // into parts[part]
+    for (std::size_t at = 0; at < total; at += output_piece_bytes) {
+        const std::size_t size = std::min(output_piece_bytes, total - at);
+        while (offset == parts[part].size()) {
+            ++part;
+            offset = 0;
+        }
+        std::span<const std::uint8_t> piece;
+        if (parts[part].size() - offset >= size) {
+            piece = parts[part].subspan(offset, size);
+            offset += size;
+        } else {
+            QV_TRY(insert_head.reset());
+            QV_TRY(upsert_tail.reset());
+            joined.clear();
+            while (joined.size() < size) {
+                if (offset == parts[part].size()) {
+                    ++part;
+                    offset = 0;
+                    continue;
+                }
+                const auto take = std::min(size - joined.size(), parts[part].size() - offset);
+                const auto from = parts[part].subspan(offset, take);
+                joined.insert(joined.end(), from.begin(), from.end());
+                offset += take;
+            }
+            piece = joined;
+        }
         const std::int64_t room = head_capacity - head_bytes;
         if (room > 0) {
             const auto take = std::min<std::size_t>(static_cast<std::size_t>(room), piece.size());
             QV_TRY(insert_head.reset());
             QV_TRY(insert_head.bind(1, id));
             QV_TRY(insert_head.bind(2, head_chunks));
-            QV_TRY(insert_head.bind_blob(3, piece.first(take)));
+            QV_TRY(insert_head.bind_blob_view(3, piece.first(take)));
             QV_TRY(insert_head.run());
             head_bytes += static_cast<std::int64_t>(take);
             head_chunks += 1;
@@ -247,12 +287,12 @@ Result<void> append_output(sqlite::Connection& connection, std::string_view id,
             QV_TRY(upsert_tail.reset());
             QV_TRY(upsert_tail.bind(1, id));
             QV_TRY(upsert_tail.bind(2, tail_chunks % tail_slots));
-            QV_TRY(upsert_tail.bind_blob(3, piece));
+            QV_TRY(upsert_tail.bind_blob_view(3, piece));
             QV_TRY(upsert_tail.run());
             tail_chunks += 1;
         }
     }
-    output_bytes += static_cast<std::int64_t>(bytes.size());
+    output_bytes += static_cast<std::int64_t>(total);
     auto update = QV_TRY(connection.prepare(
         "UPDATE blocks SET output_bytes = ?1, head_bytes = ?2, head_chunks = ?3, tail_chunks = ?4, tail_slots = ?5, "
         "updated_at = ?6 WHERE id = ?7"));

@@ -108,6 +108,10 @@ Result<std::optional<std::string>> set_label(sqlite::Connection& connection, std
 // in a ring of tail slots overwritten in place. One transaction; NotFound "block {id}".
 Result<void> append_output(sqlite::Connection& connection, std::string_view id,
     std::span<const std::uint8_t> bytes, std::uint64_t cap);
+// The same for output that lies in several buffers, in order: written as if joined, without
+// joining them (only a piece that spans two of them is put together).
+Result<void> append_output_parts(sqlite::Connection& connection, std::string_view id,
+    std::span<const std::span<const std::uint8_t>> parts, std::uint64_t cap);
 
 // Head and tail of a block's stored output; NotFound "block {id}".
 Result<BlockOutput> read_output(sqlite::Connection& connection, std::string_view id);

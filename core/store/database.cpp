@@ -131,6 +131,12 @@ Checkpointer::~Checkpointer()
     m_thread.join();
 }
 
+void Checkpointer::wait_until_folded()
+{
+    std::unique_lock lock(m_mutex);
+    m_folded_changed.wait(lock, [&] { return m_stop || !(m_due || m_running); });
+}
+
 int Checkpointer::on_commit(void* self, sqlite3*, const char*, int frames)
 {
     auto* checkpointer = static_cast<Checkpointer*>(self);
@@ -157,6 +163,7 @@ void Checkpointer::run()
         if (m_stop)
             return;
         m_due = false;
+        m_running = true;
         lock.unlock();
         // Passive: it takes what no reader still needs and waits for no one. A failure (a full
         // disk) leaves the log as it is, to be tried again after the next commit.
@@ -165,6 +172,8 @@ void Checkpointer::run()
         if (sqlite3_wal_checkpoint_v2(m_own.handle(), "main", SQLITE_CHECKPOINT_PASSIVE, &frames, &folded) == SQLITE_OK)
             m_folded.store(folded);
         lock.lock();
+        m_running = false;
+        m_folded_changed.notify_all();
     }
 }
 

@@ -54,6 +54,9 @@ public:
     // checkpoint as usual.
     static std::unique_ptr<Checkpointer> start(sqlite::Connection& connection);
     ~Checkpointer();
+    // Waits until the checkpoint a commit called for has run, if one has. See
+    // SharedConnection::wait_for_checkpoint.
+    void wait_until_folded();
     Checkpointer(const Checkpointer&) = delete;
     Checkpointer& operator=(const Checkpointer&) = delete;
 
@@ -66,9 +69,11 @@ private:
     sqlite::Connection m_own;
     std::mutex m_mutex;
     std::condition_variable m_due_changed;
+    std::condition_variable m_folded_changed;
     // Frames of the log the last checkpoint folded into the file.
     std::atomic<int> m_folded { 0 };
     bool m_due = false;
+    bool m_running = false;
     bool m_stop = false;
     std::thread m_thread;
 };
@@ -104,6 +109,17 @@ public:
     // Blocks until the connection is free. A holder that failed leaves no poisoned state behind:
     // the mutex is released on unwinding and the connection is used as it stands.
     Lock lock() { return Lock(m_mutex, m_connection); }
+
+    // For a writer that streams into the file (the block recorder), before it takes the lock:
+    // waits, holding no lock, until a checkpoint that is due has run. A log is started anew by
+    // the first write after a checkpoint has folded all of it in; a writer that goes on while
+    // the checkpoint runs finds frames still unfolded, so the log grows for as long as it
+    // streams, each write landing on new pages of the file.
+    void wait_for_checkpoint()
+    {
+        if (m_checkpointer)
+            m_checkpointer->wait_until_folded();
+    }
 
 private:
     std::mutex m_mutex;

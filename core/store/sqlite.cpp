@@ -327,6 +327,15 @@ Result<void> Statement::bind_blob(int index, std::span<const std::uint8_t> value
     return {};
 }
 
+Result<void> Statement::bind_blob_view(int index, std::span<const std::uint8_t> value)
+{
+    int rc = value.empty() ? sqlite3_bind_zeroblob(m_stmt, index, 0)
+                           : sqlite3_bind_blob64(m_stmt, index, value.data(), value.size(), SQLITE_STATIC);
+    if (rc != SQLITE_OK)
+        return std::unexpected(error_from(rc));
+    return {};
+}
+
 Result<bool> Statement::step()
 {
     int rc = sqlite3_step(m_stmt);

@@ -127,7 +127,7 @@ BlockRecorder::BlockRecorder(std::string session_id, std::string start_cwd, std:
     std::weak_ptr<store::database::SharedConnection> database, std::shared_ptr<session::ReplayBuffer> replay,
     Clock clock)
     : BlockRecorder(std::move(session_id), std::move(start_cwd), max_output_bytes,
-          [weak = std::move(database)](const std::function<void(store::sqlite::Connection&)>& work) {
+          [weak = database](const std::function<void(store::sqlite::Connection&)>& work) {
               const auto shared = weak.lock();
               if (!shared)
                   return false;
@@ -137,6 +137,7 @@ BlockRecorder::BlockRecorder(std::string session_id, std::string start_cwd, std:
           },
           std::move(replay), std::move(clock))
 {
+    m_shared = std::move(database);
 }
 
 BlockRecorder::~BlockRecorder()
@@ -169,6 +170,13 @@ void BlockRecorder::retry()
 
 bool BlockRecorder::drain()
 {
+    // Output streams in faster than a checkpoint folds it in: without the wait the log would not
+    // start anew while a command prints. A block's end is written at once, as the end of the
+    // session waits for it.
+    const bool ends_block = std::any_of(m_backlog.begin(), m_backlog.end(),
+        [](const Held& entry) { return std::holds_alternative<Finished>(entry.event); });
+    if (const auto shared = m_shared.lock(); shared && !ends_block)
+        shared->wait_for_checkpoint();
     Outgoing outgoing;
     const auto held = m_held.lock();
     const bool available = m_database([&](store::sqlite::Connection& connection) {
@@ -373,26 +381,31 @@ bool BlockRecorder::output(store::sqlite::Connection& connection, Output& event)
     const std::size_t room = max_index_bytes - std::min(max_index_bytes, running.index_bytes.size());
     running.index_bytes.insert(running.index_bytes.end(), event.bytes.begin(),
         event.bytes.begin() + static_cast<std::ptrdiff_t>(std::min(room, event.bytes.size())));
-    if (running.pending.empty())
-        running.pending = std::move(event.bytes);
-    else
-        running.pending.insert(running.pending.end(), event.bytes.begin(), event.bytes.end());
+    if (!running.index_text && running.index_bytes.size() == max_index_bytes)
+        running.index_text = text::plain_text(running.index_bytes);
 
+    // What is pending here is less than a piece: it goes first, then whole pieces straight from
+    // the event's bytes, and only the rest after the last whole piece is kept.
+    const std::size_t total = running.pending.size() + event.bytes.size();
     const std::size_t amount = now - running.last_flush >= flush_interval
-        ? running.pending.size()
-        : running.pending.size() / sb::output_piece_bytes * sb::output_piece_bytes;
-    if (amount == 0)
+        ? total
+        : total / sb::output_piece_bytes * sb::output_piece_bytes;
+    if (amount == 0) {
+        running.pending.insert(running.pending.end(), event.bytes.begin(), event.bytes.end());
         return false;
+    }
+    const std::size_t from_event = amount - running.pending.size();
+    const std::span<const std::uint8_t> parts[] = { running.pending, std::span(event.bytes).first(from_event) };
     // Bytes the database refused stay pending and go with the next write; after any other
     // failure they are lost, and the block's counters show only what was stored.
-    auto written = sb::append_output(connection, running.block_id, std::span(running.pending).first(amount),
-        m_max_output_bytes);
+    auto written = sb::append_output_parts(connection, running.block_id, parts, m_max_output_bytes);
     if (!written && refused(written.error())) {
         running.held = true;
+        running.pending.insert(running.pending.end(), event.bytes.begin(), event.bytes.end());
         return false;
     }
     running.last_flush = now;
-    running.pending.erase(running.pending.begin(), running.pending.begin() + static_cast<std::ptrdiff_t>(amount));
+    running.pending.assign(event.bytes.begin() + static_cast<std::ptrdiff_t>(from_event), event.bytes.end());
     return false;
 }
 
@@ -412,7 +425,7 @@ bool BlockRecorder::finish(store::sqlite::Connection& connection, std::optional<
     }
     running.pending.clear();
     running.held = false;
-    const std::string index_text = text::plain_text(running.index_bytes);
+    const std::string index_text = running.index_text ? *running.index_text : text::plain_text(running.index_bytes);
     const auto exit_code = exit_status ? std::optional<std::int64_t>(*exit_status) : std::nullopt;
     auto closed = sb::close_running(connection, running.block_id, exit_code,
         interrupted ? sb::BlockState::interrupted : sb::BlockState::finished, interactive, index_text);

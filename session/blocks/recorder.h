@@ -125,6 +125,9 @@ private:
         std::vector<std::uint8_t> index_bytes;
         std::chrono::steady_clock::time_point last_flush;
         bool held = false; // the last write of pending was refused
+        // The plain text of index_bytes, made once they are full rather than at the finish,
+        // which the end of the session waits for.
+        std::optional<std::string> index_text;
     };
     // A held event; the bytes of a held Output are counted in memory or moved to the spill file.
     struct Held {
@@ -158,6 +161,9 @@ private:
     const std::string m_start_cwd;
     const std::uint64_t m_max_output_bytes;
     WithDatabase m_database;
+    // The application's shared connection, when the recorder was given it rather than an
+    // accessor: a stream of output waits for its checkpoints.
+    std::weak_ptr<store::database::SharedConnection> m_shared;
     std::shared_ptr<session::ReplayBuffer> m_replay;
     Clock m_clock;
     std::optional<std::string> m_last_cwd;

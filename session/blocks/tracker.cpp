@@ -132,4 +132,15 @@ void BlockTracker::feed_batch(std::span<const std::uint8_t> batch, std::span<con
         feed_output(batch.subspan(from), events);
 }
 
+void BlockTracker::feed_batch(std::vector<std::uint8_t>&& batch, std::span<const marks::PositionedMark> marks,
+    std::vector<TrackerEvent>& events)
+{
+    const auto* last = events.empty() ? nullptr : std::get_if<Output>(&events.back());
+    if (marks.empty() && !batch.empty() && m_phase == Phase::running && !m_alt_screen && !(last && last->seq == m_seq)) {
+        events.emplace_back(Output { std::move(batch), m_seq });
+        return;
+    }
+    feed_batch(std::span<const std::uint8_t>(batch), marks, events);
+}
+
 } // namespace quorvane::blocks

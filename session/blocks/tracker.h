@@ -72,6 +72,10 @@ public:
     // batch end), then the mark; then the output after the last mark.
     void feed_batch(std::span<const std::uint8_t> batch, std::span<const marks::PositionedMark> marks,
         std::vector<TrackerEvent>& events);
+    // The same, taking the batch: a batch that is all output of the running block becomes its
+    // Output as it is, without a copy.
+    void feed_batch(std::vector<std::uint8_t>&& batch, std::span<const marks::PositionedMark> marks,
+        std::vector<TrackerEvent>& events);
 
     Phase phase() const { return m_phase; }
     std::uint64_t seq() const { return m_seq; }

@@ -3,6 +3,7 @@
 #include "core/store/sessions.h"
 #include "core/tests/store/store_fixture.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -107,6 +108,27 @@ TEST_F(BlocksStore, PieceStraddlingHeadBoundaryIsSplit)
     EXPECT_EQ(counters(id), "565536,524288,9,1,8");
     EXPECT_EQ(db.count("SELECT length(bytes) FROM block_output WHERE part = 'head' AND seq = 8"), 24'288);
     EXPECT_EQ(db.count("SELECT length(bytes) FROM block_output WHERE part = 'tail' AND seq = 0"), 41'248);
+}
+
+TEST_F(BlocksStore, OutputInPartsIsStoredAsIfJoined)
+{
+    // Parts that end inside pieces, an empty one, and a piece across the head's end: the rows
+    // and counters are those of the joined bytes written at once.
+    const auto bytes = pattern(700'001, 3);
+    const std::size_t cuts[] = { 0, 1, 65'535, 65'535, 200'000, 524'300, 589'824, 700'001 };
+    std::vector<std::span<const std::uint8_t>> parts;
+    for (std::size_t k = 1; k < std::size(cuts); ++k)
+        parts.push_back(std::span(bytes).subspan(cuts[k - 1], cuts[k] - cuts[k - 1]));
+    const std::string joined = new_block(1);
+    const std::string split = new_block(2);
+    ASSERT_TRUE(append_output(c, joined, bytes, mib));
+    ASSERT_TRUE(append_output_parts(c, split, parts, mib));
+    EXPECT_EQ(counters(split), counters(joined));
+    const std::string rows = "SELECT group_concat(part || seq || ':' || hex(bytes), ',') FROM (SELECT * FROM "
+                             "block_output WHERE block_id = '{}' ORDER BY part, seq)";
+    const auto rows_of = [&](const std::string& id) { return db.text(fmt::format(fmt::runtime(rows), id)); };
+    EXPECT_EQ(rows_of(split), rows_of(joined));
+    EXPECT_EQ(read_output(c, split), read_output(c, joined));
 }
 
 TEST_F(BlocksStore, TailRingWrapsOldestFirst)

@@ -377,4 +377,25 @@ TEST(Database, SharedConnectionLogIsFoldedInWhileCommitsGoOn)
     EXPECT_EQ(count(*lock, "SELECT COUNT(*) FROM t"), 256);
 }
 
+TEST(Database, SharedConnectionLogStartsAnewForAWriterThatWaitsForCheckpoints)
+{
+    // 32 MiB in 512 commits: a writer that lets each due checkpoint run before its next commit
+    // keeps rewriting the same few MiB of log instead of growing it by all it writes.
+    TempDir dir;
+    auto db = database::open(dir / "c.db");
+    ASSERT_TRUE(db);
+    ASSERT_TRUE(db->exec("CREATE TABLE t (b BLOB)"));
+    database::SharedConnection shared(std::move(*db));
+    for (int i = 0; i < 512; ++i) {
+        shared.wait_for_checkpoint();
+        auto lock = shared.lock();
+        auto insert = lock->prepare("INSERT INTO t VALUES (zeroblob(65536))");
+        ASSERT_TRUE(insert);
+        ASSERT_TRUE(insert->run());
+    }
+    EXPECT_LT(std::filesystem::file_size(dir / "c.db-wal"), 8 * 1'048'576);
+    auto lock = shared.lock();
+    EXPECT_EQ(count(*lock, "SELECT COUNT(*) FROM t"), 512);
+}
+
 } // namespace

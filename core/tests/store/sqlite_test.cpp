@@ -1,5 +1,6 @@
 #include "core/store/sqlite.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -127,6 +128,41 @@ TEST_F(SqliteTest, ReusedStatementsStartAfresh)
             EXPECT_EQ(numbered->column_int64(0), Result<std::int64_t>(n));
         }
     }
+}
+
+TEST_F(SqliteTest, BlobViewsAreStoredAsBoundAcrossReuse)
+{
+    ASSERT_TRUE(m_db.exec("CREATE TABLE b (id INTEGER PRIMARY KEY, bytes BLOB)"));
+    constexpr std::string_view insert_sql = "INSERT INTO b (id, bytes) VALUES (?1, ?2)";
+    std::vector<std::uint8_t> buffer(70'000, 0xAB);
+    {
+        auto insert = m_db.prepare(insert_sql);
+        ASSERT_TRUE(insert);
+        ASSERT_TRUE(insert->bind_all(std::int64_t { 1 }));
+        ASSERT_TRUE(insert->bind_blob_view(2, buffer));
+        ASSERT_TRUE(insert->run());
+        // The same statement, the buffer refilled after the reset: the new bytes are stored.
+        ASSERT_TRUE(insert->reset());
+        std::fill(buffer.begin(), buffer.end(), std::uint8_t { 0xCD });
+        ASSERT_TRUE(insert->bind_all(std::int64_t { 2 }));
+        ASSERT_TRUE(insert->bind_blob_view(2, std::span(buffer).first(10)));
+        ASSERT_TRUE(insert->run());
+    }
+    // The buffer goes; the kept statement of the same text holds no view of it.
+    buffer = {};
+    auto again = m_db.prepare(insert_sql);
+    ASSERT_TRUE(again);
+    ASSERT_TRUE(again->bind_all(std::int64_t { 3 }));
+    ASSERT_TRUE(again->run());
+
+    auto select = m_db.prepare("SELECT id, bytes FROM b ORDER BY id");
+    ASSERT_TRUE(select);
+    ASSERT_EQ(select->step(), Result<bool>(true));
+    EXPECT_EQ(select->column_blob(1), std::vector<std::uint8_t>(70'000, 0xAB));
+    ASSERT_EQ(select->step(), Result<bool>(true));
+    EXPECT_EQ(select->column_blob(1), std::vector<std::uint8_t>(10, 0xCD));
+    ASSERT_EQ(select->step(), Result<bool>(true));
+    EXPECT_TRUE(select->column_is_null(1)) << "a reused statement's view is cleared";
 }
 
 TEST_F(SqliteTest, StatementMayOutliveItsConnection)

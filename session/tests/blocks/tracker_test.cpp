@@ -13,9 +13,10 @@ std::string osc(std::string_view payload) { return "\x1b]" + std::string(payload
 
 std::vector<std::uint8_t> bytes(std::string_view text) { return { text.begin(), text.end() }; }
 
-// Scans and tracks the input as two batches cut at `cut`; Output events of one block are merged
-// across batches so the result does not depend on the cut.
-std::vector<TrackerEvent> track(std::string_view input, std::size_t cut, bool end = false)
+// Scans and tracks the input as two batches cut at `cut`, each lent or (`taken`) handed over as
+// the pump does; Output events of one block are merged across batches so the result does not
+// depend on the cut.
+std::vector<TrackerEvent> track(std::string_view input, std::size_t cut, bool end = false, bool taken = false)
 {
     marks::MarkScanner scanner;
     BlockTracker tracker;
@@ -23,7 +24,10 @@ std::vector<TrackerEvent> track(std::string_view input, std::size_t cut, bool en
     for (const auto part : { input.substr(0, cut), input.substr(cut) }) {
         std::vector<TrackerEvent> events;
         const auto marks = scanner.scan(as_bytes(part));
-        tracker.feed_batch(as_bytes(part), marks, events);
+        if (taken)
+            tracker.feed_batch(bytes(part), marks, events);
+        else
+            tracker.feed_batch(as_bytes(part), marks, events);
         for (auto& event : events) {
             auto* output = std::get_if<Output>(&event);
             auto* last = all.empty() ? nullptr : std::get_if<Output>(&all.back());
@@ -113,9 +117,11 @@ class Tracker : public testing::TestWithParam<TrackerCase> { };
 TEST_P(Tracker, SameEventsWholeOrSplitAtAnyByte)
 {
     const auto& c = GetParam();
-    for (std::size_t cut = 0; cut <= c.input.size(); ++cut) {
-        SCOPED_TRACE(testing::Message() << "cut at " << cut);
-        EXPECT_EQ(track(c.input, cut, c.end_of_output), c.events);
+    for (const bool taken : { false, true }) {
+        for (std::size_t cut = 0; cut <= c.input.size(); ++cut) {
+            SCOPED_TRACE(testing::Message() << "cut at " << cut << (taken ? ", batches taken" : ""));
+            EXPECT_EQ(track(c.input, cut, c.end_of_output, taken), c.events);
+        }
     }
 }
 

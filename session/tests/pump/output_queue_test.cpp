@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 namespace quorvane::session {
@@ -26,15 +27,20 @@ TEST(OutputQueue, DeliversInOrderThenReportsClosedAfterTheLastPiece)
 
 TEST(OutputQueue, FullQueueHoldsTheSenderAndAGoneReceiverReleasesIt)
 {
-    auto [sender, receiver] = OutputQueue::create();
-    for (std::size_t i = 0; i < OutputQueue::capacity; ++i)
-        ASSERT_TRUE(sender.send(Piece { 1 }));
-    std::thread blocked([&] { EXPECT_FALSE(sender.send(Piece { 2 })); });
-    {
-        auto gone = std::move(receiver);
+    // Full by count (small pieces) and by bytes (whole reads).
+    for (const std::size_t piece_size : { std::size_t { 1 }, std::size_t { 65'536 } }) {
+        SCOPED_TRACE(piece_size);
+        auto [sender, receiver] = OutputQueue::create();
+        const std::size_t fits = std::min(OutputQueue::capacity, OutputQueue::capacity_bytes / piece_size);
+        for (std::size_t i = 0; i < fits; ++i)
+            ASSERT_TRUE(sender.send(Piece(piece_size, 1)));
+        std::thread blocked([&] { EXPECT_FALSE(sender.send(Piece { 2 })); });
+        {
+            auto gone = std::move(receiver);
+        }
+        blocked.join();
+        EXPECT_FALSE(sender.send(Piece { 3 }));
     }
-    blocked.join();
-    EXPECT_FALSE(sender.send(Piece { 3 }));
 }
 
 TEST(OutputQueue, TryReceiveNeverWaits)
