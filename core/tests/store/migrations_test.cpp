@@ -357,7 +357,7 @@ TEST(Database, SharedConnectionSerialisesHolders)
 
 TEST(Database, SharedConnectionLogIsFoldedInWhileCommitsGoOn)
 {
-    // 16 MiB in 256 commits reach the file itself while the connection stays open.
+    // 16 MiB in 256 commits: most of it reaches the file itself while the connection stays open.
     TempDir dir;
     auto db = database::open(dir / "c.db");
     ASSERT_TRUE(db);
@@ -369,10 +369,13 @@ TEST(Database, SharedConnectionLogIsFoldedInWhileCommitsGoOn)
         ASSERT_TRUE(insert);
         ASSERT_TRUE(insert->run());
     }
+    // A checkpoint is due once the log holds 1000 pages (4 MiB) past the last one, so up to that
+    // much of the end may still wait in the log, depending on when the checkpoints ran.
+    const std::uintmax_t folded = 12 * 1'048'576;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (std::filesystem::file_size(dir / "c.db") < 16 * 1'048'576 && std::chrono::steady_clock::now() < deadline)
+    while (std::filesystem::file_size(dir / "c.db") < folded && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_GE(std::filesystem::file_size(dir / "c.db"), 16 * 1'048'576);
+    EXPECT_GE(std::filesystem::file_size(dir / "c.db"), folded);
     auto lock = shared.lock();
     EXPECT_EQ(count(*lock, "SELECT COUNT(*) FROM t"), 256);
 }
