@@ -102,7 +102,8 @@ test("run again refused by the core shows its reason in a notice", async (t) => 
   const rerun = `[...document.querySelectorAll('.panes:not([hidden]) .pane[data-active] .block-bar:not([data-sticky])')]
     .find((b) => b.getAttribute('aria-label').includes('echo "one'))
     .querySelector('button[aria-label="Run again"]')`;
-  await waitFor(() => s.run(`done(!!(${rerun}))`), 20000, "the two-line block's Run again");
+  // The bar may draw the prompt's phase after the pane reports it: a disabled button takes no click.
+  await waitFor(() => s.run(`const b = ${rerun}; done(!!b && !b.disabled)`), 20000, "the two-line block's Run again");
   await s.run(`${rerun}.click(); done(true)`);
   const notice = await waitFor(
     () => s.run(`const c = document.querySelector('.update-card[data-kind="failed"]');
