@@ -355,6 +355,15 @@ TEST(Database, SharedConnectionSerialisesHolders)
     EXPECT_EQ(count(*lock, "SELECT MAX(seq) FROM audit_events"), 101);
 }
 
+// Commits one row of 64 KiB into the table t of the shared connection's database.
+void commit_blob(database::SharedConnection& shared)
+{
+    auto lock = shared.lock();
+    auto insert = lock->prepare("INSERT INTO t VALUES (zeroblob(65536))");
+    ASSERT_TRUE(insert);
+    ASSERT_TRUE(insert->run());
+}
+
 TEST(Database, SharedConnectionLogIsFoldedInWhileCommitsGoOn)
 {
     // 16 MiB in 256 commits: most of it reaches the file itself while the connection stays open.
@@ -363,12 +372,8 @@ TEST(Database, SharedConnectionLogIsFoldedInWhileCommitsGoOn)
     ASSERT_TRUE(db);
     ASSERT_TRUE(db->exec("CREATE TABLE t (b BLOB)"));
     database::SharedConnection shared(std::move(*db));
-    for (int i = 0; i < 256; ++i) {
-        auto lock = shared.lock();
-        auto insert = lock->prepare("INSERT INTO t VALUES (zeroblob(65536))");
-        ASSERT_TRUE(insert);
-        ASSERT_TRUE(insert->run());
-    }
+    for (int i = 0; i < 256; ++i)
+        ASSERT_NO_FATAL_FAILURE(commit_blob(shared));
     // A checkpoint is due once the log holds 1000 pages (4 MiB) past the last one, so up to that
     // much of the end may still wait in the log, depending on when the checkpoints ran.
     const std::uintmax_t folded = 12 * 1'048'576;
@@ -391,10 +396,7 @@ TEST(Database, SharedConnectionLogStartsAnewForAWriterThatWaitsForCheckpoints)
     database::SharedConnection shared(std::move(*db));
     for (int i = 0; i < 512; ++i) {
         shared.wait_for_checkpoint();
-        auto lock = shared.lock();
-        auto insert = lock->prepare("INSERT INTO t VALUES (zeroblob(65536))");
-        ASSERT_TRUE(insert);
-        ASSERT_TRUE(insert->run());
+        ASSERT_NO_FATAL_FAILURE(commit_blob(shared));
     }
     EXPECT_LT(std::filesystem::file_size(dir / "c.db-wal"), 8 * 1'048'576);
     auto lock = shared.lock();
