@@ -103,42 +103,19 @@ export function BlockOverlay(props: BlockOverlayProps) {
     refused: setRefusal,
   });
 
-  // One layout per animation frame, however many renders, resizes and block changes arrive. The
-  // boxes of the pane, the screen and the pane's tools are measured again only after something
-  // may have moved them: reading them forces a layout of the page, and while output streams the
-  // terminal renders every frame.
+  // One layout per animation frame, however many renders, scrolls and block changes arrive.
   useEffect(() => {
     let frame = 0;
-    let boxes: {
-      outer: { top: number; left: number };
-      rect: DOMRect;
-      tools: DOMRect | null;
-    } | null = null;
-    let toolsEl: HTMLElement | null = null;
-    const observer = new ResizeObserver(() => remeasure());
     const compute = () => {
       frame = 0;
       mirror.prune();
       const parent = root.current?.parentElement;
       const screen = terminal.element?.querySelector('.xterm-screen');
       if (!parent || !screen) return;
-      const shown = parent.closest('.pane')?.querySelector<HTMLElement>('.pane__tools') ?? null;
-      if (shown !== toolsEl) {
-        if (toolsEl) observer.unobserve(toolsEl);
-        if (shown) observer.observe(shown);
-        toolsEl = shown;
-        boxes = null;
-      }
-      if (!boxes) {
-        // Positions inside the parent start at its padding box, inside its border.
-        const box = parent.getBoundingClientRect();
-        boxes = {
-          outer: { top: box.top + parent.clientTop, left: box.left + parent.clientLeft },
-          rect: screen.getBoundingClientRect(),
-          tools: toolsEl?.getBoundingClientRect() ?? null,
-        };
-      }
-      const { outer, rect } = boxes;
+      // Positions inside the parent start at its padding box, inside its border.
+      const box = parent.getBoundingClientRect();
+      const outer = { top: box.top + parent.clientTop, left: box.left + parent.clientLeft };
+      const rect = screen.getBoundingClientRect();
       const buf = terminal.buffer.active;
       const view: ViewLines = {
         viewportY: buf.viewportY,
@@ -150,7 +127,8 @@ export function BlockOverlay(props: BlockOverlayProps) {
       // The pane's tool buttons float over the screen's top-right corner. Over text they would
       // hide it, so there they stay out of sight unless the pointer or the keyboard is on them;
       // elsewhere bars stop short of them.
-      const tools = boxes.tools;
+      const toolsEl = parent.closest('.pane')?.querySelector<HTMLElement>('.pane__tools');
+      const tools = toolsEl?.getBoundingClientRect();
       let toolsShown = false;
       if (toolsEl && tools && tools.width > 0 && terminal.rows > 0 && rect.height > 0) {
         const cellH = rect.height / terminal.rows;
@@ -185,21 +163,15 @@ export function BlockOverlay(props: BlockOverlayProps) {
     const schedule = () => {
       if (frame === 0) frame = requestAnimationFrame(compute);
     };
-    // A banner or bar that comes or goes with the blocks' state moves the screen in the pane.
-    const remeasure = () => {
-      boxes = null;
-      schedule();
-    };
     const offMirror = mirror.subscribe(() => {
       setVersion((v) => v + 1);
-      remeasure();
+      schedule();
     });
-    // A scroll renders the rows anew, so renders cover scrolls too: the terminal tells of a
-    // scroll for every line of output.
     const subs = [
       terminal.onRender(schedule),
-      terminal.onResize(remeasure),
-      terminal.buffer.onBufferChange(remeasure),
+      terminal.onScroll(schedule),
+      terminal.onResize(schedule),
+      terminal.buffer.onBufferChange(schedule),
       terminal.onData(() => {
         if (selectionRef.current.keys.size > 0) setSelection(emptySelection);
       }),
@@ -212,8 +184,8 @@ export function BlockOverlay(props: BlockOverlayProps) {
     };
     terminal.element?.addEventListener('keydown', onKey, true);
     subs.push({ dispose: () => terminal.element?.removeEventListener('keydown', onKey, true) });
+    const observer = new ResizeObserver(schedule);
     if (root.current?.parentElement) observer.observe(root.current.parentElement);
-    if (terminal.element) observer.observe(terminal.element);
     const screen = terminal.element?.querySelector('.xterm-screen');
     if (screen) observer.observe(screen);
     schedule();
