@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <system_error>
+#include <thread>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -349,12 +351,48 @@ PtyResult<void> PtyWriter::write_all(std::span<const std::uint8_t> bytes)
     return {};
 }
 
+namespace {
+
+// Waits on its own copy of the pidfd, readable once the program has ended, and kills the program
+// if it has not ended by then.
+void kill_after_grace(const UniqueFd& pidfd)
+{
+#ifdef SYS_pidfd_send_signal
+    UniqueFd watched(::fcntl(pidfd.get(), F_DUPFD_CLOEXEC, 0));
+    if (!watched.valid())
+        return;
+    try {
+        std::thread([watched = std::move(watched)] {
+            pollfd fd { watched.get(), POLLIN, 0 };
+            const auto deadline = std::chrono::steady_clock::now() + ProcessKiller::hangup_grace;
+            for (;;) {
+                auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+                int ready = ::poll(&fd, 1, static_cast<int>(std::max<long long>(left.count(), 0)));
+                if (ready > 0)
+                    return;
+                if (ready == 0 || errno != EINTR)
+                    break;
+            }
+            (void)::syscall(SYS_pidfd_send_signal, watched.get(), SIGKILL, nullptr, 0);
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread to spare: the hang-up alone has to do.
+    }
+#else
+    (void)pidfd;
+#endif
+}
+
+} // namespace
+
 PtyResult<void> ProcessKiller::kill()
 {
 #ifdef SYS_pidfd_send_signal
     if (m_pidfd && m_pidfd->valid()) {
-        if (::syscall(SYS_pidfd_send_signal, m_pidfd->get(), SIGHUP, nullptr, 0) == 0)
+        if (::syscall(SYS_pidfd_send_signal, m_pidfd->get(), SIGHUP, nullptr, 0) == 0) {
+            kill_after_grace(*m_pidfd);
             return {};
+        }
         if (errno != ENOSYS)
             return errno == ESRCH ? PtyResult<void>() : std::unexpected(os_error(errno));
     }

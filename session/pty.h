@@ -90,8 +90,13 @@ private:
 // Signals the started program; safe against a reused process id once the kernel has pidfds.
 class ProcessKiller {
 public:
+    // How long a program has to end on the hang-up before it is killed.
+    static constexpr std::chrono::seconds hangup_grace { 5 };
+
     ProcessKiller(pid_t pid, std::shared_ptr<UniqueFd> pidfd) : m_pid(pid), m_pidfd(std::move(pidfd)) { }
-    // Sends SIGHUP, the hang-up a closed terminal gives: shells end on it.
+    // Sends SIGHUP, the hang-up a closed terminal gives: shells end on it. A program still running
+    // `hangup_grace` later gets SIGKILL: one may ignore the hang-up, and bash loses one that
+    // comes while it goes back to its prompt. Only with a pidfd, so a reused process id is safe.
     PtyResult<void> kill();
 
 private:

@@ -438,6 +438,18 @@ TEST(SessionPump, AtPromptFollowsTheForegroundJob)
     EXPECT_EQ(registry.at_prompt("jobs").error(), SessionError::not_found("jobs"));
 }
 
+TEST(SessionPump, AProgramThatIgnoresTheHangUpIsKilled)
+{
+    SessionRegistry registry;
+    auto s = spawn(registry, "deaf", "/bin/sh", std::vector<std::string> { "-c", "trap '' HUP; echo deaf; exec sleep 1000" });
+    ASSERT_TRUE(s->info);
+    ASSERT_TRUE(s->page.data->wait_for_text("deaf"));
+    ASSERT_TRUE(registry.close("deaf"));
+    ASSERT_TRUE(exit_is(*s->page.exit, { { "code", 1 } })) << "the session ends once the grace is over";
+    std::lock_guard lock(s->recorded->mutex);
+    EXPECT_EQ(s->recorded->ended, (std::vector<std::optional<std::uint32_t>> { 1u }));
+}
+
 TEST(SessionSpawn, RefusalsLeaveNothingRegistered)
 {
     SessionRegistry registry;
