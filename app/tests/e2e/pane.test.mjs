@@ -15,6 +15,11 @@ const ctrl = "\uE009";
 
 const atBottom = (v) => v.viewportY === v.baseY;
 
+// A resize makes bash draw its prompt again, marks and all, so a prompt counted may not be the
+// command's own: its last line is waited for in the view, which never shows it unless it follows.
+const untilShown = (s, line, what, ms) =>
+  untilView(s, (v) => v.rowsText.some((r) => line.test(r)), what, ms);
+
 // A picture for the artifacts, not a check. Under a loaded machine WebKit's screenshot after a
 // long output has taken more than five minutes, so it is given a minute and otherwise skipped.
 async function screenshot(s, name) {
@@ -133,20 +138,18 @@ test("the terminal pane holds up under full-screen programs, long output, resize
       // The pane may still be laid out at its old size when the first look comes.
       taller = await untilView(s, (v) => v.rows > before.rows, "the pane after the resize");
       await run(s, "seq 101");
-      let v = await untilView(s, (x) => x.rows >= taller.rows, "the view after seq 101");
+      let v = await untilShown(s, /^101$/, "the last line of seq 101");
+      assert.ok(v.rows >= taller.rows, `seq 101: ${v.rows} rows, ${taller.rows} before`);
       assert.ok(atBottom(v), `seq 101: view at ${v.viewportY}, bottom at ${v.baseY}`);
-      assert.match(v.rowsText.join("\n"), /^101$/m);
 
       await run(s, "seq 1000000", 120000);
-      v = await view(s);
+      v = await untilShown(s, /^1000000$/, "the last line of seq 1000000", 120000);
       assert.ok(atBottom(v), `seq 1000000: view at ${v.viewportY}, bottom at ${v.baseY}`);
-      assert.match(v.rowsText.join("\n"), /^1000000$/m);
       await screenshot(s, "pane-long-output.png");
 
       await run(s, "cat big.txt", 120000);
-      v = await view(s);
+      v = await untilShown(s, /^00039999 x+$/, "the last line of big.txt", 120000);
       assert.ok(atBottom(v), `cat: view at ${v.viewportY}, bottom at ${v.baseY}`);
-      assert.match(v.rowsText.join("\n"), /^00039999 x+$/m);
 
       // Scrolled up on purpose, the view stays; a key the composer takes brings it down again.
       await s.run(`document.querySelector('${active} .term__host').quorvanePane.terminal.scrollLines(-50); done(true)`);
@@ -161,7 +164,7 @@ test("the terminal pane holds up under full-screen programs, long output, resize
     }
     await untilView(s, (x) => x.rows < taller.rows, "the pane at its old size");
     await run(s, "seq 3");
-    const v = await view(s);
+    const v = await untilShown(s, /^3$/, "the last line of seq 3");
     assert.ok(atBottom(v), `after the window shrank: view at ${v.viewportY}, bottom at ${v.baseY}`);
   });
 
