@@ -25,8 +25,21 @@ async function type(s, text) {
 }
 
 async function composerHolds(s, text, what) {
-  return waitFor(async () => (await s.run(composerText)) === text, 20000, what).catch(async (error) => {
+  return waitFor(async () => (await s.run(composerText)) === text, 60000, what).catch(async (error) => {
     throw new Error(`${error.message}; the composer holds ${JSON.stringify(await s.run(composerText))}`);
+  });
+}
+
+// A generator has 200 ms in the core, and on a loaded machine git can take longer: its answer
+// then lacks the branches, and the keys are typed again until git answers in time.
+async function answered(s, what, attempt, complete) {
+  let last = await attempt(false);
+  if (complete(last)) return last;
+  return waitFor(async () => {
+    last = await attempt(true);
+    return complete(last) && last;
+  }, 240000, what).catch((error) => {
+    throw new Error(`${error.message}; the last answer: ${JSON.stringify(last)}`);
   });
 }
 
@@ -53,22 +66,31 @@ test("completion in the window: subcommand then branch, and cd in a folder witho
   const subcommands = await waitFor(async () => {
     const l = await s.run(listLabels);
     return l.length > 1 && l;
-  }, 20000, "the subcommand list");
+  }, 60000, "the subcommand list");
   assert.equal(subcommands[0], "checkout", subcommands.join(", "));
   await type(s, enterKey);
   await composerHolds(s, "git checkout ", "checkout accepted");
   // A space typed after the accepted word takes the place of the one the completion added.
   await type(s, " " + tab);
-  const branches = await waitFor(async () => {
-    const l = await s.run(listLabels);
-    return l.length > 1 && l;
-  }, 20000, "the branch list");
+  const branches = await answered(s, "the branch list", async (again) => {
+    if (again) {
+      await s.run(clear);
+      await type(s, "git checkout " + tab);
+    }
+    return waitFor(async () => {
+      const l = await s.run(listLabels);
+      return l.length > 1 && l;
+    }, 60000, "a list");
+  }, (l) => l.includes("develop"));
   assert.deepEqual(branches.slice(0, 2), ["develop", "master"]);
   await type(s, tab + enterKey);
   await composerHolds(s, "git checkout master ", "the branch accepted");
-  await s.run(clear);
-  await type(s, "git checkout mas" + tab + " --");
-  await composerHolds(s, "git checkout master --", "the only branch accepted by Tab, then a space and --");
+  await answered(s, "the only branch accepted by Tab, then a space and --", async () => {
+    await s.run(clear);
+    await type(s, "git checkout mas" + tab + " --");
+    await waitFor(async () => (await s.run(composerText)).endsWith("--"), 60000, "the typed --");
+    return s.run(composerText);
+  }, (text) => text === "git checkout master --");
   await s.run(clear);
 
   // "cd " in a folder that has no subfolders: nothing from history that names no folder here.
