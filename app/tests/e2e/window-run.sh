@@ -48,6 +48,10 @@ for attempt in 1 2 3; do
     status=$?
     stop_display
     cat "$work/out"
+    # A test file reports its tests only as each ends, so a run stopped here may print nothing.
+    if [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then
+        echo "$name: run $attempt stopped after 540 s" >&2
+    fi
     [ "$status" -eq 0 ] && exit 0
     grep -qE "$lost_session" "$work/out" || exit "$status"
     [ "$attempt" -eq 3 ] && exit "$status"
