@@ -351,13 +351,13 @@ PtyResult<void> PtyWriter::write_all(std::span<const std::uint8_t> bytes)
     return {};
 }
 
+#ifdef SYS_pidfd_send_signal
 namespace {
 
 // Waits on its own copy of the pidfd, readable once the program has ended, and kills the program
 // if it has not ended by then.
 void kill_after_grace(const UniqueFd& pidfd)
 {
-#ifdef SYS_pidfd_send_signal
     UniqueFd watched(::fcntl(pidfd.get(), F_DUPFD_CLOEXEC, 0));
     if (!watched.valid())
         return;
@@ -378,12 +378,10 @@ void kill_after_grace(const UniqueFd& pidfd)
     } catch (const std::system_error&) {
         // No thread to spare: the hang-up alone has to do.
     }
-#else
-    (void)pidfd;
-#endif
 }
 
 } // namespace
+#endif
 
 PtyResult<void> ProcessKiller::kill()
 {

@@ -355,6 +355,15 @@ TEST(Database, SharedConnectionSerialisesHolders)
     EXPECT_EQ(count(*lock, "SELECT MAX(seq) FROM audit_events"), 101);
 }
 
+// A new database in dir with the table t, for the shared connection's tests.
+sqlite::Connection blob_table(const TempDir& dir)
+{
+    // A failed open throws from value(), which fails the calling test.
+    auto db = database::open(dir / "c.db").value();
+    EXPECT_TRUE(db.exec("CREATE TABLE t (b BLOB)"));
+    return db;
+}
+
 // Commits one row of 64 KiB into the table t of the shared connection's database.
 void commit_blob(database::SharedConnection& shared)
 {
@@ -368,10 +377,7 @@ TEST(Database, SharedConnectionLogIsFoldedInWhileCommitsGoOn)
 {
     // 16 MiB in 256 commits: most of it reaches the file itself while the connection stays open.
     TempDir dir;
-    auto db = database::open(dir / "c.db");
-    ASSERT_TRUE(db);
-    ASSERT_TRUE(db->exec("CREATE TABLE t (b BLOB)"));
-    database::SharedConnection shared(std::move(*db));
+    database::SharedConnection shared(blob_table(dir));
     for (int i = 0; i < 256; ++i)
         ASSERT_NO_FATAL_FAILURE(commit_blob(shared));
     // A checkpoint is due once the log holds 1000 pages (4 MiB) past the last one, so up to that
@@ -390,10 +396,7 @@ TEST(Database, SharedConnectionLogStartsAnewForAWriterThatWaitsForCheckpoints)
     // 32 MiB in 512 commits: a writer that lets each due checkpoint run before its next commit
     // keeps rewriting the same few MiB of log instead of growing it by all it writes.
     TempDir dir;
-    auto db = database::open(dir / "c.db");
-    ASSERT_TRUE(db);
-    ASSERT_TRUE(db->exec("CREATE TABLE t (b BLOB)"));
-    database::SharedConnection shared(std::move(*db));
+    database::SharedConnection shared(blob_table(dir));
     for (int i = 0; i < 512; ++i) {
         shared.wait_for_checkpoint();
         ASSERT_NO_FATAL_FAILURE(commit_blob(shared));
