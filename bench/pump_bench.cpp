@@ -16,7 +16,10 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
+#include <string>
+#include <thread>
 
 namespace {
 
@@ -56,10 +59,67 @@ double process_cpu_seconds()
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
-// One run of the printer read by a bare loop; the seconds it took.
-double bare_read_loop()
+// How long a thread has been runnable but waiting for a processor (the scheduler's statistics),
+// in milliseconds; 0 when the kernel keeps no such statistics.
+double runqueue_wait_ms(const std::filesystem::path& schedstat)
+{
+    std::ifstream in(schedstat);
+    unsigned long long running_ns = 0;
+    unsigned long long waiting_ns = 0;
+    if (!(in >> running_ns >> waiting_ns))
+        return 0;
+    return static_cast<double>(waiting_ns) / 1e6;
+}
+
+// Follows a session's pseudo-terminal reader while a run lasts, since the thread is gone once the
+// session has ended: its run-queue wait as last read, every 10 ms.
+class ReaderWatch {
+public:
+    ReaderWatch()
+        : m_thread([this] { watch(); })
+    {
+    }
+    ~ReaderWatch() { stop(); }
+
+    double stop()
+    {
+        if (m_thread.joinable()) {
+            m_stop = true;
+            m_thread.join();
+        }
+        return m_wait_ms;
+    }
+
+private:
+    void watch()
+    {
+        while (!m_stop) {
+            std::error_code error;
+            for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+                std::ifstream comm(task.path() / "comm");
+                std::string name;
+                if (std::getline(comm, name) && name.starts_with("pty-read-"))
+                    m_wait_ms = runqueue_wait_ms(task.path() / "schedstat");
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
+    std::atomic<bool> m_stop { false };
+    double m_wait_ms = 0;
+    std::thread m_thread;
+};
+
+struct BareRun {
+    double seconds = 0;
+    double reader_wait_ms = 0;
+};
+
+// One run of the printer read by a bare loop on this thread.
+BareRun bare_read_loop()
 {
     const auto start = Clock::now();
+    const double wait_start = runqueue_wait_ms("/proc/thread-self/schedstat");
     auto pty = session::Pty::open({ 120, 40 });
     auto child = pty->spawn({ "/bin/sh", printer_args(), {}, "/" });
     pty->drop_secondary();
@@ -71,7 +131,7 @@ double bare_read_loop()
             break;
     }
     child->wait();
-    return seconds_since(start);
+    return { seconds_since(start), runqueue_wait_ms("/proc/thread-self/schedstat") - wait_start };
 }
 
 class CountingChannel final : public session::Channel {
@@ -106,6 +166,8 @@ struct PumpRun {
     double tail_seconds = 0;
     // Processor time of the whole run: reader, pump, recorder and the database's checkpoints.
     double cpu_seconds = 0;
+    // How long the reader was ready to read but had no processor.
+    double reader_wait_ms = 0;
 };
 
 // One run of the printer through a live session's pump; `record`: the block recorder writes
@@ -159,10 +221,12 @@ std::optional<PumpRun> pump_run(const std::shared_ptr<store::database::SharedCon
         done.notify_all();
     };
     const std::string id = context.session_id;
+    ReaderWatch reader;
     if (!session::Session::spawn(registry, id, std::move(options), std::move(context)))
         return std::nullopt;
     std::unique_lock lock(mutex);
     done.wait(lock, [&] { return ended; });
+    result.reader_wait_ms = reader.stop();
     result.tail_seconds = std::chrono::duration<double>(ended_at - data->last_send).count();
     if (data->bytes_seen.load() < output_bytes || recorded < output_bytes)
         return std::nullopt;
@@ -183,7 +247,8 @@ double median(std::vector<double> values)
 // round: the _worst counters are the lowest ratio of a round's own bare loop to its pump runs).
 // recorder_cpu_s is the median processor time of the recorder's writes in one run; the tails are
 // the median time from the last output reaching the page to the session's end; recording_cpu_s and
-// pump_cpu_s the median processor time of this process's threads in one run.
+// pump_cpu_s the median processor time of this process's threads in one run; the reader_wait
+// counters the median time the reading thread was ready to run but waited for a processor.
 void BM_PumpAgainstBareReadLoop(benchmark::State& state)
 {
     std::string pattern = (std::filesystem::temp_directory_path() / "qv-pump-bench-XXXXXX").string();
@@ -194,9 +259,12 @@ void BM_PumpAgainstBareReadLoop(benchmark::State& state)
         return;
     }
     std::vector<double> bare, recording, pump_only, recorder_cpu, recording_tail, pump_tail, recording_cpu, pump_cpu;
+    std::vector<double> bare_wait, recording_wait, pump_wait;
     int run = 0;
     for (auto _ : state) {
-        bare.push_back(bare_read_loop());
+        const auto loop = bare_read_loop();
+        bare.push_back(loop.seconds);
+        bare_wait.push_back(loop.reader_wait_ms);
         auto with = pump_run(database, true, run++);
         auto without = pump_run(database, false, run++);
         if (!with || !without) {
@@ -210,6 +278,8 @@ void BM_PumpAgainstBareReadLoop(benchmark::State& state)
         pump_cpu.push_back(without->cpu_seconds);
         pump_only.push_back(without->seconds);
         pump_tail.push_back(without->tail_seconds);
+        recording_wait.push_back(with->reader_wait_ms);
+        pump_wait.push_back(without->reader_wait_ms);
     }
     if (!bare.empty() && recording.size() == bare.size()) {
         const double mib = static_cast<double>(output_bytes) / 1'048'576.0;
@@ -231,6 +301,9 @@ void BM_PumpAgainstBareReadLoop(benchmark::State& state)
         state.counters["recording_cpu_s"] = median(recording_cpu);
         state.counters["pump_cpu_s"] = median(pump_cpu);
         state.counters["pump_tail_ms"] = 1000 * median(pump_tail);
+        state.counters["bare_reader_wait_ms"] = median(bare_wait);
+        state.counters["recording_reader_wait_ms"] = median(recording_wait);
+        state.counters["pump_reader_wait_ms"] = median(pump_wait);
     }
     database.reset();
     std::error_code ignored;
