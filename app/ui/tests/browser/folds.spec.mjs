@@ -48,7 +48,7 @@ test('the panel lists a fold, which opens in the view, where a task is approved 
     foldId,
   );
   const card = view.locator('.fold-card[data-seq="1"][data-status="review"]');
-  await card.waitFor({ timeout: 8000 });
+  await card.waitFor();
   assert.equal(await view.locator('.fold-column[data-column="waiting"] .fold-card').count(), 1);
   await card.getByRole('button', { name: 'Merge' }).click();
   await view.locator('.fold-card[data-seq="1"][data-status="merged"]').waitFor();

@@ -86,6 +86,8 @@ async function launch() {
     /** A fresh page in its own context (own local storage), collecting page errors. */
     async page(options = {}) {
       const context = await browser.newContext(options);
+      // Playwright's 30 s for a navigation or an action is short on a loaded machine.
+      context.setDefaultTimeout(90_000);
       const page = await context.newPage();
       const errors = [];
       page.on('pageerror', (e) => errors.push(e));
@@ -121,8 +123,11 @@ export async function startHarness() {
   };
 }
 
-/** Polls `check` until it returns a truthy value or the deadline passes. */
-export async function until(check, what, deadlineMs = 10_000) {
+/**
+ * Polls `check` until it returns a truthy value or the deadline passes. The deadline only bounds
+ * a real fault: beside CTest's window tests a page can take a minute to load its tiles.
+ */
+export async function until(check, what, deadlineMs = 60_000) {
   const end = Date.now() + deadlineMs;
   let last;
   while (Date.now() < end) {
