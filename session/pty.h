@@ -96,7 +96,8 @@ public:
     ProcessKiller(pid_t pid, std::shared_ptr<UniqueFd> pidfd) : m_pid(pid), m_pidfd(std::move(pidfd)) { }
     // Sends SIGHUP, the hang-up a closed terminal gives: shells end on it. A program still running
     // `hangup_grace` later gets SIGKILL: one may ignore the hang-up, and bash has been seen to
-    // outlive one that came as it went back to its prompt. Only with a pidfd, so a reused process id is safe.
+    // outlive one that came as it went back to its prompt. Only with a pidfd, so a reused
+    // process id is safe.
     PtyResult<void> kill();
 
 private:
