@@ -1,13 +1,25 @@
 // Command lines typed in the real window become blocks as the shell ran them: subshells and
 // timed subshells in bash, a slow word-list expansion timed from Enter, and in fish a line the
-// shell refused comes back into the composer and leaves the next command to run as typed.
+// shell refused comes back into the composer and leaves the next command to run as typed, while
+// a prompt bash only drew again brings nothing back.
 import { test } from "node:test";
 import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
+import { join } from "node:path";
 import { makeHome, waitFor } from "./driver.mjs";
 import { closeAndRemove, elementKey, enter, pane, runCommand, sql, startAtPrompt, type, untilPane } from "./panes.mjs";
 
 const composerText = `const ed = document.querySelector('.panes:not([hidden]) .pane[data-active] .composer__editor');
   done(ed && ed.quorvaneComposer ? ed.quorvaneComposer.state.doc.toString() : null)`;
+
+// Writes `command` into the active pane's composer and presses Enter there.
+async function submitFromComposer(s, command) {
+  await waitFor(() => s.run(`done(!!document.querySelector('.pane[data-active] .composer[data-active]'))`), 20000, "the composer");
+  await s.run(`const v = document.querySelector('.panes:not([hidden]) .pane[data-active] .composer__editor').quorvaneComposer;
+    v.dispatch({ changes: { from: 0, insert: arguments[0] } }); v.focus(); done(true)`, command);
+  const editor = await s.call("POST", "/element", { using: "css selector", value: ".pane[data-active] .composer .cm-content" });
+  await s.call("POST", `/element/${editor[elementKey]}/value`, { text: enter });
+}
 
 const rows = (dataDir) =>
   sql(dataDir, "SELECT command || char(9) || started_at || char(9) || ifnull(exit_code, '-') FROM blocks ORDER BY seq")
@@ -91,11 +103,7 @@ test("run again refused by the core shows its reason in a notice", async (t) => 
   s = await startAtPrompt({ home, extraEnv: { SHELL: "/bin/bash" } });
 
   // A command of two lines, sent whole while bash takes pastes; then bash stops taking them.
-  await waitFor(() => s.run(`done(!!document.querySelector('.pane[data-active] .composer[data-active]'))`), 20000, "the composer");
-  await s.run(`const v = document.querySelector('.panes:not([hidden]) .pane[data-active] .composer__editor').quorvaneComposer;
-    v.dispatch({ changes: { from: 0, insert: 'echo "one\\ntwo"' } }); v.focus(); done(true)`);
-  const editor = await s.call("POST", "/element", { using: "css selector", value: ".pane[data-active] .composer .cm-content" });
-  await s.call("POST", `/element/${editor[elementKey]}/value`, { text: enter });
+  await submitFromComposer(s, 'echo "one\ntwo"');
   await untilPane(s, (p) => p.blocks.at(-1).command === 'echo "one\ntwo"' && p.blocks.at(-1).blockId, "the two-line block");
   await runCommand(s, "bind 'set enable-bracketed-paste off'");
 
@@ -118,4 +126,38 @@ test("run again refused by the core shows its reason in a notice", async (t) => 
   await s.run(`[...document.querySelectorAll('.update-card[data-kind="failed"] button')].find((b) => b.textContent === 'Dismiss').click(); done(true)`);
   await waitFor(() => s.run(`done(!document.querySelector('.update-card[data-kind="failed"]'))`), 10000, "the notice dismissed");
   assert.equal(sql(home.dataDir, "SELECT count(*) FROM blocks WHERE command LIKE 'echo \"one%'"), "1");
+});
+
+test("bash drawing its prompt again on a resize brings no submitted line back into the composer", async (t) => {
+  const home = makeHome();
+  let s = null;
+  t.after(() => closeAndRemove(s, home));
+  s = await startAtPrompt({ home, extraEnv: { SHELL: "/bin/bash" } });
+  const pidFile = join(home.root, "bash.pid");
+  await runCommand(s, `echo $$ > ${pidFile}`);
+  const pid = Number(readFileSync(pidFile, "utf8"));
+  const terminalRows = `done(document.querySelector('.panes:not([hidden]) .pane[data-active] .term__host').quorvanePane.terminal.rows)`;
+  const before = await s.run(terminalRows);
+
+  // The composer gives back the row its second line took once the command is sent. A bash slow
+  // to read the line (stopped here, busy on a loaded machine) takes that resize first and
+  // redraws its prompt: the line it has not read yet was not refused.
+  process.kill(pid, "SIGSTOP");
+  try {
+    await submitFromComposer(s, 'echo "one\ntwo"');
+    await waitFor(async () => (await s.run(terminalRows)) === before, 20000, "the terminal's row back");
+  } finally {
+    process.kill(pid, "SIGCONT");
+  }
+  await untilPane(
+    s,
+    (p) => p.blocks.at(-1).command === 'echo "one\ntwo"' && p.blocks.at(-1).state !== "running" && p.phase === "input",
+    "the two-line block",
+  );
+  assert.equal(await s.run(composerText), "");
+  await runCommand(s, "echo three");
+  assert.deepEqual(
+    (await pane(s)).blocks.map((b) => b.command),
+    [`echo $$ > ${pidFile}`, 'echo "one\ntwo"', "echo three"],
+  );
 });

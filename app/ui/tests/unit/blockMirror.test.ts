@@ -146,6 +146,26 @@ describe('BlockMirror', () => {
     expect(m.blocks[0].bookmarked).toBe(true);
   });
 
+  // Steps split by "/": the cursor's line, then the marks the shell prints there.
+  test.each([
+    ['a new prompt after a command', '3: A B C / 5: D;0 A B', 2],
+    ['a refused line: the next prompt on a later line', '3: A B / 5: A B', 2],
+    ['a line fish refused: its prompt drawn again on a later line', '3: A B / 5: B / 5: B', 2],
+    ['readline redrawing its prompt in place on a resize', '3: A B / 3: A B', 1],
+    ['only the last line of a prompt of several redrawn', '3: A / 4: B / 4: B', 1],
+    ['a prompt on the line a block ended on', '3: A B C D;0 / 3: A B', 2],
+    ['a prompt on the line an empty block ran on', '3: A B C / 3: A B', 2],
+  ])('%s', (_, steps, prompts) => {
+    const { m, screen, feed } = mirror();
+    m.reset('s');
+    for (const step of steps.split(' / ')) {
+      const [line, marks] = step.split(': ');
+      screen.line = Number(line);
+      for (const mark of marks.split(' ')) feed(133, mark);
+    }
+    expect([m.prompts, m.phase]).toEqual([prompts, 'input']);
+  });
+
   test('reset interrupts the running block and starts counting again', () => {
     const { m, feed } = mirror();
     m.reset('one');

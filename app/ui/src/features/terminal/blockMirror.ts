@@ -74,10 +74,17 @@ export class BlockMirror {
   seq = 0;
   sessionKey = 'none';
   cwd: string | null = null;
+  /**
+   * Prompts the shell has shown. One drawn again where it ends, with no block in between, is
+   * the same prompt: readline redraws its prompt on a resize (only the last line of a prompt of
+   * several) and fish on every repaint, while a line the shell refused ends on a later line.
+   */
   prompts = 0;
   marksSeen = false;
   private pendingPrompt: LineMarker | null = null;
   private pendingLine: string | null = null;
+  /** Where the prompt shown ends, until a block starts or ends. */
+  private promptEnd: LineMarker | null = null;
   private early = new Map<number, Block>();
   /** Where the blocks of a replay being parsed begin in the list. */
   private replayFrom: number | null = null;
@@ -113,10 +120,15 @@ export class BlockMirror {
         this.pendingLine = null;
         this.phase = 'prompt';
         break;
-      case 'commandStart':
+      case 'commandStart': {
+        const at = this.host.marker();
+        const again = !gone(this.promptEnd) && at !== null && at.line === this.promptEnd!.line;
+        if (!again) this.prompts += 1;
+        this.forgetPromptEnd();
+        this.promptEnd = at;
         this.phase = 'input';
-        this.prompts += 1;
         break;
+      }
       case 'commandLine':
         this.pendingLine = mark.command;
         return;
@@ -124,6 +136,7 @@ export class BlockMirror {
         if (this.phase !== 'running') this.startBlock();
         break;
       case 'commandFinished':
+        this.forgetPromptEnd();
         this.close(mark.exitCode, this.host.marker());
         this.phase = 'idle';
         break;
@@ -131,7 +144,13 @@ export class BlockMirror {
     this.changed();
   }
 
+  private forgetPromptEnd() {
+    this.promptEnd?.dispose();
+    this.promptEnd = null;
+  }
+
   private startBlock() {
+    this.forgetPromptEnd();
     this.seq += 1;
     const block: MirroredBlock = {
       key: `${this.sessionKey}:${this.seq}`,
@@ -315,6 +334,7 @@ export class BlockMirror {
     this.pendingPrompt?.dispose();
     this.pendingPrompt = null;
     this.pendingLine = null;
+    this.forgetPromptEnd();
     this.early.clear();
     this.marksSeen = false;
     this.changed();
@@ -324,6 +344,7 @@ export class BlockMirror {
     for (const b of this.blocks) disposeBlock(b);
     this.blocks = [];
     this.pendingPrompt?.dispose();
+    this.forgetPromptEnd();
     this.listeners.clear();
   }
 }
