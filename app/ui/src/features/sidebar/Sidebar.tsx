@@ -4,9 +4,7 @@ import { useApp, useAppStore } from '../app-store';
 import { FoldMemberBadge } from '../folds';
 import { useI18n } from '../i18n';
 import { Icon } from '../theme';
-import { confirmClose } from '../workspace';
-import { RenameField } from '../workspace';
-import { useWorkspace, useWorkspaceStore } from '../workspace';
+import { confirmClose, RenameField, useWorkspace, useWorkspaceStore } from '../workspace';
 import { buildSidebar, placeText, statusText, type SidebarGroup, type SidebarRow } from './model';
 
 const resizeStep = 16;
