@@ -4,18 +4,10 @@
 #include <chrono>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 
 namespace quorvane::session {
 
 namespace {
-
-constexpr std::uint8_t esc = 0x1B;
-
-bool is_final_byte(std::uint8_t byte)
-{
-    return byte >= 0x40 && byte <= 0x7E;
-}
 
 bool is_tracked(std::uint16_t mode)
 {
@@ -42,75 +34,37 @@ std::uint64_t ByteRing::append(std::span<const std::uint8_t> bytes, std::uint64_
 
 void ReplayState::take_output(std::span<const std::uint8_t> batch)
 {
-    parse_modes(batch);
+    ModeTracker tracker(*this);
+    tokenizer.feed(batch, tracker);
     dropped += ring.append(batch, ring_cap);
 }
 
-void ReplayState::parse_modes(std::span<const std::uint8_t> batch)
+void ReplayState::take_output(std::span<const std::uint8_t> batch, vt::Sink& also)
 {
-    const std::uint64_t base = stream_offset();
-    const std::uint8_t* const data = batch.data();
-    const std::size_t size = batch.size();
-    std::size_t i = 0;
-    while (i < size) {
-        if (mode_state == ModeState::ground) {
-            const void* found = std::memchr(data + i, esc, size - i);
-            if (!found)
-                return;
-            i = static_cast<std::size_t>(static_cast<const std::uint8_t*>(found) - data);
-        }
-        const std::uint8_t byte = data[i];
-        if (byte == esc) {
-            last_esc = base + i;
-            mode_state = ModeState::escape;
-            ++i;
-            continue;
-        }
-        ++i;
-        switch (mode_state) {
-        case ModeState::ground:
-            break;
-        case ModeState::escape:
-            if (byte == '[') {
-                mode_params.clear();
-                mode_state = ModeState::csi_entry;
-            } else if (byte == 'c') {
-                modes.clear();
-                alt_screen = false;
-                mode_state = ModeState::ground;
-            } else {
-                mode_state = ModeState::ground;
-            }
-            break;
-        case ModeState::csi_entry:
-            mode_state = byte == '?' ? ModeState::csi_private
-                : is_final_byte(byte) ? ModeState::ground
-                                      : ModeState::csi_ignore;
-            break;
-        case ModeState::csi_ignore:
-            if (is_final_byte(byte))
-                mode_state = ModeState::ground;
-            break;
-        case ModeState::csi_private:
-            if ((byte >= '0' && byte <= '9') || byte == ';') {
-                if (mode_params.size() < max_mode_params)
-                    mode_params.push_back(static_cast<char>(byte));
-                else
-                    mode_state = ModeState::csi_ignore;
-            } else if (byte == 'h' || byte == 'l') {
-                apply_modes(byte == 'h');
-                mode_state = ModeState::ground;
-            } else {
-                mode_state = is_final_byte(byte) ? ModeState::ground : ModeState::csi_ignore;
-            }
-            break;
-        }
+    ModeTracker tracker(*this);
+    vt::Tee both(tracker, also);
+    tokenizer.feed(batch, both);
+    dropped += ring.append(batch, ring_cap);
+}
+
+void ModeTracker::escape(const vt::Escape& sequence, std::size_t)
+{
+    if (sequence.intermediate == 0 && sequence.final_byte == 'c') {
+        m_modes.modes.clear();
+        m_modes.alt_screen = false;
     }
 }
 
-void ReplayState::apply_modes(bool set)
+void ModeTracker::csi(const vt::Csi& sequence, std::size_t)
 {
-    std::string_view rest = mode_params;
+    if (sequence.marker != '?' || sequence.stray || sequence.size - 1 > max_mode_params
+        || (sequence.final_byte != 'h' && sequence.final_byte != 'l'))
+        return;
+    const std::string_view params = sequence.params;
+    if (!std::all_of(params.begin(), params.end(), [](char c) { return (c >= '0' && c <= '9') || c == ';'; }))
+        return;
+    const bool set = sequence.final_byte == 'h';
+    std::string_view rest = params;
     while (true) {
         const auto semicolon = rest.find(';');
         const std::string_view piece = rest.substr(0, semicolon);
@@ -118,13 +72,13 @@ void ReplayState::apply_modes(bool set)
         const auto* end = piece.data() + piece.size();
         const auto [ptr, ec] = std::from_chars(piece.data(), end, mode);
         if (!piece.empty() && ec == std::errc() && ptr == end && is_tracked(mode)) {
-            modes[mode] = set;
+            m_modes.modes[mode] = set;
             if (mode == 47 || mode == 1047 || mode == 1049) {
                 if (!set) {
-                    alt_screen = false;
-                } else if (!alt_screen) {
-                    alt_screen = true;
-                    alt_start = last_esc;
+                    m_modes.alt_screen = false;
+                } else if (!m_modes.alt_screen) {
+                    m_modes.alt_screen = true;
+                    m_modes.alt_start = sequence.start;
                 }
             }
         }
@@ -175,41 +129,29 @@ void ReplayBuffer::acknowledge(std::uint64_t page_generation, std::uint64_t coun
 
 bool terminal_answer(std::span<const std::uint8_t> bytes)
 {
-    constexpr std::uint8_t esc = 0x1b;
-    constexpr std::string_view answer_finals = "RcnytIO";
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        if (bytes[i] != esc || i + 1 == bytes.size())
-            return false;
-        const std::uint8_t kind = bytes[i + 1];
-        i += 2;
-        if (kind == '[') {
-            // Parameters and intermediates, then the final byte.
-            while (i < bytes.size() && bytes[i] >= 0x20 && bytes[i] <= 0x3f)
-                ++i;
-            if (i == bytes.size() || answer_finals.find(static_cast<char>(bytes[i])) == std::string_view::npos)
-                return false;
-            ++i;
-        } else if (kind == ']' || kind == 'P' || kind == '_') {
-            // A string up to BEL or ST.
-            for (;;) {
-                if (i == bytes.size())
-                    return false;
-                if (bytes[i] == 0x07) {
-                    ++i;
-                    break;
-                }
-                if (bytes[i] == esc && i + 1 < bytes.size() && bytes[i + 1] == '\\') {
-                    i += 2;
-                    break;
-                }
-                ++i;
-            }
-        } else {
-            return false;
+    // Only whole answers, one after another: CSI reports and OSC, DCS and APC strings.
+    struct Answers final : vt::Sink {
+        bool only_answers = true;
+        void print(std::span<const std::uint8_t>, std::size_t) override { only_answers = false; }
+        void control(std::uint8_t, std::size_t) override { only_answers = false; }
+        void escape(const vt::Escape&, std::size_t) override { only_answers = false; }
+        void csi(const vt::Csi& sequence, std::size_t) override
+        {
+            constexpr std::string_view answer_finals = "RcnytIO";
+            if (sequence.stray || answer_finals.find(static_cast<char>(sequence.final_byte)) == std::string_view::npos)
+                only_answers = false;
         }
-    }
-    return !bytes.empty();
+        void control_string(const vt::ControlString& string, std::size_t) override
+        {
+            if (string.kind != vt::StringKind::osc && string.kind != vt::StringKind::dcs
+                && string.kind != vt::StringKind::apc)
+                only_answers = false;
+        }
+    } answers;
+    // What the page's terminal writes is read as written, each sequence to its own end.
+    vt::Tokenizer tokenizer(vt::Breaks::at_their_end, vt::Text::reported);
+    tokenizer.feed(bytes, answers);
+    return !bytes.empty() && answers.only_answers && tokenizer.state() == vt::State::ground;
 }
 
 void ReplayBuffer::typed(std::chrono::steady_clock::time_point now)

@@ -2,6 +2,7 @@
 
 #include "core/store/blocks.h"
 #include "session/channel.h"
+#include "session/vt/tokenizer.h"
 
 #include <array>
 #include <atomic>
@@ -26,10 +27,28 @@ constexpr std::uint64_t replay_ring_bytes = 2'097'152;
 constexpr std::array<std::uint16_t, 13> tracked_modes { 1, 25, 47, 1000, 1002, 1003, 1004, 1005, 1006, 1015,
     1047, 1049, 2004 };
 
-// Private-mode parameters kept; a longer sequence is ignored whole.
-constexpr std::size_t max_mode_params = 64;
+// Private-mode parameters read; a longer sequence is ignored whole.
+constexpr std::size_t max_mode_params = vt::max_csi_params;
 
-enum class ModeState : std::uint8_t { ground, escape, csi_entry, csi_ignore, csi_private };
+// The tracked modes as the stream last set them. A stream offset counts the session's output
+// bytes from 0.
+struct TerminalModes {
+    bool alt_screen = false;
+    std::optional<std::uint64_t> alt_start; // offset of the ESC that last switched it on
+    std::map<std::uint16_t, bool> modes;    // true = set (h), false = reset (l)
+};
+
+// Keeps TerminalModes from the tokens of the stream: CSI ? ... h and l for the tracked modes, and
+// ESC c, the full reset, which clears them.
+class ModeTracker final : public vt::Sink {
+public:
+    explicit ModeTracker(TerminalModes& modes) : m_modes(modes) { }
+    void escape(const vt::Escape& sequence, std::size_t end) override;
+    void csi(const vt::Csi& sequence, std::size_t end) override;
+
+private:
+    TerminalModes& m_modes;
+};
 
 // The last bytes of a stream, oldest first, in one contiguous block.
 class ByteRing {
@@ -91,15 +110,11 @@ struct ShellExit {
     bool operator==(const ShellExit&) const = default;
 };
 
-// The fields of one session's output state, reached only through ReplayBuffer::lock(). A stream
-// offset counts the session's output bytes from 0; the ring byte at index i has offset dropped + i.
-struct ReplayState {
-    bool alt_screen = false;
-    std::optional<std::uint64_t> alt_start; // offset of the ESC that last switched it on
-    ModeState mode_state = ModeState::ground;
-    std::string mode_params;
-    std::uint64_t last_esc = 0;
-    std::map<std::uint16_t, bool> modes; // true = set (h), false = reset (l)
+// The fields of one session's output state, reached only through ReplayBuffer::lock(). The ring
+// byte at index i has stream offset dropped + i.
+struct ReplayState : TerminalModes {
+    // Reads the whole stream, in order, for the modes and for the pump's marks.
+    vt::Tokenizer tokenizer;
     ByteRing ring;
     std::uint64_t ring_cap = replay_ring_bytes;
     std::uint64_t dropped = 0;
@@ -116,19 +131,16 @@ struct ReplayState {
     // When a key last reached the shell while that page owed output.
     std::optional<std::chrono::steady_clock::time_point> typed_at;
 
-    // One batch of output in stream order: the mode parser over it, then the ring append.
+    // One batch of output in stream order: its tokens to the mode tracker (and to `also`, in the
+    // same pass), then the ring append.
     void take_output(std::span<const std::uint8_t> batch);
-    // The mode parser alone (tracked modes, alternate screen, ESC c resets).
-    void parse_modes(std::span<const std::uint8_t> batch);
+    void take_output(std::span<const std::uint8_t> batch, vt::Sink& also);
     // Offset of the next output byte.
     std::uint64_t stream_offset() const { return dropped + ring.size(); }
     // The attached page acknowledges parsed output, so its pace holds the reader.
     bool paced() const { return channels && channels->on_data && channels->on_data->acknowledges(); }
     // Installs a page's channels (none detaches); a paced page starts owing `unacked` bytes.
     void attach(std::optional<SessionChannels> page, std::uint64_t unacked_bytes = 0);
-
-private:
-    void apply_modes(bool set);
 };
 
 // The shared output state of one terminal session behind its own lock. The lock is never held

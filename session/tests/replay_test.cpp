@@ -76,7 +76,7 @@ TEST(ReplayBufferTest, ModeParserWholeOrSplit)
             state.take_output(as_bytes(std::string_view(c.input).substr(cut)));
             EXPECT_EQ(state.modes, c.modes);
             EXPECT_EQ(state.alt_screen, c.alt_screen);
-            EXPECT_EQ(state.mode_state, ModeState::ground);
+            EXPECT_EQ(state.tokenizer.state(), vt::State::ground);
         }
     }
 }
