@@ -1,3 +1,5 @@
+// @vitest-environment node
+import { readFileSync } from 'node:fs';
 import { describe, expect, test } from 'vitest';
 import type { Block } from '../../src/bridge/types';
 import {
@@ -7,7 +9,7 @@ import {
   maxMirroredBlocks,
   type LineMarker,
 } from '../../src/features/terminal/blockMirror';
-import { parseMark, unescapeCommandLine } from '../../src/features/terminal/marks';
+import { parseMark, unescapeCommandLine, type Mark } from '../../src/features/terminal/marks';
 
 class FakeMarker implements LineMarker {
   isDisposed = false;
@@ -56,20 +58,25 @@ const coreBlock = (extra: Partial<Block>): Block => ({
   ...extra,
 });
 
+// The table of mark cases the core's scanner tests read too.
+const markTable = JSON.parse(
+  readFileSync(new URL('../../../../session/tests/marks/mark_cases.json', import.meta.url), 'utf8'),
+) as { cases: { name: string; payload: string; mark: (Mark | { kind: 'cwd' }) | null }[] };
+
 describe('marks', () => {
-  test.each([
-    [133, 'A', { kind: 'promptStart' }],
-    [633, 'B', { kind: 'commandStart' }],
-    [133, 'C', { kind: 'commandExecuted' }],
-    [133, 'D', { kind: 'commandFinished', exitCode: null }],
-    [133, 'D; 2 ', { kind: 'commandFinished', exitCode: 2 }],
-    [633, 'D;-1', { kind: 'commandFinished', exitCode: -1 }],
-    [133, 'D;oops', { kind: 'commandFinished', exitCode: null }],
-    [633, 'E;ls\\x3b pwd;nonce', { kind: 'commandLine', command: 'ls; pwd' }],
-    [133, 'E;ls', null],
-    [633, 'P;Cwd=/tmp', null],
-  ] as const)('%i %j', (ident, payload, mark) => {
-    expect(parseMark(ident, payload)).toEqual(mark);
+  // The page follows OSC 133 and 633 and no working-folder mark.
+  const pageCases = markTable.cases
+    .filter((c) => /^(133|633);/.test(c.payload))
+    .map((c) => ({ ...c, expected: c.mark?.kind === 'cwd' ? null : c.mark }));
+
+  test('reads the shared table', () => {
+    expect(pageCases.length).toBeGreaterThan(20);
+  });
+
+  test.each(pageCases)('$name', ({ payload, expected }) => {
+    const at = payload.indexOf(';');
+    const ident = Number(payload.slice(0, at)) as 133 | 633;
+    expect(parseMark(ident, payload.slice(at + 1))).toEqual(expected);
   });
 
   test('escaped bytes are read back as UTF-8', () => {
