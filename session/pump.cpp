@@ -189,8 +189,7 @@ void pump_output(OutputQueue::Receiver receiver, PumpContext context, ChildProce
         {
             auto replay = context.replay->lock();
             replay->take_output(batch, marks);
-            if (replay->channels && replay->channels->on_data)
-                (void)replay->channels->on_data->send_bytes(batch);
+            replay->send_output(batch);
         }
         // Last, as it may take the batch's bytes for the recorder.
         events.clear();
@@ -211,10 +210,7 @@ void pump_output(OutputQueue::Receiver receiver, PumpContext context, ChildProce
     exited->store(true);
     if (context.end_session)
         context.end_session(code);
-    auto replay = context.replay->lock();
-    replay->exit = ShellExit { true, code };
-    if (replay->channels && replay->channels->on_exit)
-        (void)send_exit(*replay->channels->on_exit, code);
+    context.replay->lock()->shell_ended(code);
 }
 
 } // namespace quorvane::session

@@ -12,11 +12,6 @@ namespace quorvane::blocks {
 
 namespace sb = store::blocks;
 
-session::SessionResult<void> send_block_event(session::Channel& on_block, const sb::BlockEvent& event)
-{
-    return on_block.send_json(event.to_json());
-}
-
 HeldWrites::HeldWrites(std::filesystem::path spill_folder, std::uint64_t memory_limit, Notify notify)
     : m_spill_folder(std::move(spill_folder))
     , m_memory_limit(memory_limit)
@@ -438,22 +433,8 @@ void BlockRecorder::publish(const Outgoing& outgoing)
 {
     if (!m_replay)
         return;
-    for (const auto& event : outgoing) {
-        auto state = m_replay->lock();
-        switch (event.kind) {
-        case sb::BlockEvent::Kind::started:
-            state->running_block = event;
-            break;
-        case sb::BlockEvent::Kind::finished:
-            state->running_block.reset();
-            break;
-        case sb::BlockEvent::Kind::cwd:
-            state->last_cwd = event;
-            break;
-        }
-        if (state->channels && state->channels->on_block)
-            (void)send_block_event(*state->channels->on_block, event);
-    }
+    for (const auto& event : outgoing)
+        m_replay->lock()->publish(event);
 }
 
 } // namespace quorvane::blocks

@@ -35,9 +35,6 @@ constexpr std::chrono::seconds flush_interval { 1 };
 // supplies it from its application state.
 using WithDatabase = std::function<bool(const std::function<void(store::sqlite::Connection&)>& work)>;
 
-// Sends one block event as JSON on an onBlock channel; the page's absence is returned, not raised.
-session::SessionResult<void> send_block_event(session::Channel& on_block, const store::blocks::BlockEvent& event);
-
 class BlockRecorder;
 
 // Output held in memory across every session before the rest goes to spill files.

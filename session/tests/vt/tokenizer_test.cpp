@@ -1,7 +1,7 @@
 #include "session/vt/tokenizer.h"
 
 #include "session/marks/scanner.h"
-#include "session/replay.h"
+#include "session/recent_output.h"
 #include "session/tests/test_bytes.h"
 #include "session/text.h"
 
@@ -161,7 +161,7 @@ TEST_P(Readers, MarksModesAndTextWholeOrSplitAtAnyByte)
     const std::string_view input = c.input;
     for (std::size_t cut = 0; cut <= input.size(); ++cut) {
         SCOPED_TRACE(testing::Message() << "cut at " << cut);
-        session::ReplayState state;
+        session::RecentOutput state;
         marks::MarkCollector found;
         marks::MarkReader reader(found);
         std::vector<marks::Mark> seen;
