@@ -198,11 +198,7 @@ std::optional<std::string> setting_text(const host::App& app, std::string_view k
     auto state = app.states ? app.states->find<app::AppState>() : nullptr;
     if (!state)
         return std::nullopt;
-    std::optional<nlohmann::json> value;
-    {
-        auto held = state->lock_settings_and_db();
-        value = held.settings->get(key);
-    }
+    const std::optional<nlohmann::json> value = state->lock_settings()->get(key);
     if (!value || !value->is_string())
         return std::nullopt;
     return value->get<std::string>();
