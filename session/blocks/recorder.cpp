@@ -357,7 +357,7 @@ bool BlockRecorder::start(store::sqlite::Connection& connection, const Started& 
     auto stored = sb::insert_running(connection, block);
     if (!stored)
         return refused(stored.error());
-    m_running = RunningBlock { stored->id, event.seq, {}, {}, m_clock() };
+    m_running = RunningBlock { stored->id, event.seq, {}, {}, m_clock(), false, std::nullopt };
     outgoing.push_back(sb::BlockEvent::started(event.seq, std::move(*stored)));
     return false;
 }
