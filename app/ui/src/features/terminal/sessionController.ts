@@ -8,7 +8,7 @@ import type {
   TerminalHandlers,
 } from '../../bridge/types';
 import { errorText } from '../../lib/errors';
-import type { PaneLaunch } from '../workspace/store';
+import type { PaneLaunch } from '../workspace';
 
 // Binds one pane's terminal to one core session. Every spawn or attach starts a new generation;
 // answers and channel messages of an older generation are dropped, and a spawn that answers too
