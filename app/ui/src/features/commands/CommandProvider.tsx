@@ -6,10 +6,10 @@ import {
   useSyncExternalStore,
   type ReactNode,
 } from 'react';
-import { InertTilePlatform, type TilePlatform } from '../../app/tiles';
+import { InertTilePlatform, type TilePlatform } from './tilePlatform';
 import { useApp, useAppStore } from '../app-store';
 import { useI18n } from '../i18n';
-import { useWorkspaceStore } from '../workspace/WorkspaceProvider';
+import { useWorkspaceStore } from '../workspace';
 import {
   assignShortcuts,
   resetShortcuts,

@@ -16,3 +16,5 @@ export {
   useShortcutListener,
 } from './CommandProvider';
 export type { CommandTiles, ShortcutEditing, TileCommandSource } from './CommandProvider';
+export type { TilePlatform } from './tilePlatform';
+export { InertTilePlatform } from './tilePlatform';

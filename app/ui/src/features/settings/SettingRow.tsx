@@ -1,12 +1,12 @@
 import { useState, type KeyboardEvent, type ReactNode } from 'react';
 import type { Json } from '../../bridge/types';
-import { HelpButton } from '../../app/HelpButton';
+import { HelpButton } from '../help';
 import { useApp } from '../app-store';
 import { localeInfo, useI18n, type Translate } from '../i18n';
-import { ThemePicker } from '../theme';
+import { ThemePicker } from './ThemePicker';
 import { defaultFontName, precheckSetting, settingHelpAnchor, settingMessageId } from './model';
 import { storedProfiles } from './profiles';
-import type { SettingDef } from './registry';
+import type { SettingDef } from '../../bridge/settingsRegistry';
 
 function enumLabel(def: SettingDef, value: string, t: Translate): string {
   if (def.key === 'appearance.themeMode') return t(`theme-${value}`);

@@ -1,12 +1,12 @@
 import { useEffect, useMemo, useRef, useState, type KeyboardEvent, type PointerEvent } from 'react';
-import { emitUi, uiEvents } from '../../app/events';
+import { emitUi, uiEvents } from '../../lib/events';
 import { useApp, useAppStore } from '../app-store';
-import { FoldMemberBadge } from '../folds/Avatar';
+import { FoldMemberBadge } from '../folds';
 import { useI18n } from '../i18n';
 import { Icon } from '../theme';
-import { confirmClose } from '../workspace/labels';
-import { RenameField } from '../workspace/RenameField';
-import { useWorkspace, useWorkspaceStore } from '../workspace/WorkspaceProvider';
+import { confirmClose } from '../workspace';
+import { RenameField } from '../workspace';
+import { useWorkspace, useWorkspaceStore } from '../workspace';
 import { buildSidebar, placeText, statusText, type SidebarGroup, type SidebarRow } from './model';
 
 const resizeStep = 16;

@@ -8,7 +8,7 @@ import type {
   TerminalHandlers,
 } from '../../bridge/types';
 import { errorText } from '../../lib/errors';
-import type { PaneLaunch } from '../workspace/store';
+import type { PaneLaunch } from '../workspace';
 import { OutputSkip } from './outputSkip';
 
 // Binds one pane's terminal to one core session. Every spawn or attach starts a new generation;

@@ -1,5 +1,5 @@
 import registryDocument from '@registry';
-import type { Json } from '../../bridge/types';
+import type { Json } from './types';
 
 export type SettingType = 'boolean' | 'number' | 'enum' | 'string' | 'profiles' | 'keybindings';
 

@@ -1,7 +1,7 @@
 import { useEffect, useState } from 'react';
-import type { SessionInfo } from '../../bridge/types';
-import { useI18n } from '../i18n';
-import type { BlockMirror } from '../terminal/blockMirror';
+import type { SessionInfo } from '../../../bridge/types';
+import { useI18n } from '../../i18n';
+import type { BlockMirror } from '../blockMirror';
 
 /** How long an integrated shell may take to send its first mark before the banner shows. */
 export const marksGraceMs = 5000;

@@ -1,5 +1,5 @@
 import { useEffect, useId, useRef } from 'react';
-import { useI18n } from '../i18n';
+import { useI18n } from '../../i18n';
 import { normalizeLines, type PasteAnalysis } from './pasteGuard';
 
 /** A paste held back until the user decides. */

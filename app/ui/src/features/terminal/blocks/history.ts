@@ -1,4 +1,4 @@
-import type { HistoryEntry } from '../../bridge/types';
+import type { HistoryEntry } from '../../../bridge/types';
 
 // The history panel's list: the core's recent commands for the folder, then the shell's own
 // history, each command once, matched against every word of the query.

@@ -1,4 +1,4 @@
-import { blockRange, commandRows, drawable, type MirroredBlock } from '../terminal/blockMirror';
+import { blockRange, commandRows, drawable, type MirroredBlock } from '../blockMirror';
 
 // Where each block lies on screen, in rows relative to the first visible line. Rows may fall
 // outside 0 .. rows-1: a block whose prompt scrolled away still draws its stripe over the part

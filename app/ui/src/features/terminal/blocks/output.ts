@@ -1,6 +1,6 @@
-import type { BlockOutput } from '../../bridge/types';
-import type { Translate } from '../i18n';
-import type { MirroredBlock } from '../terminal/blockMirror';
+import type { BlockOutput } from '../../../bridge/types';
+import type { Translate } from '../../i18n';
+import type { MirroredBlock } from '../blockMirror';
 import type { Selection } from './selection';
 
 // The text "Copy output" puts on the clipboard: the core keeps only the head and the tail of a

@@ -1,7 +1,7 @@
 import { useApp } from '../app-store';
 import { useI18n } from '../i18n';
-import { Icon, type IconName } from './Icon';
-import { themeModes, type ThemeMode } from './palettes';
+import { Icon, type IconName } from '../theme';
+import { themeModes, type ThemeMode } from '../theme';
 
 const icons: Record<ThemeMode, IconName> = { system: 'monitor', light: 'sun', dark: 'moon' };
 

@@ -1,9 +1,9 @@
 import { useEffect } from 'react';
-import { emitUi, uiEvents } from '../../app/events';
-import { hasNativeBridge, listenCoreEvent } from '../../bridge/transport';
-import { useAppStore, type AppStore } from '../app-store';
-import type { WorkspaceStore } from '../workspace/store';
-import { useWorkspaceStore } from '../workspace/WorkspaceProvider';
+import { emitUi, uiEvents } from '../../../lib/events';
+import { hasNativeBridge, listenCoreEvent } from '../../../bridge/transport';
+import { useAppStore, type AppStore } from '../../app-store';
+import type { WorkspaceStore } from '../../workspace';
+import { useWorkspaceStore } from '../../workspace';
 
 interface DragPayload {
   paths?: unknown;

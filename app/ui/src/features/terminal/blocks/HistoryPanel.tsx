@@ -1,5 +1,5 @@
 import { useEffect, useMemo, useRef, useState, type KeyboardEvent, type ReactNode } from 'react';
-import { useI18n } from '../i18n';
+import { useI18n } from '../../i18n';
 import { matchHistory, type HistoryItem } from './history';
 import './blocks.css';
 

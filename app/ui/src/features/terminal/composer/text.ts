@@ -1,5 +1,5 @@
-import { quoteForShell } from '../completion';
-import { detectAgent } from '../sidebar/model';
+import { quoteForShell } from '../../completion';
+import { detectAgent } from '../../sidebar';
 
 // The composer's text rules that need no editor: history recall, the grey suggestion, what a
 // submit sends with its attachments, and the labels of the chips.

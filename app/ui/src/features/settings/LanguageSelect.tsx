@@ -1,6 +1,6 @@
 import { useApp } from '../app-store';
-import { useI18n } from './I18nProvider';
-import { pseudoLocales, supportedLocales } from './locales';
+import { useI18n } from '../i18n';
+import { pseudoLocales, supportedLocales } from '../i18n';
 
 export function LanguageSelect({ showPseudo = false }: { showPseudo?: boolean }) {
   const { t } = useI18n();

@@ -1,9 +1,9 @@
 import { useRef, type KeyboardEvent } from 'react';
 import { useApp } from '../app-store';
 import { useI18n } from '../i18n';
-import { resolveMode } from './controller';
-import { isPaletteName, paletteNames, paletteSwatch, type PaletteName } from './palettes';
-import { useSystemDark } from './useSystemDark';
+import { resolveMode } from '../theme';
+import { isPaletteName, paletteNames, paletteSwatch, type PaletteName } from '../theme';
+import { useSystemDark } from '../theme';
 
 export interface ThemePickerProps {
   id: string;

@@ -7,17 +7,12 @@ import {
   type MouseEvent,
   type ReactNode,
 } from 'react';
-import { uiEvents } from '../../app/events';
-import type { UiAuditRequest } from '../../bridge/types';
-import { useI18n } from '../i18n';
-import {
-  blockText,
-  scrollToBlock,
-  type BlockMirror,
-  type MirroredBlock,
-} from '../terminal/blockMirror';
+import { uiEvents } from '../../../lib/events';
+import type { UiAuditRequest } from '../../../bridge/types';
+import { useI18n } from '../../i18n';
+import { blockText, scrollToBlock, type BlockMirror, type MirroredBlock } from '../blockMirror';
 import { canRerun, createBlockActions, type BlockApi } from './actions';
-import { keepFocus, NoticeCard } from '../updates/NoticeCard';
+import { keepFocus, NoticeCard } from '../../updates';
 import { BlockBar } from './BlockBar';
 import { writeClipboard } from './clipboard';
 import { clampRows, layoutBlocks, textUnder, type OverlayLayout, type ViewLines } from './layout';

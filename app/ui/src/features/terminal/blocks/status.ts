@@ -1,5 +1,5 @@
-import type { Translate } from '../i18n';
-import type { MirroredBlock } from '../terminal/blockMirror';
+import type { Translate } from '../../i18n';
+import type { MirroredBlock } from '../blockMirror';
 
 // What a block's bar says about it. Interactivity wins over the state because a full-screen
 // program that is still open (or was cut off) is neither running output nor a failure.

@@ -1,7 +1,7 @@
-import { useApp } from '../features/app-store';
-import { findHelp } from '../features/help';
-import { useI18n } from '../features/i18n';
-import { Icon } from '../features/theme';
+import { useApp } from '../app-store';
+import { findHelp } from './pool';
+import { useI18n } from '../i18n';
+import { Icon } from '../theme';
 
 /** Opens the help dialog on one anchor. */
 export function HelpButton({ anchor }: { anchor: string }) {

@@ -1,17 +1,17 @@
 import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
-import { emitUi, uiEvents } from '../../app/events';
-import type { TerminalClient } from '../../bridge/terminal';
-import type { HistoryEntry, Json, UiAuditRequest } from '../../bridge/types';
-import { useAppStore } from '../app-store';
-import { mergeHistory } from '../blocks';
+import { emitUi, uiEvents } from '../../../lib/events';
+import type { TerminalClient } from '../../../bridge/terminal';
+import type { HistoryEntry, Json, UiAuditRequest } from '../../../bridge/types';
+import { useAppStore } from '../../app-store';
+import { mergeHistory } from '../blocks/history';
 import {
   createCompletionContext,
   createCompletionEngine,
   quoteForShell,
   type CompletionEngine,
-} from '../completion';
-import type { PaneHandle } from '../terminal/TerminalView';
-import type { SessionStatus } from '../terminal/sessionController';
+} from '../../completion';
+import type { PaneHandle } from '../paneHandle';
+import type { SessionStatus } from '../sessionController';
 import { Composer, type ComposerHandle } from './Composer';
 import { PasteGuard, type HeldPaste, type PasteChoice } from './PasteGuard';
 import { analyzePaste, joinWrapped, looksWrapped, pasteForm } from './pasteGuard';

@@ -1,9 +1,9 @@
 import type { MouseEvent } from 'react';
-import { formattingLocale, type Translate } from '../i18n';
-import { formatDuration } from '../sidebar/model';
-import type { MirroredBlock } from '../terminal/blockMirror';
-import { Icon, type IconName } from '../theme';
-import { RenameField } from '../workspace/RenameField';
+import { formattingLocale, type Translate } from '../../i18n';
+import { formatDuration } from '../../sidebar';
+import type { MirroredBlock } from '../blockMirror';
+import { Icon, type IconName } from '../../theme';
+import { RenameField } from '../../workspace';
 import { blockStatus, statusGlyph, statusText } from './status';
 
 export interface BlockBarProps {

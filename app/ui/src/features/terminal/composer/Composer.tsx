@@ -11,10 +11,11 @@ import { defaultKeymap, history, historyKeymap, insertNewline } from '@codemirro
 import { Compartment, EditorState, Prec } from '@codemirror/state';
 import { EditorView, keymap, placeholder, type KeyBinding } from '@codemirror/view';
 import { useEffect, useImperativeHandle, useLayoutEffect, useMemo, useRef, useState } from 'react';
-import type { UiAuditRequest } from '../../bridge/types';
-import type { CompletionEngine, CompletionResult, Suggestion } from '../completion';
-import { HistoryPanel, type HistoryItem } from '../blocks';
-import { useI18n } from '../i18n';
+import type { UiAuditRequest } from '../../../bridge/types';
+import type { CompletionEngine, CompletionResult, Suggestion } from '../../completion';
+import { HistoryPanel } from '../blocks/HistoryPanel';
+import type { HistoryItem } from '../blocks/history';
+import { useI18n } from '../../i18n';
 import {
   completedWithSpace,
   completionSpaceTyping,

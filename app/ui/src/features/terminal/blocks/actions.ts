@@ -1,8 +1,8 @@
-import type { TerminalClient } from '../../bridge/terminal';
-import type { UiAuditRequest } from '../../bridge/types';
-import type { Translate } from '../i18n';
-import type { BlockMirror, MirroredBlock } from '../terminal/blockMirror';
-import { errorText } from '../../lib/errors';
+import type { TerminalClient } from '../../../bridge/terminal';
+import type { UiAuditRequest } from '../../../bridge/types';
+import type { Translate } from '../../i18n';
+import type { BlockMirror, MirroredBlock } from '../blockMirror';
+import { errorText } from '../../../lib/errors';
 import { copyTargets, storedOutputText } from './output';
 import type { Selection } from './selection';
 
