@@ -189,9 +189,11 @@ public:
         g_signal_connect(m_app, "activate", QV_CB(+[](GApplication*, gpointer self) {
             static_cast<ShellImpl*>(self)->ready();
         }), this);
+        // A session manager, systemd or kill sends one signal and then SIGKILL: there is no one to
+        // answer the quit question, so the signal is the user's confirmed quit.
         for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
             g_unix_signal_add(sig, +[](gpointer self) -> gboolean {
-                static_cast<ShellImpl*>(self)->exit_request(std::nullopt);
+                static_cast<ShellImpl*>(self)->exit_request(0);
                 return G_SOURCE_CONTINUE;
             }, this);
         }
