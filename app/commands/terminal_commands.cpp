@@ -293,8 +293,7 @@ nlohmann::json session_info_json(const session::SessionInfo& info)
 
 std::optional<nlohmann::json> setting_value(app::AppState& state, std::string_view key)
 {
-    auto locked = state.lock_settings_and_db();
-    return locked.settings->get(key);
+    return state.lock_settings()->get(key);
 }
 
 std::uint64_t block_output_cap(const std::optional<nlohmann::json>& value)

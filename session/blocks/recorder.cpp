@@ -342,10 +342,7 @@ Write BlockRecorder::start(store::sqlite::Connection& connection, const Started&
     auto stored = sb::insert_running(connection, block);
     if (!stored)
         return refused(stored.error()) ? Write::held : Write::stored;
-    RunningBlock& running = m_running.emplace();
-    running.block_id = stored->id;
-    running.seq = event.seq;
-    running.last_flush = m_clock();
+    m_running = RunningBlock { stored->id, event.seq, {}, {}, m_clock(), false, std::nullopt };
     outgoing.push_back(sb::BlockEvent::started(event.seq, std::move(*stored)));
     return Write::stored;
 }

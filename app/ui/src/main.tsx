@@ -9,10 +9,10 @@ import { createPreviewCore } from './bridge/previewCore';
 import { createPreviewFolds } from './bridge/previewFolds';
 import { createPreviewShell } from './bridge/previewShell';
 import { createAppStore } from './features/app-store';
-import { applyInstalledFonts } from './features/theme/installedFonts';
+import { applyInstalledFonts } from './features/theme';
 import { LockScreen } from './features/lock';
 import type { FoldTileHost } from './features/folds';
-import { TerminalPane } from './features/terminal/TerminalPane';
+import { TerminalPane } from './features/terminal';
 import {
   bundledTiles,
   OverlayManager,
@@ -24,7 +24,7 @@ import {
   TileSounds,
   type TileTimeouts,
 } from './features/tiles';
-import { createWorkspaceStore } from './features/workspace/store';
+import { createWorkspaceStore } from './features/workspace';
 import { createTranslator, isKnownLocale, localeInfo } from './features/i18n';
 import { browserStorage } from './lib/storage';
 import './styles/index.css';

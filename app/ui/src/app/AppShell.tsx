@@ -4,13 +4,13 @@ import type { TerminalClient } from '../bridge/terminal';
 import { ActivityDrawer } from '../features/activity';
 import { AppStoreProvider, useApp, type AppStore } from '../features/app-store';
 import { CommandProvider } from '../features/commands';
-import { FileDrop } from '../features/composer/fileDrop';
+import { FileDrop } from '../features/terminal';
 import { FoldApiProvider, FoldsRoot, type FoldTileHost } from '../features/folds';
 import { AppMenu } from '../features/menu';
 import { MemoryToolsCard } from '../features/memory-tools';
-import { CloseConfirm } from '../features/dialogs/CloseConfirm';
-import { HeldBlocksNotice } from '../features/dialogs/HeldBlocksNotice';
-import { QuitConfirm } from '../features/dialogs/QuitConfirm';
+import { CloseConfirm } from '../features/dialogs';
+import { HeldBlocksNotice } from '../features/dialogs';
+import { QuitConfirm } from '../features/dialogs';
 import { CommandPalette } from '../features/palette';
 import { SettingsFileNotice, SettingsSheet } from '../features/settings';
 import {
@@ -25,24 +25,24 @@ import {
 import { HelpDialog } from '../features/help';
 import { LockSettings } from '../features/lock';
 import { I18nProvider } from '../features/i18n';
-import { Sidebar } from '../features/sidebar/Sidebar';
+import { Sidebar } from '../features/sidebar';
 import { UpdateOnboarding, UpdateStatusItem } from '../features/updates';
-import { Viewer } from '../features/viewer/Viewer';
-import { defaultLaunch } from '../features/workspace/labels';
-import type { PaneViewProps } from '../features/workspace/PaneGrid';
-import { scrollbackOf } from '../features/workspace/serializers';
+import { Viewer } from '../features/viewer';
+import { defaultLaunch } from '../features/workspace';
+import type { PaneViewProps } from '../features/workspace';
+import { scrollbackOf } from '../features/workspace';
 import {
   restoreWorkspace,
   startSessionReaper,
   startSnapshotSaver,
   type SnapshotSaver,
-} from '../features/workspace/snapshot';
-import type { WorkspaceStore } from '../features/workspace/store';
-import { WorkspaceProvider } from '../features/workspace/WorkspaceProvider';
+} from '../features/workspace';
+import type { WorkspaceStore } from '../features/workspace';
+import { WorkspaceProvider } from '../features/workspace';
 import { startIdleTracker } from './idle';
 import { LocaleWatcher } from './LocaleWatcher';
 import { ShellLayout } from './ShellLayout';
-import { InertTilePlatform, type TilePlatform } from './tiles';
+import { InertTilePlatform, type TilePlatform } from '../features/commands';
 import { WorkspaceView } from './WorkspaceView';
 
 export interface AppShellProps {

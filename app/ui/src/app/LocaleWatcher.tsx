@@ -1,6 +1,6 @@
 import { useEffect, useRef } from 'react';
 import { useApp } from '../features/app-store';
-import type { TilePlatform } from './tiles';
+import type { TilePlatform } from '../features/commands';
 
 /** Restarts the tiles with texts of the new locale whenever the locale changes. */
 export function LocaleWatcher({ tiles }: { tiles: TilePlatform }) {

@@ -1,7 +1,8 @@
 import { useApp } from '../features/app-store';
-import { LanguageSelect, useI18n } from '../features/i18n';
-import { Icon, ThemeModeControl } from '../features/theme';
-import { HelpButton } from './HelpButton';
+import { useI18n } from '../features/i18n';
+import { LanguageSelect, ThemeModeControl } from '../features/settings';
+import { Icon } from '../features/theme';
+import { HelpButton } from '../features/help';
 
 export function TitleBar() {
   const { t } = useI18n();

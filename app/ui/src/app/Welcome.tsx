@@ -1,6 +1,6 @@
 import { useI18n, supportedLocales } from '../features/i18n';
 import { Icon, type IconName } from '../features/theme';
-import { HelpButton } from './HelpButton';
+import { HelpButton } from '../features/help';
 
 const cards: { icon: IconName; title: string; body: string; anchor: string }[] = [
   { icon: 'palette', title: 'tile-theme-title', body: 'tile-theme-body', anchor: 'shell.theme' },

@@ -1,4 +1,4 @@
-import { SettingsRegistryCopy, type SettingsRegistry } from '../features/settings/registry';
+import { SettingsRegistryCopy, type SettingsRegistry } from './settingsRegistry';
 import { readKey, writeKey, type KeyValueStorage } from '../lib/storage';
 import type { CoreClient } from './core';
 import type { AuditEvent, Json, JsonObject, SettingsSnapshot } from './types';

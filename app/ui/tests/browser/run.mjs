@@ -1,11 +1,12 @@
 // Runs every browser spec against the built page (npm run build first), each file in its own
 // process, a few files at once (QUORVANE_BROWSER_JOBS, else one per two cores, two to four):
-// each spends most of its time waiting on its browser, so two at once help even on two cores. A file's output is printed whole when it
-// ends. A file that fails gets one more run: headless Chromium under a loaded machine can miss a
-// deadline, as the window tests can under Xvfb, and a real fault fails both runs.
+// each spends most of its time waiting on its browser, so two at once help even on two cores. A
+// file's output is printed whole when it ends. A file that fails fails the run, never run again: a
+// fault that shows every other run is a fault. The files that failed are named at the end, each
+// with its first failure, so they are not lost in the log.
 import { spawn } from 'node:child_process';
-import { existsSync, readdirSync } from 'node:fs';
-import { availableParallelism } from 'node:os';
+import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
+import { availableParallelism, tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -20,38 +21,64 @@ const jobs =
     ? asked
     : Math.min(4, Math.max(2, Math.floor(availableParallelism() / 2)));
 
+const scratch = mkdtempSync(join(tmpdir(), 'quorvane-browser-'));
+process.on('exit', () => rmSync(scratch, { recursive: true, force: true }));
+
+// The first failure of a file that did not pass, as its reporter wrote it: a test's name and
+// error, or how the file's process ended and the last lines it printed.
+const firstFailure = (file, code, signal) => {
+  let failure;
+  try {
+    failure = JSON.parse(readFileSync(join(scratch, `${file}.json`), 'utf8'));
+  } catch {
+    return `ended with ${signal ?? `status ${code}`} before any test failed`;
+  }
+  const { name, line, message, ended, printed } = failure;
+  if (ended !== null) return `ended with ${ended}:\n    ${printed.join('\n    ')}`;
+  return `${name} (line ${line}): ${message
+    .split('\n')
+    .filter((l) => l.trim())
+    .slice(0, 6)
+    .join('\n    ')}`;
+};
+
+// Resolves to null when the file passed, else to its first failure.
 const run = (file) =>
   new Promise((resolve) => {
-    const child = spawn(process.execPath, ['--test', join(here, file)], {
-      stdio: ['ignore', 'pipe', 'pipe'],
-    });
+    const child = spawn(
+      process.execPath,
+      [
+        '--test',
+        '--test-reporter=spec',
+        '--test-reporter-destination=stdout',
+        `--test-reporter=${join(here, 'firstFailure.mjs')}`,
+        `--test-reporter-destination=${join(scratch, `${file}.json`)}`,
+        join(here, file),
+      ],
+      { stdio: ['ignore', 'pipe', 'pipe'] },
+    );
     const output = [];
     child.stdout.on('data', (d) => output.push(d));
     child.stderr.on('data', (d) => output.push(d));
-    child.on('close', (code) => {
+    child.on('close', (code, signal) => {
       process.stdout.write(Buffer.concat(output));
-      resolve(code === 0);
+      resolve(code === 0 ? null : firstFailure(file, code, signal));
     });
   });
 
 const files = readdirSync(here)
   .filter((f) => f.endsWith('.spec.mjs'))
   .sort();
-const failed = [];
-const retried = [];
+const failed = new Map();
 const next = async () => {
   for (let file = files.shift(); file !== undefined; file = files.shift()) {
-    if (await run(file)) continue;
-    console.error(`${file} failed; running it once more`);
-    retried.push(file);
-    if (!(await run(file))) failed.push(file);
+    const failure = await run(file);
+    if (failure !== null) failed.set(file, failure);
   }
 };
 await Promise.all(Array.from({ length: jobs }, next));
-// Named again at the end, so a spec that passes only the second time is not lost in the log.
-if (retried.length > 0)
-  console.error(`browser specs run again after a failure: ${retried.sort().join(', ')}`);
-if (failed.length > 0) {
-  console.error(`browser specs failed: ${failed.sort().join(', ')}`);
+if (failed.size > 0) {
+  console.error('\nbrowser specs failed:');
+  for (const file of [...failed.keys()].sort()) console.error(`  ${file}: ${failed.get(file)}`);
   process.exit(1);
 }

@@ -1,9 +1,13 @@
 import { describe, expect, test, vi } from 'vitest';
 import type { Block, BlockOutput } from '../../src/bridge/types';
-import { canRerun, createBlockActions, type BlockApi } from '../../src/features/blocks/actions';
-import { blockDuration } from '../../src/features/blocks/BlockBar';
-import { layoutBlocks } from '../../src/features/blocks/layout';
-import { byteSize, storedOutputText } from '../../src/features/blocks/output';
+import {
+  canRerun,
+  createBlockActions,
+  type BlockApi,
+} from '../../src/features/terminal/blocks/actions';
+import { blockDuration } from '../../src/features/terminal/blocks/BlockBar';
+import { layoutBlocks } from '../../src/features/terminal/blocks/layout';
+import { byteSize, storedOutputText } from '../../src/features/terminal/blocks/output';
 import {
   clickSelect,
   emptySelection,
@@ -11,8 +15,8 @@ import {
   navigate,
   type ClickMode,
   type Selection,
-} from '../../src/features/blocks/selection';
-import { blockStatus } from '../../src/features/blocks/status';
+} from '../../src/features/terminal/blocks/selection';
+import { blockStatus } from '../../src/features/terminal/blocks/status';
 import { createTranslator } from '../../src/features/i18n';
 import { BlockMirror, type LineMarker } from '../../src/features/terminal/blockMirror';
 

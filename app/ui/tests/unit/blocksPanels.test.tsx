@@ -2,9 +2,13 @@ import { act } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
 import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
 import type { HistoryEntry, SessionInfo } from '../../src/bridge/types';
-import { BlocksBanner, marksGraceMs } from '../../src/features/blocks/BlocksBanner';
-import { matchHistory, mergeHistory, type HistoryItem } from '../../src/features/blocks/history';
-import { HistoryPanel } from '../../src/features/blocks/HistoryPanel';
+import { BlocksBanner, marksGraceMs } from '../../src/features/terminal/blocks/BlocksBanner';
+import {
+  matchHistory,
+  mergeHistory,
+  type HistoryItem,
+} from '../../src/features/terminal/blocks/history';
+import { HistoryPanel } from '../../src/features/terminal/blocks/HistoryPanel';
 import { I18nProvider } from '../../src/features/i18n';
 import { BlockMirror } from '../../src/features/terminal/blockMirror';
 

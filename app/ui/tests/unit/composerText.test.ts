@@ -10,7 +10,7 @@ import {
   runsNothing,
   submitText,
   suggestionFor,
-} from '../../src/features/composer/text';
+} from '../../src/features/terminal/composer/text';
 
 describe('history recall', () => {
   const history = ['git status', 'ls', 'git', 'git log', 'git status', 'npm test'];

@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, test, vi } from 'vitest';
-import { uiEvents } from '../../src/app/events';
-import { startFileDrop } from '../../src/features/composer/fileDrop';
+import { uiEvents } from '../../src/lib/events';
+import { startFileDrop } from '../../src/features/terminal/composer/fileDrop';
 import { createWorkspaceStore } from '../../src/features/workspace/store';
 import { testAppStore } from './commandsHarness';
 

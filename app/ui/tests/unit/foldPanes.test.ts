@@ -12,7 +12,8 @@ import {
   wakeMember,
   type WakeUp,
 } from '../../src/features/folds/panes';
-import { createWorkspaceStore, newPane, type Pane } from '../../src/features/workspace/store';
+import { createWorkspaceStore, newPane } from '../../src/features/workspace/store';
+import { type Pane } from '../../src/features/workspace/model';
 
 afterEach(() => vi.useRealTimers());
 

@@ -1,7 +1,7 @@
 import { act } from 'react';
 import { createRoot } from 'react-dom/client';
 import { afterEach, describe, expect, test, vi } from 'vitest';
-import { HelpButton } from '../../src/app/HelpButton';
+import { HelpButton } from '../../src/features/help/HelpButton';
 import { createPreviewCore } from '../../src/bridge/previewCore';
 import { AppStoreProvider, createAppStore } from '../../src/features/app-store';
 import { HelpDialog, renderHelpBody } from '../../src/features/help';

@@ -7,7 +7,8 @@ import {
   percent,
   tabTitle,
 } from '../../src/features/workspace/labels';
-import { newPane, type Pane } from '../../src/features/workspace/store';
+import { newPane } from '../../src/features/workspace/store';
+import { type Pane } from '../../src/features/workspace/model';
 
 const t = createTranslator('en');
 const pane = (extra: Partial<Pane> = {}): Pane => ({ ...newPane('p', {}), ...extra });

@@ -1,6 +1,6 @@
 import { act } from 'react';
 import { afterEach, describe, expect, test } from 'vitest';
-import type { TilePlatform } from '../../src/app/tiles';
+import type { TilePlatform } from '../../src/features/commands/tilePlatform';
 import type { UiAuditRequest } from '../../src/bridge/types';
 import { ShortcutListener, type CommandTiles, type TileCommand } from '../../src/features/commands';
 import { CommandPalette, recentKey } from '../../src/features/palette';

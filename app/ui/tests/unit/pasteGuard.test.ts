@@ -8,7 +8,7 @@ import {
   needsGuard,
   pasteForm,
   runForm,
-} from '../../src/features/composer/pasteGuard';
+} from '../../src/features/terminal/composer/pasteGuard';
 
 const ESC = '\x1b';
 const start = `${ESC}[200~`;

@@ -13,7 +13,7 @@ import {
   profileIdFor,
   type ProfileForm,
 } from '../../src/features/settings/profiles';
-import { SettingsRegistryCopy } from '../../src/features/settings/registry';
+import { SettingsRegistryCopy } from '../../src/bridge/settingsRegistry';
 
 describe('interface check of a setting value', () => {
   test.each<[string, unknown, string | null]>([

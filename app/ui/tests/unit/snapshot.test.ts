@@ -5,12 +5,11 @@ import {
   cutScrollback,
   parseSnapshot,
   resetReaperForTests,
-  restoreWorkspace,
   settle,
   snapshotKey,
   startSessionReaper,
-  startSnapshotSaver,
 } from '../../src/features/workspace/snapshot';
+import { restoreWorkspace, startSnapshotSaver } from '../../src/features/workspace/persistence';
 import { createWorkspaceStore } from '../../src/features/workspace/store';
 import { memoryStorage } from '../../src/lib/storage';
 

@@ -4,7 +4,8 @@ import { afterEach, expect, test } from 'vitest';
 import { createPreviewCore } from '../../src/bridge/previewCore';
 import { AppStoreProvider, createAppStore } from '../../src/features/app-store';
 import { I18nProvider } from '../../src/features/i18n';
-import { ThemePicker, type PaletteName } from '../../src/features/theme';
+import { ThemePicker } from '../../src/features/settings';
+import type { PaletteName } from '../../src/features/theme';
 import { memoryStorage } from '../../src/lib/storage';
 
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;

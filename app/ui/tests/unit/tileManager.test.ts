@@ -255,7 +255,12 @@ describe('crashes and slow hooks', () => {
 
   test("a handler is charged for its own time, not for the page's answers it waits for", async () => {
     const waits = `export default (qv) => {
-  qv.on('user.active', async () => { await qv.store.get('k'); await qv.store.get('k'); });
+  qv.on('user.active', async () => {
+    await qv.store.get('k');
+    await qv.store.get('k');
+    qv.log.info('waited');
+  });
+  qv.on('user.idle', () => qv.log.info('next'));
 };`;
     const folders = [tileFolder('waits', { id: 'acme.waits', version: '1.0.0' }, waits)];
     const client = createPreviewTiles({ folders });
@@ -266,15 +271,27 @@ describe('crashes and slow hooks', () => {
     const { manager, audits } = setup(folders, { client, timeouts: { event: 40 } });
     await manager.start();
     await manager.approve('acme.waits');
+    const crashes = () => audits.filter((a) => a.action === 'ui.tile.crash');
+    const texts = () => (manager.store.getState().logs['acme.waits'] ?? []).map((l) => l.text);
     manager.emit('user.active');
-    await until(() => manager.store.getState().tiles[0]?.status === 'running', 'the run ended');
-    await new Promise((r) => setTimeout(r, 200));
-    expect(audits.filter((a) => a.action === 'ui.tile.crash')).toEqual([]);
+    await until(() => texts().includes('waited') || crashes().length > 0, 'the handler done');
+    // The next event's handler runs after the first one's result reached the page, which is where
+    // a handler charged for the waits would have timed out at the latest.
+    manager.emit('user.idle');
+    await until(() => texts().includes('next') || crashes().length > 0, 'the next handler');
+    expect(manager.store.getState().tiles[0]?.status).toBe('running');
+    expect(crashes()).toEqual([]);
   });
 
   test('a hook that times out five times is skipped for the session', async () => {
+    // The stuck listener says when it is called; a quick one on another event shows that what
+    // was sent before it has been delivered.
+    const stuckOrAwake = `export default (qv) => {
+  qv.on('user.idle', (p) => { qv.log.info('idle ' + p.minutes); return new Promise(() => {}); });
+  qv.on('user.active', () => qv.log.info('awake'));
+};`;
     const { manager, spawn } = setup(
-      [tileFolder('stuck', { id: 'acme.stuck', version: '1.0.0' }, stuck)],
+      [tileFolder('stuck', { id: 'acme.stuck', version: '1.0.0' }, stuckOrAwake)],
       { timeouts: { event: 10 }, policy: { crashLimit: 100 } },
     );
     await manager.start();
@@ -290,8 +307,13 @@ describe('crashes and slow hooks', () => {
     });
     const starts = spawn.started.length;
     manager.emit('user.idle', { minutes: 6 });
-    await new Promise((r) => setTimeout(r, 30));
-    expect(spawn.started.length).toBe(starts);
+    manager.emit('user.active');
+    const texts = () => logs().map((l) => l.text);
+    await until(() => texts().includes('awake'), 'the quick listener');
+    expect(texts()).not.toContain('idle 6');
+    // One start, for the quick listener: the worker the last timeout ended is not started again
+    // for the skipped one.
+    expect(spawn.started.length).toBe(starts + 1);
   });
 });
 

@@ -13,10 +13,10 @@ import type {
 } from '../../bridge/types';
 import { errorText } from '../../lib/errors';
 import { browserStorage, type KeyValueStorage } from '../../lib/storage';
-import { resolveLocale } from '../i18n/locales';
-import { SettingsRegistryCopy, type SettingsRegistry } from '../settings/registry';
-import { createThemeController, type ThemeControllerOptions } from '../theme/controller';
-import { isPaletteName, isThemeMode, type PaletteName, type ThemeMode } from '../theme/palettes';
+import { resolveLocale } from '../i18n';
+import { SettingsRegistryCopy, type SettingsRegistry } from '../../bridge/settingsRegistry';
+import { createThemeController, type ThemeControllerOptions } from '../theme';
+import { isPaletteName, isThemeMode, type PaletteName, type ThemeMode } from '../theme';
 import {
   clampTextSize,
   clampWidth,

@@ -6,10 +6,10 @@ import {
   useSyncExternalStore,
   type ReactNode,
 } from 'react';
-import { InertTilePlatform, type TilePlatform } from '../../app/tiles';
+import { InertTilePlatform, type TilePlatform } from './tilePlatform';
 import { useApp, useAppStore } from '../app-store';
 import { useI18n } from '../i18n';
-import { useWorkspaceStore } from '../workspace/WorkspaceProvider';
+import { useWorkspaceStore } from '../workspace';
 import {
   assignShortcuts,
   resetShortcuts,
@@ -20,7 +20,7 @@ import {
 } from './bindings';
 import { createDispatcher, type Dispatch } from './dispatcher';
 import type { CommandContext } from './run';
-import { chordFromEvent, isMacPlatform } from './shortcuts';
+import { chordFromEvent, displayShortcut, isMacPlatform } from './shortcuts';
 import { commandListOf, type CommandDef, type TileCommand } from './table';
 
 /**
@@ -93,6 +93,12 @@ export function useResolvedBindings(): ResolvedBindings {
   const list = useCommandList();
   const raw = useApp((s) => s.settings.values['keyboard.bindings']);
   return useMemo(() => resolveBindings(sanitizeBindings(raw), isMacPlatform(), list), [raw, list]);
+}
+
+/** The first effective shortcut of `id` as this platform writes it ("Ctrl+Shift+Q", "⇧⌘Q"), or null. */
+export function useShortcutText(id: string): string | null {
+  const first = useResolvedBindings().byCommand[id]?.[0];
+  return first ? displayShortcut(first, isMacPlatform()) : null;
 }
 
 export interface ShortcutEditing {

@@ -14,5 +14,8 @@ export {
   useResolvedBindings,
   useShortcutEditing,
   useShortcutListener,
+  useShortcutText,
 } from './CommandProvider';
 export type { CommandTiles, ShortcutEditing, TileCommandSource } from './CommandProvider';
+export type { TilePlatform } from './tilePlatform';
+export { InertTilePlatform } from './tilePlatform';

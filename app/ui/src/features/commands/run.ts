@@ -1,12 +1,12 @@
 // Whether a command can run now, and what it does. Every source (keys, palette, menu) ends here.
-import { emitUi, uiEvents } from '../../app/events';
-import type { TilePlatform } from '../../app/tiles';
+import { emitUi, uiEvents } from '../../lib/events';
+import type { TilePlatform } from './tilePlatform';
 import type { AppStore } from '../app-store';
 import type { Direction as TextDirection } from '../i18n';
-import { nextPalette } from '../theme/palettes';
-import { confirmClose, defaultLaunch } from '../workspace/labels';
-import type { WorkspaceStore, WorkspaceTab } from '../workspace/store';
-import { shownPanes, stackMembers, type Direction } from '../workspace/tree';
+import { nextPalette } from '../theme';
+import { confirmClose, defaultLaunch } from '../workspace';
+import type { WorkspaceStore, WorkspaceTab } from '../workspace';
+import { shownPanes, stackMembers, type Direction } from '../workspace';
 
 export interface CommandContext {
   app: AppStore;

@@ -1,6 +1,6 @@
 import { Suspense } from 'react';
 import { useI18n } from '../i18n';
-import { useWorkspace, useWorkspaceStore } from '../workspace/WorkspaceProvider';
+import { useWorkspace, useWorkspaceStore } from '../workspace';
 import { BusyList, ConfirmFrame } from './lazyFrame';
 
 export function CloseConfirm() {

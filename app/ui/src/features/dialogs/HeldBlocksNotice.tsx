@@ -1,5 +1,5 @@
 import { useEffect, useRef, useState } from 'react';
-import { coreEvents } from '../../app/events';
+import { coreEvents } from '../../lib/events';
 import { listenCoreEvent } from '../../bridge/transport';
 import { useApp, useAppStore } from '../app-store';
 import { useI18n } from '../i18n';

@@ -1,11 +1,11 @@
 import { Suspense, useEffect, useState } from 'react';
-import { coreEvents, uiEvents } from '../../app/events';
+import { coreEvents, uiEvents } from '../../lib/events';
 import { listenCoreEvent } from '../../bridge/transport';
 import { useApp, useAppStore } from '../app-store';
 import { useI18n } from '../i18n';
-import { busyList } from '../workspace/store';
-import { allPanes } from '../workspace/tree';
-import { useWorkspaceStore } from '../workspace/WorkspaceProvider';
+import { busyList } from '../workspace';
+import { allPanes } from '../workspace';
+import { useWorkspaceStore } from '../workspace';
 import { BusyList, ConfirmFrame } from './lazyFrame';
 
 type Mode = 'quit' | 'restart';

@@ -1,5 +1,5 @@
 import { useId } from 'react';
-import { ConfirmFrame } from '../dialogs/ConfirmFrame';
+import { ConfirmFrame } from '../dialogs';
 import { useI18n } from '../i18n';
 
 /** A modal question about one subject; Escape and the backdrop answer no, as Cancel does. */

@@ -1,5 +1,5 @@
 import { useMemo, type MouseEvent } from 'react';
-import { renderMarkdown } from '../viewer/markdown';
+import { renderMarkdown } from '../viewer';
 
 /** The sanitised HTML with images as their alt text and links as inert text with a tooltip. */
 export function planHtml(markdown: string): string {

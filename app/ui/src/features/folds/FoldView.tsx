@@ -5,14 +5,14 @@ import {
   type ComponentType,
   type PointerEvent as ReactPointerEvent,
 } from 'react';
-import { emitUi, uiEvents } from '../../app/events';
+import { emitUi, uiEvents } from '../../lib/events';
 import { browserStorage } from '../../lib/storage';
 import { useApp } from '../app-store';
-import { readPref, writePref } from '../app-store/prefs';
+import { readPref, writePref } from '../app-store';
 import { useI18n } from '../i18n';
 import { Icon } from '../theme';
-import { useWorkspace, useWorkspaceStore } from '../workspace/WorkspaceProvider';
-import { allPanes } from '../workspace/tree';
+import { useWorkspace, useWorkspaceStore } from '../workspace';
+import { allPanes } from '../workspace';
 import { FoldBoard, FoldStats, TaskReader } from './Board';
 import { ActivityList } from './ActivityList';
 import { ConfirmDialog } from './ConfirmDialog';

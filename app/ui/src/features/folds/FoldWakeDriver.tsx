@@ -2,8 +2,8 @@ import { useEffect } from 'react';
 import type { FoldClient } from '../../bridge/others';
 import type { TerminalClient } from '../../bridge/terminal';
 import { useApp } from '../app-store';
-import { useTerminals, useWorkspaceStore } from '../workspace/WorkspaceProvider';
-import type { WorkspaceState } from '../workspace/store';
+import { useTerminals, useWorkspaceStore } from '../workspace';
+import type { WorkspaceState } from '../workspace';
 import { refreshFoldForegrounds, runWakeups, typingPaneId } from './panes';
 
 export const wakePassIntervalMs = 3000;

@@ -1,7 +1,7 @@
 import { useEffect, useRef, useState } from 'react';
-import { emitUi, uiEvents } from '../../app/events';
+import { emitUi, uiEvents } from '../../lib/events';
 import { useApp } from '../app-store';
-import { useWorkspaceStore } from '../workspace/WorkspaceProvider';
+import { useWorkspaceStore } from '../workspace';
 import { useFoldApi } from './FoldApiProvider';
 import { FoldNotices } from './FoldNotices';
 import { FoldPanel } from './FoldPanel';

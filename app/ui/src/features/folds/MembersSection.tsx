@@ -1,7 +1,7 @@
 import { useEffect, useRef, useState } from 'react';
 import { useI18n } from '../i18n';
 import { Icon, type IconName } from '../theme';
-import { useWorkspace } from '../workspace/WorkspaceProvider';
+import { useWorkspace } from '../workspace';
 import { Avatar } from './Avatar';
 import { ConfirmDialog } from './ConfirmDialog';
 import { avatarState, displayName, type FoldDetail, type FoldMember } from './model';

@@ -1,10 +1,10 @@
 import { useCallback, useEffect, useId, useRef, useState } from 'react';
-import { HelpButton } from '../../app/HelpButton';
+import { HelpButton } from '../help';
 import { errorText } from '../../lib/errors';
 import { useFocusReturn } from '../../lib/focusReturn';
 import { useApp } from '../app-store';
 import { useI18n } from '../i18n';
-import { useWorkspaceStore } from '../workspace/WorkspaceProvider';
+import { useWorkspaceStore } from '../workspace';
 import { useFoldApi } from './FoldApiProvider';
 import { openMemberPanes, openTrustTab } from './memberPanes';
 import { agentOfMember, isDetail, type LaunchPlan } from './model';

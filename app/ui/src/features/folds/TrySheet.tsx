@@ -1,6 +1,6 @@
 import { useApp } from '../app-store';
 import { useI18n } from '../i18n';
-import { useWorkspaceStore } from '../workspace/WorkspaceProvider';
+import { useWorkspaceStore } from '../workspace';
 import { ConfirmDialog } from './ConfirmDialog';
 import type { TrySheetProps } from './FoldView';
 import { useFoldApi } from './FoldApiProvider';

@@ -35,3 +35,4 @@ export {
   wakeMember,
 } from './panes';
 export type { FoldIdentity, MemberPaneState, WakeOutcome, WakeUp, WriteFn } from './panes';
+export { FoldMemberBadge } from './Avatar';

@@ -1,6 +1,6 @@
 // Opening, finding and closing fold members' panes in the workspace store.
-import type { PaneLaunch, WorkspaceState, WorkspaceStore } from '../workspace/store';
-import { allPanes } from '../workspace/tree';
+import type { PaneLaunch, WorkspaceState, WorkspaceStore } from '../workspace';
+import { allPanes } from '../workspace';
 import type { LaunchPlan } from './model';
 import { foldIdentityOf, type FoldIdentity } from './panes';
 

@@ -1,7 +1,7 @@
 // The new-fold dialog's rules: what the commands it asks answer, which problem holds creation
 // back, the request it sends and the folder it starts from.
 import type { JsonObject } from '../../bridge/types';
-import type { WorkspaceState } from '../workspace/store';
+import type { WorkspaceState } from '../workspace';
 import { agentOfMember, freeMemberName } from './model';
 
 export interface RepoState {

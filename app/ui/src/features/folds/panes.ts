@@ -1,7 +1,7 @@
 // Typing into fold members' panes: the wake-up line, the user's messages, and stopping or
 // restarting an agent. A member's pane is known only by the fold variables it was launched with.
 import type { FoldClient } from '../../bridge/others';
-import type { Pane, PaneLaunch, WorkspaceState } from '../workspace/store';
+import type { Pane, PaneLaunch, WorkspaceState } from '../workspace';
 
 /** `TerminalApi.write`: the bytes typed into a session. */
 export type WriteFn = (sessionId: string, text: string) => Promise<unknown>;

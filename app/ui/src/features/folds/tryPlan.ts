@@ -4,7 +4,7 @@
 import { createContext, useContext } from 'react';
 import type { FoldClient } from '../../bridge/others';
 import type { LocalTile } from '../../bridge/types';
-import type { WorkspaceStore } from '../workspace/store';
+import type { WorkspaceStore } from '../workspace';
 import type { TryPlan } from './model';
 
 /** What trying a fold's tile needs of the tile host. */

@@ -1,6 +1,6 @@
 import { useMemo } from 'react';
 import { useI18n } from '../i18n';
-import { useTerminals, useWorkspaceStore } from '../workspace/WorkspaceProvider';
+import { useTerminals, useWorkspaceStore } from '../workspace';
 import { codePoints, displayName, freeMemberName, type FoldDetail, type LaunchPlan } from './model';
 import {
   findMemberPane,

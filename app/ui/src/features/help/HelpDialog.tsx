@@ -2,7 +2,7 @@ import { useEffect, useMemo, useRef, type MouseEvent } from 'react';
 import { useApp } from '../app-store';
 import { useI18n } from '../i18n';
 import { Icon } from '../theme';
-import { openExternal } from '../viewer/links';
+import { openExternal } from '../viewer';
 import { renderHelpBody } from './body';
 import { findHelp } from './pool';
 import './help.css';

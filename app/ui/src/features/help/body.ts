@@ -1,4 +1,4 @@
-import { renderMarkdown } from '../viewer/markdown';
+import { renderMarkdown } from '../viewer';
 
 /**
  * The HTML of an article's body. Articles are Markdown with paragraphs, lists and fenced blocks,

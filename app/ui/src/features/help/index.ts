@@ -2,3 +2,4 @@ export { HelpDialog } from './HelpDialog';
 export { renderHelpBody } from './body';
 export { findHelp, helpAnchors, helpPool, helpPools } from './pool';
 export type { HelpArticle, HelpCategory, HelpMatch, HelpPoolDocument } from './pool';
+export { HelpButton } from './HelpButton';

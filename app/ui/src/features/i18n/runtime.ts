@@ -55,3 +55,11 @@ export function createTranslator(locale: string): Translate {
   translators.set(code, t);
   return t;
 }
+
+/** Fluent's isolation marks around placeables; they must not split a searched phrase. */
+const isolationMarks = /[\u2068\u2069]/g;
+
+/** A text as searches compare it: without isolation marks, lower-cased for the locale. */
+export function searchable(text: string, locale: string): string {
+  return text.replace(isolationMarks, '').toLocaleLowerCase(locale);
+}

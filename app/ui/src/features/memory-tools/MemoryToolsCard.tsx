@@ -1,7 +1,7 @@
 import { useEffect, useState } from 'react';
 import type { MemoryToolsClient } from '../../bridge/others';
 import { useI18n } from '../i18n';
-import { keepFocus, NoticeCard } from '../updates/NoticeCard';
+import { keepFocus, NoticeCard } from '../updates';
 
 type News = { state: 'installed' | 'updated' } | { state: 'failed'; reason: string };
 

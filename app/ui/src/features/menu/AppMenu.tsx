@@ -12,7 +12,7 @@ import {
   type CommandContext,
 } from '../commands';
 import { useI18n } from '../i18n';
-import { useWorkspaceStore } from '../workspace/WorkspaceProvider';
+import { useWorkspaceStore } from '../workspace';
 import { menuAccelerator } from './accelerator';
 import { buildAppMenu, type BuiltAppMenu } from './buildAppMenu';
 import { appMenuLayout } from './layout';

@@ -1,7 +1,7 @@
 import { useEffect, useState } from 'react';
 import { useApp } from '../app-store';
 import { useI18n } from '../i18n';
-import { useTerminals } from '../workspace/WorkspaceProvider';
+import { useTerminals } from '../workspace';
 import {
   emptyForm,
   formFromProfile,

@@ -1,5 +1,5 @@
 import { useEffect, useState, type ReactNode } from 'react';
-import { HelpButton } from '../../app/HelpButton';
+import { HelpButton } from '../help';
 import { useFocusReturn } from '../../lib/focusReturn';
 import { useApp } from '../app-store';
 import { useI18n } from '../i18n';
@@ -15,7 +15,7 @@ import {
   type SettingsPage,
 } from './model';
 import { ProfilesEditor } from './ProfilesEditor';
-import { SettingsRegistryCopy } from './registry';
+import { SettingsRegistryCopy } from '../../bridge/settingsRegistry';
 import { SettingRow } from './SettingRow';
 import './settings.css';
 

@@ -4,7 +4,6 @@ export type { SettingsSheetProps } from './SettingsSheet';
 export {
   defaultFontName,
   precheckSetting,
-  searchable,
   settingHelpAnchor,
   settingMessageId,
   settingsPages,
@@ -12,4 +11,6 @@ export {
 export type { SettingsPage } from './model';
 export { parseEnvLines, profileFromForm, profileIdFor, storedProfiles } from './profiles';
 export type { ProfileForm, ShellProfile } from './profiles';
-export { SettingsRegistryCopy } from './registry';
+export { LanguageSelect } from './LanguageSelect';
+export { ThemeModeControl } from './ThemeModeControl';
+export { ThemePicker } from './ThemePicker';

@@ -1,10 +1,10 @@
-import type { Translate } from '../i18n';
+import { searchable, type Translate } from '../i18n';
 import {
   SettingsRegistryCopy,
   type RefusalReason,
   type SettingDef,
   type SettingsRegistry,
-} from './registry';
+} from '../../bridge/settingsRegistry';
 
 /** The sheet's pages in order; the last two are filled by the tiles and the screen lock. */
 export const settingsPages = [
@@ -54,14 +54,6 @@ export function precheckSetting(
   }
   const checked = registry.validate(key, value);
   return checked.ok ? null : checked.reason;
-}
-
-/** Fluent's isolation marks around placeables; they must not split a searched phrase. */
-const isolationMarks = /[\u2068\u2069]/g;
-
-/** A text as searches compare it: without isolation marks, lower-cased for the locale. */
-export function searchable(text: string, locale: string): string {
-  return text.replace(isolationMarks, '').toLocaleLowerCase(locale);
 }
 
 /** What a search is matched against: label, description, key and tags. */

@@ -17,8 +17,7 @@ import {
   type Bindings,
   type CommandDef,
 } from '../commands';
-import { useI18n } from '../i18n';
-import { searchable } from '../settings/model';
+import { searchable, useI18n } from '../i18n';
 import './shortcuts.css';
 
 const categories = ['tabs', 'panes', 'terminal', 'app', 'tiles'] as const;

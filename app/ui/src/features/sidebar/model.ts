@@ -1,9 +1,9 @@
 import { splitShellWords } from '../../lib/shellWords';
-import { foldIdentityOf } from '../folds/panes';
+import { foldIdentityOf } from '../folds';
 import type { Translate } from '../i18n';
-import { paneLabel, paneState, tabTitle, type PaneState } from '../workspace/labels';
-import type { Pane, WorkspaceTab } from '../workspace/store';
-import { allPanes, placeOf, nodeAt, type LeafNode } from '../workspace/tree';
+import { paneLabel, paneState, tabTitle, type PaneState } from '../workspace';
+import type { Pane, WorkspaceTab } from '../workspace';
+import { allPanes, placeOf, nodeAt, type LeafNode } from '../workspace';
 
 export interface Agent {
   id: string;

@@ -1,8 +1,8 @@
 import { useCallback, useMemo } from 'react';
 import { useApp, useAppStore } from '../app-store';
-import { confirmClose } from '../workspace/labels';
-import type { PaneViewProps } from '../workspace/PaneGrid';
-import { useTerminals, useWorkspaceStore } from '../workspace/WorkspaceProvider';
+import { confirmClose } from '../workspace';
+import type { PaneViewProps } from '../workspace';
+import { useTerminals, useWorkspaceStore } from '../workspace';
 import type { SessionStatus } from './sessionController';
 import { TerminalView } from './TerminalView';
 

@@ -7,26 +7,28 @@ import { WebglAddon } from '@xterm/addon-webgl';
 import { Terminal, type IDisposable } from '@xterm/xterm';
 import '@xterm/xterm/css/xterm.css';
 import { useEffect, useLayoutEffect, useRef, useState } from 'react';
-import { uiEvents } from '../../app/events';
+import { uiEvents } from '../../lib/events';
 import type { TerminalClient } from '../../bridge/terminal';
 import { hasSoftwareGraphics } from '../../bridge/transport';
 import type { Json, UiAuditRequest } from '../../bridge/types';
-import { cutScrollback, settle, usableFolder } from '../workspace/snapshot';
-import type { PaneActivity, PaneLaunch, RestoredPane } from '../workspace/store';
-import { registerSerializer } from '../workspace/serializers';
+import { cutScrollback, settle, usableFolder } from '../workspace';
+import type { PaneActivity, PaneLaunch, RestoredPane } from '../workspace';
+import { registerSerializer } from '../workspace';
 import { formattingLocale, useI18n, type Translate } from '../i18n';
 import { terminalTheme } from '../theme';
-import { openExternal } from '../viewer/links';
+import { openExternal } from '../viewer';
 import {
   attachFolderDoubleClick,
   createFileCheck,
   registerPathLinks,
   type OpenHow,
 } from '../links';
-import { BlockOverlay, BlocksBanner } from '../blocks';
-import { ComposerHost } from '../composer/ComposerHost';
+import { BlockOverlay } from './blocks/BlockOverlay';
+import { BlocksBanner } from './blocks/BlocksBanner';
+import { ComposerHost } from './composer/ComposerHost';
 import { BlockMirror } from './blockMirror';
 import { FindBar } from './FindBar';
+import type { PaneHandle } from './paneHandle';
 import { parseMark } from './marks';
 import { terminalOptions } from './options';
 import { cleanScrollback, dividerText, isPlainShell } from './restore';
@@ -59,19 +61,6 @@ export interface TerminalViewProps {
 
 export const outputQuietMs = 1500;
 export const launchInputFallbackMs = 3000;
-
-/** What a pane exposes to tests and to later parts (blocks, composer) through its element. */
-export interface PaneHandle {
-  terminal: Terminal;
-  mirror: BlockMirror;
-  controller: SessionController;
-}
-
-declare global {
-  interface HTMLElement {
-    quorvanePane?: PaneHandle;
-  }
-}
 
 function savedTime(savedAt: string, locale: string): string {
   const date = new Date(savedAt);
@@ -172,12 +161,37 @@ export function TerminalView(props: TerminalViewProps) {
         }),
       );
     }
+    // The branch of the shell's folder, asked anew at each prompt as the composer's chip is: a
+    // block's branch is the one of the folder it started in, stale once the shell has left it.
+    let branchAsked = '';
+    let branchCwd: string | null = null;
+    let branch: string | null = null;
+    const askBranch = () => {
+      const cwd = mirror.cwd;
+      const key = `${mirror.prompts}\n${cwd ?? ''}`;
+      if (key === branchAsked) return;
+      branchAsked = key;
+      if (cwd !== branchCwd) branch = null;
+      branchCwd = cwd;
+      if (cwd === null) return;
+      p()
+        .api.gitBranch(cwd)
+        .then(
+          (b) => (typeof b === 'string' && b !== '' ? b : null),
+          () => null,
+        )
+        .then((b) => {
+          if (branchAsked !== key || disposed) return;
+          branch = b;
+          p().onActivity({ branch });
+        });
+    };
     const report = () => {
-      const last = mirror.blocks[mirror.blocks.length - 1];
       const running = mirror.running;
+      askBranch();
       p().onActivity({
         cwd: mirror.cwd,
-        branch: last?.gitBranch ?? null,
+        branch,
         running: running ? running.command : null,
         runningSince: running ? running.startedAt : null,
       });

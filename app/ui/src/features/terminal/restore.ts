@@ -1,4 +1,4 @@
-import type { PaneLaunch } from '../workspace/store';
+import type { PaneLaunch } from '../workspace';
 
 // A restored pane without a live session shows the output it had, then a dim divider with the
 // time of the save. Saving that pane again and restoring it once more would stack one divider per

@@ -12,7 +12,5 @@ export { terminalTheme, rootToken } from './terminalTheme';
 export type { TerminalColours, TokenReader } from './terminalTheme';
 export { Icon, iconNames } from './Icon';
 export type { IconName } from './Icon';
-export { ThemeModeControl } from './ThemeModeControl';
-export { ThemePicker } from './ThemePicker';
 export { useSystemDark } from './useSystemDark';
 export { applyInstalledFonts } from './installedFonts';

@@ -2,7 +2,7 @@ import { useEffect, useMemo, useRef, useState, type CSSProperties } from 'react'
 import { useStore } from 'zustand';
 import { useApp } from '../app-store';
 import { useI18n } from '../i18n';
-import { useWorkspace } from '../workspace/WorkspaceProvider';
+import { useWorkspace } from '../workspace';
 import { useTileHost } from './host';
 import { createPointerTracker } from './overlayPointer';
 import type { OverlayItem, OverlayLayout, OverlayManager, OverlayRect } from './overlays';

@@ -1,6 +1,6 @@
 import { useState } from 'react';
 import { useStore } from 'zustand';
-import { HelpButton } from '../../app/HelpButton';
+import { HelpButton } from '../help';
 import { useI18n } from '../i18n';
 import { ConsentSheet } from './ConsentSheet';
 import { useTileHost, type TilesPanelHost } from './host';

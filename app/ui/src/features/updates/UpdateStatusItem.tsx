@@ -1,5 +1,5 @@
 import { useEffect, useState } from 'react';
-import { coreEvents, emitUi, uiEvents } from '../../app/events';
+import { coreEvents, emitUi, uiEvents } from '../../lib/events';
 import { chooseUpdates, listenCoreEvent, type UpdateClient, type UpdateStatus } from '../../bridge';
 import { useAppStore } from '../app-store';
 import { useI18n } from '../i18n';

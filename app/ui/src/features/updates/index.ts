@@ -3,3 +3,4 @@ export { UpdateCard } from './UpdateCard';
 export { UpdateOnboarding } from './UpdateOnboarding';
 export { acceptStatus, cardOf, itemOf, onboardingDue, onboardingKey } from './model';
 export type { Card, CardKind, StatusItem } from './model';
+export { NoticeCard, keepFocus } from './NoticeCard';

@@ -7,14 +7,14 @@ import {
   type KeyboardEvent,
   type PointerEvent,
 } from 'react';
-import { emitUi, uiEvents } from '../../app/events';
+import { emitUi, uiEvents } from '../../lib/events';
 import type { TerminalClient } from '../../bridge/terminal';
 import type { Doc } from '../../bridge/types';
 import { errorText } from '../../lib/errors';
 import { useApp, useAppStore } from '../app-store';
 import { useI18n } from '../i18n';
 import { Icon } from '../theme';
-import { useTerminals } from '../workspace/WorkspaceProvider';
+import { useTerminals } from '../workspace';
 import { CodeView } from './CodeView';
 import { openExternal } from './links';
 import { imageType, MarkdownView } from './MarkdownView';

@@ -5,12 +5,12 @@ import {
   type KeyboardEvent,
   type PointerEvent,
 } from 'react';
-import { emitUi, uiEvents } from '../../app/events';
+import { emitUi, uiEvents } from '../../lib/events';
 import { useApp } from '../app-store';
 import { useI18n } from '../i18n';
 import { Icon } from '../theme';
 import { confirmClose, paneLabel, paneState, percent } from './labels';
-import type { PaneLaunch, RestoredPane, WorkspaceTab } from './store';
+import type { PaneLaunch, RestoredPane, WorkspaceTab } from './model';
 import {
   allPanes,
   geometry,

@@ -1,6 +1,6 @@
 import type { Translate } from '../i18n';
 import type { Json } from '../../bridge/types';
-import type { Pane, PaneLaunch, WorkspaceTab } from './store';
+import type { Pane, PaneLaunch, WorkspaceTab } from './model';
 
 function lastSegment(shell: string | undefined): string | null {
   if (!shell) return null;

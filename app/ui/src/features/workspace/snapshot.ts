@@ -1,7 +1,4 @@
-import type { StoreApi } from 'zustand/vanilla';
-import type { Json } from '../../bridge/types';
-import type { AppState } from '../app-store';
-import type { PaneLaunch, WorkspaceState } from './store';
+import type { Pane, PaneLaunch, WorkspaceTab } from './model';
 import { allPanes, shownOf, type LayoutNode } from './tree';
 
 export const snapshotKey = 'workspace.snapshot';
@@ -40,7 +37,11 @@ export function cutScrollback(text: string): string {
   return nl < 0 ? kept : kept.slice(nl + 1);
 }
 
-type BuildState = Pick<WorkspaceState, 'tabs' | 'panes' | 'activeTab'>;
+interface BuildState {
+  tabs: WorkspaceTab[];
+  panes: Record<string, Pane>;
+  activeTab: string | null;
+}
 
 export function buildSnapshot(
   state: BuildState,
@@ -196,103 +197,6 @@ export function parseSnapshot(value: unknown): WorkspaceSnapshot | null {
 
 export function countPanes(snapshot: WorkspaceSnapshot): number {
   return snapshot.tabs.reduce((n, t) => n + allPanes(t.root).length, 0);
-}
-
-type AppStoreApi = StoreApi<AppState>;
-type WorkspaceStoreApi = StoreApi<WorkspaceState>;
-
-const restoreOn = (state: AppState) => state.settings.values['terminal.restoreSessions'] !== false;
-
-/**
- * The start-up restore: reads and checks the stored snapshot and replaces the workspace with it.
- * Returns the number of restored panes, 0 when nothing was restored.
- */
-export async function restoreWorkspace(
-  app: AppStoreApi,
-  workspace: WorkspaceStoreApi,
-): Promise<number> {
-  if (!restoreOn(app.getState())) return 0;
-  const snapshot = parseSnapshot(await app.getState().loadUiState(snapshotKey));
-  if (!snapshot) return 0;
-  workspace.getState().restore(snapshot);
-  const panes = countPanes(snapshot);
-  await app
-    .getState()
-    .record({ action: 'ui.session.restore', details: { tabs: snapshot.tabs.length, panes } });
-  return panes;
-}
-
-export interface SnapshotSaver {
-  save(): Promise<void>;
-  stop(): void;
-}
-
-export interface SaverOptions {
-  serialize: (paneId: string) => string;
-  debounceMs?: number;
-  intervalMs?: number;
-  now?: () => Date;
-  target?: Window;
-}
-
-export function startSnapshotSaver(
-  app: AppStoreApi,
-  workspace: WorkspaceStoreApi,
-  options: SaverOptions,
-): SnapshotSaver {
-  const debounceMs = options.debounceMs ?? 1500;
-  const intervalMs = options.intervalMs ?? 15_000;
-  const now = options.now ?? (() => new Date());
-  const target = options.target ?? window;
-  let lastSaved = '';
-  let timer: ReturnType<typeof setTimeout> | null = null;
-  let on = restoreOn(app.getState());
-
-  const save = async () => {
-    if (!restoreOn(app.getState())) return;
-    const snapshot = workspace.getState().toSnapshot(options.serialize, now());
-    if (!snapshot) {
-      if (lastSaved !== '') {
-        lastSaved = '';
-        await app.getState().clearUiState(snapshotKey);
-      }
-      return;
-    }
-    const text = JSON.stringify({ ...snapshot, savedAt: '' });
-    if (text === lastSaved) return;
-    if (await app.getState().saveUiState(snapshotKey, snapshot as unknown as Json))
-      lastSaved = text;
-  };
-
-  const offWorkspace = workspace.subscribe(() => {
-    if (timer) clearTimeout(timer);
-    timer = setTimeout(() => {
-      timer = null;
-      void save();
-    }, debounceMs);
-  });
-  const offApp = app.subscribe((state) => {
-    const next = restoreOn(state);
-    if (next === on) return;
-    on = next;
-    lastSaved = '';
-    if (next) void save();
-    else void app.getState().clearUiState(snapshotKey);
-  });
-  const interval = setInterval(() => void save(), intervalMs);
-  const onUnload = () => void save();
-  target.addEventListener('beforeunload', onUnload);
-
-  return {
-    save,
-    stop() {
-      if (timer) clearTimeout(timer);
-      clearInterval(interval);
-      offWorkspace();
-      offApp();
-      target.removeEventListener('beforeunload', onUnload);
-    },
-  };
 }
 
 export interface SessionReaper {

@@ -1,0 +1,4 @@
+export { CloseConfirm } from './CloseConfirm';
+export { ConfirmFrame } from './ConfirmFrame';
+export { HeldBlocksNotice } from './HeldBlocksNotice';
+export { QuitConfirm } from './QuitConfirm';

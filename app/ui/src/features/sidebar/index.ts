@@ -1,0 +1,2 @@
+export { Sidebar } from './Sidebar';
+export { detectAgent, formatDuration } from './model';

@@ -1,0 +1,2 @@
+export { TerminalPane } from './TerminalPane';
+export { FileDrop } from './composer/fileDrop';

@@ -1,0 +1,3 @@
+export { Viewer } from './Viewer';
+export { openExternal } from './links';
+export { renderMarkdown } from './markdown';
