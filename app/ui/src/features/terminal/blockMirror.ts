@@ -66,6 +66,8 @@ const parseTime = (text: string | null | undefined): number | null => {
   return Number.isNaN(ms) ? null : ms;
 };
 
+const controlSequence = new RegExp(String.raw`\x1b\[[0-9;]*[~A-Za-z]`, 'g');
+
 const gone = (m: LineMarker | null) => !m || m.isDisposed || m.line < 0;
 
 export class BlockMirror {
@@ -122,7 +124,7 @@ export class BlockMirror {
   noteInput(data: string): void {
     if (this.phase !== 'input') return;
     // The paste brackets and other control sequences are not part of the line.
-    this.typed += data.replace(/\x1b\[[0-9;]*[~A-Za-z]/g, '');
+    this.typed += data.replace(controlSequence, '');
     const enter = this.typed.lastIndexOf('\r');
     if (enter < 0) return;
     const command = this.typed.slice(0, enter).replace(/\r/g, '\n').trim();
