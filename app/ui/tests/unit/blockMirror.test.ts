@@ -283,3 +283,31 @@ describe('replay after a re-attach', () => {
     expect(m.blocks.map((b) => [b.key, b.blockId])).toEqual([['s:8', 'b8']]);
   });
 });
+
+describe('a line the shell is still reading', () => {
+  test('counts from its Enter until its block starts or a prompt comes back', () => {
+    const { m, feed } = mirror();
+    feed(133, 'A');
+    feed(133, 'B');
+    m.noteInput('\x1b[200~cat > out.txt <<EOF\rline one\r');
+    expect(m.reading).toEqual({ command: 'cat > out.txt <<EOF', since: 1000 });
+    m.noteInput('EOF\x1b[201~\r');
+    expect(m.reading?.command).toBe('cat > out.txt <<EOF');
+    feed(133, 'C');
+    expect(m.reading).toBeNull();
+    expect(m.running).not.toBeNull();
+    feed(133, 'D;0');
+    // Output of a running command and an empty Enter at the prompt are not a line being read.
+    m.noteInput('typed ahead\r');
+    expect(m.reading).toBeNull();
+    feed(133, 'A');
+    feed(133, 'B');
+    m.noteInput('\r');
+    expect(m.reading).toBeNull();
+    m.noteInput('echo )\r');
+    expect(m.reading?.command).toBe('echo )');
+    // The shell refused it: its next prompt.
+    feed(133, 'A');
+    expect(m.reading).toBeNull();
+  });
+});

@@ -187,13 +187,13 @@ export function TerminalView(props: TerminalViewProps) {
         });
     };
     const report = () => {
-      const running = mirror.running;
+      const running = mirror.running ?? mirror.reading;
       askBranch();
       p().onActivity({
         cwd: mirror.cwd,
         branch,
         running: running ? running.command : null,
-        runningSince: running ? running.startedAt : null,
+        runningSince: running ? ('startedAt' in running ? running.startedAt : running.since) : null,
       });
     };
     const offMirror = mirror.subscribe(report);
@@ -207,6 +207,7 @@ export function TerminalView(props: TerminalViewProps) {
       onSession: (id) => mirror.reset(id),
       onReplayStart: () => mirror.beginReplay(),
       onReplayed: (stored) => mirror.endReplay(stored),
+      onInput: (data) => mirror.noteInput(data),
     });
     subs.push(
       registerPathLinks(term, {
