@@ -36,6 +36,7 @@ private:
 // from every command and from the session threads. The data folder and version are read without
 // a lock. The database connection and the settings store are behind two independent locks; a user
 // that needs both takes the settings lock first (`lock_settings_and_db`), never the other way round.
+// A change of settings holds both; a read holds the settings lock alone (`lock_settings`).
 class AppState {
 public:
     AppState(std::filesystem::path data_dir, std::string version, store::sqlite::Connection db,
@@ -61,12 +62,16 @@ public:
         Locked<settings::Settings> settings;
         store::database::SharedConnection::Lock db;
     };
-    // Every access to the settings store holds both locks, reads included: settings first.
+    // For a change of settings, and a read that must see the database as of that change: both
+    // locks, settings first.
     SettingsAndDb lock_settings_and_db()
     {
         Locked<settings::Settings> held(m_settings_mutex, m_settings);
         return SettingsAndDb { std::move(held), m_db->lock() };
     }
+    // For a read of settings: the settings lock alone. Every change holds it, so a read sees
+    // whole changes, and it never waits behind a transaction of the recorder or a command.
+    Locked<const settings::Settings> lock_settings() { return { m_settings_mutex, m_settings }; }
 
 private:
     std::filesystem::path m_data_dir;

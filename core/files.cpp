@@ -1,6 +1,7 @@
 #include "core/files.h"
 
 #include "core/unicode.h"
+#include "core/unique_fd.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -83,25 +84,10 @@ int replace_with_temp(int fd, const std::string& temp, const std::filesystem::pa
 
 namespace {
 
-class Fd {
-public:
-    explicit Fd(int fd) : m_fd(fd) { }
-    ~Fd()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 Result<std::string> read_path(const std::filesystem::path& path, std::size_t limit)
 {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0)
         return std::unexpected(io_error_from_errno(errno));
     return read_fd(fd.get(), limit);

@@ -41,6 +41,11 @@ using Handler = std::function<void(Call)>;
 // A handler that runs to completion: its return value is the reply.
 using SyncHandler = std::function<Reply(Call&)>;
 
+// Runs the handler and sends its reply, on whichever thread calls this. Anything it throws is
+// logged and answered with the command error {"internal", ...}: nothing may escape into the GTK
+// loop or a pool's thread, where it would end the program.
+void reply_guarded(Call& call, const SyncHandler& handler);
+
 // The command names the interface knows, grouped by byte length (8 to 28) in the order they are
 // tested. Only names in this table can be served.
 inline constexpr std::size_t command_count = 95;

@@ -34,6 +34,7 @@
 #include "app/updater/config.h"
 #include "app/updater/status.h"
 #include "core/audit/chain.h"
+#include "core/log.h"
 #include "session/registry.h"
 #include "app/shell/window_shell.h"
 
@@ -145,8 +146,8 @@ int run(int argc, char** argv)
 #endif
     auto data = host::data_dir();
     if (!data) {
-        std::fprintf(stderr, "failed to build the Quorvane application: no home folder to keep "
-                             "the program's data in\n");
+        log::warn(log::From::quorvane, "failed to build the Quorvane application: no home folder to keep "
+                                       "the program's data in");
         return 1;
     }
     config.data_dir = *data;

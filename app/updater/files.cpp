@@ -55,6 +55,7 @@ CoreError io_failure(std::string_view what, const fs::path& path, int err)
     return CoreError::io(fmt::format("{} {}: {}", what, path.string(), std::strerror(err)));
 }
 
+#ifdef QUORVANE_TEST_HOOKS
 struct TestHooks {
     std::mutex mutex;
     std::function<void(std::string_view)> before_rename;
@@ -77,6 +78,19 @@ void before_rename(std::string_view purpose)
     if (hook)
         hook(purpose);
 }
+
+bool two_rename_swap()
+{
+    return test_hooks().two_renames;
+}
+#else
+void before_rename(std::string_view) { }
+
+constexpr bool two_rename_swap()
+{
+    return false;
+}
+#endif
 
 // Makes the renames in a folder durable.
 void sync_folder(const fs::path& folder)
@@ -101,6 +115,7 @@ bool is_sibling(const std::string& name, const std::string& target, std::string_
 
 } // namespace
 
+#ifdef QUORVANE_TEST_HOOKS
 void set_rename_hook_for_tests(std::function<void(std::string_view)> hook)
 {
     std::lock_guard lock(test_hooks().mutex);
@@ -111,6 +126,7 @@ void use_two_rename_swap_for_tests(bool two_renames)
 {
     test_hooks().two_renames = two_renames;
 }
+#endif
 
 Result<void> write_file_atomically(const fs::path& path, std::string_view text)
 {
@@ -234,7 +250,7 @@ Result<void> replace_folder(const fs::path& fresh, const fs::path& target)
     if (fs::exists(fs::symlink_status(target, ignored))) {
         // One exchange, so the target's name always holds a whole folder; `fresh` then holds
         // the old one until it is removed.
-        if (!test_hooks().two_renames) {
+        if (!two_rename_swap()) {
             before_rename("exchange " + target.filename().string());
             if (::renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
                 sync_folder(parent);

@@ -4,6 +4,7 @@
 #include "core/audit/redact.h"
 #include "core/canonical.h"
 #include "core/files.h"
+#include "core/log.h"
 #include "core/store/database.h"
 #include "core/unicode.h"
 
@@ -339,8 +340,8 @@ Result<void> Settings::set(store::sqlite::Connection& connection, std::string_vi
 
     if (keep) {
         m_keep_before_save = false;
-        std::fprintf(stderr, "quorvane: %s could not be loaded; its text was kept in %s before saving\n",
-            m_path.c_str(), kept.c_str());
+        log::warn(log::From::quorvane, "{} could not be loaded; its text was kept in {} before saving",
+            m_path.string(), kept.string());
         for (SettingIssue& issue : m_issues) {
             if (issue.key.empty())
                 issue.message += fmt::format(" (its text was kept in {})", kept.string());

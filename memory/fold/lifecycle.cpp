@@ -1,6 +1,7 @@
 #include "memory/fold/lifecycle.h"
 
 #include "core/ids.h"
+#include "core/log.h"
 #include "memory/db.h"
 #include "memory/fold/git.h"
 #include "memory/fold/mirror.h"
@@ -28,7 +29,7 @@ constexpr std::size_t max_request_bytes = 4096;
 
 MemoryError task_is(const FoldTask& task)
 {
-    return MemoryError::refused(fmt::format("task {} is {}", task.seq, task.status));
+    return MemoryError::refused(fmt::format("task {} is {}", task.seq, to_string(task.status)));
 }
 
 // Runs the completion step after a drop or a merge. That change is committed already and stands,
@@ -37,8 +38,7 @@ bool finish_fold(Connection& conn, std::string_view fold_id)
 {
     auto const done = complete_if_finished(conn, fold_id);
     if (!done) {
-        std::fprintf(stderr, "quorvane-memory: could not check whether the fold is done: %s\n",
-            done.error().display().c_str());
+        log::warn(log::From::memory_tool, "could not check whether the fold is done: {}", done.error().display());
         return false;
     }
     return *done;
@@ -192,8 +192,7 @@ private:
             std::error_code ec;
             std::filesystem::remove_all(*m_folder, ec);
             if (ec)
-                std::fprintf(stderr, "quorvane-memory: could not remove %s: %s\n", m_folder->c_str(),
-                    ec.message().c_str());
+                log::warn(log::From::memory_tool, "could not remove {}: {}", m_folder->string(), ec.message());
         }
     }
 
@@ -201,8 +200,7 @@ private:
     static void warn(const MemoryResult<T>& result)
     {
         if (!result)
-            std::fprintf(stderr, "quorvane-memory: could not undo a failed step: %s\n",
-                result.error().display().c_str());
+            log::warn(log::From::memory_tool, "could not undo a failed step: {}", result.error().display());
     }
 
     std::filesystem::path m_repo;
@@ -424,7 +422,7 @@ MemoryResult<Fold> end_fold(Connection& conn, const Identity& identity, std::str
 
 MemoryResult<FoldTask> add_task(Connection& conn, const Identity& identity, const Fold& fold,
     std::string_view created_by, std::string_view title_text, std::string_view body_text,
-    const std::optional<std::string>& assignee, std::string_view status)
+    const std::optional<std::string>& assignee, TaskStatus status)
 {
     const auto title = QV_TRY(check_text("title", title_text, max_text_bytes));
     if (unicode::count_chars(title) > max_title_chars)
@@ -446,7 +444,7 @@ MemoryResult<FoldTask> add_task(Connection& conn, const Identity& identity, cons
         auto insert = QV_TRY(conn.prepare("INSERT INTO fold_tasks (id, fold_id, seq, title, body, status, assignee, "
                                           "created_by, created_at, updated_at) "
                                           "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?9)"));
-        QV_TRY(insert.bind_all(ids::new_id(), fold.id, seq, title, body, status, assignee, created_by,
+        QV_TRY(insert.bind_all(ids::new_id(), fold.id, seq, title, body, to_string(status), assignee, created_by,
             ids::now_timestamp()));
         QV_TRY(insert.run());
         QV_TRY(model::touch_fold(conn, fold.id));
@@ -462,19 +460,19 @@ MemoryResult<FoldTask> add_user_task(Connection& conn, const Identity& identity,
     std::string_view title, std::string_view body, const std::optional<std::string>& assignee)
 {
     const auto fold = QV_TRY(model::load_live_fold(conn, fold_key));
-    return add_task(conn, identity, fold, "user", title, body, assignee, fold.status == "draft" ? "draft" : "open");
+    return add_task(conn, identity, fold, "user", title, body, assignee, fold.status == FoldStatus::draft ? TaskStatus::draft : TaskStatus::open);
 }
 
 MemoryResult<std::uint64_t> approve_plan(Connection& conn, const Identity& identity, std::string_view fold_key)
 {
     const auto fold = QV_TRY(model::load_live_fold(conn, fold_key));
     const auto already = [] { return MemoryError::refused("the plan is already approved"); };
-    if (fold.status != "draft")
+    if (fold.status != FoldStatus::draft)
         return std::unexpected(already());
     std::uint64_t opened = 0;
     {
         auto tx = QV_TRY(db::begin_immediate(conn));
-        if (QV_TRY(model::load_live_fold(conn, fold.id)).status != "draft")
+        if (QV_TRY(model::load_live_fold(conn, fold.id)).status != FoldStatus::draft)
             return std::unexpected(already());
         auto open = QV_TRY(conn.prepare(
             "UPDATE fold_tasks SET status = 'open', updated_at = ?1 WHERE fold_id = ?2 AND status = 'draft'"));
@@ -495,7 +493,7 @@ MemoryResult<std::uint64_t> approve_plan(Connection& conn, const Identity& ident
 }
 
 MemoryResult<FoldTask> set_task_status(Connection& conn, const Identity& identity, std::string_view fold_id,
-    std::int64_t seq, const std::vector<std::string_view>& allowed, std::string_view target,
+    std::int64_t seq, const std::vector<TaskStatus>& allowed, TaskStatus target,
     std::string_view action, const std::optional<UserNote>& note)
 {
     {
@@ -506,7 +504,7 @@ MemoryResult<FoldTask> set_task_status(Connection& conn, const Identity& identit
         if (std::find(allowed.begin(), allowed.end(), task.status) == allowed.end())
             return std::unexpected(task_is(task));
         auto update = QV_TRY(conn.prepare("UPDATE fold_tasks SET status = ?1, updated_at = ?2 WHERE id = ?3"));
-        QV_TRY(update.bind_all(target, ids::now_timestamp(), task.id));
+        QV_TRY(update.bind_all(to_string(target), ids::now_timestamp(), task.id));
         QV_TRY(update.run());
         if (note)
             QV_TRY(model::add_note(conn, fold_id, task.id, "user", note->kind, note->body));
@@ -523,9 +521,9 @@ MemoryResult<FoldTask> approve_task(Connection& conn, const Identity& identity, 
     std::int64_t seq)
 {
     const auto fold = QV_TRY(model::load_live_fold(conn, fold_key));
-    if (fold.status == "draft")
+    if (fold.status == FoldStatus::draft)
         return std::unexpected(MemoryError::refused("approve the plan first"));
-    return set_task_status(conn, identity, fold.id, seq, { "draft" }, "open", "fold.task.approve", std::nullopt);
+    return set_task_status(conn, identity, fold.id, seq, { TaskStatus::draft }, TaskStatus::open, "fold.task.approve", std::nullopt);
 }
 
 MemoryResult<FoldTask> request_changes(Connection& conn, const Identity& identity, std::string_view fold_key,
@@ -533,7 +531,7 @@ MemoryResult<FoldTask> request_changes(Connection& conn, const Identity& identit
 {
     const auto fold = QV_TRY(model::load_live_fold(conn, fold_key));
     const auto body = QV_TRY(check_text("note", request, max_request_bytes));
-    return set_task_status(conn, identity, fold.id, seq, { "review" }, "working", "fold.merge.changes",
+    return set_task_status(conn, identity, fold.id, seq, { TaskStatus::review }, TaskStatus::working, "fold.merge.changes",
         UserNote { "changes", body });
 }
 
@@ -541,8 +539,8 @@ MemoryResult<FoldTask> drop_task(Connection& conn, const Identity& identity, std
     std::int64_t seq)
 {
     const auto fold = QV_TRY(model::load_live_fold(conn, fold_key));
-    auto task = QV_TRY(set_task_status(conn, identity, fold.id, seq, { "draft", "open", "working", "blocked", "review" },
-        "dropped", "fold.task.drop", std::nullopt));
+    auto task = QV_TRY(set_task_status(conn, identity, fold.id, seq, { TaskStatus::draft, TaskStatus::open, TaskStatus::working, TaskStatus::blocked,
+        TaskStatus::review }, TaskStatus::dropped, "fold.task.drop", std::nullopt));
     // The status change wrote the Markdown copy before the fold was done.
     if (finish_fold(conn, fold.id))
         mirror::refresh_mirror(conn, fold.id);
@@ -571,7 +569,7 @@ MemoryResult<MergeOutcome> merge_task(Connection& conn, const Identity& identity
     // merged instead of recording it twice.
     const auto lock = QV_TRY(MergeLock::take(folder));
     const auto task = QV_TRY(model::task_by_seq(conn, fold.id, seq));
-    if (task.status != "review")
+    if (task.status != TaskStatus::review)
         return std::unexpected(task_is(task));
     if (!task.commit_sha)
         return std::unexpected(MemoryError::refused(fmt::format("task {} has no commit to merge", seq)));

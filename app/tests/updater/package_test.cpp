@@ -80,7 +80,8 @@ TEST(Package, RefusesEntriesThatWouldLandOutsideTheFolder)
     };
     const std::vector<Case> cases = {
         {"dot-dot", json::array({{"../outside", "file", 0644, ""}}), "\"..\""},
-        {"absolute", json::array({{"/tmp/qv-absolute-entry", "file", 0644, ""}}), "absolute"},
+        // An absolute name aimed into the test's own folder, so that a fault cannot write elsewhere.
+        {"absolute", json::array({{"@OUTSIDE@/absolute-entry", "file", 0644, ""}}), "absolute"},
         {"through a link", json::array({{"escape", "symlink", 0777, "@OUTSIDE@"},
                                {"escape/planted", "file", 0644, ""}}), ""},
         {"special file", json::array({{"pipe", "fifo", 0644, ""}}), "special file"},
@@ -107,7 +108,7 @@ TEST(Package, RefusesEntriesThatWouldLandOutsideTheFolder)
         EXPECT_NE(result.error().find(c.message), std::string::npos) << result.error();
         EXPECT_TRUE(fs::is_empty(outside));
         EXPECT_FALSE(fs::exists(folder.path() / "staging/outside"));
-        EXPECT_FALSE(fs::exists("/tmp/qv-absolute-entry"));
+        EXPECT_FALSE(fs::exists(outside / "absolute-entry"));
     }
 }
 

@@ -22,7 +22,7 @@ TEST_F(FoldCreate, MakesIntegrationBranchAndOneWorktreePerMemberFromTheBase)
     ASSERT_TRUE(made) << made.error().display();
     const auto& fold = *made;
 
-    EXPECT_EQ(fold.status, "draft");
+    EXPECT_EQ(to_string(fold.status), "draft");
     EXPECT_EQ(fold.plan, "");
     EXPECT_EQ(fold.slug, "rework-the-login");
     EXPECT_EQ(fold.name, "Rework the login");
@@ -50,7 +50,7 @@ TEST_F(FoldCreate, MakesIntegrationBranchAndOneWorktreePerMemberFromTheBase)
     EXPECT_EQ(members[0].role, "lead");
     EXPECT_EQ(members[1].role, "member");
     EXPECT_EQ(members[1].worktree, (folder / "wt" / "claude").string());
-    EXPECT_EQ(members[1].state, "unknown");
+    EXPECT_EQ(to_string(members[1].state), "unknown");
 
     EXPECT_EQ(last_details("fold.create"),
         "{\"allowInstalls\":false,\"autopilot\":\"full\",\"base\":\"main\",\"lead\":\"codex\",\"members\":"
@@ -275,7 +275,7 @@ TEST_F(FoldEnd, ArchivesOnceAndKeepsEverything)
     ASSERT_TRUE(conn.exec("UPDATE folds SET status = 'done'"));
     auto ended = end_fold(conn, user, fold.slug);
     ASSERT_TRUE(ended) << ended.error().display();
-    EXPECT_EQ(ended->status, "archived");
+    EXPECT_EQ(to_string(ended->status), "archived");
     EXPECT_EQ(count("SELECT COUNT(*) FROM folds WHERE archived_at IS NOT NULL"), 1);
     EXPECT_EQ(last_details("fold.archive"), "{\"from\":\"done\"}");
     EXPECT_FOLD_ERROR(end_fold(conn, user, fold.id), "refused", "fold " + fold.slug + " is archived");

@@ -23,7 +23,7 @@ import {
 } from './bindings';
 import { createDispatcher, type Dispatch } from './dispatcher';
 import type { CommandContext } from './run';
-import { chordFromEvent, isMacPlatform } from './shortcuts';
+import { chordFromEvent, displayShortcut, isMacPlatform } from './shortcuts';
 import { commandListOf, type CommandDef, type TileCommand } from './table';
 
 /**
@@ -99,6 +99,12 @@ export function useResolvedBindings(): ResolvedBindings {
   const list = useCommandList();
   const raw = useApp((s) => s.settings.values['keyboard.bindings']);
   return useMemo(() => resolveBindings(sanitizeBindings(raw), isMacPlatform(), list), [raw, list]);
+}
+
+/** The first effective shortcut of `id` as this platform writes it ("Ctrl+Shift+Q", "⇧⌘Q"), or null. */
+export function useShortcutText(id: string): string | null {
+  const first = useResolvedBindings().byCommand[id]?.[0];
+  return first ? displayShortcut(first, isMacPlatform()) : null;
 }
 
 export interface ShortcutEditing {
