@@ -1,4 +1,3 @@
-import { browserStorage } from '../lib/storage';
 import { createCoreApi, type CoreClient } from './core';
 import {
   createFoldApi,
@@ -13,7 +12,6 @@ import {
   type TileClient,
   type UpdateClient,
 } from './others';
-import { createPreviewCore } from './previewCore';
 import { createPreviewTiles } from './previewTiles';
 import { createTerminalApi, type TerminalClient } from './terminal';
 import { hasNativeBridge, nativeTransport } from './transport';
@@ -40,11 +38,6 @@ export function nativeClients(): NativeClients | null {
     lock: createLockApi(t),
     memoryTools: createMemoryToolsApi(t),
   };
-}
-
-/** The core client: native, or the browser twin keeping its state in local storage. */
-export function chooseCore(): CoreClient {
-  return nativeClients()?.core ?? createPreviewCore({ storage: browserStorage() });
 }
 
 /** The tile client: native, or the browser twin answering `scanLocal` with the given folders. */

@@ -1,7 +1,6 @@
-import { Suspense } from 'react';
 import { useI18n } from '../i18n';
 import { useWorkspace, useWorkspaceStore } from '../workspace';
-import { BusyList, ConfirmFrame } from './lazyFrame';
+import { BusyList, ConfirmFrame } from './ConfirmFrame';
 
 export function CloseConfirm() {
   const { t } = useI18n();
@@ -10,7 +9,7 @@ export function CloseConfirm() {
   if (!request) return null;
   const tab = request.kind === 'tab';
   return (
-    <Suspense fallback={null}>
+    <>
       <ConfirmFrame
         titleId="close-confirm-title"
         bodyId="close-confirm-body"
@@ -23,6 +22,6 @@ export function CloseConfirm() {
         <p>{t('close-running', { count: request.running.length })}</p>
         <BusyList running={request.running} />
       </ConfirmFrame>
-    </Suspense>
+    </>
   );
 }

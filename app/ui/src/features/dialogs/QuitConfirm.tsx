@@ -1,11 +1,11 @@
-import { Suspense, useEffect, useState } from 'react';
+import { useEffect, useState } from 'react';
 import { coreEvents, uiEvents } from '../../lib/events';
 import { listenCoreEvent } from '../../bridge/transport';
 import { useApp, useAppStore } from '../app-store';
 import { useHeldStore } from './heldStore';
 import { useI18n } from '../i18n';
 import { busyList, allPanes, useWorkspaceStore } from '../workspace';
-import { BusyList, ConfirmFrame } from './lazyFrame';
+import { BusyList, ConfirmFrame } from './ConfirmFrame';
 
 type Mode = 'quit' | 'restart';
 
@@ -80,7 +80,7 @@ export function QuitConfirm() {
     else void app.getState().cancelRestart();
   };
   return (
-    <Suspense fallback={null}>
+    <>
       <ConfirmFrame
         titleId="quit-confirm-title"
         bodyId="quit-confirm-body"
@@ -109,6 +109,6 @@ export function QuitConfirm() {
           {t('quit-only-running')}
         </label>
       </ConfirmFrame>
-    </Suspense>
+    </>
   );
 }

@@ -1,4 +1,5 @@
 import { useEffect, useMemo, useRef } from 'react';
+import { nativeMenuInterface } from '../../bridge/menu';
 import { hasNativeBridge } from '../../bridge/transport';
 import { useApp, useAppStore } from '../app-store';
 import {
@@ -55,7 +56,6 @@ export function AppMenu(): null {
     const run = async () => {
       if (cancelled) return;
       try {
-        const { nativeMenuInterface } = await import('../../bridge/menu');
         if (cancelled) return;
         const menu = await buildAppMenu(nativeMenuInterface(), appMenuLayout(macAccelerators), {
           t,

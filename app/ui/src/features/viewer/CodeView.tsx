@@ -53,11 +53,6 @@ add(['java'], () => import('@codemirror/legacy-modes/mode/clike').then((m) => m.
 add(['kt', 'kts'], () => import('@codemirror/legacy-modes/mode/clike').then((m) => m.kotlin));
 add(['cs'], () => import('@codemirror/legacy-modes/mode/clike').then((m) => m.csharp));
 
-/** Whether an extension gets highlighting (others show as plain text). */
-export function hasMode(extension: string): boolean {
-  return extension.toLowerCase() in modes;
-}
-
 const highlight = HighlightStyle.define([
   { tag: [tags.keyword, tags.controlKeyword, tags.moduleKeyword], color: 'var(--qv-color-accent)' },
   { tag: [tags.string, tags.special(tags.string)], color: 'var(--qv-ansi-green)' },

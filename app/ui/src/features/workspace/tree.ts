@@ -315,14 +315,6 @@ export function addToStack(root: LayoutNode, pane: string, newPane: string): Lay
   return replaceAt(root, place, () => leafOf(next, newPane));
 }
 
-export function showInStack(root: LayoutNode, pane: string): LayoutNode {
-  const place = placeOf(root, pane);
-  if (!place) return root;
-  const leaf = nodeAt(root, place) as LeafNode;
-  if (leaf.pane === pane) return root;
-  return replaceAt(root, place, () => leafOf(membersOf(leaf), pane));
-}
-
 export function stepInStack(root: LayoutNode, pane: string, step: number): string | null {
   const members = stackMembers(root, pane);
   if (members.length < 2) return null;

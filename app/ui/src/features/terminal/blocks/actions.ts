@@ -114,5 +114,3 @@ export function createBlockActions(d: BlockActionDeps) {
       }),
   };
 }
-
-export type BlockActions = ReturnType<typeof createBlockActions>;
