@@ -9,6 +9,9 @@ import {
 import { InertTilePlatform, type TilePlatform } from './tilePlatform';
 import { useApp, useAppStore } from '../app-store';
 import { useI18n } from '../i18n';
+import { useActivityStore } from '../activity';
+import { useHelpStore } from '../help';
+import { useViewerStore } from '../viewer';
 import { useWorkspaceStore } from '../workspace';
 import {
   assignShortcuts,
@@ -54,11 +57,14 @@ export function CommandProvider({
 }) {
   const app = useAppStore();
   const workspace = useWorkspaceStore();
+  const viewer = useViewerStore();
+  const activity = useActivityStore();
+  const help = useHelpStore();
   const { dir } = useI18n();
   const value = useMemo<CommandValue>(() => {
-    const context: CommandContext = { app, workspace, dir, tiles };
+    const context: CommandContext = { app, activity, help, viewer, workspace, dir, tiles };
     return { dispatch: createDispatcher(context), context, tiles };
-  }, [app, workspace, dir, tiles]);
+  }, [app, activity, help, viewer, workspace, dir, tiles]);
   return <CommandCtx.Provider value={value}>{children}</CommandCtx.Provider>;
 }
 

@@ -5,9 +5,7 @@ import { FoldMemberBadge } from '../folds';
 import { useI18n } from '../i18n';
 import { useShortcutText } from '../commands';
 import { Icon } from '../theme';
-import { confirmClose } from '../workspace';
-import { RenameField } from '../workspace';
-import { useWorkspace, useWorkspaceStore } from '../workspace';
+import { confirmClose, RenameField, useWorkspace, useWorkspaceStore } from '../workspace';
 import { buildSidebar, placeText, statusText, type SidebarGroup, type SidebarRow } from './model';
 
 const resizeStep = 16;

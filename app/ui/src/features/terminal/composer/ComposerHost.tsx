@@ -3,6 +3,7 @@ import { emitUi, uiEvents } from '../../../lib/events';
 import type { TerminalClient } from '../../../bridge/terminal';
 import type { HistoryEntry, Json, UiAuditRequest } from '../../../bridge/types';
 import { useAppStore } from '../../app-store';
+import { useViewerStore } from '../../viewer';
 import { mergeHistory } from '../blocks/history';
 import {
   createCompletionContext,
@@ -40,6 +41,7 @@ const printable = (e: KeyboardEvent) =>
 
 export function ComposerHost(props: ComposerHostProps) {
   const app = useAppStore();
+  const viewer = useViewerStore();
   const { pane, status, settings, api, paneId } = props;
   const { terminal, mirror, controller } = pane;
   const flag = (key: string) => settings[key] !== false;
@@ -408,7 +410,7 @@ export function ComposerHost(props: ComposerHostProps) {
                   };
           }}
           onTogglePassthrough={togglePassthrough}
-          onOpenFile={(path) => app.getState().openDocument(path, 'attachment')}
+          onOpenFile={(path) => viewer.getState().openDocument(path, 'attachment')}
           record={record}
         />
       )}
