@@ -200,8 +200,10 @@ export function ComposerHost(props: ComposerHostProps) {
     const sent = submitted.current;
     if (!sent || prompts === sent.prompts) return;
     submitted.current = null;
-    if (mirror.seq === sent.seq && mirror.sessionKey === sent.session)
-      composer.current?.restore(sent.command);
+    if (mirror.seq !== sent.seq || mirror.sessionKey !== sent.session) return;
+    composer.current?.restore(sent.command);
+    // Where the user types next, so the next command replaces the refused one, not joins it.
+    if (state.current.focused) composer.current?.focus();
   }, [prompts, mirror]);
 
   // A focused pane keeps the focus in the terminal while the composer does not take input.
@@ -227,6 +229,14 @@ export function ComposerHost(props: ComposerHostProps) {
         terminal.scrollToBottom();
         composer.current.focus();
         composer.current.type(e.key);
+        return;
+      }
+      // Ctrl+C at the prompt clears what the composer holds before it reaches the shell.
+      const ctrlC =
+        e.ctrlKey && !e.shiftKey && !e.altKey && !e.metaKey && e.key.toLowerCase() === 'c';
+      if (now.active && ctrlC && composer.current?.interrupt()) {
+        e.preventDefault();
+        e.stopPropagation();
         return;
       }
       const plainEnter =
