@@ -193,7 +193,28 @@ bool Dispatcher::add(std::string_view name, Handler handler)
     return true;
 }
 
+void reply_from(const SyncHandler& handler, Call& call)
+{
+    try {
+        call.responder.reply(handler(call));
+    } catch (const std::exception& e) {
+        call.responder.reply(Reply::error(CommandError { "internal", e.what() }));
+    } catch (...) {
+        call.responder.reply(Reply::error(CommandError { "internal", "unexpected failure" }));
+    }
+}
+
 bool Dispatcher::add_sync(std::string_view name, SyncHandler handler)
+{
+    if (!handler)
+        return false;
+    return add(name, [handler = std::make_shared<SyncHandler>(std::move(handler))](Call call) {
+        auto task = std::make_shared<Call>(std::move(call));
+        AsyncRuntime::get().spawn_ordered([handler, task] { reply_from(*handler, *task); });
+    });
+}
+
+bool Dispatcher::add_inline(std::string_view name, SyncHandler handler)
 {
     if (!handler)
         return false;
@@ -207,15 +228,9 @@ bool Dispatcher::add_async(std::string_view name, SyncHandler handler)
 {
     if (!handler)
         return false;
-    return add(name, [handler = std::move(handler)](Call call) {
+    return add(name, [handler = std::make_shared<SyncHandler>(std::move(handler))](Call call) {
         auto task = std::make_shared<Call>(std::move(call));
-        AsyncRuntime::get().spawn([handler, task] {
-            try {
-                task->responder.reply(handler(*task));
-            } catch (const std::exception& e) {
-                task->responder.reply(Reply::error(CommandError { "internal", e.what() }));
-            }
-        });
+        AsyncRuntime::get().spawn([handler, task] { reply_from(*handler, *task); });
     });
 }
 
