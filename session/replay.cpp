@@ -229,6 +229,7 @@ void ReplayBuffer::pace_reader(std::uint64_t count, const FlowLimits& limits)
     if (!m_state.paced())
         return;
     m_state.unacked += count;
+    m_state.most_unacked = std::max(m_state.most_unacked, m_state.unacked);
     const auto window = [&](std::chrono::steady_clock::time_point now) {
         const bool typing = m_state.typed_at && now - *m_state.typed_at < limits.typing;
         return flow_window(limits, m_state.parse_rate, typing);

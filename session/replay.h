@@ -110,6 +110,9 @@ struct ReplayState {
     // Output read for the attached page and not yet acknowledged by it; kept only while that page
     // acknowledges (see FlowLimits).
     std::uint64_t unacked = 0;
+    // The most that page ever owed, as the reader counts it; flow control keeps it below the
+    // window's high mark and one read.
+    std::uint64_t most_unacked = 0;
     // How fast that page last said its terminal parses this session's output, in bytes per
     // second; none until it says.
     std::optional<double> parse_rate;
