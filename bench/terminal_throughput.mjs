@@ -159,9 +159,11 @@ try {
   const s = windows.quorvane.s;
   const grid = windows.quorvane.grid;
 
-  // From memory: the same bytes written straight into the same pane's terminal, what the terminal
-  // widget takes for them with the page's own listeners on it; "bare", into a terminal of the same
-  // options and size that only this bench made, laid over the pane, what the widget alone takes.
+  // From memory: the same bytes fed into the same pane's terminal, what the terminal widget takes
+  // for them with the page's own listeners on it; "bare", into a terminal of the same options and
+  // size that only this bench made, laid over the pane, what the widget alone takes. Both are fed
+  // as the live path feeds a pane: through a session controller of the page's own kind, in
+  // messages of 256 KiB, with no more than a flow window of 2 MiB unacknowledged.
   const fromMemory = (workload, bare = false) => s.run(`
     const h = ${paneHandle};
     let term = h.terminal;
@@ -177,13 +179,6 @@ try {
         lineHeight: o.lineHeight, scrollback: o.scrollback, theme: o.theme, cols: h.terminal.cols, rows: h.terminal.rows });
       term.open(cover);
     }
-    const finish = (ms) => {
-      if (cover) {
-        term.dispose();
-        cover.remove();
-      }
-      done(ms);
-    };
     let text;
     if (arguments[2] === 'seq') {
       const numbers = [];
@@ -194,24 +189,48 @@ try {
       text = once.repeat(Math.ceil(arguments[1] / once.length)).slice(0, arguments[1]);
     }
     const bytes = new TextEncoder().encode(text);
-    // Written as it is parsed, a few MiB ahead: the terminal refuses more than 50 MB waiting.
-    const chunk = 262144;
+    const message = 262144;
+    const flowWindow = 2097152;
     let at = 0;
-    let waiting = 0;
-    const started = performance.now();
+    let owed = 0;
+    let handlers = null;
+    let started = 0;
+    let controller = null;
     const feed = () => {
-      while (at < bytes.length && waiting < 4194304) {
-        const piece = bytes.subarray(at, at + chunk);
+      while (at < bytes.length && owed < flowWindow) {
+        const piece = bytes.subarray(at, at + message);
         at += piece.length;
-        waiting += piece.length;
-        term.write(piece, () => {
-          waiting -= piece.length;
-          if (at >= bytes.length && waiting === 0) finish(performance.now() - started);
-          else feed();
-        });
+        owed += piece.length;
+        handlers.onData(piece);
       }
     };
-    feed();`, line, total, workload, bare);
+    const api = {
+      spawn: async (request, h) => {
+        handlers = h;
+        return { id: 'bench', shell: 'bench', shellId: 'bench', cwd: '/', pid: 0, shellIntegration: false };
+      },
+      write: async () => null,
+      resize: async () => null,
+      close: async () => null,
+      acknowledge: (id, count) => {
+        owed -= count;
+        if (at >= bytes.length && owed === 0) {
+          const ms = performance.now() - started;
+          controller.dispose();
+          if (cover) {
+            term.dispose();
+            cover.remove();
+          }
+          done(ms);
+        } else feed();
+      },
+    };
+    const quiet = { onStatus() {}, onBlock() {}, onSession() {} };
+    controller = new h.controller.constructor(term, api, {}, quiet);
+    controller.start().then(() => {
+      started = performance.now();
+      feed();
+    });`, line, total, workload, bare);
 
   // One round of each warms up the engine's compiled code and fills the scrollback; single runs
   // vary widely with the machine's load, so everything is compared by medians of alternating rounds.

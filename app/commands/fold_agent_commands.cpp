@@ -27,18 +27,9 @@ std::string_view program_of(AgentKind agent)
     return agent == AgentKind::cursor ? "cursor-agent" : agent_config::agent_name(agent);
 }
 
-ordered_json agents_or_none()
-{
-    try {
-        return detect_agents();
-    } catch (...) {
-        return ordered_json::array();
-    }
-}
-
 ipc::Reply fold_agents(ipc::Call&)
 {
-    return commands::ordered_reply(agents_or_none());
+    return commands::ordered_reply(detect_agents());
 }
 
 ipc::Reply fold_setup_agent(ipc::Call& call)
@@ -94,13 +85,7 @@ ipc::Reply fold_claude_trust(ipc::Call&)
 
 ipc::Reply fold_memory_program(ipc::Call&)
 {
-    MemoryProgramStatus status;
-    try {
-        status = probe_memory_program();
-    } catch (...) {
-        status = MemoryProgramStatus {};
-    }
-    return commands::ordered_reply(status.serialize());
+    return commands::ordered_reply(probe_memory_program().serialize());
 }
 
 ipc::Reply memory_tools_news(ipc::Call& call)

@@ -16,7 +16,7 @@
 namespace quorvane::commands::fold_agent_commands {
 
 // The memory.db schema this program brings the file to; an older memory program refuses it.
-inline constexpr std::uint32_t needed_schema = 9;
+inline constexpr std::uint32_t needed_schema = 8;
 // A memory program that does not answer --version by then counts as missing.
 inline constexpr std::chrono::milliseconds probe_limit { 5'000 };
 

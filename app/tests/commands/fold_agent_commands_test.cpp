@@ -368,9 +368,9 @@ TEST_F(FoldAgentCommands, MemoryProgramStatus)
     const Case cases[] = {
         { "the real tool", std::nullopt, json { { "state", "ready" } } },
         { "an older schema", "echo 'quorvane-memory 0.0.9 (schema 7)'\n",
-            json { { "found", 7 }, { "needed", 9 }, { "state", "outdated" } } },
+            json { { "found", 7 }, { "needed", 8 }, { "state", "outdated" } } },
         { "a failing run", "echo 'quorvane-memory 0.1.5 (schema 9)'\nexit 1\n",
-            json { { "found", nullptr }, { "needed", 9 }, { "state", "outdated" } } },
+            json { { "found", nullptr }, { "needed", 8 }, { "state", "outdated" } } },
         { "a run that never ends", "sleep 30 & echo $! > " + pidfile.string() + "\nwait\n",
             json { { "state", "missing" } } },
     };

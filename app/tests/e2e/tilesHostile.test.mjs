@@ -171,6 +171,30 @@ test("hostile tiles neither crash, freeze nor silence the window; a killed page 
     assert.deepEqual(auditDetails(home.dataDir, "ui.tile.denied"), []);
   });
 
+  await t.test("the bridge refuses a __proto__ member, a lone surrogate and a page's own deep post, and says why", async () => {
+    const answers = await s.run(`
+      const invoke = window.__QUORVANE__.invoke;
+      const post = (message) => window.webkit.messageHandlers.quorvane.postMessage(message);
+      const settle = (p) => p.then((value) => ({ value }), (error) => ({ error }));
+      let deep = 1;
+      for (let i = 0; i < 34000; i++) deep = [deep];
+      Promise.all([
+        settle(invoke("tile_storage_set", { tile: "acme.proto", scope: "store", key: "own-proto",
+          value: JSON.parse('{"__proto__":{"x":1},"a":2}') })),
+        settle(invoke("app_info", { text: "a\\ud800b" })),
+        settle(post({ cmd: "app_info", args: { d: deep } })),
+        settle(post({ cmd: "app_info", args: { text: "\\udc00" } })),
+      ]).then(done);`);
+    assert.deepEqual(answers, [
+      { error: { code: "invalid-input", message: "command arguments may not have a member named __proto__" } },
+      { error: { code: "invalid-input", message: "command arguments are not valid text: a string holds a lone surrogate" } },
+      { error: "command refused: its arguments nest more than 64 levels deep" },
+      { error: "command refused: its arguments are not valid text" },
+    ]);
+    assert.equal("own-proto" in (await storeOf(s, "acme.proto")), false);
+    await stillAnswers(s, "after-bridge-refusals");
+  });
+
   await t.test("a flooding tile is turned off, the privacy screen stays on through six blurs", async () => {
     const floodOff = async () => {
       const r = await s.invoke("tile_records", {});

@@ -41,7 +41,7 @@ const findPrinted = (page, text) =>
 const state = (page) =>
   page.evaluate(() => {
     const el = document.querySelector('.pane[data-active] .term__host');
-    const app = window.__quorvanePreview.app.getState();
+    const app = window.__quorvanePreview.viewer.getState();
     return {
       phase: el.quorvanePane.mirror.phase,
       commands: el.quorvanePane.mirror.blocks.map((b) => b.command),

@@ -199,9 +199,9 @@ describe('pane restore, in the browser preview against its simulated shell and c
     await until(async () => (await pane(page)).status === 'running', 'started');
     assert.equal(await bar.count(), 0);
     const details = await page.evaluate(async () => {
-      const app = window.__quorvanePreview.app.getState();
-      await app.refreshActivity();
-      const ev = window.__quorvanePreview.app
+      const activity = window.__quorvanePreview.activity.getState();
+      await activity.refreshActivity();
+      const ev = window.__quorvanePreview.activity
         .getState()
         .events.find((e) => e.action === 'ui.terminal.restore');
       return ev?.details;
@@ -225,7 +225,7 @@ describe('document viewer, in the browser preview against its simulated core', (
     assert.match(await page.locator('.viewer .cm-content').textContent(), /^# Preview document/);
 
     await page.evaluate(() =>
-      window.__quorvanePreview.app.getState().openDocument('/home/preview/notes.txt', 'command'),
+      window.__quorvanePreview.viewer.getState().openDocument('/home/preview/notes.txt', 'command'),
     );
     await until(async () => (await page.locator('.viewer__tab').count()) === 2, 'two tabs');
     assert.deepEqual(await page.locator('.viewer__tab-label').allTextContents(), [

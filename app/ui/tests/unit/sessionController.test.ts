@@ -38,12 +38,16 @@ function deferred<T>() {
 function setup(launch = {}, clock?: () => number) {
   const written: (string | Uint8Array)[] = [];
   const parsed: (() => void)[] = [];
-  const parse = () => parsed.splice(0).forEach((f) => f());
+  // Like the terminal, parses everything written, also what is written while it parses.
+  const parse = () => {
+    while (parsed.length > 0) parsed.shift()?.();
+  };
   const parseOne = () => parsed.shift()?.();
   const listeners = { data: [] as ((d: string) => void)[], resize: [] as (() => void)[] };
   const term = {
     cols: 80,
     rows: 24,
+    options: { scrollback: 1000 },
     // Like the terminal, parses later: a write's callback runs when `parse` is called.
     write: (d: string | Uint8Array, callback?: () => void) => {
       written.push(d);
@@ -258,7 +262,7 @@ describe('SessionController', () => {
   });
 
   test('acknowledges what the terminal parsed to the current session only, all of it at rest', async () => {
-    const s = setup();
+    const s = setup({}, () => 0);
     const piece = new Uint8Array(40_000);
     const started = s.controller.start();
     // Output may arrive before the spawn answers; it is owed to the session it names.
@@ -327,6 +331,7 @@ describe('SessionController', () => {
     now = sharedTypingMs - 1;
     s.spawns[0].handlers.onData(message);
     expect(lengths()).toHaveLength(4);
+    s.parse();
     now = sharedTypingMs;
     s.spawns[0].handlers.onData(message);
     expect(lengths()).toEqual([message.length]);
@@ -342,13 +347,15 @@ describe('SessionController', () => {
       for (let i = 0; i < n; i++) s.spawns[0].handlers.onData(new Uint8Array(size));
     };
     // The first write finds the terminal idle: how long it waited says nothing of the pace.
-    feed(6, 10_000);
+    // Each message comes while the one before is parsed.
+    feed(2, 10_000);
     now = 50;
     s.parseOne();
     expect(s.api.acknowledge).not.toHaveBeenCalled();
     // Back to back, 10 kB every 4 ms (2.5 MB/s): 8 ms of parsing is one acknowledgement, the
     // last piece one of its own, and the pace is known once 16 ms of it have been timed.
     for (let i = 0; i < 5; i++) {
+      if (i < 4) feed(1, 10_000);
       now += 4;
       s.parseOne();
     }
@@ -360,12 +367,43 @@ describe('SessionController', () => {
 
     // Fast parsing (40 kB a millisecond) is acknowledged by size instead, and the pace follows it.
     s.api.acknowledge.mockClear();
-    feed(10, 40_000);
+    feed(1, 40_000);
     for (let i = 0; i < 9; i++) {
+      feed(1, 40_000);
       now += 1;
       s.parseOne();
     }
     expect(s.api.acknowledge.mock.calls.map((c) => c[1])).toEqual([80_000, 80_000, 80_000, 80_000]);
     expect(s.api.acknowledge.mock.calls[3][2]).toBeGreaterThan(5_000_000);
+  });
+  test('output that waits behind the parser loses what cannot be seen, acknowledged at once', async () => {
+    let now = 0;
+    const s = setup({}, () => now);
+    const started = s.controller.start();
+    s.spawns[0].answer.resolve(info('a'));
+    await started;
+    const line = new TextEncoder().encode('line\r\n');
+    const lines = (n: number) => {
+      const out = new Uint8Array(n * line.length);
+      for (let i = 0; i < n; i++) out.set(line, i * line.length);
+      return out;
+    };
+    s.spawns[0].handlers.onData(lines(1));
+    // Two messages come while the first is parsed: 3,000 lines in all for a terminal that keeps
+    // 24 rows and 1,000 lines of scrollback.
+    s.spawns[0].handlers.onData(lines(1000));
+    s.spawns[0].handlers.onData(lines(2000));
+    expect(s.written).toHaveLength(1);
+    now = 10;
+    s.parseOne();
+    const kept = 1024 * line.length;
+    const skipped = 3000 * line.length - kept;
+    expect(s.api.acknowledge.mock.calls).toEqual([['a', line.length + skipped, undefined]]);
+    const written = s.written.slice(1).reduce((n, w) => n + w.length, 0);
+    expect(written).toBeLessThan(kept + 100);
+    now = 30;
+    s.parse();
+    // The pace counts the skipped output as parsed: all 3,000 lines in the write's 20 ms.
+    expect(s.api.acknowledge).toHaveBeenLastCalledWith('a', kept, (3000 * line.length) / 0.02);
   });
 });

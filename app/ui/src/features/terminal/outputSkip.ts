@@ -49,6 +49,11 @@ export interface SkipPlan {
   skipped: number;
 }
 
+/** Control bytes a run may hold or that the parser must see (ESC, CAN, SUB). */
+function startsRun(c: number): boolean {
+  return c === CR || c === LF || c === TAB || c === ESC || c === 0x18 || c === 0x1a;
+}
+
 function isExecutable(c: number): boolean {
   return c < 0x18 || c === 0x19 || (c >= 0x1c && c < 0x20);
 }
@@ -271,10 +276,14 @@ export class OutputSkip {
     if (b < 0x80) {
       if (this.unsure && (b === ESC || b === 0x18 || b === 0x1a)) this.unsure = false;
       if (this.state === S.Ground && b !== ESC && b !== 0x18 && b !== 0x1a) {
-        if (!ahead) return i + 1;
-        // Plain text and controls: nothing here can change what is followed.
+        // Plain text and controls: nothing here can change what is followed. Where runs are
+        // looked for, only up to the next byte that may start one.
         let k = i + 1;
-        while (k < end && d[k] < 0x80 && d[k] !== ESC && d[k] !== 0x18 && d[k] !== 0x1a) k++;
+        if (ahead) {
+          while (k < end && d[k] < 0x80 && d[k] !== ESC && d[k] !== 0x18 && d[k] !== 0x1a) k++;
+        } else {
+          while (k < end && (d[k] < 0x20 || d[k] === 0x7f) && !startsRun(d[k])) k++;
+        }
         return k;
       }
       this.feed(b, rows);

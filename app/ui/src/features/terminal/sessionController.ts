@@ -9,6 +9,7 @@ import type {
 } from '../../bridge/types';
 import { errorText } from '../../lib/errors';
 import type { PaneLaunch } from '../workspace';
+import { OutputSkip } from './outputSkip';
 
 // Binds one pane's terminal to one core session. Every spawn or attach starts a new generation;
 // answers and channel messages of an older generation are dropped, and a spawn that answers too
@@ -29,6 +30,7 @@ interface Disposable {
 export interface ControlledTerminal {
   readonly cols: number;
   readonly rows: number;
+  readonly options: { readonly scrollback?: number };
   /** `parsed` runs once the terminal has parsed the data. */
   write(data: string | Uint8Array, parsed?: () => void): void;
   onData(listener: (data: string) => void): Disposable;
@@ -44,6 +46,8 @@ export interface ControllerEvents {
   onReplayStart?(): void;
   /** The replay has been parsed; the session's stored blocks behind it, in seq order. */
   onReplayed?(stored: Block[]): void;
+  /** Keys and text on their way to the running session. */
+  onInput?(data: string): void;
 }
 
 /**
@@ -128,6 +132,13 @@ export class SessionController {
   private parsedMs = 0;
   /** This generation's writes to the terminal not yet parsed. */
   private unparsed = 0;
+  /**
+   * Live output that came while the terminal was still parsing: it waits here rather than in the
+   * terminal, so that what the terminal could never show of it is skipped before it is written.
+   */
+  private held: Uint8Array[] = [];
+  /** Follows everything written to the terminal, and plans what of the held output to skip. */
+  private skip = new OutputSkip();
   private lastParsedAt = 0;
   private pace = new ParsePace();
   /**
@@ -158,7 +169,9 @@ export class SessionController {
         if (this.replaying > 0) return;
         this.keyAt = this.clock();
         const id = this.runningId();
-        if (id) this.api.write(id, data).catch(() => {});
+        if (!id) return;
+        this.events.onInput?.(data);
+        this.api.write(id, data).catch(() => {});
       }),
       term.onResize(() => {
         if (this.resizeTimer) clearTimeout(this.resizeTimer);
@@ -221,7 +234,8 @@ export class SessionController {
   /** Writes output that is not live (a re-attach's replay, restored scrollback). */
   writeReplayed(data: string | Uint8Array, parsed?: () => void): void {
     this.replaying += 1;
-    this.writeSliced(data);
+    const bytes = typeof data === 'string' ? new TextEncoder().encode(data) : data;
+    for (const piece of this.planned([bytes]).pieces) this.writeSliced(piece);
     // Written after the replayed data, so it runs once that has been parsed.
     this.term.write('', () => {
       this.replaying -= 1;
@@ -243,18 +257,17 @@ export class SessionController {
     return {
       onData: (bytes) => {
         if (!this.current(gen)) return;
-        const count = bytes.length;
-        const queued = this.unparsed > 0;
-        this.unparsed += 1;
         // An attach's first output message is the replay of the session's kept output.
         if (!replay || replay.started) {
-          this.writeSliced(bytes, () => this.parsed(gen, count, queued));
+          this.held.push(bytes);
+          if (this.unparsed === 0) this.writeHeld(gen, false);
           return;
         }
         replay.started = true;
+        this.unparsed += 1;
         this.events.onReplayStart?.();
         this.writeReplayed(bytes, () => {
-          this.parsed(gen, count, false);
+          this.parsed(gen, bytes.length, false, 0);
           replay.parsed = true;
           this.settleReplay(gen, replay);
         });
@@ -274,27 +287,58 @@ export class SessionController {
     };
   }
 
+  /** The skip's plan for output about to be written to this terminal. */
+  private planned(chunks: Uint8Array[]) {
+    return this.skip.plan(chunks, this.term.rows, this.term.options.scrollback ?? 0);
+  }
+
+  /**
+   * Writes the held output, less what the terminal could never show; that part is acknowledged
+   * at once. `queued`: the terminal has just finished the write before, so the time to this
+   * write's end is all its own.
+   */
+  private writeHeld(gen: number, queued: boolean) {
+    const chunks = this.held;
+    this.held = [];
+    let count = 0;
+    for (const c of chunks) count += c.length;
+    const { pieces, skipped } = this.planned(chunks);
+    this.unparsed += 1;
+    if (skipped > 0) {
+      this.parsedUnacked += skipped;
+      this.acknowledge(true);
+    }
+    const last = pieces.length - 1;
+    pieces.forEach((piece, i) => {
+      if (i < last) this.writeSliced(piece);
+      else this.writeSliced(piece, () => this.parsed(gen, count - skipped, queued, skipped));
+    });
+  }
+
   /**
    * The core paces the shell by what the terminal has parsed, not by what reached the page, and
-   * sizes what it lets the page owe by how fast the terminal parses.
+   * sizes what it lets the page owe by how fast the terminal parses; skipped output counts as
+   * parsed in that pace, as it costs the terminal nothing.
    */
-  private parsed(gen: number, count: number, queued: boolean) {
+  private parsed(gen: number, count: number, queued: boolean, skipped: number) {
     if (!this.current(gen)) return;
     const now = this.clock();
     this.unparsed -= 1;
     if (queued) {
-      this.pace.add(count, now - this.lastParsedAt);
+      this.pace.add(count + skipped, now - this.lastParsedAt);
       this.parsedMs += now - this.lastParsedAt;
     }
     this.lastParsedAt = now;
     this.parsedUnacked += count;
+    // What came meanwhile goes next, so the terminal parses it back to back.
+    if (this.held.length > 0) this.writeHeld(gen, true);
     this.acknowledge();
   }
 
-  private acknowledge() {
+  private acknowledge(now = false) {
     if (this.ackId === null || this.parsedUnacked === 0) return;
     const streaming = this.unparsed > 0;
-    if (streaming && this.parsedUnacked < ackBytes && this.parsedMs < ackMs) return;
+    if (!now && streaming && this.parsedUnacked < ackBytes && this.parsedMs < ackMs) return;
     this.api.acknowledge(
       this.ackId,
       this.parsedUnacked,
@@ -304,7 +348,15 @@ export class SessionController {
     this.parsedMs = 0;
   }
 
+  /** Output of a generation that is ending goes to the terminal as it is, owed to no one. */
+  private flushHeld() {
+    const chunks = this.held;
+    this.held = [];
+    if (chunks.length > 0) for (const piece of this.planned(chunks).pieces) this.term.write(piece);
+  }
+
   private begin(): number {
+    this.flushHeld();
     this.pending = true;
     this.pendingExit = null;
     this.ackId = null;
@@ -318,7 +370,9 @@ export class SessionController {
   /** Writes to the running session (the launch input); errors are ignored. */
   send(data: string): void {
     const id = this.runningId();
-    if (id) this.api.write(id, data).catch(() => {});
+    if (!id) return;
+    this.events.onInput?.(data);
+    this.api.write(id, data).catch(() => {});
   }
 
   async start(cwd?: string): Promise<void> {
@@ -392,6 +446,7 @@ export class SessionController {
 
   async restart(): Promise<void> {
     this.closeSession();
+    this.flushHeld();
     this.term.write('\r\n');
     await this.start();
   }
