@@ -55,6 +55,9 @@ struct FlowState {
 
     // Output read for the page and not yet acknowledged by it.
     std::uint64_t unacked = 0;
+    // The most the page ever owed, as the reader counts it; flow control keeps it below the
+    // window's high mark and one read.
+    std::uint64_t most_unacked = 0;
     // How fast the page last said its terminal parses this session's output, in bytes per
     // second; none until it says.
     std::optional<double> parse_rate;

@@ -51,7 +51,7 @@ async function stillAnswers(s, word) {
 }
 
 // The program's web processes, from /proc: children of the quorvane process the driver started.
-function webProcesses(driverPid) {
+function webProcesses(programPid) {
   const all = [];
   for (const entry of readdirSync("/proc")) {
     if (!/^\d+$/.test(entry)) continue;
@@ -63,12 +63,11 @@ function webProcesses(driverPid) {
       // Gone meanwhile.
     }
   }
-  const program = all.filter((p) => p.parent === driverPid).map((p) => p.pid);
-  return all.filter((p) => program.includes(p.parent) && p.name.startsWith("WebKitWebProces")).map((p) => p.pid);
+  return all.filter((p) => p.parent === programPid && p.name.startsWith("WebKitWebProces")).map((p) => p.pid);
 }
 
 function killPage(s) {
-  const pids = webProcesses(s.driver.pid);
+  const pids = webProcesses(s.programPid());
   assert.ok(pids.length > 0, "the page has a web process");
   for (const pid of pids) process.kill(pid, "SIGKILL");
   return pids;
