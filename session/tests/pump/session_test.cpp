@@ -325,7 +325,7 @@ TEST(ReplayBufferFlow, OnlyThePacedPageOfTheRightLoadCountsAndAcknowledges)
     EXPECT_EQ(buffer.lock()->unacked, 0u) << "a page that does not acknowledge is not paced";
 }
 
-TEST(FlowWindow, IsTwoFramesOfThePagesPaceOnlyWhileTypedInto)
+TEST(FlowWindow, IsTwoFramesOfThePagesPaceWhileTypedIntoAndReachesFurtherForAFastPage)
 {
     const FlowLimits defaults;
     const FlowLimits small { 1'000, 500, std::chrono::seconds(1) };
@@ -347,6 +347,9 @@ TEST(FlowWindow, IsTwoFramesOfThePagesPaceOnlyWhileTypedInto)
         { "nobody typing at 10 MB/s", defaults, 10e6, false, ceiling },
         { "nobody typing at 1 MB/s", defaults, 1e6, false, ceiling },
         { "nobody typing, pace not known", defaults, std::nullopt, false, ceiling },
+        { "nobody typing at 100 MB/s, most of it skipped: 50 ms of it", defaults, 100e6, false,
+            { 5'000'000, 3'750'000 } },
+        { "nobody typing at 1 GB/s: 8 MiB at most", defaults, 1e9, false, { 8'388'608, 6'291'456 } },
     };
     for (const auto& c : cases)
         EXPECT_EQ(flow_window(c.limits, c.rate, c.typing), c.window) << c.what;
