@@ -1,10 +1,12 @@
 #pragma once
 
 #include "core/complete/history.h"
+#include "core/error.h"
 #include "core/settings/settings.h"
 #include "core/store/database.h"
 #include "core/store/sqlite.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -48,6 +50,9 @@ public:
     // The running version: TERM_PROGRAM_VERSION of every shell and the name of the versioned
     // shell-integration folder.
     const std::string& version() const { return m_version; }
+    // The database's schema version, read once when the state was made: it does not change while
+    // the program runs, and reading it again would wait for the database.
+    const Result<std::uint32_t>& schema_version() const { return m_schema_version; }
 
     // Hold the lock for the whole of one transaction, its audit entry included.
     store::database::SharedConnection::Lock lock_db() { return m_db->lock(); }
@@ -76,6 +81,7 @@ public:
 private:
     std::filesystem::path m_data_dir;
     std::string m_version;
+    Result<std::uint32_t> m_schema_version;
     std::mutex m_settings_mutex;
     settings::Settings m_settings;
     std::shared_ptr<store::database::SharedConnection> m_db;

@@ -31,17 +31,38 @@ const measure = `
   const typed = [];
   const echoes = [];
   let seen = 0;
-  h.terminal.write = (data, cb) => {
+  const count = (data) => {
     let n = 0;
     if (typeof data === 'string') n = data.split('\`').length - 1;
     else for (let i = data.indexOf(96); i !== -1; i = data.indexOf(96, i + 1)) n++;
+    return n;
+  };
+  const echoed = (first, n) => {
+    const now = performance.now();
+    for (let k = first; k < first + n && k < typed.length; k++) if (echoes[k] === undefined) echoes[k] = now - typed[k];
+  };
+  h.terminal.write = (data, cb) => {
+    const n = count(data);
     const first = seen;
     seen += n;
     return write.call(h.terminal, data, () => {
-      const now = performance.now();
-      for (let k = first; k < first + n && k < typed.length; k++) if (echoes[k] === undefined) echoes[k] = now - typed[k];
+      echoed(first, n);
       if (cb) cb();
     });
+  };
+  // Echoes in output the pane skips, as it could never be seen, count as parsed when skipped.
+  const skip = h.controller.skip;
+  const plan = skip.plan;
+  skip.plan = (chunks, ...rest) => {
+    const result = plan.call(skip, chunks, ...rest);
+    if (result.skipped > 0) {
+      let n = 0;
+      for (const c of chunks) n += count(c);
+      for (const p of result.pieces) n -= count(p);
+      echoed(seen, n);
+      seen += n;
+    }
+    return result;
   };
   const ended = new Set();
   const marks = streamers.map((i) => panes[i].terminal.parser.registerOscHandler(133, (payload) => {
@@ -51,6 +72,7 @@ const measure = `
   for (const i of streamers) panes[i].controller.send(command + '\\r');
   window.__keyEcho = { typed, echoes, ended, streamers, finish: () => {
     h.terminal.write = write;
+    skip.plan = plan;
     panes.forEach((p, i) => (p.controller.reportPace = paced[i]));
     for (const m of marks) m.dispose();
     // The typed keys wait at the prompt: take them back.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <expected>
+#include <type_traits>
 #include <utility>
 
 namespace quorvane {
@@ -13,11 +14,20 @@ class [[nodiscard]] Expected : public std::expected<T, E> {
 public:
     using Base = std::expected<T, E>;
     using Base::Base;
-    using Base::operator=;
 
     Expected() = default;
     Expected(const Base& other) : Base(other) { }
     Expected(Base&& other) : Base(std::move(other)) { }
+
+    // Assigns a value, an error (std::unexpected) or a std::expected. Not the base's operators
+    // themselves: beside this type's own they would make `result = {}` ambiguous.
+    template<typename U>
+        requires(!std::is_same_v<std::remove_cvref_t<U>, Expected>)
+    Expected& operator=(U&& other)
+    {
+        Base::operator=(std::forward<U>(other));
+        return *this;
+    }
 
     // Without it, comparing two results would pick std::expected's comparison with a plain value,
     // which then compares the value with the other result.

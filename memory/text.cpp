@@ -1,12 +1,9 @@
 #include "memory/text.h"
 
+#include "core/case_map.h"
 #include "core/unicode.h"
 
-#include <unicode/uchar.h>
-#include <unicode/unistr.h>
 #include <unicode/utf8.h>
-
-#include <algorithm>
 
 #include <cstdint>
 
@@ -33,18 +30,7 @@ std::string replace_white_space(std::string_view s, std::string_view with)
 
 std::string fold_case(std::string_view s)
 {
-    if (std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-        std::string out(s);
-        for (auto& c : out)
-            if (c >= 'A' && c <= 'Z')
-                c = static_cast<char>(c - 'A' + 'a');
-        return out;
-    }
-    auto wide = icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<std::int32_t>(s.size())));
-    wide.foldCase(U_FOLD_CASE_DEFAULT);
-    std::string out;
-    wide.toUTF8String(out);
-    return out;
+    return case_map::fold(s);
 }
 
 } // namespace quorvane::text

@@ -10,14 +10,21 @@ namespace quorvane::session {
 
 FlowWindow flow_window(const FlowLimits& limits, std::optional<double> bytes_per_second, bool typing)
 {
-    if (!typing || !bytes_per_second || !(*bytes_per_second > 0) || limits.high == 0)
+    if (!bytes_per_second || !(*bytes_per_second > 0) || limits.high == 0)
         return { limits.high, limits.low };
+    const double share = static_cast<double>(std::min(limits.low, limits.high)) / static_cast<double>(limits.high);
+    auto resuming = [share](std::uint64_t high) {
+        return FlowWindow { high, static_cast<std::uint64_t>(static_cast<double>(high) * share) };
+    };
+    if (!typing) {
+        const double wanted = *bytes_per_second * std::chrono::duration<double>(limits.reach).count();
+        if (!(wanted > static_cast<double>(limits.high)))
+            return { limits.high, limits.low };
+        return resuming(static_cast<std::uint64_t>(std::min(wanted, static_cast<double>(std::max(limits.ceiling, limits.high)))));
+    }
     const double seconds = std::chrono::duration<double>(limits.owed).count();
-    const double ceiling = static_cast<double>(limits.high);
-    const double wanted = std::min(*bytes_per_second * seconds, ceiling);
-    const auto high = std::clamp(static_cast<std::uint64_t>(wanted), std::min(limits.floor, limits.high), limits.high);
-    const double share = static_cast<double>(std::min(limits.low, limits.high)) / ceiling;
-    return { high, static_cast<std::uint64_t>(static_cast<double>(high) * share) };
+    const double wanted = std::min(*bytes_per_second * seconds, static_cast<double>(limits.high));
+    return resuming(std::clamp(static_cast<std::uint64_t>(wanted), std::min(limits.floor, limits.high), limits.high));
 }
 
 bool terminal_answer(std::span<const std::uint8_t> bytes)

@@ -28,6 +28,11 @@ struct FlowLimits {
     std::uint64_t floor = 65'536;
     // How long after a key the session counts as typed into.
     std::chrono::milliseconds typing { 1'000 };
+    // While nobody types, a page whose pace (which counts the output it skips, as it could never
+    // be seen, as parsed) is faster than `high` in `reach` gets that much of it, up to `ceiling`:
+    // a flood the page mostly skips is then not held at the pace its terminal parses.
+    std::chrono::microseconds reach { 50'000 };
+    std::uint64_t ceiling = 8'388'608;
 };
 
 // Where the reader stops (`high`) and where it goes on (`low`).
@@ -38,8 +43,9 @@ struct FlowWindow {
 };
 
 // The window for a page that parses `bytes_per_second` (none or 0: not measured yet): while
-// `typing`, `owed` of its parsing within `floor` and `high`, resuming at the same share of it as
-// `low` is of `high`; otherwise, or with no pace, `high` and `low`.
+// `typing`, `owed` of its parsing within `floor` and `high`; otherwise `reach` of it within `high`
+// and `ceiling`; with no pace, `high` and `low`. It resumes at the same share of it as `low` is of
+// `high`.
 FlowWindow flow_window(const FlowLimits& limits, std::optional<double> bytes_per_second, bool typing);
 
 // True when `bytes` holds only what a terminal sends of itself, not keys: answers to a program's
@@ -55,6 +61,9 @@ struct FlowState {
 
     // Output read for the page and not yet acknowledged by it.
     std::uint64_t unacked = 0;
+    // The most the page ever owed, as the reader counts it; flow control keeps it below the
+    // window's high mark and one read.
+    std::uint64_t most_unacked = 0;
     // How fast the page last said its terminal parses this session's output, in bytes per
     // second; none until it says.
     std::optional<double> parse_rate;

@@ -1,5 +1,6 @@
 #include "session/pump.h"
 
+#include "core/thread_name.h"
 #include "session/marks/scanner.h"
 
 #include <chrono>
@@ -9,8 +10,6 @@
 #include <thread>
 #include <variant>
 #include <vector>
-
-#include <pthread.h>
 
 namespace quorvane::session {
 
@@ -30,9 +29,7 @@ public:
         : m_record(std::move(record))
         , m_thread([this] { run(); })
     {
-        std::string name = "pty-rec-" + session_id;
-        name.resize(std::min<std::size_t>(name.size(), 15));
-        ::pthread_setname_np(m_thread.native_handle(), name.c_str());
+        name_thread(m_thread, "pty-rec-", session_id);
     }
 
     // Waits until every batch handed over has been recorded.

@@ -1,5 +1,6 @@
 #include "session/replay.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace quorvane::session {
@@ -64,6 +65,7 @@ void ReplayBuffer::pace_reader(std::uint64_t count, const FlowLimits& limits)
     if (!m_state.paced())
         return;
     m_state.unacked += count;
+    m_state.most_unacked = std::max(m_state.most_unacked, m_state.unacked);
     auto now = std::chrono::steady_clock::now();
     if (m_state.unacked < m_state.window(limits, now).high)
         return;

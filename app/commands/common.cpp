@@ -3,7 +3,6 @@
 #include "app/ipc/runtime.h"
 #include "core/audit/chain.h"
 
-
 namespace quorvane::commands {
 
 ipc::ArgResult<nlohmann::json> json_value_arg(const ipc::Call& call, std::string_view key)

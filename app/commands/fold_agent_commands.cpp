@@ -161,7 +161,7 @@ std::optional<std::uint32_t> schema_number(std::string_view output)
     return value;
 }
 
-MemoryProgramStatus probe_memory_program()
+MemoryProgramStatus probe_memory_program(std::chrono::milliseconds limit)
 {
     const auto program = fold_commands::find_memory_program(fold_commands::FoldEnv::detect());
     if (!program)
@@ -169,7 +169,7 @@ MemoryProgramStatus probe_memory_program()
     child_run::Request request;
     request.program = program->string();
     request.argv = { request.program, "--version" };
-    request.limit = probe_limit;
+    request.limit = limit;
     request.poll_interval = std::chrono::milliseconds(20);
     auto outcome = child_run::run(request);
     // A program that never answers is treated as not there at all: it cannot serve the agents.

@@ -36,8 +36,8 @@ struct MemoryProgramStatus {
 // ")", trimmed; "+" and digits only, within 32 bits.
 std::optional<std::uint32_t> schema_number(std::string_view output);
 
-// Runs the memory program with --version under probe_limit (its group is killed after it).
-MemoryProgramStatus probe_memory_program();
+// Runs the memory program with --version under `limit` (its group is killed after it).
+MemoryProgramStatus probe_memory_program(std::chrono::milliseconds limit = probe_limit);
 
 // Whether Claude Code's configuration trusts the folder or a folder above it: the first
 // "projects" entry on the way up whose hasTrustDialogAccepted is a boolean and true.

@@ -352,7 +352,7 @@ void register_commands(ipc::Dispatcher& dispatcher)
         return spawn_session(state, *terminals, *reattach, call.states->find<blocks::HeldWrites>(), std::move(request),
             std::move(channels));
     });
-    (void)dispatcher.add_sync("terminal_write", [](ipc::Call& call) -> ipc::Reply {
+    (void)dispatcher.add_inline("terminal_write", [](ipc::Call& call) -> ipc::Reply {
         auto terminals = QV_ARG(ipc::state<session::SessionRegistry>(call, "terminals"));
         auto id = QV_ARG(ipc::arg<std::string>(call, "id"));
         auto data = QV_ARG(ipc::arg<std::string>(call, "data"));
@@ -365,7 +365,7 @@ void register_commands(ipc::Dispatcher& dispatcher)
             replay->typed(std::chrono::steady_clock::now());
         return ipc::Reply::null();
     });
-    (void)dispatcher.add_sync("terminal_resize", [](ipc::Call& call) -> ipc::Reply {
+    (void)dispatcher.add_inline("terminal_resize", [](ipc::Call& call) -> ipc::Reply {
         auto terminals = QV_ARG(ipc::state<session::SessionRegistry>(call, "terminals"));
         auto id = QV_ARG(ipc::arg<std::string>(call, "id"));
         auto cols = QV_ARG(ipc::arg<std::uint16_t>(call, "cols"));
@@ -403,7 +403,7 @@ void register_commands(ipc::Dispatcher& dispatcher)
         auto state = QV_ARG(ipc::state<app::AppState>(call, "state"));
         return ipc::Reply::json(reap(*terminals, *reattach, *state));
     });
-    (void)dispatcher.add_sync("terminal_at_prompt", [](ipc::Call& call) -> ipc::Reply {
+    (void)dispatcher.add_inline("terminal_at_prompt", [](ipc::Call& call) -> ipc::Reply {
         auto terminals = QV_ARG(ipc::state<session::SessionRegistry>(call, "terminals"));
         auto id = QV_ARG(ipc::arg<std::string>(call, "id"));
         auto at_prompt = terminals->at_prompt(id);

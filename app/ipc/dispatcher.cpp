@@ -220,16 +220,28 @@ bool Dispatcher::add_sync(std::string_view name, SyncHandler handler)
 {
     if (!handler)
         return false;
-    return add(name, [handler = std::move(handler)](Call call) { reply_guarded(call, handler); });
+    return add(name, [handler = std::make_shared<SyncHandler>(std::move(handler))](Call call) {
+        auto task = std::make_shared<Call>(std::move(call));
+        AsyncRuntime::get().spawn_ordered([handler, task] { reply_guarded(*task, *handler); });
+    });
+}
+
+bool Dispatcher::add_inline(std::string_view name, SyncHandler handler)
+{
+    if (!handler)
+        return false;
+    return add(name, [handler = std::move(handler)](Call call) {
+        reply_guarded(call, handler);
+    });
 }
 
 bool Dispatcher::add_async(std::string_view name, SyncHandler handler)
 {
     if (!handler)
         return false;
-    return add(name, [handler = std::move(handler)](Call call) {
+    return add(name, [handler = std::make_shared<SyncHandler>(std::move(handler))](Call call) {
         auto task = std::make_shared<Call>(std::move(call));
-        AsyncRuntime::get().spawn([handler, task] { reply_guarded(*task, handler); });
+        AsyncRuntime::get().spawn([handler, task] { reply_guarded(*task, *handler); });
     });
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/expected.h"
+
 #include <expected>
 #include <filesystem>
 #include <optional>
@@ -15,7 +17,7 @@ namespace quorvane::shell {
 
 // The answer to one of the shell's page-side commands: its value, or the plain-text refusal the
 // page's call rejects with.
-using FacilityAnswer = std::expected<nlohmann::json, std::string>;
+using FacilityAnswer = Expected<nlohmann::json, std::string>;
 
 // What the application facility reports about the program.
 struct AppIdentity {

@@ -30,6 +30,7 @@
 #include "app/host/setup.h"
 #include "app/host/spawn.h"
 #include "app/ipc/dispatcher.h"
+#include "app/ipc/runtime.h"
 #include "app/state.h"
 #include "app/updater/config.h"
 #include "app/updater/status.h"
@@ -183,8 +184,11 @@ int run(int argc, char** argv)
         audit::NewAuditEvent ended(audit::Actor::system(), "app.page.ended");
         ended.outcome = audit::Outcome::error;
         ended.details = {{"reason", reason}, {"reloaded", reloading}};
-        auto db = state->lock_db();
-        (void)audit::chain::append_event(*db, std::move(ended));
+        // The window's thread only routes: the entry waits for the database on the command thread.
+        ipc::AsyncRuntime::get().spawn_ordered([state, ended = std::move(ended)]() mutable {
+            auto db = state->lock_db();
+            (void)audit::chain::append_event(*db, std::move(ended));
+        });
     };
     callbacks.acknowledge = [&program](shell::WindowShell&, const std::string& session, std::uint64_t count,
                                 std::optional<double> bytes_per_second) {

@@ -667,7 +667,12 @@ private:
                 "command refused: its arguments nest more than {} levels deep", ipc::max_call_nesting));
             return;
         }
-        json message = parsed ? std::move(*parsed) : json();
+        // The engine writes a lone surrogate as an escape no JSON parser takes as text.
+        if (!parsed) {
+            responder->reject("command refused: its arguments are not valid text");
+            return;
+        }
+        json message = std::move(*parsed);
         // Only the bridge script of our own page's top frame knows the token; no other page can
         // be shown (see decide_policy).
         if (!is_own_page(uri ? uri : "") || !message.is_object() || !message.contains("token") ||

@@ -1,6 +1,7 @@
 #include "app/updater/files.h"
 
 #include "core/files.h"
+#include "core/log.h"
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -92,14 +94,13 @@ constexpr bool two_rename_swap()
 }
 #endif
 
-// Makes the renames in a folder durable.
-void sync_folder(const fs::path& folder)
+// Makes the renames in a folder durable. Called once the rename is done: a folder that cannot be
+// synced leaves the new folder in place, so the install or swap stands and is not undone.
+void sync_renames(const fs::path& folder)
 {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    (void)::fsync(fd);
-    ::close(fd);
+    if (auto synced = files::sync_folder(folder); !synced)
+        log::warn(log::From::quorvane, "the renames in {} may not survive a crash: {}", folder.string(),
+            synced.error().display());
 }
 
 // The purposes of the folders made beside a target (make_sibling), which only an interrupted
@@ -253,7 +254,7 @@ Result<void> replace_folder(const fs::path& fresh, const fs::path& target)
         if (!two_rename_swap()) {
             before_rename("exchange " + target.filename().string());
             if (::renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
-                sync_folder(parent);
+                sync_renames(parent);
                 fs::remove_all(fresh, ignored);
                 return {};
             }
@@ -277,14 +278,14 @@ Result<void> replace_folder(const fs::path& fresh, const fs::path& target)
             (void)::rename(parked->c_str(), target.c_str());
             return give_up(io_failure("cannot move into place", target, err));
         }
-        sync_folder(parent);
+        sync_renames(parent);
         fs::remove_all(*parked, ignored);
         return {};
     }
     before_rename("into " + target.filename().string());
     if (::rename(fresh.c_str(), target.c_str()) != 0)
         return give_up(io_failure("cannot move into place", target, errno));
-    sync_folder(parent);
+    sync_renames(parent);
     return {};
 }
 
@@ -324,7 +325,7 @@ Result<void> settle_interrupted_swap(const fs::path& target,
         });
         for (const auto& leftover : leftovers)
             if (complete(leftover.path) && ::rename(leftover.path.c_str(), target.c_str()) == 0) {
-                sync_folder(parent);
+                sync_renames(parent);
                 break;
             }
     }

@@ -1,9 +1,7 @@
 #include "core/complete/text.h"
 
+#include "core/case_map.h"
 #include "core/unicode.h"
-
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
 
 namespace quorvane::complete::text {
 
@@ -79,24 +77,7 @@ std::vector<std::string_view> split_unicode_space(std::string_view text)
 
 std::string unicode_lower(std::string_view text)
 {
-    bool ascii = true;
-    for (char c : text)
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            ascii = false;
-            break;
-        }
-    if (ascii) {
-        std::string out(text);
-        for (auto& c : out)
-            if (c >= 'A' && c <= 'Z')
-                c = static_cast<char>(c - 'A' + 'a');
-        return out;
-    }
-    auto wide = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-    wide.toLower(icu::Locale::getRoot());
-    std::string out;
-    wide.toUTF8String(out);
-    return out;
+    return case_map::lower(text);
 }
 
 } // namespace quorvane::complete::text

@@ -63,11 +63,6 @@ std::expected<std::optional<std::string>, std::string> read_file(const std::file
     return std::optional<std::string>(std::move(text));
 }
 
-std::string temp_path_of(const std::filesystem::path& path)
-{
-    return path.string() + ".tmp";
-}
-
 // Where the text of a file that did not load goes before the first save replaces it; the next such
 // copy replaces this one.
 std::filesystem::path kept_path_of(const std::filesystem::path& path)
@@ -88,7 +83,7 @@ std::filesystem::path last_good_path_of(const std::filesystem::path& path)
 }
 
 // Writes `text` next to `path` and renames it into place, so a reader sees the old file or the
-// new one, never half of one. A temporary file left by a failure is removed.
+// new one, never half of one. A temporary file left by a failure, or by a kill, is removed.
 std::expected<void, std::string> replace_file(const std::filesystem::path& path, std::string_view text)
 {
     std::error_code ec;
@@ -97,12 +92,10 @@ std::expected<void, std::string> replace_file(const std::filesystem::path& path,
         if (ec)
             return std::unexpected(system_text(ec.value()));
     }
-    std::string temp = temp_path_of(path);
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return std::unexpected(system_text(errno));
-    if (int err = files::replace_with_temp(fd, temp, path, text))
-        return std::unexpected(system_text(err));
+    // Earlier builds wrote through "<name>.tmp", which a kill left behind.
+    ::unlink((path.string() + ".tmp").c_str());
+    if (auto replaced = files::replace_file(path, text, 0600); !replaced)
+        return std::unexpected(replaced.error().text);
     return {};
 }
 

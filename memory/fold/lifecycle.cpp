@@ -16,6 +16,7 @@
 #include <fmt/format.h>
 #include <sys/file.h>
 #include <unistd.h>
+#include <utility>
 
 namespace quorvane::fold::lifecycle {
 
@@ -210,6 +211,58 @@ private:
     bool m_kept = false;
 };
 
+// What a creation writes into its folder before it makes anything, so that a creation killed
+// midway can be taken back by the next one: "create.json" names the repository, worktrees and
+// branches it will make, and "create.lock" stays locked while it runs. Both go once the fold's
+// row is stored.
+constexpr std::string_view create_plan_file = "create.json";
+constexpr std::string_view create_lock_file = "create.lock";
+
+class CreateMarker {
+public:
+    static MemoryResult<CreateMarker> write(const std::filesystem::path& folder, const std::filesystem::path& repo,
+        const std::vector<std::filesystem::path>& worktrees, const std::vector<std::string>& branches)
+    {
+        const auto lock_path = folder / create_lock_file;
+        const int fd = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return std::unexpected(MemoryError::io_from_errno(errno));
+        CreateMarker marker(folder, fd);
+        if (::flock(fd, LOCK_EX) != 0)
+            return std::unexpected(MemoryError::io_from_errno(errno));
+        json plan { { "repo", files::utf8_lossy(repo.string()) }, { "worktrees", json::array() }, { "branches", branches } };
+        for (const auto& worktree : worktrees)
+            plan["worktrees"].push_back(files::utf8_lossy(worktree.string()));
+        QV_TRY(files::replace_file(folder / create_plan_file, plan.dump()));
+        return marker;
+    }
+    CreateMarker(CreateMarker&& other) noexcept
+        : m_folder(std::move(other.m_folder))
+        , m_fd(std::exchange(other.m_fd, -1))
+    {
+    }
+    CreateMarker(const CreateMarker&) = delete;
+    CreateMarker& operator=(const CreateMarker&) = delete;
+    CreateMarker& operator=(CreateMarker&&) = delete;
+    ~CreateMarker()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+
+    // The creation is stored: the folder is an ordinary fold's.
+    void finish()
+    {
+        ::unlink((m_folder / create_plan_file).c_str());
+        ::unlink((m_folder / create_lock_file).c_str());
+    }
+
+private:
+    CreateMarker(std::filesystem::path folder, int fd) : m_folder(std::move(folder)), m_fd(fd) { }
+    std::filesystem::path m_folder;
+    int m_fd;
+};
+
 // Holds the fold's merge lock: git's merge, abort and the recording of one merge never meet
 // another process's in the one integration worktree.
 class MergeLock {
@@ -311,6 +364,8 @@ MemoryResult<Fold> create_fold(Connection& conn, const Identity& identity, const
         return std::unexpected(MemoryError::git(fmt::format("branch {} does not exist", base)));
 
     const auto folds = absolute_path(request.folds_dir ? *request.folds_dir : folds_dir());
+    // What an earlier creation killed midway made goes first, so this one can take its names.
+    settle_interrupted_creates(conn, folds);
     auto slug = slugify(name);
     if (slug == "fold")
         slug = slugify(goal);
@@ -325,6 +380,13 @@ MemoryResult<Fold> create_fold(Connection& conn, const Identity& identity, const
     Leftovers made(repo);
     made.folder(folder);
     QV_TRY(create_dirs(folder / "wt"));
+    std::vector<std::filesystem::path> planned_worktrees { folder / "wt" / "_integration" };
+    std::vector<std::string> planned_branches { integration };
+    for (const auto& member : request.members) {
+        planned_worktrees.push_back(folder / "wt" / member);
+        planned_branches.push_back(fmt::format("fold/{}/{}", slug, member));
+    }
+    auto marker = QV_TRY(CreateMarker::write(folder, repo, planned_worktrees, planned_branches));
     made.branch(integration);
     QV_TRY(git::create_branch(repo, integration, fmt::format("refs/heads/{}", base)));
     made.worktree(folder / "wt" / "_integration");
@@ -366,8 +428,51 @@ MemoryResult<Fold> create_fold(Connection& conn, const Identity& identity, const
         QV_TRY(tx.commit());
     }
     made.keep();
+    marker.finish();
     mirror::refresh_mirror(conn, id);
     return model::resolve_fold(conn, id);
+}
+
+void settle_interrupted_creates(Connection& conn, const std::filesystem::path& folds)
+{
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folds, ec), end; !ec && it != end; it.increment(ec)) {
+        const auto folder = it->path();
+        auto plan_text = files::read_file(folder / create_plan_file);
+        if (!plan_text)
+            continue;
+        const int fd = ::open((folder / create_lock_file).c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        // Locked: that creation still runs.
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            continue;
+        }
+        auto stored = conn.prepare("SELECT COUNT(*) FROM folds WHERE id = ?1");
+        const bool has_row = stored && stored->bind(1, folder.filename().string()) && stored->step().value_or(false)
+            && stored->column_int64(0).value_or(1) > 0;
+        const json plan = json::parse(*plan_text, nullptr, false);
+        if (!has_row && plan.is_object() && plan.value("repo", json()).is_string()) {
+            const std::filesystem::path repo = plan["repo"].get<std::string>();
+            {
+                Leftovers left(repo);
+                left.folder(folder);
+                for (const auto& worktree : plan.value("worktrees", json::array()))
+                    if (worktree.is_string())
+                        left.worktree(worktree.get<std::string>());
+                for (const auto& branch : plan.value("branches", json::array()))
+                    if (branch.is_string())
+                        left.branch(branch.get<std::string>());
+            }
+            // A worktree git had begun to register when the kill came has no folder any more.
+            (void)git::run(repo, { "worktree", "prune" });
+        } else if (has_row) {
+            ::unlink((folder / create_plan_file).c_str());
+            ::unlink((folder / create_lock_file).c_str());
+        }
+        ::close(fd);
+    }
 }
 
 MemoryResult<std::string> add_member(Connection& conn, const Identity& identity, std::string_view fold_key,

@@ -42,6 +42,10 @@ inline constexpr std::size_t max_title_chars = 200;
 // stores the fold in "draft". A step that fails takes back the branches, worktrees and folder
 // made before it.
 MemoryResult<Fold> create_fold(Connection& conn, const Identity& identity, const NewFold& request);
+// Takes back what creations killed midway left under `folds` (their worktrees, branches and
+// folder), by the plan each wrote before it made anything; a creation that still runs holds its
+// folder's lock and is left alone. Each creation runs it first. Failures are logged.
+void settle_interrupted_creates(Connection& conn, const std::filesystem::path& folds);
 // The slug itself or slug-2, slug-3 ... : the first that names no fold and leaves every branch the
 // fold makes (its integration branch and one per member) free for git to create.
 std::string unused_slug(std::int64_t& counter, Connection& conn, const std::filesystem::path& repo,

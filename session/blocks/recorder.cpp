@@ -1,6 +1,7 @@
 #include "session/blocks/recorder.h"
 
 #include "core/git.h"
+#include "core/log.h"
 #include "session/text.h"
 
 #include <algorithm>
@@ -220,7 +221,7 @@ BlockRecorder::Room BlockRecorder::drain()
         }
         if (m_refusing && !(m_running && m_running->held)) {
             m_refusing = false;
-            std::fprintf(stderr, "quorvane: blocks of session %s are recorded again\n", m_session_id.c_str());
+            log::warn(log::From::quorvane, "blocks of session {} are recorded again", m_session_id);
         }
     });
     if (!available) {
@@ -319,9 +320,9 @@ bool BlockRecorder::refused(const CoreError& error)
         return false;
     if (!m_refusing) {
         m_refusing = true;
-        std::fprintf(stderr, "quorvane: could not record a block of session %s (%s); it is kept and written once "
-                             "the database accepts writes again\n",
-            m_session_id.c_str(), error.display().c_str());
+        log::warn(log::From::quorvane,
+            "could not record a block of session {} ({}); it is kept and written once the database accepts writes again",
+            m_session_id, error.display());
     }
     return true;
 }

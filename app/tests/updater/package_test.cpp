@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <nlohmann/json.hpp>
 
 #include "app/tests/support/release_server.h"
@@ -130,6 +132,16 @@ TEST(Package, RoomIsCheckedFromTheHeadersWithAMargin)
     auto refused = check_room(archive, room_margin);
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error(), "not enough disk space: the update needs 9 MB, 8 MB are free");
+
+    // The whole need, not the sum up to the first entry too many: 300 entries of a block for their
+    // data and one for themselves, and a 32nd more.
+    auto many = json::array();
+    for (int n = 0; n < 300; ++n)
+        many.push_back({ fmt::format("lib/{}", n), "file", 0644, "" });
+    auto big = make_archive(folder.path(), many);
+    auto short_of_room = check_room({ reinterpret_cast<const std::uint8_t*>(big.data()), big.size() }, room_margin);
+    ASSERT_FALSE(short_of_room);
+    EXPECT_EQ(short_of_room.error(), "not enough disk space: the update needs 11 MB, 8 MB are free");
 }
 
 TEST(Package, ATruncatedArchiveFails)

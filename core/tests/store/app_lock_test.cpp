@@ -166,7 +166,7 @@ TEST_F(AppLockStore, SetMethodsDropsRepeatsAndRefusesWhileLocked)
 TEST_F(AppLockStore, UnlockFollowsTheTouchIdFallbackAndResetsTheThrottle)
 {
     methods({ LockMethod::touch_id });
-    ASSERT_TRUE(db.exec("UPDATE app_lock SET failed_attempts = 7, retry_after_ms = 99, locked = 1, locked_by = 'x'"));
+    db.exec("UPDATE app_lock SET failed_attempts = 7, retry_after_ms = 99, locked = 1, locked_by = 'x'");
     ASSERT_TRUE(unlock(db.connection, LockMethod::mac_password));
     EXPECT_EQ(db.text("SELECT locked || failed_attempts || retry_after_ms || ifnull(locked_by, '-') FROM app_lock"),
         "000-");

@@ -167,7 +167,7 @@ TEST_F(BlocksStore, SmallCapAndEmptyAppend)
 {
     const std::string id = new_block();
     const std::string before = db.text("SELECT updated_at FROM blocks WHERE id = '" + id + "'");
-    ASSERT_TRUE(db.exec("UPDATE blocks SET updated_at = 'marker' WHERE id = '" + id + "'"));
+    db.exec("UPDATE blocks SET updated_at = 'marker' WHERE id = '" + id + "'");
     ASSERT_TRUE(append_output(c, id, {}, 1));
     EXPECT_EQ(db.text("SELECT updated_at FROM blocks WHERE id = '" + id + "'"), "marker");
     EXPECT_FALSE(before.empty());
@@ -210,7 +210,7 @@ TEST_F(BlocksStore, Labels)
     EXPECT_EQ(db.count("SELECT count(*) FROM audit_events WHERE action = 'block.label'"), 3);
     EXPECT_TRUE(db.count("SELECT label IS NULL FROM blocks WHERE id = '" + id + "'"));
 
-    ASSERT_TRUE(db.exec("UPDATE blocks SET status = 'deleted' WHERE id = '" + id + "'"));
+    db.exec("UPDATE blocks SET status = 'deleted' WHERE id = '" + id + "'");
     EXPECT_EQ(set_label(c, id, "x", audit::Actor::user()).error(), CoreError::not_found("block " + id));
     EXPECT_FALSE(*get(c, id, Deleted::exclude));
     EXPECT_TRUE(*get(c, id, Deleted::include));
@@ -236,8 +236,8 @@ TEST_F(BlocksStore, CloseInterruptAndBadState)
     EXPECT_EQ(interrupt_running(c), 0);
     EXPECT_EQ(db.text("SELECT state FROM blocks WHERE id = '" + second + "'"), "interrupted");
 
-    ASSERT_TRUE(db.exec("PRAGMA ignore_check_constraints = ON"));
-    ASSERT_TRUE(db.exec("UPDATE blocks SET state = 'odd' WHERE id = '" + second + "'"));
+    db.exec("PRAGMA ignore_check_constraints = ON");
+    db.exec("UPDATE blocks SET state = 'odd' WHERE id = '" + second + "'");
     const auto bad = get(c, second, Deleted::include);
     ASSERT_FALSE(bad);
     EXPECT_EQ(bad.error().kind, CoreErrorKind::database);

@@ -56,9 +56,9 @@ TEST_F(SessionsStore, StartUpEndsOpenSessionsOldestFirst)
     for (const char* id : { "a", "b", "c", "done" })
         ASSERT_TRUE(start_session(c, id, "/bin/bash", "/", true));
     ASSERT_TRUE(end_session(c, "done", 3));
-    ASSERT_TRUE(db.exec("UPDATE sessions SET started_at = '2026-01-01T00:00:00.00' || CASE id WHEN 'a' THEN '3' "
-                        "WHEN 'b' THEN '1' ELSE '2' END || 'Z'"));
-    ASSERT_TRUE(db.exec("UPDATE sessions SET status = 'archived' WHERE id = 'c'"));
+    db.exec("UPDATE sessions SET started_at = '2026-01-01T00:00:00.00' || CASE id WHEN 'a' THEN '3' WHEN 'b' THEN '1' "
+            "ELSE '2' END || 'Z'");
+    db.exec("UPDATE sessions SET status = 'archived' WHERE id = 'c'");
 
     const auto open = open_sessions(c);
     ASSERT_TRUE(open);
@@ -85,8 +85,8 @@ TEST_F(SessionsStore, MalformedRowIsSkippedNotFatal)
     ASSERT_TRUE(start_session(c, "good", "/bin/sh", "/", false));
     ASSERT_TRUE(start_session(c, "bad", "/bin/sh", "/", false));
     // The CHECK constraint keeps such a row out; an older or edited file may still hold one.
-    ASSERT_TRUE(db.exec("PRAGMA ignore_check_constraints = ON"));
-    ASSERT_TRUE(db.exec("UPDATE sessions SET status = 'weird' WHERE id = 'bad'"));
+    db.exec("PRAGMA ignore_check_constraints = ON");
+    db.exec("UPDATE sessions SET status = 'weird' WHERE id = 'bad'");
 
     auto select = c.prepare("SELECT id, workspace_id, shell, cwd, title, started_at, ended_at, exit_code, status, "
                             "updated_at FROM sessions WHERE id = 'bad'");

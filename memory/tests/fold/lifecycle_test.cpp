@@ -2,6 +2,10 @@
 
 #include "memory/tests/fold/fold_fixture.h"
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <sys/stat.h>
 
 namespace quorvane::fold::lifecycle {
@@ -207,6 +211,52 @@ TEST_F(FoldCreate, FailedStepTakesBackBranchesWorktreesAndFolder)
 
     git(repo, { "config", "--unset", "core.hooksPath" });
     EXPECT_EQ(create({ "claude", "codex" }).slug, "rework-the-login");
+}
+
+TEST_F(FoldCreate, ACreationKilledMidwayIsTakenBackByTheNext)
+{
+    // The post-checkout hook of codex's worktree kills the creating process, as a SIGKILL would
+    // at that moment: its branches, worktrees and folder are made, its row is not.
+    const auto hooks = tmp.path() / "hooks";
+    std::filesystem::create_directories(hooks);
+    write(hooks / "post-checkout", "#!/bin/sh\ncase \"$PWD\" in */wt/codex) kill -9 \"$QV_TEST_KILL\";; esac\n");
+    std::filesystem::permissions(hooks / "post-checkout", std::filesystem::perms::owner_all);
+    git(repo, { "config", "core.hooksPath", hooks.string() });
+    const auto worktrees = git(repo, { "worktree", "list", "--porcelain" });
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::setenv("QV_TEST_KILL", std::to_string(::getpid()).c_str(), 1);
+        auto own = db::open_memory_db(db_path);
+        if (!own)
+            ::_exit(3);
+        (void)lifecycle::create_fold(*own, user, request({ "claude", "codex" }));
+        ::_exit(4);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    EXPECT_NE(git(repo, { "for-each-ref", "refs/heads/fold/" }), "");
+    EXPECT_FALSE(std::filesystem::is_empty(folds));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM folds"), 0);
+
+    git(repo, { "config", "--unset", "core.hooksPath" });
+    const auto made = create({ "claude", "codex" });
+    EXPECT_EQ(made.slug, "rework-the-login");
+    std::vector<std::filesystem::path> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folds))
+        left.push_back(entry.path());
+    EXPECT_EQ(left, std::vector<std::filesystem::path> { made.folder });
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(made.folder) / "create.json"));
+    const auto listed = [](const std::string& porcelain) {
+        std::size_t n = 0;
+        for (const auto& line : git::lines_of(porcelain))
+            n += line.starts_with("worktree ");
+        return n;
+    };
+    EXPECT_EQ(listed(git(repo, { "worktree", "list", "--porcelain" })), listed(worktrees) + 3)
+        << "the fold's three worktrees beside the checkout, no more";
 }
 
 using FoldMembers = FoldFixture;

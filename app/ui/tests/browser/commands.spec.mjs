@@ -162,7 +162,7 @@ const rows = [
   ['app.quit', 'Ctrl+Shift+Q', '', 'return a.quitAsking === true'],
 ];
 
-describe('commands in the preview', () => {
+describe('commands, in the browser preview against its simulated shell and core', () => {
   test('each default shortcut runs its command, whatever has the focus', async () => {
     const page = await open();
     for (const [id, shortcut, setup, check] of rows) {

@@ -68,7 +68,7 @@ async function run(page, command) {
   }, `ran ${command}`);
 }
 
-describe('path links in the preview', () => {
+describe('path links, in the browser preview against its simulated shell and core', () => {
   test('clicking a printed file name opens it in the viewer', async () => {
     const page = await openAtPrompt();
     await run(page, 'echo notes.txt');

@@ -56,7 +56,7 @@ const fixtures = {
   ],
 };
 
-describe('tile overlays in the browser preview', () => {
+describe('tile overlays, in the browser preview against its simulated core', () => {
   test('an allowed tile draws above the panes, gets its clicks, and the user can hide it', async () => {
     const page = await h.page({ locale: 'en-US', viewport: { width: 1200, height: 800 } });
     await page.addInitScript((given) => {

@@ -8,7 +8,7 @@ import type { SessionStatus } from './sessionController';
 import { TerminalView } from './TerminalView';
 
 /** The terminal inside a pane of the grid, reporting back to the workspace and app stores. */
-export function TerminalPane({ paneId, launch, focused, restored }: PaneViewProps) {
+export function TerminalPane({ paneId, launch, focused, visible, restored }: PaneViewProps) {
   const api = useTerminals();
   const app = useAppStore();
   const ws = useWorkspaceStore();
@@ -53,6 +53,7 @@ export function TerminalPane({ paneId, launch, focused, restored }: PaneViewProp
       paneId={paneId}
       launch={launch}
       focused={focused}
+      visible={visible}
       restored={restored}
       api={api}
       settings={settings}

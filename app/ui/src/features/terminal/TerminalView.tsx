@@ -31,6 +31,7 @@ import type { PaneHandle } from './paneHandle';
 import { parseMark } from './marks';
 import { terminalOptions } from './options';
 import { cleanScrollback, dividerText, isPlainShell } from './restore';
+import { afterVisibleStarts, startingVisible } from './startOrder';
 import { SessionController, type SessionStatus } from './sessionController';
 import { SteadyMarkers } from './steadyMarkers';
 import './terminal.css';
@@ -39,6 +40,8 @@ export interface TerminalViewProps {
   paneId: string;
   launch: PaneLaunch;
   focused: boolean;
+  /** On the screen; a hidden pane starts its shell after the visible ones. */
+  visible?: boolean;
   restored: RestoredPane | null;
   api: TerminalClient;
   settings: Record<string, Json>;
@@ -456,8 +459,12 @@ export function TerminalView(props: TerminalViewProps) {
     };
 
     const saved = p().restored;
-    if (saved) void restore(saved);
-    else void startFresh();
+    const launchShell = () => (saved ? restore(saved) : startFresh());
+    if (p().visible !== false) startingVisible(launchShell());
+    else
+      void afterVisibleStarts().then(() => {
+        if (!disposed) void launchShell();
+      });
     if (p().focused) term.focus();
 
     return () => {

@@ -45,6 +45,8 @@ const maxParams = 64;
 export interface SkipPlan {
   /** To be written in order: the output that is kept, and what stands for each skipped part. */
   pieces: Uint8Array[];
+  /** For each piece, the bytes of output it carries (0 for what stands for a skipped part). */
+  carries: number[];
   /** Output bytes that will never reach the terminal. */
   skipped: number;
 }
@@ -215,6 +217,11 @@ export class OutputSkip {
     const end = data.length;
     const keep = rows + scrollback;
     const pieces: Uint8Array[] = [];
+    const carries: number[] = [];
+    const put = (piece: Uint8Array, carried: number) => {
+      pieces.push(piece);
+      carries.push(carried);
+    };
     let skipped = 0;
     let from = 0;
     let i = 0;
@@ -225,8 +232,8 @@ export class OutputSkip {
         if (run.lineFeeds.length > 0) {
           const cut = cutPoint(data, i, run.lineFeeds, rows, keep);
           if (cut > 0) {
-            if (i > from) pieces.push(data.subarray(from, i));
-            pieces.push(restore(data, run.sequences, cut));
+            if (i > from) put(data.subarray(from, i), i - from);
+            put(restore(data, run.sequences, cut), 0);
             skipped += cut - i;
             from = cut;
           }
@@ -238,9 +245,9 @@ export class OutputSkip {
       }
       i = this.step(data, i, end, rows, !skippable);
     }
-    if (from === 0) pieces.push(data);
-    else if (from < end) pieces.push(data.subarray(from));
-    return { pieces, skipped };
+    if (from === 0) put(data, end);
+    else if (from < end) put(data.subarray(from), end - from);
+    return { pieces, carries, skipped };
   }
 
   private canSkip(): boolean {

@@ -70,6 +70,8 @@ export const resizeDebounceMs = 16;
  * written to it, the rest is acknowledged at once, so nothing stays owed at rest.
  */
 export const ackBytes = 65_536;
+/** The largest output message the core sends: a batch of 256 KiB and the last read into it. */
+export const messageBytes = 262_144 + 65_536;
 export const ackMs = 8;
 export const redrawDelayMs = 150;
 /**
@@ -300,18 +302,27 @@ export class SessionController {
   private writeHeld(gen: number, queued: boolean) {
     const chunks = this.held;
     this.held = [];
-    let count = 0;
-    for (const c of chunks) count += c.length;
-    const { pieces, skipped } = this.planned(chunks);
-    this.unparsed += 1;
+    const { pieces, carries, skipped } = this.planned(chunks);
     if (skipped > 0) {
       this.parsedUnacked += skipped;
       this.acknowledge(true);
     }
-    const last = pieces.length - 1;
+    // In writes no larger than the core's largest message, each acknowledged once parsed, so the
+    // core hears of the terminal's progress as often as when every message was a write of its own.
+    const writes: { data: Uint8Array; carries: number }[] = [];
     pieces.forEach((piece, i) => {
-      if (i < last) this.writeSliced(piece);
-      else this.writeSliced(piece, () => this.parsed(gen, count - skipped, queued, skipped));
+      if (carries[i] === 0) writes.push({ data: piece, carries: 0 });
+      else {
+        for (let at = 0; at < piece.length; at += messageBytes) {
+          const data = piece.subarray(at, at + messageBytes);
+          writes.push({ data, carries: data.length });
+        }
+      }
+    });
+    this.unparsed += writes.length;
+    writes.forEach(({ data, carries: bytes }, i) => {
+      const last = i === writes.length - 1;
+      this.writeSliced(data, () => this.parsed(gen, bytes, queued || i > 0, last ? skipped : 0));
     });
   }
 
@@ -331,7 +342,7 @@ export class SessionController {
     this.lastParsedAt = now;
     this.parsedUnacked += count;
     // What came meanwhile goes next, so the terminal parses it back to back.
-    if (this.held.length > 0) this.writeHeld(gen, true);
+    if (this.held.length > 0 && this.unparsed === 0) this.writeHeld(gen, true);
     this.acknowledge();
   }
 

@@ -27,6 +27,8 @@ export interface PaneViewProps {
   paneId: string;
   launch: PaneLaunch;
   focused: boolean;
+  /** The pane is on the screen: its tab is the visible one and the pane is not hidden in it. */
+  visible: boolean;
   restored: RestoredPane | null;
 }
 
@@ -294,6 +296,7 @@ export function PaneGrid({
               paneId={id}
               launch={pane?.launch ?? {}}
               focused={focused}
+              visible={visible && !hidden}
               restored={pane?.restored ?? null}
             />
             {!stacked && (
