@@ -107,7 +107,8 @@ test("the texts name this platform's shortcuts", async (t) => {
     for (const page of document.querySelectorAll('.settings-sheet__page')) {
       page.click();
       const row = document.querySelector('.settings-row[data-setting="app.confirmQuit"] .settings-row__description');
-      if (row) { done(row.textContent); return; }
+      // Without the isolation marks Fluent puts around a placeable.
+      if (row) { done(row.textContent.replace(/[\u2068\u2069]/g, "")); return; }
     }
     done(null);`), 30000, "the quit question's setting");
   assert.match(description, /\(Ctrl\+Shift\+Q, closing the window, Alt\+F4\)/);

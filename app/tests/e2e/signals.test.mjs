@@ -2,7 +2,7 @@
 // the terminal that started it ends the program as a confirmed quit does.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { readdirSync, readFileSync } from "node:fs";
+import { readdirSync, readFileSync, readlinkSync } from "node:fs";
 import { makeHome, waitFor } from "./driver.mjs";
 import { closeAndRemove, sql, startAtPrompt } from "./panes.mjs";
 
@@ -32,7 +32,15 @@ for (const signal of ["SIGTERM", "SIGHUP", "SIGINT"]) {
     t.after(() => closeAndRemove(s, home));
 
     const all = processes();
-    const program = all.find((p) => p.parent === s.driver.pid && p.name === "quorvane");
+    const below = (pid) => all.filter((p) => p.parent === pid).flatMap((p) => [p, ...below(p.pid)]);
+    // Found by its executable: the main thread's name is not always the program's.
+    const program = below(s.driver.pid).find((p) => {
+      try {
+        return readlinkSync(`/proc/${p.pid}/exe`).endsWith("/quorvane");
+      } catch {
+        return false;
+      }
+    });
     assert.ok(program, "the program's process");
     const shells = all.filter((p) => p.parent === program.pid && !p.name.startsWith("WebKit"));
     assert.ok(shells.length >= 1, "the pane's shell");
