@@ -1,10 +1,12 @@
 #pragma once
 
 #include "core/complete/history.h"
+#include "core/error.h"
 #include "core/settings/settings.h"
 #include "core/store/database.h"
 #include "core/store/sqlite.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -36,6 +38,7 @@ private:
 // from every command and from the session threads. The data folder and version are read without
 // a lock. The database connection and the settings store are behind two independent locks; a user
 // that needs both takes the settings lock first (`lock_settings_and_db`), never the other way round.
+// A change of settings holds both; a read holds the settings lock alone (`lock_settings`).
 class AppState {
 public:
     AppState(std::filesystem::path data_dir, std::string version, store::sqlite::Connection db,
@@ -47,6 +50,9 @@ public:
     // The running version: TERM_PROGRAM_VERSION of every shell and the name of the versioned
     // shell-integration folder.
     const std::string& version() const { return m_version; }
+    // The database's schema version, read once when the state was made: it does not change while
+    // the program runs, and reading it again would wait for the database.
+    const Result<std::uint32_t>& schema_version() const { return m_schema_version; }
 
     // Hold the lock for the whole of one transaction, its audit entry included.
     store::database::SharedConnection::Lock lock_db() { return m_db->lock(); }
@@ -61,16 +67,21 @@ public:
         Locked<settings::Settings> settings;
         store::database::SharedConnection::Lock db;
     };
-    // Every access to the settings store holds both locks, reads included: settings first.
+    // For a change of settings, and a read that must see the database as of that change: both
+    // locks, settings first.
     SettingsAndDb lock_settings_and_db()
     {
         Locked<settings::Settings> held(m_settings_mutex, m_settings);
         return SettingsAndDb { std::move(held), m_db->lock() };
     }
+    // For a read of settings: the settings lock alone. Every change holds it, so a read sees
+    // whole changes, and it never waits behind a transaction of the recorder or a command.
+    Locked<const settings::Settings> lock_settings() { return { m_settings_mutex, m_settings }; }
 
 private:
     std::filesystem::path m_data_dir;
     std::string m_version;
+    Result<std::uint32_t> m_schema_version;
     std::mutex m_settings_mutex;
     settings::Settings m_settings;
     std::shared_ptr<store::database::SharedConnection> m_db;

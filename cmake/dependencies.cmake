@@ -12,6 +12,16 @@ if(QUORVANE_BENCH)
     find_package(benchmark REQUIRED)
 endif()
 
+# The few seams the tests drive inside our libraries (a hook before each rename of an install, a
+# cheaper passcode work factor) are compiled only into builds with the tests: `sources` get them,
+# and so does the test binary `tests`, which sees their declarations.
+function(quorvane_test_hooks tests)
+    if(QUORVANE_TESTS)
+        set_property(SOURCE ${ARGN} APPEND PROPERTY COMPILE_DEFINITIONS QUORVANE_TEST_HOOKS=1)
+        target_compile_definitions(${tests} PRIVATE QUORVANE_TEST_HOOKS=1)
+    endif()
+endfunction()
+
 # Adds the GoogleTest binary of one library: every *_test.cpp below <dir>/tests.
 function(quorvane_add_tests name dir)
     if(NOT QUORVANE_TESTS)

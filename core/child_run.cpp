@@ -1,5 +1,7 @@
 #include "core/child_run.h"
 
+#include "core/log.h"
+
 #include <cerrno>
 #include <cstring>
 #include <csignal>
@@ -81,12 +83,12 @@ bool Outcome::succeeded() const
     return end == End::exited && WIFEXITED(wait_status) && WEXITSTATUS(wait_status) == 0;
 }
 
-std::expected<Outcome, int> run(const Request& request)
+Result<Outcome> run(const Request& request)
 {
     Pipe output;
     Pipe cancel;
     if (!output.open() || !cancel.open())
-        return std::unexpected(errno);
+        return std::unexpected(io_error_from_errno(errno));
 
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attrs;
@@ -125,16 +127,18 @@ std::expected<Outcome, int> run(const Request& request)
     posix_spawnattr_destroy(&attrs);
     output.close_write();
     if (spawn_error != 0)
-        return std::unexpected(spawn_error);
+        return std::unexpected(io_error_from_errno(spawn_error));
 
     std::promise<PipeText> bytes_promise;
     auto bytes_future = bytes_promise.get_future();
     int read_fd = std::exchange(output.read, -1);
     std::thread reader([&bytes_promise, read_fd, cancel_fd = cancel.read, max = request.max_output_bytes,
                            overflow = request.overflow] {
+        // Nothing may escape the thread, which would end the program; the run then has no output.
         try {
             bytes_promise.set_value(read_pipe(read_fd, max, cancel_fd, overflow));
-        } catch (...) {
+        } catch (const std::exception& e) {
+            log::warn(log::From::quorvane, "could not read a helper program's output: {}", e.what());
             bytes_promise.set_value(PipeText {});
         }
     });

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "core/error.h"
+
 #include <chrono>
 #include <cstddef>
-#include <expected>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,9 +48,9 @@ struct Outcome {
 // pipe read by a thread of its own. The child is waited for (polled) until `limit`; then its group
 // gets SIGKILL whether it ended or not, and the child is reaped. Output still held open by a
 // descendant that left the group is waited for only until the deadline (with 100 ms of grace to
-// drain what is buffered; after a time-out only the grace). The error is the errno of a child
-// that could not be started.
-std::expected<Outcome, int> run(const Request& request);
+// drain what is buffered; after a time-out only the grace). Io error with the system's text when
+// the child could not be started.
+Result<Outcome> run(const Request& request);
 
 // Both ends of a pipe, each closed when the pipe goes out of scope unless closed before.
 struct Pipe {

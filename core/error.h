@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/expected.h"
+
 #include <cstdint>
 #include <expected>
 #include <string>
@@ -46,7 +48,7 @@ struct CoreError {
 };
 
 template<typename T>
-using Result = std::expected<T, CoreError>;
+using Result = Expected<T, CoreError>;
 
 // Io error from an errno value, with the system's text.
 CoreError io_error_from_errno(int err, std::string_view context = {});

@@ -1,13 +1,17 @@
 #include "core/files.h"
 
 #include "core/unicode.h"
+#include "core/unique_fd.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <optional>
+#include <string>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,54 +58,146 @@ Result<void> write_fd(int fd, std::string_view bytes)
     return {};
 }
 
-int replace_with_temp(int fd, const std::string& temp, const std::filesystem::path& path, std::string_view bytes)
+namespace {
+
+int fsync_retrying(int fd)
 {
-    auto fail = [&](int err) {
-        if (fd >= 0)
-            ::close(fd);
+    int rc;
+    while ((rc = ::fsync(fd)) != 0 && errno == EINTR) { }
+    return rc == 0 ? 0 : errno;
+}
+
+// 0 when the folder is synced or has nothing to sync (see sync_folder), else the errno.
+int sync_folder_errno(const std::filesystem::path& folder)
+{
+    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    const int err = fsync_retrying(fd);
+    ::close(fd);
+    return err == EINVAL ? 0 : err;
+}
+
+// Syncs, closes and renames the temporary over `path`, then syncs the folder. 0 or the errno.
+int commit_temp(int fd, const std::string& temp, const std::filesystem::path& path)
+{
+    if (int err = fsync_retrying(fd)) {
+        ::close(fd);
         ::unlink(temp.c_str());
         return err;
-    };
+    }
+    if (::close(fd) != 0 || ::rename(temp.c_str(), path.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(temp.c_str());
+        return err;
+    }
+    return sync_folder_errno(path.parent_path());
+}
+
+// Whether a process with this id still runs (or may: one of another user's answers EPERM).
+bool process_runs(long pid)
+{
+    return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH);
+}
+
+// The process id at the start of `rest` when all of `rest` is digits, or digits and then "-"
+// (mkstemp's six characters follow).
+std::optional<long> leading_pid(std::string_view rest, bool dash_allowed)
+{
+    std::size_t digits = 0;
+    while (digits < rest.size() && digits < 10 && rest[digits] >= '0' && rest[digits] <= '9')
+        ++digits;
+    if (digits == 0 || (digits < rest.size() && !(dash_allowed && rest[digits] == '-')))
+        return std::nullopt;
+    return std::strtol(std::string(rest.substr(0, digits)).c_str(), nullptr, 10);
+}
+
+void remove_dead_writers(const std::filesystem::path& folder, std::string_view prefix, std::string_view suffix,
+    bool dash_allowed)
+{
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder.empty() ? "." : folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix) || !name.ends_with(suffix))
+            continue;
+        const auto rest = std::string_view(name).substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+        const auto pid = leading_pid(rest, dash_allowed);
+        if (pid && *pid != ::getpid() && !process_runs(*pid))
+            ::unlink(it->path().c_str());
+    }
+}
+
+} // namespace
+
+int replace_with_temp(int fd, const std::string& temp, const std::filesystem::path& path, std::string_view bytes)
+{
     for (std::size_t written = 0; written < bytes.size();) {
         ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0)
-            return fail(errno);
+        if (n <= 0) {
+            const int err = n < 0 ? errno : EIO;
+            ::close(fd);
+            ::unlink(temp.c_str());
+            return err;
+        }
         written += static_cast<std::size_t>(n);
     }
-    if (::fsync(fd) != 0)
-        return fail(errno);
-    int closed = ::close(fd);
-    fd = -1;
-    if (closed != 0)
-        return fail(errno);
-    if (::rename(temp.c_str(), path.c_str()) != 0)
-        return fail(errno);
-    return 0;
+    return commit_temp(fd, temp, path);
+}
+
+Result<void> sync_folder(const std::filesystem::path& folder)
+{
+    if (int err = sync_folder_errno(folder))
+        return std::unexpected(io_error_from_errno(err));
+    return {};
+}
+
+void remove_stale_temporaries(const std::filesystem::path& folder, std::string_view prefix, std::string_view suffix)
+{
+    remove_dead_writers(folder, prefix, suffix, false);
+}
+
+void remove_stale_temporaries(const std::filesystem::path& path)
+{
+    remove_dead_writers(path.parent_path(), "." + path.filename().string() + ".", ".tmp", true);
+}
+
+Result<void> replace_file_with(const std::filesystem::path& path, unsigned mode,
+    const std::function<Result<void>(int fd)>& fill)
+{
+    remove_stale_temporaries(path);
+    const auto folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    std::string temp = (folder / ("." + path.filename().string() + "." + std::to_string(::getpid()) + "-XXXXXX.tmp")).string();
+    const int fd = ::mkostemps(temp.data(), 4, O_CLOEXEC);
+    if (fd < 0)
+        return std::unexpected(io_error_from_errno(errno));
+    auto abandon = [&](CoreError error) -> Result<void> {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return std::unexpected(std::move(error));
+    };
+    if (::fchmod(fd, static_cast<mode_t>(mode)) != 0)
+        return abandon(io_error_from_errno(errno));
+    if (auto filled = fill(fd); !filled)
+        return abandon(std::move(filled).error());
+    if (int err = commit_temp(fd, temp, path))
+        return std::unexpected(io_error_from_errno(err));
+    return {};
+}
+
+Result<void> replace_file(const std::filesystem::path& path, std::string_view bytes, unsigned mode)
+{
+    return replace_file_with(path, mode, [bytes](int fd) { return write_fd(fd, bytes); });
 }
 
 namespace {
 
-class Fd {
-public:
-    explicit Fd(int fd) : m_fd(fd) { }
-    ~Fd()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 Result<std::string> read_path(const std::filesystem::path& path, std::size_t limit)
 {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0)
         return std::unexpected(io_error_from_errno(errno));
     return read_fd(fd.get(), limit);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -91,10 +92,31 @@ Result<std::string> read_fd(int fd, std::size_t limit);
 // Writes all of `bytes`, retrying interrupted writes. Io error with the system's text, or
 // "failed to write whole buffer" when a write makes no progress.
 Result<void> write_fd(int fd, std::string_view bytes);
-// Writes `bytes` to `fd`, an open temporary file at `temp`, syncs and closes it and renames it
-// over `path`, so a reader sees the old file or the new one, never half of one. The descriptor is
-// always closed and the temporary removed on failure. 0, or the errno of the step that failed.
+// Writes `bytes` to `fd`, an open temporary file at `temp`, syncs and closes it, renames it over
+// `path` and syncs the folder, so a reader, or the disk after a crash, sees the old file or the
+// new one, never half of one. The descriptor is always closed and the temporary removed on
+// failure. 0, or the errno of the step that failed.
 int replace_with_temp(int fd, const std::string& temp, const std::filesystem::path& path, std::string_view bytes);
+
+// Replaces `path` with a file of mode `mode` (whatever the umask) holding what `fill` writes to
+// its descriptor: through a temporary ".<name>.<pid>-XXXXXX.tmp" beside it, as replace_with_temp
+// does. First removes the temporaries of `path` that writers no longer running left (a kill mid
+// write). Io error of the step that failed, or `fill`'s; the temporary is removed then.
+Result<void> replace_file_with(const std::filesystem::path& path, unsigned mode,
+    const std::function<Result<void>(int fd)>& fill);
+// replace_file_with writing `bytes`.
+Result<void> replace_file(const std::filesystem::path& path, std::string_view bytes, unsigned mode = 0600);
+// Removes the temporaries ".<name>.<pid>.tmp" and ".<name>.<pid>-XXXXXX.tmp" beside `path` of
+// processes that no longer run; anything else, and anything that cannot be removed, stays.
+void remove_stale_temporaries(const std::filesystem::path& path);
+// Removes the files named `prefix` + a process id + `suffix` in `folder` whose process no longer
+// runs: the temporaries of a writer's earlier naming.
+void remove_stale_temporaries(const std::filesystem::path& folder, std::string_view prefix, std::string_view suffix);
+
+// Syncs a folder, so that the renames in it survive a crash. A folder that cannot be opened (the
+// user may write but not read it) or a file system that cannot sync one (EINVAL) has nothing to
+// sync; any other failure is an Io error.
+Result<void> sync_folder(const std::filesystem::path& folder);
 
 // The file URI of an absolute path ("file:///tmp/a%20b"): every byte but letters, digits, "-._~"
 // and "/" percent-encoded. Openers that take URIs refuse a bare path.

@@ -155,10 +155,15 @@ ALTER TABLE folds ADD COLUMN allow_installs INTEGER NOT NULL DEFAULT 0 CHECK (al
 )sql";
 
 // The list's order (pinned first, then the latest update): with it a list reads the first rows of
-// the workspace's live entries instead of sorting them all.
-constexpr std::string_view memory_list_order_sql = R"sql(
-CREATE INDEX memory_entries_list ON memory_entries (workspace, status, pinned, updated_at);
+// the workspace's live entries instead of sorting them all. It is no schema step, so a tool of an
+// older build still opens the file: every open makes it when it is missing.
+constexpr std::string_view list_order_index_sql = R"sql(
+CREATE INDEX IF NOT EXISTS memory_entries_list ON memory_entries (workspace, status, pinned, updated_at);
 )sql";
+
+// Earlier builds made the index as a ninth step; a file they left at 9 is brought back to 8.
+constexpr std::uint32_t retired_version = 9;
+constexpr std::string_view retired_name = "memory_list_order";
 
 // Built on first use: migration 1 is the core's own object, not a copy of its text.
 std::array<Migration, memory_schema_version> const& migration_list()
@@ -170,8 +175,19 @@ std::array<Migration, memory_schema_version> const& migration_list()
         Migration { 5, "fold_name", fold_name_sql },
         Migration { 6, "fold_bring_in", fold_bring_in_sql },
         Migration { 7, "fold_member_label", fold_member_label_sql },
-        Migration { 8, "fold_autopilot", fold_autopilot_sql },
-        Migration { 9, "memory_list_order", memory_list_order_sql } };
+        Migration { 8, "fold_autopilot", fold_autopilot_sql } };
+    return list;
+}
+
+// What the open lets through before migrating: the schema steps and the retired one.
+std::array<Migration, memory_schema_version + 1> const& opened_versions()
+{
+    static std::array<Migration, memory_schema_version + 1> const list = [] {
+        std::array<Migration, memory_schema_version + 1> out;
+        std::ranges::copy(migration_list(), out.begin());
+        out.back() = Migration { retired_version, retired_name, list_order_index_sql };
+        return out;
+    }();
     return list;
 }
 
@@ -257,7 +273,25 @@ Result<bool> up_to_date(Connection& db, std::span<const Migration> list)
         if (!QV_TRY(has_table.step()))
             return false;
     }
-    return QV_TRY(store::migrations::check_version(db, list)) == list.back().version;
+    if (QV_TRY(store::migrations::current_version(db)) != list.back().version)
+        return false;
+    auto has_index
+        = QV_TRY(db.prepare("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = 'memory_entries_list'"));
+    return QV_TRY(has_index.step());
+}
+
+// Takes the retired ninth step off a file that carries it; any other version above this build's
+// is left for the version check to refuse.
+Result<void> forget_retired_version(Connection& db)
+{
+    auto row = QV_TRY(db.prepare("SELECT name FROM schema_migrations WHERE version = ?1"));
+    QV_TRY(row.bind(1, retired_version));
+    if (!QV_TRY(row.step()) || QV_TRY(row.column_text(0)) != retired_name)
+        return {};
+    auto remove = QV_TRY(db.prepare("DELETE FROM schema_migrations WHERE version = ?1"));
+    QV_TRY(remove.bind(1, retired_version));
+    QV_TRY(remove.step());
+    return {};
 }
 
 } // namespace
@@ -276,6 +310,7 @@ MemoryResult<void> migrate_memory_db(Connection& db)
         return {};
     auto tx = QV_TRY(begin_immediate(db));
     QV_TRY(store::migrations::ensure_schema_table(db));
+    QV_TRY(forget_retired_version(db));
     std::uint32_t const current = QV_TRY(store::migrations::check_version(db, list));
     std::vector<std::uint32_t> applied;
     for (const auto& migration : list) {
@@ -284,6 +319,7 @@ MemoryResult<void> migrate_memory_db(Connection& db)
         QV_TRY(store::migrations::apply_one(db, migration));
         applied.push_back(migration.version);
     }
+    QV_TRY(db.exec(list_order_index_sql));
     if (!applied.empty())
         QV_TRY(audit_migration(db, applied));
     QV_TRY(tx.commit());
@@ -292,7 +328,7 @@ MemoryResult<void> migrate_memory_db(Connection& db)
 
 MemoryResult<Connection> connect(const std::filesystem::path& path)
 {
-    auto db = QV_TRY(store::database::open(path, memory_migrations()));
+    auto db = QV_TRY(store::database::open(path, opened_versions()));
     QV_TRY(migrate_memory_db(db));
     return db;
 }

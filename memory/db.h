@@ -13,9 +13,9 @@
 namespace quorvane::db {
 
 // The schema version this build brings memory.db to.
-inline constexpr std::uint32_t memory_schema_version = 9;
+inline constexpr std::uint32_t memory_schema_version = 8;
 
-// The nine migrations of memory.db; version N stands at position N - 1.
+// The eight migrations of memory.db; version N stands at position N - 1.
 std::span<const store::migrations::Migration> memory_migrations();
 
 // QUORVANE_MEMORY_DB when set and not empty (byte for byte, relative stays relative), else

@@ -261,13 +261,15 @@ MemoryResult<std::vector<std::string>> normalize_tags(const std::vector<std::str
         std::string const normal = text::replace_white_space(complete::text::unicode_lower(tag), "-");
         if (normal.empty() || std::find(out.begin(), out.end(), normal) != out.end())
             continue;
+        // Checked at the first tag past the limit, so the search above stays within the limit
+        // however many tags a request sends.
+        if (out.size() == max_tags)
+            return std::unexpected(MemoryError::invalid_input(fmt::format("more than {} tags", max_tags)));
         if (unicode::count_chars(normal) > max_tag_chars)
             return std::unexpected(MemoryError::invalid_input(
                 fmt::format("tag '{}' is longer than {} characters", normal, max_tag_chars)));
         out.push_back(normal);
     }
-    if (out.size() > max_tags)
-        return std::unexpected(MemoryError::invalid_input(fmt::format("more than {} tags", max_tags)));
     return out;
 }
 

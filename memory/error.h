@@ -52,6 +52,6 @@ private:
 };
 
 template<typename T>
-using MemoryResult = std::expected<T, MemoryError>;
+using MemoryResult = Expected<T, MemoryError>;
 
 } // namespace quorvane

@@ -45,6 +45,6 @@ struct SessionError {
 };
 
 template<typename T>
-using SessionResult = std::expected<T, SessionError>;
+using SessionResult = Expected<T, SessionError>;
 
 } // namespace quorvane::session

@@ -147,20 +147,6 @@ void close_descriptors_except(int keep)
 
 } // namespace
 
-UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept
-{
-    if (this != &other)
-        reset(std::exchange(other.m_fd, -1));
-    return *this;
-}
-
-void UniqueFd::reset(int fd)
-{
-    if (m_fd >= 0)
-        ::close(m_fd);
-    m_fd = fd;
-}
-
 WindowSize clamp_size(std::uint16_t cols, std::uint16_t rows)
 {
     auto clamp = [](std::uint16_t v) { return std::clamp<std::uint16_t>(v, 1, max_cells); };

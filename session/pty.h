@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/expected.h"
+#include "core/unique_fd.h"
 #include "session/integration.h"
 
 #include <chrono>
@@ -21,26 +23,7 @@
 namespace quorvane::session {
 
 template<typename T>
-using PtyResult = std::expected<T, std::string>;
-
-// A file descriptor closed on destruction.
-class UniqueFd {
-public:
-    UniqueFd() = default;
-    explicit UniqueFd(int fd) : m_fd(fd) { }
-    ~UniqueFd() { reset(); }
-    UniqueFd(UniqueFd&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) { }
-    UniqueFd& operator=(UniqueFd&& other) noexcept;
-    UniqueFd(const UniqueFd&) = delete;
-    UniqueFd& operator=(const UniqueFd&) = delete;
-
-    int get() const { return m_fd; }
-    bool valid() const { return m_fd >= 0; }
-    void reset(int fd = -1);
-
-private:
-    int m_fd = -1;
-};
+using PtyResult = Expected<T, std::string>;
 
 // What to start: the program (a path, or a name looked up in the PATH of the final
 // environment), its arguments after the program name, the working folder, and the variables set

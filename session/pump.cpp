@@ -1,5 +1,6 @@
 #include "session/pump.h"
 
+#include "core/thread_name.h"
 #include "session/marks/scanner.h"
 
 #include <chrono>
@@ -9,8 +10,6 @@
 #include <thread>
 #include <variant>
 #include <vector>
-
-#include <pthread.h>
 
 namespace quorvane::session {
 
@@ -30,9 +29,7 @@ public:
         : m_record(std::move(record))
         , m_thread([this] { run(); })
     {
-        std::string name = "pty-rec-" + session_id;
-        name.resize(std::min<std::size_t>(name.size(), 15));
-        ::pthread_setname_np(m_thread.native_handle(), name.c_str());
+        name_thread(m_thread, "pty-rec-", session_id);
     }
 
     // Waits until every batch handed over has been recorded.
@@ -143,7 +140,6 @@ void read_pty(PtyReader reader, OutputQueue::Sender sender, std::shared_ptr<Repl
 void pump_output(OutputQueue::Receiver receiver, PumpContext context, ChildProcess child,
     std::shared_ptr<std::atomic<bool>> exited)
 {
-    marks::MarkScanner scanner;
     blocks::BlockTracker tracker;
     std::vector<blocks::TrackerEvent> events;
     std::optional<RecorderThread> recorder;
@@ -184,16 +180,17 @@ void pump_output(OutputQueue::Receiver receiver, PumpContext context, ChildProce
             batch = std::move(joined);
         }
 
-        auto found = scanner.scan(batch);
+        // One pass over the batch finds its marks and keeps the modes.
+        marks::MarkCollector found;
+        marks::MarkReader marks(found);
         {
             auto replay = context.replay->lock();
-            replay->take_output(batch);
-            if (replay->channels && replay->channels->on_data)
-                (void)replay->channels->on_data->send_bytes(batch);
+            replay->take_output(batch, marks);
+            replay->send_output(batch);
         }
         // Last, as it may take the batch's bytes for the recorder.
         events.clear();
-        tracker.feed_batch(std::move(batch), found, events);
+        tracker.feed_batch(std::move(batch), found.marks, events);
         if (!events.empty())
             record(std::move(events));
         last_batch = Clock::now();
@@ -210,10 +207,7 @@ void pump_output(OutputQueue::Receiver receiver, PumpContext context, ChildProce
     exited->store(true);
     if (context.end_session)
         context.end_session(code);
-    auto replay = context.replay->lock();
-    replay->exit = ShellExit { true, code };
-    if (replay->channels && replay->channels->on_exit)
-        (void)send_exit(*replay->channels->on_exit, code);
+    context.replay->lock()->shell_ended(code);
 }
 
 } // namespace quorvane::session

@@ -1,5 +1,6 @@
 #include "session/registry.h"
 
+#include "core/thread_name.h"
 #include "core/unicode.h"
 #include "session/shells.h"
 
@@ -9,7 +10,6 @@
 #include <array>
 #include <thread>
 
-#include <pthread.h>
 #include <signal.h>
 #include <sys/wait.h>
 
@@ -26,14 +26,6 @@ Session::Session(SessionInfo info, std::shared_ptr<std::atomic<bool>> exited, Pt
 }
 
 namespace {
-
-// Linux keeps 15 bytes of a thread's name: "pty-read-" and the start of the session id.
-void name_thread(std::thread& thread, std::string_view prefix, std::string_view id)
-{
-    std::string name = std::string(prefix) + std::string(id);
-    name.resize(std::min<std::size_t>(name.size(), 15));
-    ::pthread_setname_np(thread.native_handle(), name.c_str());
-}
 
 // Undoes a started shell whose threads could not be started: nobody else will wait for it.
 void abandon(ChildProcess& child)

@@ -2,66 +2,28 @@
 
 #include "core/unicode.h"
 
-#include <cstring>
-
 namespace quorvane::text {
+
+void PrintedBytes::print(std::span<const std::uint8_t> run, std::size_t)
+{
+    m_bytes.append(reinterpret_cast<const char*>(run.data()), run.size());
+}
+
+void PrintedBytes::control(std::uint8_t byte, std::size_t)
+{
+    if (byte == '\b' || byte == '\t' || byte == '\n' || byte == '\r')
+        m_bytes.push_back(static_cast<char>(byte));
+}
 
 namespace {
 
-constexpr char esc = 0x1B;
-constexpr char bel = 0x07;
-
-bool is_final_byte(char c)
-{
-    const auto byte = static_cast<unsigned char>(c);
-    return byte >= 0x40 && byte <= 0x7E;
-}
-
-bool is_kept_control(char c)
-{
-    return c == '\b' || c == '\t' || c == '\n' || c == '\r';
-}
-
-// Step one: drop escape sequences and control bytes other than BS, TAB, LF and CR.
+// Step one: the printed bytes and BS, TAB, LF and CR; every sequence and other control goes.
 std::string strip(std::string_view in)
 {
-    std::string out;
-    out.reserve(in.size());
-    const std::size_t size = in.size();
-    std::size_t i = 0;
-    while (i < size) {
-        std::size_t run = i;
-        while (run < size && (static_cast<unsigned char>(in[run]) >= 0x20 || is_kept_control(in[run])))
-            ++run;
-        out.append(in.substr(i, run - i));
-        i = run;
-        if (i >= size)
-            break;
-        if (in[i] != esc) {
-            ++i; // any other control byte
-            continue;
-        }
-        if (i + 1 >= size)
-            break; // a lone ESC at the end
-        const char kind = in[i + 1];
-        if (kind == ']' || kind == 'P' || kind == 'X' || kind == '^' || kind == '_') {
-            // A string runs to BEL or ESC \; an ESC not followed by a backslash belongs to it.
-            std::size_t j = i + 2;
-            while (j < size && in[j] != bel && !(in[j] == esc && j + 1 < size && in[j + 1] == '\\'))
-                ++j;
-            i = j >= size ? size : (in[j] == bel ? j + 1 : j + 2);
-        } else if (kind == '(' || kind == ')' || kind == '*' || kind == '+') {
-            i = std::min(size, i + 3);
-        } else if (kind == '[') {
-            std::size_t j = i + 2;
-            while (j < size && !is_final_byte(in[j]))
-                ++j;
-            i = j >= size ? size : j + 1;
-        } else {
-            i += 2;
-        }
-    }
-    return out;
+    vt::Tokenizer tokenizer = printed_tokenizer();
+    PrintedBytes printed(in.size());
+    tokenizer.feed({ reinterpret_cast<const std::uint8_t*>(in.data()), in.size() }, printed);
+    return printed.take();
 }
 
 std::size_t spaces_before(const std::string& b, std::size_t end)

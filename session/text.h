@@ -1,5 +1,7 @@
 #pragma once
 
+#include "session/vt/tokenizer.h"
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -13,5 +15,25 @@ namespace quorvane::text {
 // its own (callers bound the input).
 std::string plain_text(std::span<const std::uint8_t> bytes);
 std::string plain_text(std::string_view bytes);
+
+// The first step of plain_text as a sink: the printed bytes and BS, TAB, LF and CR, in order;
+// every escape sequence and other control byte goes.
+class PrintedBytes final : public vt::Sink {
+public:
+    explicit PrintedBytes(std::size_t expected = 0) { m_bytes.reserve(expected); }
+    void print(std::span<const std::uint8_t> run, std::size_t end) override;
+    void control(std::uint8_t byte, std::size_t end) override;
+    std::string take() { return std::move(m_bytes); }
+
+private:
+    std::string m_bytes;
+};
+
+// The tokenizer PrintedBytes reads: stored output is text to show, so a sequence runs to its own
+// end and nothing of a string or CSI that another byte came into shows as text.
+inline vt::Tokenizer printed_tokenizer()
+{
+    return vt::Tokenizer(vt::Breaks::at_their_end, vt::Text::reported);
+}
 
 } // namespace quorvane::text

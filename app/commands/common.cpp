@@ -3,8 +3,6 @@
 #include "app/ipc/runtime.h"
 #include "core/audit/chain.h"
 
-#include <exception>
-
 namespace quorvane::commands {
 
 ipc::ArgResult<nlohmann::json> json_value_arg(const ipc::Call& call, std::string_view key)
@@ -24,16 +22,8 @@ void audit_user_action(app::AppState& state, std::string_view action, nlohmann::
 void add_blocking(ipc::Dispatcher& dispatcher, std::string_view name, ipc::SyncHandler handler)
 {
     (void)dispatcher.add(name, [handler = std::move(handler)](ipc::Call call) {
-        ipc::AsyncRuntime::get().spawn_blocking([handler, call = std::move(call)]() mutable {
-            // Nothing may escape into the pool, whose thread would end the program.
-            try {
-                call.responder.reply(handler(call));
-            } catch (const std::exception& e) {
-                call.responder.reply(ipc::Reply::error(ipc::CommandError { "internal", e.what() }));
-            } catch (...) {
-                call.responder.reply(ipc::Reply::error(ipc::CommandError { "internal", "unexpected failure" }));
-            }
-        });
+        ipc::AsyncRuntime::get().spawn_blocking(
+            [handler, call = std::move(call)]() mutable { ipc::reply_guarded(call, handler); });
     });
 }
 

@@ -49,8 +49,7 @@ ipc::Reply shell_history(ipc::Call& call)
     auto limit = QV_ARG(ipc::arg<std::uint32_t>(call, "limit"));
     {
         // The user's own shells' history is read only when the user asked for it in settings.
-        auto held = state->lock_settings_and_db();
-        if (held.settings->get("composer.shellHistory") != nlohmann::json(true))
+        if (state->lock_settings()->get("composer.shellHistory") != nlohmann::json(true))
             return ipc::Reply::json(nlohmann::json::array());
     }
     auto home = files::home_folder();

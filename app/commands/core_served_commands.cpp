@@ -3,7 +3,6 @@
 #include "app/commands/common.h"
 #include "core/files.h"
 #include "core/git.h"
-#include "core/store/migrations.h"
 #include "session/shells.h"
 
 namespace quorvane::commands::core_served_commands {
@@ -13,13 +12,9 @@ namespace {
 ipc::Reply app_info(ipc::Call& call)
 {
     auto state = QV_ARG(commands::app_state(call));
-    Result<std::uint32_t> version;
-    {
-        auto db = state->lock_db();
-        version = store::migrations::current_version(*db);
-    }
+    const auto& version = state->schema_version();
     if (!version)
-        return ipc::Reply::error_from_core(std::move(version).error());
+        return ipc::Reply::error_from_core(version.error());
     nlohmann::ordered_json out = nlohmann::ordered_json::object();
     out["name"] = product_name;
     out["version"] = state->version();
@@ -44,7 +39,7 @@ ipc::Reply terminal_shells(ipc::Call&)
 
 void register_commands(ipc::Dispatcher& dispatcher)
 {
-    (void)dispatcher.add_sync("app_info", app_info);
+    (void)dispatcher.add_inline("app_info", app_info);
     (void)dispatcher.add_sync("git_branch", git_branch);
     (void)dispatcher.add_sync("terminal_shells", terminal_shells);
 }

@@ -27,18 +27,9 @@ std::string_view program_of(AgentKind agent)
     return agent == AgentKind::cursor ? "cursor-agent" : agent_config::agent_name(agent);
 }
 
-ordered_json agents_or_none()
-{
-    try {
-        return detect_agents();
-    } catch (...) {
-        return ordered_json::array();
-    }
-}
-
 ipc::Reply fold_agents(ipc::Call&)
 {
-    return commands::ordered_reply(agents_or_none());
+    return commands::ordered_reply(detect_agents());
 }
 
 ipc::Reply fold_setup_agent(ipc::Call& call)
@@ -94,13 +85,7 @@ ipc::Reply fold_claude_trust(ipc::Call&)
 
 ipc::Reply fold_memory_program(ipc::Call&)
 {
-    MemoryProgramStatus status;
-    try {
-        status = probe_memory_program();
-    } catch (...) {
-        status = MemoryProgramStatus {};
-    }
-    return commands::ordered_reply(status.serialize());
+    return commands::ordered_reply(probe_memory_program().serialize());
 }
 
 ipc::Reply memory_tools_news(ipc::Call& call)
@@ -176,7 +161,7 @@ std::optional<std::uint32_t> schema_number(std::string_view output)
     return value;
 }
 
-MemoryProgramStatus probe_memory_program()
+MemoryProgramStatus probe_memory_program(std::chrono::milliseconds limit)
 {
     const auto program = fold_commands::find_memory_program(fold_commands::FoldEnv::detect());
     if (!program)
@@ -184,7 +169,7 @@ MemoryProgramStatus probe_memory_program()
     child_run::Request request;
     request.program = program->string();
     request.argv = { request.program, "--version" };
-    request.limit = probe_limit;
+    request.limit = limit;
     request.poll_interval = std::chrono::milliseconds(20);
     auto outcome = child_run::run(request);
     // A program that never answers is treated as not there at all: it cannot serve the agents.

@@ -16,7 +16,7 @@
 namespace quorvane::commands::fold_agent_commands {
 
 // The memory.db schema this program brings the file to; an older memory program refuses it.
-inline constexpr std::uint32_t needed_schema = 9;
+inline constexpr std::uint32_t needed_schema = 8;
 // A memory program that does not answer --version by then counts as missing.
 inline constexpr std::chrono::milliseconds probe_limit { 5'000 };
 
@@ -36,8 +36,8 @@ struct MemoryProgramStatus {
 // ")", trimmed; "+" and digits only, within 32 bits.
 std::optional<std::uint32_t> schema_number(std::string_view output);
 
-// Runs the memory program with --version under probe_limit (its group is killed after it).
-MemoryProgramStatus probe_memory_program();
+// Runs the memory program with --version under `limit` (its group is killed after it).
+MemoryProgramStatus probe_memory_program(std::chrono::milliseconds limit = probe_limit);
 
 // Whether Claude Code's configuration trusts the folder or a folder above it: the first
 // "projects" entry on the way up whose hasTrustDialogAccepted is a boolean and true.

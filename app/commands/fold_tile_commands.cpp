@@ -238,7 +238,7 @@ BuildResult build_tile(const fs::path& folder, std::chrono::milliseconds limit)
     auto outcome = child_run::run(request);
     if (!outcome) {
         result.ok = false;
-        result.log = std::strerror(outcome.error());
+        result.log = outcome.error().text;
         return result;
     }
     result.ok = outcome->succeeded();
@@ -335,7 +335,7 @@ MemoryResult<TryFolder> analyze(store::sqlite::Connection& conn, std::string_vie
 
     std::map<fs::path, std::size_t> counts;
     for (const auto& task : QV_TRY(fold::model::fold_tasks(conn, fold.id, false))) {
-        if (task.status != "merged" || !task.merged_sha)
+        if (task.status != fold::TaskStatus::merged || !task.merged_sha)
             continue;
         auto changed = fold::git::run(out.dir,
             { "-c", "core.quotepath=off", "diff", "--name-only", *task.merged_sha + "^1", *task.merged_sha });

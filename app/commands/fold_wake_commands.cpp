@@ -16,7 +16,10 @@ namespace {
 
 using fold::FoldMember;
 using fold::FoldNote;
+using fold::FoldStatus;
 using fold::FoldTask;
+using fold::MemberState;
+using fold::TaskStatus;
 using nlohmann::json;
 using nlohmann::ordered_json;
 
@@ -48,7 +51,7 @@ const FoldTask* merged_since(const std::vector<FoldTask>& tasks, const FoldMembe
         return nullptr;
     const FoldTask* newest = nullptr;
     for (const auto& task : tasks) {
-        if (task.status != "merged" || owned_by(task, member) || task.updated_at <= *member.last_seen_at)
+        if (task.status != TaskStatus::merged || owned_by(task, member) || task.updated_at <= *member.last_seen_at)
             continue;
         if (newest == nullptr || task.updated_at >= newest->updated_at)
             newest = &task;
@@ -60,7 +63,7 @@ MemoryResult<std::optional<WakeUp>> active_candidate(const fold::Fold& fold, con
     const FoldMember& member, const NotesOf& notes_of)
 {
     for (const auto& task : tasks) {
-        if (task.status != "working" || !owned_by(task, member))
+        if (task.status != TaskStatus::working || !owned_by(task, member))
             continue;
         // A member busy with its own task is woken only for what concerns that task or for new
         // merged work to build on.
@@ -76,7 +79,7 @@ MemoryResult<std::optional<WakeUp>> active_candidate(const fold::Fold& fold, con
     }
     if (member.role == "lead") {
         for (const auto& task : tasks) {
-            if (task.status != "blocked" || owned_by(task, member))
+            if (task.status != TaskStatus::blocked || owned_by(task, member))
                 continue;
             auto notes = QV_TRY(notes_of(task));
             if (const FoldNote* question = newest_of(notes, { "question" }))
@@ -85,11 +88,11 @@ MemoryResult<std::optional<WakeUp>> active_candidate(const fold::Fold& fold, con
         }
     }
     for (const auto& task : tasks)
-        if (task.status == "blocked" && owned_by(task, member))
+        if (task.status == TaskStatus::blocked && owned_by(task, member))
             return std::nullopt;
     const FoldTask* open = nullptr;
     for (const auto& task : tasks) {
-        if (task.status != "open")
+        if (task.status != TaskStatus::open)
             continue;
         if (task.assignee && *task.assignee == member.member) {
             open = &task;
@@ -196,14 +199,14 @@ ipc::Reply fold_message_sent(ipc::Call& call)
 MemoryResult<std::optional<WakeUp>> wake_candidate(const fold::Fold& fold, const std::vector<FoldTask>& tasks,
     const FoldMember& member, const NotesOf& notes_of)
 {
-    if (member.state != "idle")
+    if (member.state != MemberState::idle)
         return std::nullopt;
-    if (fold.status == "draft") {
+    if (fold.status == FoldStatus::draft) {
         if (member.role == "lead" && fold.plan.empty() && tasks.empty())
             return wake(fold, member, "plan", std::nullopt, "plan");
         return std::nullopt;
     }
-    if (fold.status == "active")
+    if (fold.status == FoldStatus::active)
         return active_candidate(fold, tasks, member, notes_of);
     return std::nullopt;
 }
@@ -212,13 +215,13 @@ MemoryResult<std::vector<WakeUp>> find_wakeups(store::sqlite::Connection& conn)
 {
     std::vector<WakeUp> out;
     for (const auto& listed : QV_TRY(fold::list_folds(conn, false))) {
-        if (listed.status == "done")
+        if (listed.status == FoldStatus::done)
             continue;
         const auto fold = QV_TRY(fold::model::resolve_fold(conn, listed.id));
         const auto tasks = QV_TRY(fold::model::fold_tasks(conn, fold.id, false));
         const NotesOf notes_of = [&](const FoldTask& task) { return fold::model::task_notes(conn, task.id); };
         for (const auto& member : QV_TRY(fold::model::active_members(conn, fold.id))) {
-            if (member.state != "idle")
+            if (member.state != MemberState::idle)
                 continue;
             const auto stored = QV_TRY(stored_key(conn, fold.id, member.member));
             auto candidate = QV_TRY(wake_candidate(fold, tasks, member, notes_of));

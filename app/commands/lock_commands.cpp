@@ -2,11 +2,10 @@
 
 #include "app/commands/common.h"
 #include "app/host/account_password.h"
-#include "app/ipc/runtime.h"
 #include "core/store/app_lock.h"
 #include "core/unicode.h"
 
-#include <exception>
+#include <mutex>
 
 namespace quorvane::commands::lock_commands {
 
@@ -56,20 +55,9 @@ std::string wait_text(std::uint64_t wait_ms)
     return fmt::format("too many wrong attempts: try again in {} s", (wait_ms + 999) / 1000);
 }
 
-// Runs the blocking part on the blocking pool and waits for it; a task that ended by throwing
-// answers "interrupted".
-template<typename F>
-ipc::Reply on_blocking_pool(F&& work)
-{
-    auto future = ipc::AsyncRuntime::get().run_blocking(std::forward<F>(work));
-    try {
-        return future.get();
-    } catch (const std::exception& e) {
-        return refuse(fmt::format("interrupted: {}", e.what()));
-    } catch (...) {
-        return refuse("interrupted: the task ended abnormally");
-    }
-}
+// One unlock with the account password at a time: calls that overlapped would each pass the
+// back-off check before any of them had counted its wrong answer.
+std::mutex system_unlock_mutex;
 
 ipc::Reply lock_status(ipc::Call& call)
 {
@@ -116,9 +104,7 @@ ipc::Reply lock_set_passcode(ipc::Call& call)
     auto state = QV_ARG(commands::app_state(call));
     auto passcode = QV_ARG(ipc::arg<std::string>(call, "passcode"));
     auto db = state->database().lock();
-    return on_blocking_pool([db, passcode = std::move(passcode)] {
-        return done_or_error(app_lock::set_passcode(*db, passcode));
-    });
+    return done_or_error(app_lock::set_passcode(*db, passcode));
 }
 
 ipc::Reply lock_clear_passcode(ipc::Call& call)
@@ -144,24 +130,23 @@ ipc::Reply lock_unlock_passcode(ipc::Call& call)
     auto state = QV_ARG(commands::app_state(call));
     auto passcode = QV_ARG(ipc::arg<std::string>(call, "passcode"));
     auto db = state->database().lock();
-    return on_blocking_pool([db, passcode = std::move(passcode)] {
-        auto result = app_lock::unlock_with_passcode(*db, passcode);
-        if (!result)
-            return ipc::Reply::error_from_core(std::move(result).error());
-        nlohmann::ordered_json answer;
-        answer["result"] = app_lock::to_string(result->kind);
-        if (result->kind != app_lock::UnlockResult::Kind::unlocked)
-            answer["retryInMs"] = result->retry_in_ms;
-        return commands::ordered_reply(answer);
-    });
+    auto result = app_lock::unlock_with_passcode(*db, passcode);
+    if (!result)
+        return ipc::Reply::error_from_core(std::move(result).error());
+    nlohmann::ordered_json answer;
+    answer["result"] = app_lock::to_string(result->kind);
+    if (result->kind != app_lock::UnlockResult::Kind::unlocked)
+        answer["retryInMs"] = result->retry_in_ms;
+    return commands::ordered_reply(answer);
 }
 
 // Asks the account password in the dialog until PAM accepts it, the user cancels, three wrong
 // ones, or a wrong one that starts a wait of the back-off; then unlocks. The database lock is
-// not held while the dialog is open.
+// not held while the dialog is open; a second call waits for the first to end.
 ipc::Reply unlock_with_system(app::AppState& state, host::Platform* platform, LockMethod method,
     const std::string& reason)
 {
+    std::lock_guard one_at_a_time(system_unlock_mutex);
     {
         auto db = state.lock_db();
         auto row = app_lock::read(*db);
@@ -225,9 +210,7 @@ ipc::Reply lock_unlock_system(ipc::Call& call)
     if (method == LockMethod::passcode || reason.size() > max_reason_bytes || unicode::trim(reason).empty())
         return refuse("invalid unlock request");
     auto platform = call.states->find<host::Platform>();
-    return on_blocking_pool([state, platform, method, reason = std::move(reason)] {
-        return unlock_with_system(*state, platform.get(), method, reason);
-    });
+    return unlock_with_system(*state, platform.get(), method, reason);
 }
 
 } // namespace
@@ -236,11 +219,12 @@ void register_commands(ipc::Dispatcher& dispatcher)
 {
     (void)dispatcher.add_sync("lock_status", lock_status);
     (void)dispatcher.add_sync("lock_set_methods", lock_set_methods);
-    (void)dispatcher.add_async("lock_set_passcode", lock_set_passcode);
+    // Key derivation and the password dialog take their time on the blocking pool.
+    commands::add_blocking(dispatcher, "lock_set_passcode", lock_set_passcode);
     (void)dispatcher.add_sync("lock_clear_passcode", lock_clear_passcode);
     (void)dispatcher.add_sync("lock_now", lock_now);
-    (void)dispatcher.add_async("lock_unlock_passcode", lock_unlock_passcode);
-    (void)dispatcher.add_async("lock_unlock_system", lock_unlock_system);
+    commands::add_blocking(dispatcher, "lock_unlock_passcode", lock_unlock_passcode);
+    commands::add_blocking(dispatcher, "lock_unlock_system", lock_unlock_system);
 }
 
 } // namespace quorvane::commands::lock_commands

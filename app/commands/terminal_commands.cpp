@@ -9,7 +9,7 @@
 #include "core/unicode.h"
 #include "session/blocks/recorder.h"
 #include "session/integration.h"
-#include "session/pump.h"
+#include "session/pipeline.h"
 #include "session/shells.h"
 
 #include <algorithm>
@@ -72,30 +72,6 @@ ipc::Reply session_failure(const session::SessionError& error)
     return ipc::Reply::error(session_error_reply(error));
 }
 
-// A channel of the page as the session layer sees it.
-class ChannelAdapter final : public session::Channel {
-public:
-    explicit ChannelAdapter(ipc::PageChannel channel) : m_channel(std::move(channel)) { }
-
-    session::SessionResult<void> send_json(const nlohmann::json& message) override
-    {
-        if (!m_channel.send_json(message))
-            return std::unexpected(session::SessionError::io("the page has gone"));
-        return {};
-    }
-    session::SessionResult<void> send_bytes(std::span<const std::uint8_t> bytes) override
-    {
-        if (!m_channel.send_bytes(bytes))
-            return std::unexpected(session::SessionError::io("the page has gone"));
-        return {};
-    }
-    std::uint64_t page_generation() const override { return m_channel.page_generation(); }
-    bool acknowledges() const override { return m_channel.acknowledges(); }
-
-private:
-    ipc::PageChannel m_channel;
-};
-
 ipc::ArgResult<session::SessionChannels> channels_arg(const ipc::Call& call)
 {
     auto on_data = ipc::channel_arg(call, "onData");
@@ -107,25 +83,8 @@ ipc::ArgResult<session::SessionChannels> channels_arg(const ipc::Call& call)
     auto on_block = ipc::channel_arg(call, "onBlock");
     if (!on_block)
         return std::unexpected(std::move(on_block).error());
-    return session::SessionChannels { std::make_shared<ChannelAdapter>(std::move(*on_data)),
-        std::make_shared<ChannelAdapter>(std::move(*on_exit)), std::make_shared<ChannelAdapter>(std::move(*on_block)) };
-}
-
-// The session threads' part of the application: the block recorder and the end of the row.
-// Both reach the database through a weak handle and skip their work once it is gone.
-void connect_pump(session::PumpContext& context, const std::shared_ptr<app::AppState>& state, const std::string& cwd,
-    std::uint64_t cap, const std::shared_ptr<blocks::HeldWrites>& held)
-{
-    auto recorder = std::make_shared<blocks::BlockRecorder>(context.session_id, cwd, cap, state->database(), context.replay);
-    recorder->hold_with(held);
-    context.record_blocks = [recorder](std::vector<blocks::TrackerEvent> events) { recorder->record(std::move(events)); };
-    context.end_session = [database = state->database(), id = context.session_id](std::optional<std::uint32_t> code) {
-        auto connection = database.lock();
-        if (!connection)
-            return;
-        auto db = connection->lock();
-        (void)store::sessions::end_session(*db, id, code ? std::optional<std::int64_t>(*code) : std::nullopt);
-    };
+    return session::SessionChannels { std::make_shared<ipc::PageChannel>(std::move(*on_data)),
+        std::make_shared<ipc::PageChannel>(std::move(*on_exit)), std::make_shared<ipc::PageChannel>(std::move(*on_block)) };
 }
 
 ipc::Reply spawn_session(const std::shared_ptr<app::AppState>& state, session::SessionRegistry& terminals,
@@ -170,10 +129,7 @@ ipc::Reply spawn_session(const std::shared_ptr<app::AppState>& state, session::S
     options.integration_dir = integration_dir;
     options.cols = request.cols;
     options.rows = request.rows;
-    session::PumpContext context;
-    context.session_id = id;
-    context.replay = replay;
-    connect_pump(context, state, cwd, cap, held);
+    session::PumpContext context = session::connect_pump({ id, replay, state->database(), cwd, cap, held });
 
     auto spawned = session::Session::spawn(terminals, id, std::move(options), std::move(context));
     if (!spawned) {
@@ -337,8 +293,7 @@ nlohmann::json session_info_json(const session::SessionInfo& info)
 
 std::optional<nlohmann::json> setting_value(app::AppState& state, std::string_view key)
 {
-    auto locked = state.lock_settings_and_db();
-    return locked.settings->get(key);
+    return state.lock_settings()->get(key);
 }
 
 std::uint64_t block_output_cap(const std::optional<nlohmann::json>& value)
@@ -397,7 +352,7 @@ void register_commands(ipc::Dispatcher& dispatcher)
         return spawn_session(state, *terminals, *reattach, call.states->find<blocks::HeldWrites>(), std::move(request),
             std::move(channels));
     });
-    (void)dispatcher.add_sync("terminal_write", [](ipc::Call& call) -> ipc::Reply {
+    (void)dispatcher.add_inline("terminal_write", [](ipc::Call& call) -> ipc::Reply {
         auto terminals = QV_ARG(ipc::state<session::SessionRegistry>(call, "terminals"));
         auto id = QV_ARG(ipc::arg<std::string>(call, "id"));
         auto data = QV_ARG(ipc::arg<std::string>(call, "data"));
@@ -410,7 +365,7 @@ void register_commands(ipc::Dispatcher& dispatcher)
             replay->typed(std::chrono::steady_clock::now());
         return ipc::Reply::null();
     });
-    (void)dispatcher.add_sync("terminal_resize", [](ipc::Call& call) -> ipc::Reply {
+    (void)dispatcher.add_inline("terminal_resize", [](ipc::Call& call) -> ipc::Reply {
         auto terminals = QV_ARG(ipc::state<session::SessionRegistry>(call, "terminals"));
         auto id = QV_ARG(ipc::arg<std::string>(call, "id"));
         auto cols = QV_ARG(ipc::arg<std::uint16_t>(call, "cols"));
@@ -448,7 +403,7 @@ void register_commands(ipc::Dispatcher& dispatcher)
         auto state = QV_ARG(ipc::state<app::AppState>(call, "state"));
         return ipc::Reply::json(reap(*terminals, *reattach, *state));
     });
-    (void)dispatcher.add_sync("terminal_at_prompt", [](ipc::Call& call) -> ipc::Reply {
+    (void)dispatcher.add_inline("terminal_at_prompt", [](ipc::Call& call) -> ipc::Reply {
         auto terminals = QV_ARG(ipc::state<session::SessionRegistry>(call, "terminals"));
         auto id = QV_ARG(ipc::arg<std::string>(call, "id"));
         auto at_prompt = terminals->at_prompt(id);

@@ -173,8 +173,10 @@ ipc::Reply tile_audit(ipc::Call& call)
     const auto version = QV_ARG(ipc::arg<std::string>(call, "version"));
     const auto action = QV_ARG(ipc::arg<std::string>(call, "action"));
     const auto details = QV_ARG(commands::json_value_arg(call, "details"));
+    // One budget for the program's run: the entries of earlier runs are already in the log.
+    static tiles::EventBudget budget;
     auto db = state->lock_db();
-    return null_or_error(tiles::record_event(*db, id, version, action, details));
+    return null_or_error(tiles::record_event(*db, id, version, action, details, budget));
 }
 
 ipc::Reply window_set_capture_protected(ipc::Call& call)

@@ -1,8 +1,11 @@
 #include "app/host/memory_tool.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -16,6 +19,9 @@ namespace quorvane::host {
 namespace fs = std::filesystem;
 
 namespace {
+
+// The program is copied in pieces of this size rather than read whole.
+constexpr std::size_t copy_chunk_bytes = 1 << 20;
 
 // Compared whole, read with plain reads: the program can be a hundred megabytes (a sanitizer
 // build), which a character-by-character stream read would take most of a minute over.
@@ -100,19 +106,22 @@ std::optional<std::string> install_memory_program(const fs::path& source, const 
     fs::create_directories(folder, ec);
     if (ec)
         return ec.message();
-    fs::path temp = folder / fmt::format(".quorvane-memory.{}.tmp", ::getpid());
-    fs::copy_file(source, temp, fs::copy_options::overwrite_existing, ec);
-    if (ec)
-        return ec.message();
-    fs::permissions(temp, fs::perms(0755), fs::perm_options::replace, ec);
-    if (ec)
-        return ec.message();
-    fs::rename(temp, target, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(temp, ignored);
-        return ec.message();
-    }
+    // Through a temporary beside the target and a rename, so an agent that starts the program
+    // meanwhile runs the old one or the new one, never half of one.
+    const int source_fd = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (source_fd < 0)
+        return std::string(std::strerror(errno));
+    auto copied = files::replace_file_with(target, 0755, [source_fd](int fd) -> Result<void> {
+        for (;;) {
+            auto chunk = QV_TRY(files::read_fd(source_fd, copy_chunk_bytes));
+            if (chunk.empty())
+                return {};
+            QV_TRY(files::write_fd(fd, chunk));
+        }
+    });
+    ::close(source_fd);
+    if (!copied)
+        return copied.error().text;
     return std::nullopt;
 }
 
@@ -123,6 +132,8 @@ MemoryToolsOutcome refresh_memory_program(const fs::path& home, const fs::path& 
     if (source.empty() || !fs::is_regular_file(source, ec))
         return {MemoryToolsState::not_bundled, {}};
     const fs::path target = home / ".local" / "bin" / "quorvane-memory";
+    // A start killed mid copy left its temporary (as large as the program) beside the target.
+    files::remove_stale_temporaries(target);
     MemoryToolsOutcome outcome;
     if (!fs::exists(fs::status(target, ec))) {
         auto error = install_memory_program(source, target);

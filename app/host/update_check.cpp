@@ -6,6 +6,8 @@
 #include <system_error>
 
 #include "app/host/quit_gate.h"
+#include "app/state.h"
+#include "core/audit/event.h"
 #include "app/updater/files.h"
 #include "app/updater/package.h"
 #include "app/updater/status.h"
@@ -80,12 +82,45 @@ void relaunch_now(const App& app, const fs::path& executable)
     std::abort(); // a shell's restart does not return
 }
 
+namespace {
+
+// The install's own entry, for the first start of the new version after a kill between the
+// exchange of the install folder and that entry.
+void record_missed_install(const App& app, const updater::Pending& pending)
+{
+    auto state = app.states ? app.states->find<app::AppState>() : nullptr;
+    if (!state)
+        return;
+    {
+        auto db = state->lock_db();
+        auto found = db->prepare("SELECT COUNT(*) FROM audit_events WHERE action = 'app.update.install' "
+                                 "AND outcome = 'success' AND json_extract(details_json, '$.to') = ?1");
+        if (!found || !found->bind(1, pending.to) || !found->step().value_or(false)
+            || found->column_int64(0).value_or(1) > 0)
+            return;
+    }
+    updater::audit(app, audit::Actor::system(), "app.update.install", audit::Outcome::success,
+        {{"from", pending.from}, {"to", pending.to}, {"rollbackKept", pending.backup.has_value()},
+            {"recordedAtStart", true}});
+}
+
+} // namespace
+
 void check_pending_update(const App& app, const fs::path& data_dir, const std::string& version,
     const fs::path& executable)
 {
     auto pending = updater::read_pending(data_dir);
     bool rollback = false;
     bool keep = false;
+    // The record is written before the install folder is exchanged: still on the old version,
+    // the install never took place, and the copy made for its rollback goes with the record.
+    if (pending && pending->to != version && pending->from == version && pending->backup
+        && restorable_backup(data_dir, *pending->backup)) {
+        std::error_code ignored;
+        fs::remove_all(*pending->backup, ignored);
+    }
+    if (pending && pending->to == version && pending->launches == 0)
+        record_missed_install(app, *pending);
     if (pending && pending->to == version) {
         std::uint64_t launches = std::uint64_t(pending->launches) + 1;
         if (launches < rollback_threshold || !pending->backup) {

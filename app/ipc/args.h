@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ipc/dispatcher.h"
+#include "core/expected.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -25,7 +26,7 @@
 namespace quorvane::ipc {
 
 template<typename T>
-using ArgResult = std::expected<T, Reply>;
+using ArgResult = Expected<T, Reply>;
 
 namespace detail {
 

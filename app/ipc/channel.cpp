@@ -10,17 +10,26 @@ PageChannel::PageChannel(std::shared_ptr<PageSink> page, std::uint64_t id)
 {
 }
 
-bool PageChannel::send_json(const nlohmann::json& message) const
+namespace {
+
+session::SessionResult<void> sent(bool delivered)
 {
-    if (!m_page)
-        return false;
-    // Terminal output may hold any bytes; replace what is not UTF-8 rather than throw.
-    return m_page->send_json(m_id, message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    if (!delivered)
+        return std::unexpected(session::SessionError::io("the page has gone"));
+    return {};
 }
 
-bool PageChannel::send_bytes(std::span<const std::uint8_t> bytes) const
+} // namespace
+
+session::SessionResult<void> PageChannel::send_json(const nlohmann::json& message)
 {
-    return m_page && m_page->send_bytes(m_id, bytes);
+    // Terminal output may hold any bytes; replace what is not UTF-8 rather than throw.
+    return sent(m_page && m_page->send_json(m_id, message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)));
+}
+
+session::SessionResult<void> PageChannel::send_bytes(std::span<const std::uint8_t> bytes)
+{
+    return sent(m_page && m_page->send_bytes(m_id, bytes));
 }
 
 } // namespace quorvane::ipc

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "session/channel.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -31,17 +33,18 @@ public:
     virtual bool acknowledges() const { return false; }
 };
 
-// One channel the page passed in a call: messages go to that page, in the order sent. A failed
-// send is only returned to the sender.
-class PageChannel {
+// One channel the page passed in a call: messages go to that page, in the order sent. It is the
+// channel a terminal session sends on, as it stands; a send to a page that has gone fails with an
+// Io error, which only the sender sees.
+class PageChannel final : public session::Channel {
 public:
     PageChannel(std::shared_ptr<PageSink> page, std::uint64_t id);
 
     std::uint64_t id() const { return m_id; }
-    bool send_json(const nlohmann::json& message) const;
-    bool send_bytes(std::span<const std::uint8_t> bytes) const;
-    std::uint64_t page_generation() const { return m_page ? m_page->page_generation() : 0; }
-    bool acknowledges() const { return m_page && m_page->acknowledges(); }
+    session::SessionResult<void> send_json(const nlohmann::json& message) override;
+    session::SessionResult<void> send_bytes(std::span<const std::uint8_t> bytes) override;
+    std::uint64_t page_generation() const override { return m_page ? m_page->page_generation() : 0; }
+    bool acknowledges() const override { return m_page && m_page->acknowledges(); }
 
 private:
     std::shared_ptr<PageSink> m_page;

@@ -1,6 +1,7 @@
 #include "app/ipc/dispatcher.h"
 
 #include "app/ipc/runtime.h"
+#include "core/log.h"
 
 #include <fmt/format.h>
 
@@ -193,13 +194,44 @@ bool Dispatcher::add(std::string_view name, Handler handler)
     return true;
 }
 
+namespace {
+
+// The one answer to a handler that threw: logged with the command's name, replied as "internal".
+void answer_thrown(Responder& responder, std::string_view command, std::optional<std::string_view> what)
+{
+    log::warn(log::From::quorvane, "command {} failed: {}", command, what.value_or("unexpected failure"));
+    responder.reply(Reply::error(CommandError { "internal", std::string(what.value_or("unexpected failure")) }));
+}
+
+} // namespace
+
+void reply_guarded(Call& call, const SyncHandler& handler)
+{
+    try {
+        call.responder.reply(handler(call));
+    } catch (const std::exception& e) {
+        answer_thrown(call.responder, call.name, e.what());
+    } catch (...) {
+        answer_thrown(call.responder, call.name, {});
+    }
+}
+
 bool Dispatcher::add_sync(std::string_view name, SyncHandler handler)
 {
     if (!handler)
         return false;
+    return add(name, [handler = std::make_shared<SyncHandler>(std::move(handler))](Call call) {
+        auto task = std::make_shared<Call>(std::move(call));
+        AsyncRuntime::get().spawn_ordered([handler, task] { reply_guarded(*task, *handler); });
+    });
+}
+
+bool Dispatcher::add_inline(std::string_view name, SyncHandler handler)
+{
+    if (!handler)
+        return false;
     return add(name, [handler = std::move(handler)](Call call) {
-        Reply reply = handler(call);
-        call.responder.reply(std::move(reply));
+        reply_guarded(call, handler);
     });
 }
 
@@ -207,15 +239,9 @@ bool Dispatcher::add_async(std::string_view name, SyncHandler handler)
 {
     if (!handler)
         return false;
-    return add(name, [handler = std::move(handler)](Call call) {
+    return add(name, [handler = std::make_shared<SyncHandler>(std::move(handler))](Call call) {
         auto task = std::make_shared<Call>(std::move(call));
-        AsyncRuntime::get().spawn([handler, task] {
-            try {
-                task->responder.reply(handler(*task));
-            } catch (const std::exception& e) {
-                task->responder.reply(Reply::error(CommandError { "internal", e.what() }));
-            }
-        });
+        AsyncRuntime::get().spawn([handler, task] { reply_guarded(*task, *handler); });
     });
 }
 
@@ -233,12 +259,13 @@ bool Dispatcher::invoke_handler(Call call) const
         return false;
     }
     Responder responder = call.responder;
+    std::string name = call.name;
     try {
         m_handlers[*index](std::move(call));
     } catch (const std::exception& e) {
-        responder.reply(Reply::error(CommandError { "internal", e.what() }));
+        answer_thrown(responder, name, e.what());
     } catch (...) {
-        responder.reply(Reply::error(CommandError { "internal", "unexpected failure" }));
+        answer_thrown(responder, name, {});
     }
     return true;
 }

@@ -41,6 +41,11 @@ using Handler = std::function<void(Call)>;
 // A handler that runs to completion: its return value is the reply.
 using SyncHandler = std::function<Reply(Call&)>;
 
+// Runs the handler and sends its reply, on whichever thread calls this. Anything it throws is
+// logged and answered with the command error {"internal", ...}: nothing may escape into the GTK
+// loop or a pool's thread, where it would end the program.
+void reply_guarded(Call& call, const SyncHandler& handler);
+
 // The command names the interface knows, grouped by byte length (8 to 28) in the order they are
 // tested. Only names in this table can be served.
 inline constexpr std::size_t command_count = 95;
@@ -57,8 +62,15 @@ public:
     // Installs the handler of a known command name. False when the name is not one of the
     // command names, or already has a handler (the first one stays).
     [[nodiscard]] bool add(std::string_view name, Handler handler);
-    // A handler that runs to completion on the calling thread.
+    // A handler that runs to completion on the async runtime's command thread, one call at a
+    // time in the order the calls arrived; the dispatcher returns at once. Such a command may
+    // wait on a database, git or a child without holding up the window's thread, which only
+    // routes calls.
     [[nodiscard]] bool add_sync(std::string_view name, SyncHandler handler);
+    // A handler that runs to completion on the calling thread (the window's). Only for commands
+    // that wait on nothing (no database, git, child or dialog): keys and resizes, which must
+    // never queue behind a command that waits.
+    [[nodiscard]] bool add_inline(std::string_view name, SyncHandler handler);
     // A handler that runs as a task on the async runtime's worker pool and replies from there;
     // the dispatcher returns at once.
     [[nodiscard]] bool add_async(std::string_view name, SyncHandler handler);
@@ -67,8 +79,8 @@ public:
 
     // Selects the handler by name and hands it the whole call; true (handled). A name without a
     // handler is rejected through the responder with "Command {} not found"; false. Either way
-    // the call receives exactly one reply. A handler that throws is answered with the command
-    // error {"internal", ...} unless it had already replied.
+    // the call receives exactly one reply. A handler that throws, here or on the thread it runs
+    // on, is answered with the command error {"internal", ...} unless it had already replied.
     bool invoke_handler(Call call) const;
 
 private:

@@ -24,6 +24,8 @@ std::size_t worker_count()
 struct AsyncRuntime::Pools {
     asio::thread_pool workers { worker_count() };
     asio::thread_pool blocking { std::max(min_blocking_threads, worker_count()) };
+    // One thread: its tasks keep the order in which they were queued.
+    asio::thread_pool ordered { 1 };
 };
 
 AsyncRuntime::AsyncRuntime()
@@ -49,6 +51,11 @@ void AsyncRuntime::spawn(std::function<void()> task)
 void AsyncRuntime::spawn_blocking(std::function<void()> task)
 {
     asio::post(m_pools->blocking, std::move(task));
+}
+
+void AsyncRuntime::spawn_ordered(std::function<void()> task)
+{
+    asio::post(m_pools->ordered, std::move(task));
 }
 
 } // namespace quorvane::ipc

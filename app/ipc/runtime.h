@@ -10,7 +10,8 @@ namespace quorvane::ipc {
 
 // The process-wide async runtime of the asynchronous commands: a worker pool (one thread per
 // online processor) and a separate blocking pool for work that may wait long (native dialogs, key
-// derivation, child processes), so that a waiting task never holds a worker. Created on first
+// derivation, child processes), so that a waiting task never holds a worker, and the command
+// thread, which runs its tasks one at a time in the order they were started. Created on first
 // use; lives until the process ends.
 class AsyncRuntime {
 public:
@@ -20,6 +21,8 @@ public:
     void spawn(std::function<void()> task);
     // Starts blocking work on the blocking pool without waiting for it.
     void spawn_blocking(std::function<void()> task);
+    // Queues a task on the command thread; it runs after every task queued there before it.
+    void spawn_ordered(std::function<void()> task);
 
     // Runs `work` on the blocking pool; the future holds its result (or its exception).
     template<typename F>

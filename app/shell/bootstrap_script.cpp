@@ -70,20 +70,64 @@ constexpr std::string_view script_template = R"qvjs(
     return false;
   };
 
-  async function invoke(cmd, args) {
-    const message = { token, cmd };
-    if (isBytes(args))
-      message.body = toBase64(args instanceof Uint8Array ? args : new Uint8Array(args));
-    else message.args = args === undefined ? {} : args;
+  // The engine's message drops an own member named __proto__ on the way, so a value that has one
+  // would arrive changed; the core refuses such values, and so does the bridge.
+  const protoMember = { code: "invalid-input", message: "command arguments may not have a member named __proto__" };
+  const hasProtoMember = (text) => {
+    if (!text.includes('"__proto__"')) return false;
+    let found = false;
+    JSON.parse(text, (key, value) => {
+      if (key === "__proto__") found = true;
+      return value;
+    });
+    return found;
+  };
+  // JSON.stringify writes a surrogate as an escape only when it is alone, which is no text: the
+  // core's parser refuses it. An escape counts when an even number of backslashes comes before it.
+  const notText = { code: "invalid-input", message: "command arguments are not valid text: a string holds a lone surrogate" };
+  const loneSurrogate = /(?:^|[^\\])(?:\\\\)*\\u[dD][89a-fA-F]/;
+  // What a call may send, or the error that refuses it. The message itself is one level above
+  // its arguments.
+  const checked = (message) => {
     let text;
     try {
       text = JSON.stringify(message);
     } catch (err) {
       throw err instanceof RangeError ? tooDeep : err;
     }
-    // The message itself is one level above its arguments.
-    if (nestsDeeper(text, maxNesting + 1)) throw tooDeep;
-    const envelope = await post.postMessage(JSON.parse(text));
+    if (text === undefined || nestsDeeper(text, maxNesting + 1)) throw tooDeep;
+    if (loneSurrogate.test(text)) throw notText;
+    if (hasProtoMember(text)) throw protoMember;
+    return JSON.parse(text);
+  };
+  // A page script that posts to the handlers itself meets the same checks, so a value nested
+  // thousands deep never reaches the engine's serialisation, which would end the web process.
+  const refusals = new Map([
+    [tooDeep, "command refused: its arguments nest more than " + maxNesting + " levels deep"],
+    [notText, "command refused: its arguments are not valid text"],
+    [protoMember, "command refused: its arguments have a member named __proto__"],
+  ]);
+  const handlerPrototype = Object.getPrototypeOf(post);
+  const postMessage = handlerPrototype.postMessage;
+  Object.defineProperty(handlerPrototype, "postMessage", {
+    value: function (value) {
+      let safe;
+      try {
+        safe = checked(value);
+      } catch (err) {
+        return Promise.reject(refusals.get(err) ?? err);
+      }
+      return postMessage.call(this, safe);
+    },
+    writable: false, configurable: false,
+  });
+
+  async function invoke(cmd, args) {
+    const message = { token, cmd };
+    if (isBytes(args))
+      message.body = toBase64(args instanceof Uint8Array ? args : new Uint8Array(args));
+    else message.args = args === undefined ? {} : args;
+    const envelope = await postMessage.call(post, checked(message));
     if (envelope && envelope.ok) return "bytes" in envelope ? fromBase64(envelope.bytes) : envelope.value;
     throw envelope ? envelope.error : "no reply";
   }

@@ -30,10 +30,12 @@
 #include "app/host/setup.h"
 #include "app/host/spawn.h"
 #include "app/ipc/dispatcher.h"
+#include "app/ipc/runtime.h"
 #include "app/state.h"
 #include "app/updater/config.h"
 #include "app/updater/status.h"
 #include "core/audit/chain.h"
+#include "core/log.h"
 #include "session/registry.h"
 #include "app/shell/window_shell.h"
 
@@ -145,8 +147,8 @@ int run(int argc, char** argv)
 #endif
     auto data = host::data_dir();
     if (!data) {
-        std::fprintf(stderr, "failed to build the Quorvane application: no home folder to keep "
-                             "the program's data in\n");
+        log::warn(log::From::quorvane, "failed to build the Quorvane application: no home folder to keep "
+                                       "the program's data in");
         return 1;
     }
     config.data_dir = *data;
@@ -182,8 +184,11 @@ int run(int argc, char** argv)
         audit::NewAuditEvent ended(audit::Actor::system(), "app.page.ended");
         ended.outcome = audit::Outcome::error;
         ended.details = {{"reason", reason}, {"reloaded", reloading}};
-        auto db = state->lock_db();
-        (void)audit::chain::append_event(*db, std::move(ended));
+        // The window's thread only routes: the entry waits for the database on the command thread.
+        ipc::AsyncRuntime::get().spawn_ordered([state, ended = std::move(ended)]() mutable {
+            auto db = state->lock_db();
+            (void)audit::chain::append_event(*db, std::move(ended));
+        });
     };
     callbacks.acknowledge = [&program](shell::WindowShell&, const std::string& session, std::uint64_t count,
                                 std::optional<double> bytes_per_second) {

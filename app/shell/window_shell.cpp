@@ -28,6 +28,8 @@
 #include "app/host/config.h"
 #include "app/ipc/args.h"
 #include "app/shell/bootstrap_script.h"
+#include "app/shell/dialogs.h"
+#include "app/shell/file_drops.h"
 #include "app/shell/graphics.h"
 #include "app/shell/installed_fonts.h"
 #include "app/shell/menu_bar.h"
@@ -35,9 +37,11 @@
 #include "app/shell/page_facilities.h"
 #include "app/shell/page_permissions.h"
 #include "app/shell/push_frames.h"
+#include "app/shell/push_queue.h"
 #include "app/shell/uri_opener.h"
 #include "app/shell/window_icon.h"
 #include "core/files.h"
+#include "core/log.h"
 
 namespace quorvane::shell {
 
@@ -48,14 +52,6 @@ using nlohmann::json;
 // G_CALLBACK for lambdas whose bodies hold commas.
 #define QV_CB(...) G_CALLBACK((__VA_ARGS__))
 
-// Output for one channel joins into messages of up to this many bytes, and one delivery to the
-// page carries up to about four of them: a fast producer gets a few large deliveries instead of
-// many small ones, while one delivery stays small enough not to stall the page.
-constexpr std::size_t max_message_bytes = 256 * 1024;
-constexpr std::size_t max_batch_bytes = 4 * max_message_bytes;
-// Deliveries on their way to the page at once: with two, the next one already waits in the web
-// process when the page has taken the last, so output never waits for a round trip.
-constexpr int max_deliveries_in_flight = 2;
 // The page's one-way acknowledgements of parsed terminal output.
 constexpr const char* ack_handler_name = "quorvaneAck";
 
@@ -178,10 +174,10 @@ public:
             if (name == nullptr)
                 name = g_getenv("WAYLAND_DISPLAY") ? g_getenv("WAYLAND_DISPLAY") : g_getenv("DISPLAY");
             if (name != nullptr && *name != '\0')
-                std::fprintf(stderr, "failed to build the Quorvane application: cannot open display %s\n", name);
+                log::warn(log::From::quorvane, "failed to build the Quorvane application: cannot open display {}", name);
             else
-                std::fprintf(stderr, "failed to build the Quorvane application: no display to open "
-                                     "(neither DISPLAY nor WAYLAND_DISPLAY is set)\n");
+                log::warn(log::From::quorvane, "failed to build the Quorvane application: no display to open "
+                                               "(neither DISPLAY nor WAYLAND_DISPLAY is set)");
             return 1;
         }
         // The start-up sequence (databases, settings, managed states) needs neither GTK nor the
@@ -193,9 +189,11 @@ public:
         g_signal_connect(m_app, "activate", QV_CB(+[](GApplication*, gpointer self) {
             static_cast<ShellImpl*>(self)->ready();
         }), this);
+        // A session manager, systemd or kill sends one signal and then SIGKILL: there is no one to
+        // answer the quit question, so the signal is the user's confirmed quit.
         for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
             g_unix_signal_add(sig, +[](gpointer self) -> gboolean {
-                static_cast<ShellImpl*>(self)->exit_request(std::nullopt);
+                static_cast<ShellImpl*>(self)->exit_request(0);
                 return G_SOURCE_CONTINUE;
             }, this);
         }
@@ -205,12 +203,8 @@ public:
         // Ended before the window opened: the sequence still finishes before the exit's own steps.
         if (m_setup.valid())
             m_setup.wait();
-        {
-            // The window is gone: later pushes have no page to go to.
-            std::lock_guard lock(m_push_mutex);
-            m_closed = true;
-            m_pushes.clear();
-        }
+        // The window is gone: later pushes have no page to go to.
+        m_pushes.close();
 
         RunEvent exit_event{RunEventKind::exit, std::nullopt};
         if (m_callbacks.run_event)
@@ -303,10 +297,10 @@ public:
             return host::Secret(*m_config.automation_password_answer);
         }
         if (on_main_thread())
-            return run_password_dialog(reason, prompt);
+            return run_password_dialog(parent_window(), reason, prompt);
         std::promise<std::optional<host::Secret>> answer;
         auto future = answer.get_future();
-        on_main([&] { answer.set_value(run_password_dialog(reason, prompt)); });
+        on_main([&] { answer.set_value(run_password_dialog(parent_window(), reason, prompt)); });
         return future.get();
     }
 
@@ -350,8 +344,7 @@ private:
         create_window();
         if (m_setup.valid()) {
             if (auto error = m_setup.get()) {
-                std::fprintf(stderr, "Failed to setup app: error encountered during setup hook: %s\n",
-                    error->c_str());
+                log::warn(log::From::quorvane, "failed to set up the application: {}", *error);
                 std::fflush(nullptr);
                 std::_Exit(1);
             }
@@ -465,7 +458,7 @@ private:
             QV_CB(+[](WebKitWebView*, WebKitLoadEvent event, gpointer self) {
                 auto* shell = static_cast<ShellImpl*>(self);
                 if (event == WEBKIT_LOAD_STARTED) {
-                    shell->drop_channel_messages();
+                    shell->m_pushes.drop_channel_messages();
                     shell->m_menu->page_changed();
                     if (shell->m_callbacks.page_load)
                         shell->m_callbacks.page_load(*shell, true);
@@ -493,7 +486,7 @@ private:
             if (shell->m_window)
                 gtk_window_close(GTK_WINDOW(shell->m_window));
         }), this);
-        connect_drops();
+        m_drops.connect(m_view, [this](std::string_view event, const json& payload) { emit_json(event, payload); });
 
         m_window = gtk_application_window_new(m_app);
         gtk_application_window_set_show_menubar(GTK_APPLICATION_WINDOW(m_window), FALSE);
@@ -646,8 +639,7 @@ private:
             return;
         const auto why = page_end_reason(reason);
         const bool reload = m_page_ends.reload_after_end(PageEnds::Clock::now());
-        std::fprintf(stderr, "quorvane: the page's web process ended (%.*s); %s\n",
-            static_cast<int>(why.size()), why.data(),
+        log::warn(log::From::quorvane, "the page's web process ended ({}); {}", why,
             reload ? "loading the page again" : "it ended again soon after the last time, so the window shows a reload button");
         if (m_callbacks.page_ended)
             m_callbacks.page_ended(*this, why, reload);
@@ -675,7 +667,12 @@ private:
                 "command refused: its arguments nest more than {} levels deep", ipc::max_call_nesting));
             return;
         }
-        json message = parsed ? std::move(*parsed) : json();
+        // The engine writes a lone surrogate as an escape no JSON parser takes as text.
+        if (!parsed) {
+            responder->reject("command refused: its arguments are not valid text");
+            return;
+        }
+        json message = std::move(*parsed);
         // Only the bridge script of our own page's top frame knows the token; no other page can
         // be shown (see decide_policy).
         if (!is_own_page(uri ? uri : "") || !message.is_object() || !message.contains("token") ||
@@ -824,155 +821,14 @@ private:
         return json(nullptr);
     }
 
-    // Window and webview queries; the only change they make is the title bar's double click.
     std::optional<FacilityAnswer> window_query(std::string_view command, const json& args)
     {
         if (command == "window|request_user_attention") {
             request_attention();
             return json(nullptr);
         }
-        if (!m_window || !m_view)
-            return std::unexpected(std::string("the window is closed"));
-        GtkWindow* window = GTK_WINDOW(m_window);
-        GdkWindow* gdk = gtk_widget_get_window(m_window);
-        GdkWindowState state = gdk ? gdk_window_get_state(gdk) : GdkWindowState{};
-        int scale = gtk_widget_get_scale_factor(m_window);
-        auto size = [scale](int w, int h) { return json{{"width", w * scale}, {"height", h * scale}}; };
-        auto point = [scale](int x, int y) { return json{{"x", x * scale}, {"y", y * scale}}; };
-        const std::string& label = m_config.window.label;
-
-        if (command == "window|get_all_windows")
-            return json::array({label});
-        if (command == "window|scale_factor")
-            return json(scale);
-        if (command == "window|title")
-            return json(gtk_window_get_title(window) ? gtk_window_get_title(window) : "");
-        if (command == "window|inner_size" || command == "webview|webview_size") {
-            GtkAllocation a;
-            gtk_widget_get_allocation(GTK_WIDGET(m_view), &a);
-            return size(a.width, a.height);
-        }
-        if (command == "window|outer_size") {
-            GdkRectangle frame{};
-            if (gdk)
-                gdk_window_get_frame_extents(gdk, &frame);
-            return size(frame.width, frame.height);
-        }
-        if (command == "window|inner_position" || command == "webview|webview_position") {
-            int x = 0, y = 0;
-            if (GdkWindow* inner = gtk_widget_get_window(GTK_WIDGET(m_view)))
-                gdk_window_get_origin(inner, &x, &y);
-            if (command == "webview|webview_position") {
-                // Relative to the window: the menu bar lies above the page.
-                GtkAllocation a;
-                gtk_widget_get_allocation(GTK_WIDGET(m_view), &a);
-                return point(a.x, a.y);
-            }
-            return point(x, y);
-        }
-        if (command == "window|outer_position") {
-            GdkRectangle frame{};
-            if (gdk)
-                gdk_window_get_frame_extents(gdk, &frame);
-            return point(frame.x, frame.y);
-        }
-        if (command == "window|is_fullscreen")
-            return json((state & GDK_WINDOW_STATE_FULLSCREEN) != 0);
-        if (command == "window|is_minimized")
-            return json((state & GDK_WINDOW_STATE_ICONIFIED) != 0);
-        if (command == "window|is_maximized")
-            return json(gtk_window_is_maximized(window) != FALSE);
-        if (command == "window|is_focused")
-            return json(gtk_window_is_active(window) != FALSE);
-        if (command == "window|is_decorated")
-            return json(gtk_window_get_decorated(window) != FALSE);
-        if (command == "window|is_resizable" || command == "window|is_maximizable")
-            return json(gtk_window_get_resizable(window) != FALSE);
-        if (command == "window|is_minimizable")
-            return json(true);
-        if (command == "window|is_closable")
-            return json(gtk_window_get_deletable(window) != FALSE);
-        if (command == "window|is_visible")
-            return json(gtk_widget_is_visible(m_window) != FALSE);
-        if (command == "window|is_enabled")
-            return json(gtk_widget_is_sensitive(m_window) != FALSE);
-        if (command == "window|is_always_on_top")
-            return json((state & GDK_WINDOW_STATE_ABOVE) != 0);
-        if (command == "window|theme") {
-            gboolean dark = FALSE;
-            g_object_get(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", &dark,
-                nullptr);
-            return json(dark ? "dark" : "light");
-        }
-        // Mobile platforms' notions; this platform has none.
-        if (command == "window|activity_name" || command == "window|scene_identifier")
-            return json(nullptr);
-        if (command == "window|internal_toggle_maximize") {
-            if (gtk_window_get_resizable(window)) {
-                if (gtk_window_is_maximized(window))
-                    gtk_window_unmaximize(window);
-                else
-                    gtk_window_maximize(window);
-            }
-            return json(nullptr);
-        }
-        GdkDisplay* display = gtk_widget_get_display(m_window);
-        auto monitor = [](GdkMonitor* m) -> json {
-            if (!m)
-                return nullptr;
-            GdkRectangle geo, work;
-            gdk_monitor_get_geometry(m, &geo);
-            gdk_monitor_get_workarea(m, &work);
-            int f = gdk_monitor_get_scale_factor(m);
-            const char* model = gdk_monitor_get_model(m);
-            return {{"name", model ? json(model) : json(nullptr)},
-                {"size", {{"width", geo.width * f}, {"height", geo.height * f}}},
-                {"position", {{"x", geo.x * f}, {"y", geo.y * f}}},
-                {"workArea", {{"position", {{"x", work.x * f}, {"y", work.y * f}}},
-                                 {"size", {{"width", work.width * f}, {"height", work.height * f}}}}},
-                {"scaleFactor", f}};
-        };
-        if (command == "window|current_monitor")
-            return monitor(gdk ? gdk_display_get_monitor_at_window(display, gdk) : nullptr);
-        if (command == "window|primary_monitor") {
-            GdkMonitor* m = gdk_display_get_primary_monitor(display);
-            return monitor(m ? m : gdk_display_get_monitor(display, 0));
-        }
-        if (command == "window|available_monitors") {
-            json all = json::array();
-            for (int i = 0; i < gdk_display_get_n_monitors(display); ++i)
-                all.push_back(monitor(gdk_display_get_monitor(display, i)));
-            return all;
-        }
-        if (command == "window|monitor_from_point") {
-            auto coord = [&](const char* key) {
-                auto v = args.is_object() ? args.value(key, json()) : json();
-                return v.is_number() ? v.get<double>() : 0.0;
-            };
-            return monitor(gdk_display_get_monitor_at_point(display,
-                static_cast<int>(coord("x") / scale), static_cast<int>(coord("y") / scale)));
-        }
-        if (command == "window|cursor_position") {
-            GdkSeat* seat = gdk_display_get_default_seat(display);
-            GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
-            int x = 0, y = 0;
-            if (pointer)
-                gdk_device_get_position(pointer, nullptr, &x, &y);
-            return point(x, y);
-        }
-        if (command == "webview|get_all_webviews")
-            return json::array({{{"label", label}, {"windowLabel", label}}});
-        if (command == "webview|internal_toggle_devtools") {
-            if (!m_config.developer_tools)
-                return std::unexpected(std::string("developer tools are off in this build"));
-            WebKitWebInspector* inspector = webkit_web_view_get_inspector(m_view);
-            if (webkit_web_inspector_get_web_view(inspector))
-                webkit_web_inspector_close(inspector);
-            else
-                webkit_web_inspector_show(inspector);
-            return json(nullptr);
-        }
-        return std::nullopt;
+        return window_command(command, args,
+            WindowFacts{m_window, m_view, m_config.window.label, m_config.developer_tools});
     }
 
     // Pushes -------------------------------------------------------------------------------
@@ -980,74 +836,24 @@ private:
     // `item` is one delivery: ["e", name, payload] or ["c", channel, "j", message].
     void push(std::string item, bool channel)
     {
-        enqueue([&] { m_pushes.push_back({std::move(item), channel ? Push::Kind::channel : Push::Kind::event}); });
-    }
-
-    // Bytes for a channel join the waiting bytes of that channel when they are the newest push,
-    // so a stream of small reads reaches the page as a few large writes to its terminal.
-    void push_bytes(std::uint64_t channel, std::string_view bytes)
-    {
-        enqueue([&] {
-            if (!m_pushes.empty()) {
-                Push& last = m_pushes.back();
-                if (last.kind == Push::Kind::bytes && last.bytes_channel == channel &&
-                    last.text.size() + bytes.size() <= max_message_bytes) {
-                    last.text += bytes;
-                    return;
-                }
-            }
-            m_pushes.push_back({std::string(bytes), Push::Kind::bytes, channel});
-        });
-    }
-
-    template<typename Add>
-    void enqueue(Add add)
-    {
-        bool schedule = false;
-        {
-            std::lock_guard lock(m_push_mutex);
-            if (m_closed)
-                return;
-            add();
-            if (!m_flush_scheduled && m_deliveries_in_flight < max_deliveries_in_flight) {
-                m_flush_scheduled = true;
-                schedule = true;
-            }
-        }
-        if (schedule)
+        if (m_pushes.add(std::move(item), channel ? Push::Kind::channel : Push::Kind::event))
             on_main([this] { flush(); });
     }
 
-    // The page that owned these channels is going; its successor numbers channels afresh.
-    void drop_channel_messages()
+    void push_bytes(std::uint64_t channel, std::string_view bytes)
     {
-        std::lock_guard lock(m_push_mutex);
-        std::erase_if(m_pushes, [](const Push& p) { return p.kind != Push::Kind::event; });
+        if (m_pushes.add_bytes(channel, bytes))
+            on_main([this] { flush(); });
     }
 
-    // At most `max_deliveries_in_flight` at a time: while the page takes them, later pushes
-    // gather into the next batch, so a fast producer gets larger batches instead of a flood of
-    // messages. Channels take turns in a batch (take_batch), so a quiet pane's output does not
-    // wait behind the backlog of the panes that stream.
+    // Channels take turns in a batch (take_batch), so a quiet pane's output does not wait behind
+    // the backlog of the panes that stream.
     void flush()
     {
-        std::vector<Push> batch;
-        bool more = false;
-        {
-            std::lock_guard lock(m_push_mutex);
-            m_flush_scheduled = false;
-            if (m_pushes.empty() || !m_view) {
-                m_pushes.clear();
-                return;
-            }
-            batch = take_batch(m_pushes, max_batch_bytes);
-            ++m_deliveries_in_flight;
-            if (!m_pushes.empty() && m_deliveries_in_flight < max_deliveries_in_flight) {
-                m_flush_scheduled = true;
-                more = true;
-            }
-        }
-        auto* body = new std::string(encode_pushes(batch));
+        auto batch = m_pushes.take(m_view != nullptr);
+        if (batch.pushes.empty())
+            return;
+        auto* body = new std::string(encode_pushes(batch.pushes));
         GVariant* frames = g_variant_new_from_data(G_VARIANT_TYPE_BYTESTRING, body->data(),
             body->size(), TRUE, [](gpointer p) { delete static_cast<std::string*>(p); }, body);
         webkit_web_view_send_message_to_page(m_view,
@@ -1063,23 +869,13 @@ private:
                 if (error && g_error_matches(error, WEBKIT_USER_MESSAGE_ERROR,
                                  WEBKIT_USER_MESSAGE_UNHANDLED_MESSAGE) &&
                     !std::exchange(shell->m_extension_missing_logged, true))
-                    std::fprintf(stderr, "quorvane: the page extension did not take output: %s\n",
-                        error->message);
+                    log::warn(log::From::quorvane, "the page extension did not take output: {}", error->message);
                 g_clear_error(&error);
-                bool again = false;
-                {
-                    std::lock_guard lock(shell->m_push_mutex);
-                    --shell->m_deliveries_in_flight;
-                    if (!shell->m_pushes.empty() && !shell->m_flush_scheduled) {
-                        shell->m_flush_scheduled = true;
-                        again = true;
-                    }
-                }
-                if (again)
+                if (shell->m_pushes.delivered())
                     shell->flush();
             },
             this);
-        if (more)
+        if (batch.flush_again)
             flush();
     }
 
@@ -1118,171 +914,20 @@ private:
     std::vector<std::filesystem::path> dialog(GtkFileChooserAction action,
         const host::FileDialogOptions& options, bool multiple)
     {
-        if (m_config.automation && m_config.automation_dialog_answer) {
-            std::vector<std::filesystem::path> out;
-            std::string_view rest = *m_config.automation_dialog_answer;
-            while (!rest.empty()) {
-                auto nl = rest.find('\n');
-                auto line = rest.substr(0, nl);
-                if (!line.empty())
-                    out.emplace_back(std::string(line));
-                if (nl == std::string_view::npos)
-                    break;
-                rest.remove_prefix(nl + 1);
-            }
-            if (!multiple && out.size() > 1)
-                out.resize(1);
-            return out;
-        }
+        if (m_config.automation && m_config.automation_dialog_answer)
+            return automation_dialog_answer(*m_config.automation_dialog_answer, multiple);
+        auto run = [&] { return run_file_dialog(parent_window(), action, options, multiple); };
         if (on_main_thread())
-            return run_dialog(action, options, multiple);
+            return run();
         std::promise<std::vector<std::filesystem::path>> answer;
         auto future = answer.get_future();
-        on_main([&] { answer.set_value(run_dialog(action, options, multiple)); });
+        on_main([&] { answer.set_value(run()); });
         return future.get();
     }
 
-    std::vector<std::filesystem::path> run_dialog(GtkFileChooserAction action,
-        const host::FileDialogOptions& options, bool multiple)
+    GtkWindow* parent_window() const
     {
-        GtkFileChooserNative* chooser = gtk_file_chooser_native_new(
-            options.title.empty() ? nullptr : options.title.c_str(),
-            m_window ? GTK_WINDOW(m_window) : nullptr, action, nullptr, nullptr);
-        GtkFileChooser* fc = GTK_FILE_CHOOSER(chooser);
-        gtk_file_chooser_set_select_multiple(fc, multiple);
-        if (action == GTK_FILE_CHOOSER_ACTION_SAVE) {
-            gtk_file_chooser_set_do_overwrite_confirmation(fc, TRUE);
-            if (!options.default_name.empty())
-                gtk_file_chooser_set_current_name(fc, options.default_name.c_str());
-        }
-        if (!options.patterns.empty()) {
-            GtkFileFilter* filter = gtk_file_filter_new();
-            if (!options.filter_name.empty())
-                gtk_file_filter_set_name(filter, options.filter_name.c_str());
-            for (auto& p : options.patterns)
-                gtk_file_filter_add_pattern(filter, p.c_str());
-            gtk_file_chooser_add_filter(fc, filter);
-        }
-        std::vector<std::filesystem::path> out;
-        if (gtk_native_dialog_run(GTK_NATIVE_DIALOG(chooser)) == GTK_RESPONSE_ACCEPT) {
-            GSList* files = gtk_file_chooser_get_filenames(fc);
-            for (GSList* f = files; f; f = f->next) {
-                out.emplace_back(static_cast<char*>(f->data));
-                g_free(f->data);
-            }
-            g_slist_free(files);
-        }
-        g_object_unref(chooser);
-        return out;
-    }
-
-    // A modal dialog over the main window; the entry's buffer is emptied before it goes, so
-    // the typed text does not linger in the widget's memory.
-    std::optional<host::Secret> run_password_dialog(std::string_view reason, host::PasswordPrompt prompt)
-    {
-        GtkWidget* dialog = gtk_dialog_new_with_buttons("Account password",
-            m_window ? GTK_WINDOW(m_window) : nullptr,
-            static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT), "_Cancel",
-            GTK_RESPONSE_CANCEL, "_Unlock", GTK_RESPONSE_ACCEPT, nullptr);
-        gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
-        GtkWidget* content = gtk_dialog_get_content_area(GTK_DIALOG(dialog));
-        gtk_container_set_border_width(GTK_CONTAINER(content), 12);
-        gtk_box_set_spacing(GTK_BOX(content), 8);
-        std::string text = fmt::format("Enter your account password to {}.", reason);
-        GtkWidget* label = gtk_label_new(text.c_str());
-        gtk_label_set_line_wrap(GTK_LABEL(label), TRUE);
-        gtk_container_add(GTK_CONTAINER(content), label);
-        if (prompt == host::PasswordPrompt::after_wrong)
-            gtk_container_add(GTK_CONTAINER(content), gtk_label_new("That password was wrong. Try again."));
-        GtkWidget* entry = gtk_entry_new();
-        gtk_entry_set_visibility(GTK_ENTRY(entry), FALSE);
-        gtk_entry_set_input_purpose(GTK_ENTRY(entry), GTK_INPUT_PURPOSE_PASSWORD);
-        gtk_entry_set_activates_default(GTK_ENTRY(entry), TRUE);
-        gtk_container_add(GTK_CONTAINER(content), entry);
-        gtk_widget_show_all(dialog);
-        std::optional<host::Secret> answer;
-        if (gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT)
-            answer.emplace(std::string(gtk_entry_get_text(GTK_ENTRY(entry))));
-        gtk_entry_set_text(GTK_ENTRY(entry), "");
-        gtk_widget_destroy(dialog);
-        return answer;
-    }
-
-    // File drops ---------------------------------------------------------------------------
-
-    // WebKitGTK hands the page no file paths, so drags that carry files are taken over here and
-    // reported as events with the paths and the pointer position.
-    void connect_drops()
-    {
-        g_signal_connect(m_view, "drag-motion",
-            QV_CB(+[](GtkWidget*, GdkDragContext* ctx, gint x, gint y, guint time,
-                           gpointer self) -> gboolean {
-                auto* shell = static_cast<ShellImpl*>(self);
-                if (!carries_files(ctx))
-                    return FALSE;
-                json position{{"x", x}, {"y", y}};
-                if (!shell->m_drag_inside) {
-                    shell->m_drag_inside = true;
-                    shell->emit_json("quorvane://drag-enter", {{"paths", json::array()},
-                        {"position", position}});
-                }
-                shell->emit_json("quorvane://drag-over", {{"position", position}});
-                gdk_drag_status(ctx, GDK_ACTION_COPY, time);
-                return TRUE;
-            }), this);
-        g_signal_connect(m_view, "drag-leave",
-            QV_CB(+[](GtkWidget*, GdkDragContext* ctx, guint, gpointer self) {
-                auto* shell = static_cast<ShellImpl*>(self);
-                if (carries_files(ctx) && shell->m_drag_inside && !shell->m_drop_pending) {
-                    shell->m_drag_inside = false;
-                    shell->emit("quorvane://drag-leave", "null");
-                }
-            }), this);
-        g_signal_connect(m_view, "drag-drop",
-            QV_CB(+[](GtkWidget* widget, GdkDragContext* ctx, gint x, gint y, guint time,
-                           gpointer self) -> gboolean {
-                auto* shell = static_cast<ShellImpl*>(self);
-                if (!carries_files(ctx))
-                    return FALSE;
-                shell->m_drop_pending = true;
-                shell->m_drop_x = x;
-                shell->m_drop_y = y;
-                gtk_drag_get_data(widget, ctx, gdk_atom_intern_static_string("text/uri-list"),
-                    time);
-                return TRUE;
-            }), this);
-        g_signal_connect(m_view, "drag-data-received",
-            QV_CB(+[](GtkWidget* widget, GdkDragContext* ctx, gint, gint,
-                           GtkSelectionData* data, guint, guint time, gpointer self) {
-                auto* shell = static_cast<ShellImpl*>(self);
-                if (!shell->m_drop_pending)
-                    return;
-                shell->m_drop_pending = false;
-                shell->m_drag_inside = false;
-                json paths = json::array();
-                if (gchar** uris = gtk_selection_data_get_uris(data)) {
-                    for (gchar** u = uris; *u; ++u) {
-                        if (gchar* file = g_filename_from_uri(*u, nullptr, nullptr)) {
-                            paths.push_back(file);
-                            g_free(file);
-                        }
-                    }
-                    g_strfreev(uris);
-                }
-                shell->emit_json("quorvane://drag-drop", {{"paths", paths},
-                    {"position", {{"x", shell->m_drop_x}, {"y", shell->m_drop_y}}}});
-                gtk_drag_finish(ctx, !paths.empty(), FALSE, time);
-                g_signal_stop_emission_by_name(widget, "drag-data-received");
-            }), this);
-    }
-
-    static bool carries_files(GdkDragContext* ctx)
-    {
-        GdkAtom uri_list = gdk_atom_intern_static_string("text/uri-list");
-        for (GList* t = gdk_drag_context_list_targets(ctx); t; t = t->next)
-            if (GDK_POINTER_TO_ATOM(t->data) == uri_list)
-                return true;
-        return false;
+        return m_window ? GTK_WINDOW(m_window) : nullptr;
     }
 
     ShellConfig m_config;
@@ -1307,17 +952,10 @@ private:
     int m_exit_code = 0;
     std::atomic<bool> m_restart_on_exit{false};
 
-    std::mutex m_push_mutex;
-    std::deque<Push> m_pushes;
-    bool m_closed = false;
-    bool m_flush_scheduled = false;
-    int m_deliveries_in_flight = 0;
+    PushQueue m_pushes;
     bool m_extension_missing_logged = false;
 
-    bool m_drag_inside = false;
-    bool m_drop_pending = false;
-    int m_drop_x = 0;
-    int m_drop_y = 0;
+    FileDrops m_drops;
 };
 
 } // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/expected.h"
+
 #include <expected>
 #include <string>
 
@@ -8,6 +10,6 @@ namespace quorvane::updater {
 // A step of a check, download or install: its value, or the failure's message as the status and
 // the audit entry carry it.
 template<typename T>
-using Attempt = std::expected<T, std::string>;
+using Attempt = Expected<T, std::string>;
 
 } // namespace quorvane::updater

@@ -17,6 +17,7 @@
 #include "app/updater/status.h"
 #include "core/files.h"
 #include "core/ids.h"
+#include "core/store/ui_state.h"
 #include "core/unicode.h"
 
 namespace quorvane::updater {
@@ -198,11 +199,7 @@ std::optional<std::string> setting_text(const host::App& app, std::string_view k
     auto state = app.states ? app.states->find<app::AppState>() : nullptr;
     if (!state)
         return std::nullopt;
-    std::optional<nlohmann::json> value;
-    {
-        auto held = state->lock_settings_and_db();
-        value = held.settings->get(key);
-    }
+    const std::optional<nlohmann::json> value = state->lock_settings()->get(key);
     if (!value || !value->is_string())
         return std::nullopt;
     return value->get<std::string>();
@@ -221,8 +218,31 @@ std::string install_id(const fs::path& data_dir)
     return id;
 }
 
+bool first_run_answered(const host::App& app)
+{
+    auto state = app.states ? app.states->find<app::AppState>() : nullptr;
+    if (!state)
+        return false;
+    std::optional<nlohmann::json> record;
+    {
+        auto db = state->lock_db();
+        auto stored = store::ui_state::get(*db, "updates.onboarded");
+        if (!stored)
+            return false;
+        record = std::move(*stored);
+    }
+    if (!record || !record->is_object())
+        return false;
+    auto mode = record->find("mode");
+    return mode != record->end() && mode->is_string()
+        && (*mode == "automatic" || *mode == "notify" || *mode == "off");
+}
+
 void check(const host::App& app, bool manual)
 {
+    // The first-run question asks whether to check at all: nothing is sent before its answer.
+    if (!manual && !first_run_answered(app))
+        return;
     const auto mode = parse_mode(setting_text(app, "updates.mode"));
     if (mode == UpdateMode::off && !manual)
         return;
@@ -285,8 +305,12 @@ void run_background_checks(const host::App& app, const Schedule& schedule, const
 {
     sleep(schedule.first);
     for (;;) {
-        check(app, false);
-        sleep(schedule.interval);
+        // Unanswered, the question is looked at again after the first pause, not the interval,
+        // so the first check follows the answer closely.
+        const bool answered = first_run_answered(app);
+        if (answered)
+            check(app, false);
+        sleep(answered ? schedule.interval : schedule.first);
     }
 }
 

@@ -33,10 +33,15 @@ std::optional<std::string> setting_text(const host::App& app, std::string_view k
 // is missing, unreadable or blank (a failed write is ignored and the new one used all the same).
 std::string install_id(const std::filesystem::path& data_dir);
 
+// Whether the first-run question about updates has a stored answer ("updates.onboarded" holding
+// one of the three modes).
+bool first_run_answered(const host::App& app);
+
 // One check: the release of the channel, the stops of the mode, the rollout, the skip file and an
 // install waiting for a restart, then download and install. Every outcome is a status and an
-// audit entry; it never fails. An automatic check in off mode does nothing; a check that finds
-// another one running returns at once and leaves the status to that one.
+// audit entry; it never fails. An automatic check in off mode, or before the first-run question
+// is answered, does nothing; a check that finds another one running returns at once and leaves
+// the status to that one.
 void check(const host::App& app, bool manual);
 
 // How the updater thread waits; the real one sleeps (resuming after signals).
@@ -45,6 +50,7 @@ void sleep_for(std::chrono::seconds duration);
 
 // The updater thread's body: sleep the first pause, check, then sleep the interval after each
 // check and check again, for as long as the process lives (it ends only if `sleep` throws).
+// While the first-run question is unanswered it checks nothing and waits the first pause again.
 [[noreturn]] void run_background_checks(const host::App& app, const Schedule& schedule,
     const Sleep& sleep);
 

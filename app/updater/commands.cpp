@@ -41,7 +41,7 @@ UpdateStatus mark_healthy(const host::App& app, app::AppState& state, UpdaterSta
 
 void register_commands(ipc::Dispatcher& dispatcher)
 {
-    (void)dispatcher.add_sync("update_status", [](ipc::Call& call) -> ipc::Reply {
+    (void)dispatcher.add_inline("update_status", [](ipc::Call& call) -> ipc::Reply {
         auto state = QV_ARG(ipc::state<UpdaterState>(call, "state"));
         return ipc::Reply::json(answer(state->current()));
     });

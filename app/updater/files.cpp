@@ -1,6 +1,7 @@
 #include "app/updater/files.h"
 
 #include "core/files.h"
+#include "core/log.h"
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -55,6 +57,7 @@ CoreError io_failure(std::string_view what, const fs::path& path, int err)
     return CoreError::io(fmt::format("{} {}: {}", what, path.string(), std::strerror(err)));
 }
 
+#ifdef QUORVANE_TEST_HOOKS
 struct TestHooks {
     std::mutex mutex;
     std::function<void(std::string_view)> before_rename;
@@ -78,14 +81,26 @@ void before_rename(std::string_view purpose)
         hook(purpose);
 }
 
-// Makes the renames in a folder durable.
-void sync_folder(const fs::path& folder)
+bool two_rename_swap()
 {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    (void)::fsync(fd);
-    ::close(fd);
+    return test_hooks().two_renames;
+}
+#else
+void before_rename(std::string_view) { }
+
+constexpr bool two_rename_swap()
+{
+    return false;
+}
+#endif
+
+// Makes the renames in a folder durable. Called once the rename is done: a folder that cannot be
+// synced leaves the new folder in place, so the install or swap stands and is not undone.
+void sync_renames(const fs::path& folder)
+{
+    if (auto synced = files::sync_folder(folder); !synced)
+        log::warn(log::From::quorvane, "the renames in {} may not survive a crash: {}", folder.string(),
+            synced.error().display());
 }
 
 // The purposes of the folders made beside a target (make_sibling), which only an interrupted
@@ -101,6 +116,7 @@ bool is_sibling(const std::string& name, const std::string& target, std::string_
 
 } // namespace
 
+#ifdef QUORVANE_TEST_HOOKS
 void set_rename_hook_for_tests(std::function<void(std::string_view)> hook)
 {
     std::lock_guard lock(test_hooks().mutex);
@@ -111,6 +127,7 @@ void use_two_rename_swap_for_tests(bool two_renames)
 {
     test_hooks().two_renames = two_renames;
 }
+#endif
 
 Result<void> write_file_atomically(const fs::path& path, std::string_view text)
 {
@@ -234,10 +251,10 @@ Result<void> replace_folder(const fs::path& fresh, const fs::path& target)
     if (fs::exists(fs::symlink_status(target, ignored))) {
         // One exchange, so the target's name always holds a whole folder; `fresh` then holds
         // the old one until it is removed.
-        if (!test_hooks().two_renames) {
+        if (!two_rename_swap()) {
             before_rename("exchange " + target.filename().string());
             if (::renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
-                sync_folder(parent);
+                sync_renames(parent);
                 fs::remove_all(fresh, ignored);
                 return {};
             }
@@ -261,14 +278,14 @@ Result<void> replace_folder(const fs::path& fresh, const fs::path& target)
             (void)::rename(parked->c_str(), target.c_str());
             return give_up(io_failure("cannot move into place", target, err));
         }
-        sync_folder(parent);
+        sync_renames(parent);
         fs::remove_all(*parked, ignored);
         return {};
     }
     before_rename("into " + target.filename().string());
     if (::rename(fresh.c_str(), target.c_str()) != 0)
         return give_up(io_failure("cannot move into place", target, errno));
-    sync_folder(parent);
+    sync_renames(parent);
     return {};
 }
 
@@ -308,7 +325,7 @@ Result<void> settle_interrupted_swap(const fs::path& target,
         });
         for (const auto& leftover : leftovers)
             if (complete(leftover.path) && ::rename(leftover.path.c_str(), target.c_str()) == 0) {
-                sync_folder(parent);
+                sync_renames(parent);
                 break;
             }
     }

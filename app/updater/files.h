@@ -65,11 +65,13 @@ Result<void> replace_folder(const std::filesystem::path& fresh, const std::files
 Result<void> settle_interrupted_swap(const std::filesystem::path& target,
     const std::function<bool(const std::filesystem::path&)>& complete);
 
+#ifdef QUORVANE_TEST_HOOKS
 // Tests only: called before each rename of an install, with what it is for, so a test can end
 // the process between any two of them.
 void set_rename_hook_for_tests(std::function<void(std::string_view)> hook);
 // Tests only: swaps folders with two renames, as on a file system without the exchange.
 void use_two_rename_swap_for_tests(bool two_renames);
+#endif
 
 // A new empty folder beside `target` (hidden, named after it and `purpose`), on the same file
 // system so that it can be renamed into the target's place.

@@ -78,7 +78,9 @@ Attempt<void> replace_program(const fs::path& bundle, std::span<const std::uint8
     return {};
 }
 
-Attempt<void> install_over(const fs::path& executable, const fs::path& data_dir,
+// The pending record is written before the install folder is replaced: a kill right after the
+// exchange must still leave the new program a record to check its health and roll back by.
+Attempt<void> install_over(const fs::path& executable, const fs::path& data_dir, Pending pending,
     std::span<const std::uint8_t> package, std::optional<fs::path>& backup)
 {
     auto bundle = bundle_path(executable);
@@ -87,6 +89,9 @@ Attempt<void> install_over(const fs::path& executable, const fs::path& data_dir,
     if (auto writable = require_writable(*bundle); !writable)
         return writable;
     backup = back_up(*bundle, data_dir);
+    pending.backup = backup;
+    if (auto recorded = write_pending(data_dir, pending); !recorded)
+        return std::unexpected(fmt::format("cannot record the update: {}", recorded.error().display()));
     return replace_program(*bundle, package);
 }
 
@@ -105,11 +110,19 @@ void install(const host::App& app, const audit::Actor& actor, const Release& rel
         return fail("the program's state is not available");
     auto config = config_of(app);
     std::optional<fs::path> backup;
-    if (auto installed = install_over(config->executable, state->data_dir(), package, backup);
-        !installed)
+    // An earlier install that waits for its restart keeps its record.
+    const auto earlier = read_pending(state->data_dir());
+    if (auto installed = install_over(config->executable, state->data_dir(),
+            Pending {state->version(), release.version, std::nullopt, 0, release.notes}, package, backup);
+        !installed) {
+        // Neither this record nor the copy for a rollback has any use once the install failed.
+        std::error_code ignored;
+        if (!earlier || !write_pending(state->data_dir(), *earlier))
+            fs::remove(state->data_dir() / pending_file, ignored);
+        if (backup)
+            fs::remove_all(*backup, ignored);
         return fail(installed.error());
-    (void)write_pending(state->data_dir(),
-        Pending {state->version(), release.version, backup, 0, release.notes});
+    }
     audit(app, actor, "app.update.install", audit::Outcome::success,
         {{"from", state->version()}, {"to", release.version},
             {"rollbackKept", backup.has_value()}});

@@ -6,8 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -187,21 +189,30 @@ Attempt<void> check_room(std::span<const std::uint8_t> bytes, std::uint64_t free
         return std::unexpected(std::string("out of memory"));
     if (::archive_read_open_memory(reader.get(), bytes.data(), bytes.size()) != ARCHIVE_OK)
         return std::unexpected(archive_message(reader.get()));
+    // Sums that saturate: a hostile header may claim any size.
+    constexpr std::uint64_t most = std::numeric_limits<std::uint64_t>::max() / 2;
+    const auto need_of = [](std::uint64_t unpacked) { return room_margin + unpacked + unpacked / 32; };
     std::uint64_t unpacked = 0;
+    bool short_of_room = false;
     for (;;) {
         auto next = next_header(reader.get());
+        // Past the entry that was too many, the data a hostile header only claimed is missing;
+        // the need up to there is what is reported.
+        if (!next && short_of_room)
+            break;
         if (!next)
             return std::unexpected(next.error());
         struct archive_entry* entry = *next;
         if (!entry)
             break;
-        unpacked += room_of(::archive_entry_size_is_set(entry) ? ::archive_entry_size(entry) : 0);
-        // Stops at the first entry too many, before reading data a hostile header only claims.
-        if (auto needed = room_margin + unpacked + unpacked / 32; needed > free_bytes)
-            return std::unexpected(fmt::format(
-                "not enough disk space: the update needs {} MB, {} MB are free",
-                (needed + (1u << 20) - 1) >> 20, free_bytes >> 20));
+        const auto room = room_of(::archive_entry_size_is_set(entry) ? ::archive_entry_size(entry) : 0);
+        unpacked = std::min(most, unpacked + std::min(most, room));
+        short_of_room = short_of_room || need_of(unpacked) > free_bytes;
     }
+    // The whole need, so the user knows how much room to make.
+    if (short_of_room)
+        return std::unexpected(fmt::format("not enough disk space: the update needs {} MB, {} MB are free",
+            (need_of(unpacked) + (1u << 20) - 1) >> 20, free_bytes >> 20));
     return {};
 }
 

@@ -3,12 +3,9 @@
 #include "core/audit/chain.h"
 #include "core/audit/verify.h"
 #include "core/files.h"
-#include "core/ids.h"
 
-#include <cerrno>
-#include <fcntl.h>
+#include <cstdlib>
 #include <fmt/format.h>
-#include <unistd.h>
 
 namespace quorvane::audit::exports {
 
@@ -17,73 +14,18 @@ namespace {
 // Lines are gathered and written in pieces of this size, so memory does not grow with the log.
 constexpr std::size_t write_buffer_bytes = 1 << 16;
 
-// Only a failure of the storage itself fails the export: a folder the user may write but not read
-// cannot be opened to sync, and a file system that cannot sync a folder (EINVAL) has nothing more
-// to write for it.
-Result<void> sync_folder(const std::filesystem::path& folder)
+// The mode a file created by open(0666) gets under the process's umask, which /proc tells
+// without changing it; 0644 when it cannot be read.
+unsigned created_file_mode()
 {
-    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return {};
-    int rc;
-    while ((rc = ::fsync(fd)) != 0 && errno == EINTR) { }
-    const int err = errno;
-    ::close(fd);
-    if (rc != 0 && err != EINVAL)
-        return std::unexpected(io_error_from_errno(err));
-    return {};
+    auto status = files::read_file("/proc/self/status");
+    if (status) {
+        const auto at = status->find("\nUmask:");
+        if (at != std::string::npos)
+            return 0666u & ~static_cast<unsigned>(std::strtoul(status->c_str() + at + 7, nullptr, 8));
+    }
+    return 0644u;
 }
-
-class TempFile {
-public:
-    explicit TempFile(std::filesystem::path path) : m_path(std::move(path)) { }
-    ~TempFile()
-    {
-        close();
-        if (!m_kept)
-            ::unlink(m_path.c_str());
-    }
-    TempFile(const TempFile&) = delete;
-    TempFile& operator=(const TempFile&) = delete;
-
-    Result<void> open()
-    {
-        m_fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        if (m_fd < 0)
-            return std::unexpected(io_error_from_errno(errno));
-        return {};
-    }
-
-    Result<void> write(std::string_view bytes) { return files::write_fd(m_fd, bytes); }
-
-    // Data on permanent storage, the descriptor closed and the file moved onto `target`.
-    Result<void> commit(const std::filesystem::path& target)
-    {
-        int rc;
-        while ((rc = ::fsync(m_fd)) != 0 && errno == EINTR) { }
-        if (rc != 0)
-            return std::unexpected(io_error_from_errno(errno));
-        int fd = std::exchange(m_fd, -1);
-        if (::close(fd) != 0)
-            return std::unexpected(io_error_from_errno(errno));
-        if (::rename(m_path.c_str(), target.c_str()) != 0)
-            return std::unexpected(io_error_from_errno(errno));
-        m_kept = true;
-        // The rename is only durable once the folder's entry is on storage too.
-        return sync_folder(target.parent_path());
-    }
-
-private:
-    void close()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = -1;
-    }
-    std::filesystem::path m_path;
-    int m_fd = -1;
-    bool m_kept = false;
-};
 
 bool has_file_name(const std::filesystem::path& path)
 {
@@ -116,33 +58,35 @@ Result<ExportReport> write_file(store::sqlite::Connection& db, const std::filesy
     ExportReport report;
     report.file_name = files::utf8_lossy(chosen.filename().native());
 
-    auto temp_name = fmt::format(".{}.tmp-{}", chosen.filename().native(), ids::new_id());
-    TempFile temp(chosen.parent_path() / temp_name);
-    QV_TRY(temp.open());
-
-    std::string expected_prev(chain::genesis_hash);
-    std::string buffer;
-    buffer.reserve(write_buffer_bytes + 4096);
-    auto stmt = QV_TRY(db.prepare(fmt::format("{} ORDER BY seq ASC", select_events_sql)));
-    while (QV_TRY(stmt.step())) {
-        auto event = QV_TRY(event_from_row(stmt));
-        // Unlike verification, the walk goes on past a broken link: every event is exported and
-        // each one is checked against its stored predecessor.
-        if (report.intact && !link_holds(event, QV_TRY(stmt.column_text(12)), expected_prev)) {
-            report.intact = false;
-            report.first_broken_seq = event.seq;
+    ExportReport counted;
+    // The lines are written to a temporary file renamed over the chosen one once all are there.
+    QV_TRY(files::replace_file_with(chosen, created_file_mode(), [&](int fd) -> Result<void> {
+        std::string expected_prev(chain::genesis_hash);
+        std::string buffer;
+        buffer.reserve(write_buffer_bytes + 4096);
+        auto stmt = QV_TRY(db.prepare(fmt::format("{} ORDER BY seq ASC", select_events_sql)));
+        while (QV_TRY(stmt.step())) {
+            auto event = QV_TRY(event_from_row(stmt));
+            // Unlike verification, the walk goes on past a broken link: every event is exported
+            // and each one is checked against its stored predecessor.
+            if (counted.intact && !link_holds(event, QV_TRY(stmt.column_text(12)), expected_prev)) {
+                counted.intact = false;
+                counted.first_broken_seq = event.seq;
+            }
+            expected_prev = event.hash;
+            buffer += serialize(event).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+            buffer += '\n';
+            ++counted.count;
+            if (buffer.size() >= write_buffer_bytes) {
+                QV_TRY(files::write_fd(fd, buffer));
+                buffer.clear();
+            }
         }
-        expected_prev = event.hash;
-        buffer += serialize(event).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-        buffer += '\n';
-        ++report.count;
-        if (buffer.size() >= write_buffer_bytes) {
-            QV_TRY(temp.write(buffer));
-            buffer.clear();
-        }
-    }
-    QV_TRY(temp.write(buffer));
-    QV_TRY(temp.commit(chosen));
+        return files::write_fd(fd, buffer);
+    }));
+    report.count = counted.count;
+    report.intact = counted.intact;
+    report.first_broken_seq = counted.first_broken_seq;
     return report;
 }
 

@@ -64,8 +64,8 @@ std::vector<std::string> output_lines(std::string_view bytes)
 }
 
 // The program's path by the rules of execvp over this process's PATH: the first regular,
-// executable file; EACCES when only non-executable ones exist, else ENOENT.
-std::expected<std::string, int> find_on_path(const std::string& program)
+// executable file; an io error of EACCES when only non-executable ones exist, else of ENOENT.
+Result<std::string> find_on_path(const std::string& program)
 {
     const char* path_env = std::getenv("PATH");
     std::string_view path = path_env ? path_env : "/bin:/usr/bin";
@@ -87,7 +87,7 @@ std::expected<std::string, int> find_on_path(const std::string& program)
             return candidate;
         err = EACCES;
     }
-    return std::unexpected(err);
+    return std::unexpected(io_error_from_errno(err));
 }
 
 std::vector<std::string> child_environment()
@@ -116,9 +116,8 @@ Result<std::vector<std::string>> run_script(const std::string& cwd, const std::v
         return std::unexpected(CoreError::invalid_input(
             fmt::format("generator arguments '{}' are not allowed", fmt::join(argv, " "))));
 
-    auto cannot_run = [&](int err) {
-        return std::unexpected(CoreError::invalid_input(
-            fmt::format("cannot run {}: {} (os error {})", program, std::strerror(err), err)));
+    auto cannot_run = [&](const CoreError& error) {
+        return std::unexpected(CoreError::invalid_input(fmt::format("cannot run {}: {}", program, error.text)));
     };
     auto executable = find_on_path(program);
     if (!executable)

@@ -1,5 +1,6 @@
 #include "core/settings/registry.h"
 
+#include "core/log.h"
 #include "core/settings/keybindings.h"
 #include "core/unicode.h"
 
@@ -278,7 +279,7 @@ const std::vector<SettingDef>& builtin_definitions()
     static const std::vector<SettingDef> definitions = [] {
         auto parsed = parse_definitions(registry_text());
         if (!parsed) {
-            std::fprintf(stderr, "built-in settings registry must be valid: %s\n", parsed.error().debug().c_str());
+            log::warn(log::From::quorvane, "built-in settings registry must be valid: {}", parsed.error().debug());
             std::abort();
         }
         return std::move(*parsed);

@@ -4,6 +4,7 @@
 #include "core/audit/redact.h"
 #include "core/canonical.h"
 #include "core/files.h"
+#include "core/log.h"
 #include "core/store/database.h"
 #include "core/unicode.h"
 
@@ -62,11 +63,6 @@ std::expected<std::optional<std::string>, std::string> read_file(const std::file
     return std::optional<std::string>(std::move(text));
 }
 
-std::string temp_path_of(const std::filesystem::path& path)
-{
-    return path.string() + ".tmp";
-}
-
 // Where the text of a file that did not load goes before the first save replaces it; the next such
 // copy replaces this one.
 std::filesystem::path kept_path_of(const std::filesystem::path& path)
@@ -87,7 +83,7 @@ std::filesystem::path last_good_path_of(const std::filesystem::path& path)
 }
 
 // Writes `text` next to `path` and renames it into place, so a reader sees the old file or the
-// new one, never half of one. A temporary file left by a failure is removed.
+// new one, never half of one. A temporary file left by a failure, or by a kill, is removed.
 std::expected<void, std::string> replace_file(const std::filesystem::path& path, std::string_view text)
 {
     std::error_code ec;
@@ -96,12 +92,10 @@ std::expected<void, std::string> replace_file(const std::filesystem::path& path,
         if (ec)
             return std::unexpected(system_text(ec.value()));
     }
-    std::string temp = temp_path_of(path);
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return std::unexpected(system_text(errno));
-    if (int err = files::replace_with_temp(fd, temp, path, text))
-        return std::unexpected(system_text(err));
+    // Earlier builds wrote through "<name>.tmp", which a kill left behind.
+    ::unlink((path.string() + ".tmp").c_str());
+    if (auto replaced = files::replace_file(path, text, 0600); !replaced)
+        return std::unexpected(replaced.error().text);
     return {};
 }
 
@@ -339,8 +333,8 @@ Result<void> Settings::set(store::sqlite::Connection& connection, std::string_vi
 
     if (keep) {
         m_keep_before_save = false;
-        std::fprintf(stderr, "quorvane: %s could not be loaded; its text was kept in %s before saving\n",
-            m_path.c_str(), kept.c_str());
+        log::warn(log::From::quorvane, "{} could not be loaded; its text was kept in {} before saving",
+            m_path.string(), kept.string());
         for (SettingIssue& issue : m_issues) {
             if (issue.key.empty())
                 issue.message += fmt::format(" (its text was kept in {})", kept.string());

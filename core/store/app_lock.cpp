@@ -108,10 +108,12 @@ std::span<const std::uint8_t> bytes_of(std::string_view text)
 
 } // namespace
 
+#ifdef QUORVANE_TEST_HOOKS
 void use_passcode_iterations_for_tests(std::uint32_t iterations)
 {
     iterations_for_new_passcodes() = iterations == 0 ? passcode_iterations : iterations;
 }
+#endif
 
 std::string_view to_string(LockMethod method)
 {

@@ -48,7 +48,9 @@ inline constexpr std::uint32_t passcode_iterations = 600'000;
 // passcode_iterations), so tests that only need a valid digest do not spend a derivation of
 // 600,000 rounds in a sanitizer build. The count is stored with each digest, so passcodes set
 // with either count keep verifying.
+#ifdef QUORVANE_TEST_HOOKS
 void use_passcode_iterations_for_tests(std::uint32_t iterations);
+#endif
 inline constexpr std::size_t salt_bytes = 16;
 inline constexpr std::size_t digest_bytes = 32;
 // Passcode length in code points.

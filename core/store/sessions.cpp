@@ -2,6 +2,7 @@
 
 #include "core/audit/chain.h"
 #include "core/ids.h"
+#include "core/log.h"
 #include "core/store/database.h"
 #include "core/unicode.h"
 
@@ -102,8 +103,7 @@ Result<std::vector<SessionRow>> open_sessions(sqlite::Connection& connection)
             // One malformed row must not keep the program from starting: it stays as it is and
             // is left out of the listing.
             auto id = select.column_text(0);
-            std::fprintf(stderr, "quorvane: skipping session row %s: %s\n", id ? id->c_str() : "?",
-                row.error().display().c_str());
+            log::warn(log::From::quorvane, "skipping session row {}: {}", id ? *id : "?", row.error().display());
             continue;
         }
         rows.push_back(std::move(*row));

@@ -317,16 +317,6 @@ Result<void> Statement::bind(int index, std::nullptr_t)
     return {};
 }
 
-Result<void> Statement::bind_blob(int index, std::span<const std::uint8_t> value)
-{
-    int rc = value.empty()
-        ? sqlite3_bind_zeroblob(m_stmt, index, 0)
-        : sqlite3_bind_blob64(m_stmt, index, value.data(), value.size(), SQLITE_TRANSIENT);
-    if (rc != SQLITE_OK)
-        return std::unexpected(error_from(rc));
-    return {};
-}
-
 Result<void> Statement::bind_blob_view(int index, std::span<const std::uint8_t> value)
 {
     int rc = value.empty() ? sqlite3_bind_zeroblob(m_stmt, index, 0)

@@ -97,7 +97,6 @@ public:
     Result<void> bind(int index, const std::string& value) { return bind(index, std::string_view(value)); }
     Result<void> bind(int index, const char* value) { return bind(index, std::string_view(value)); }
     Result<void> bind(int index, std::nullptr_t);
-    Result<void> bind_blob(int index, std::span<const std::uint8_t> value);
     // Binds the bytes where they are, without a copy: they must stay as they are until the
     // statement is reset, bound again at `index` or dropped.
     Result<void> bind_blob_view(int index, std::span<const std::uint8_t> value);

@@ -284,14 +284,36 @@ Result<void> restore(sqlite::Connection& db, std::string_view id, const audit::A
     return audit(db, actor, "tile.restore", id, json::object());
 }
 
+bool EventBudget::charge(std::string_view id, std::size_t bytes, Clock::time_point now)
+{
+    constexpr double full = max_event_bytes_per_hour;
+    std::lock_guard lock(m_mutex);
+    auto [it, added] = m_buckets.try_emplace(std::string(id), Bucket { full, now });
+    Bucket& bucket = it->second;
+    if (now > bucket.at) {
+        const double hours = std::chrono::duration<double, std::ratio<3600>>(now - bucket.at).count();
+        bucket.left = std::min(full, bucket.left + hours * full);
+        bucket.at = now;
+    }
+    if (static_cast<double>(bytes) > bucket.left)
+        return false;
+    bucket.left -= static_cast<double>(bytes);
+    return true;
+}
+
 Result<void> record_event(sqlite::Connection& db, std::string_view id, std::string_view version,
-    std::string_view action, const json& details)
+    std::string_view action, const json& details, EventBudget& budget)
 {
     QV_TRY(require_active(db, id));
-    if (canonical::to_json(details).size() > max_event_details_bytes)
+    const auto details_text = canonical::to_json(details);
+    if (details_text.size() > max_event_details_bytes)
         return std::unexpected(CoreError::invalid_input("tile audit details are too large"));
     if (action.find('.') != std::string_view::npos)
         return std::unexpected(CoreError::invalid_input("tile audit action must be one segment"));
+    const std::size_t bytes = event_row_bytes + id.size() + action.size() + version.size() + details_text.size();
+    if (!budget.charge(id, bytes, EventBudget::Clock::now()))
+        return std::unexpected(CoreError::invalid_input(
+            fmt::format("the tile's audit entries are limited to {} bytes an hour", max_event_bytes_per_hour)));
     audit::Actor tile { audit::ActorType::tile, std::string(id), std::string(version) };
     return audit(db, tile, fmt::format("tile.{}.{}", id, action), id, details);
 }
@@ -342,6 +364,15 @@ Result<void> storage_set(sqlite::Connection& db, std::string_view id, TileStorag
     } else if (QV_TRY(storage_count(db, id, scope)) >= max_keys) {
         return std::unexpected(CoreError::invalid_input(fmt::format("tile storage is limited to {} keys", max_keys)));
     }
+    // What the tile keeps besides this key's row, whatever its state, and this row as it would be.
+    auto others = QV_TRY(db.prepare("SELECT COALESCE(SUM(LENGTH(CAST(key AS BLOB)) + LENGTH(CAST(value_json AS BLOB))), 0) "
+                                    "FROM tile_storage WHERE tile_id = ?1 AND NOT (scope = ?2 AND key = ?3)"));
+    QV_TRY(others.bind_all(id, scope_name, key));
+    QV_TRY(others.step());
+    const auto kept = static_cast<std::uint64_t>(QV_TRY(others.column_int64(0)));
+    if (kept + key.size() + text.size() > max_storage_bytes)
+        return std::unexpected(CoreError::invalid_input(
+            fmt::format("tile storage is limited to {} bytes in all", max_storage_bytes)));
     QV_TRY(execute(db,
         "INSERT INTO tile_storage (tile_id, scope, key, value_json, updated_at) VALUES (?1, ?2, ?3, ?4, ?5) "
         "ON CONFLICT (tile_id, scope, key) DO UPDATE SET value_json = excluded.value_json, "
@@ -356,8 +387,8 @@ Result<bool> storage_delete(sqlite::Connection& db, std::string_view id, TileSto
     QV_TRY(validate_id(id));
     QV_TRY(validate_key(key));
     const auto changed = QV_TRY(execute(db,
-        "UPDATE tile_storage SET status = 'deleted', deleted_at = ?1, updated_at = ?1, deleted_by = ?2 "
-        "WHERE tile_id = ?3 AND scope = ?4 AND key = ?5 AND status != 'deleted'",
+        "UPDATE tile_storage SET status = 'deleted', value_json = 'null', deleted_at = ?1, updated_at = ?1, "
+        "deleted_by = ?2 WHERE tile_id = ?3 AND scope = ?4 AND key = ?5 AND status != 'deleted'",
         ids::now_timestamp(), actor_text(actor), id, scope_text(scope), key));
     return changed > 0;
 }

@@ -4,12 +4,15 @@
 #include "core/error.h"
 #include "core/store/sqlite.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <nlohmann/json.hpp>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -31,8 +34,36 @@ inline constexpr std::size_t max_fingerprint_chars = 128;
 inline constexpr std::size_t max_value_bytes = 262'144;
 // Live keys per tile and scope.
 inline constexpr std::size_t max_keys = 1000;
+// Key and value bytes of every row of one tile, both scopes and deleted rows included. A deleted
+// row keeps only its key, so storing and deleting in a loop cannot grow the database; a tile
+// that deletes ever new keys meets this budget at last instead.
+inline constexpr std::size_t max_storage_bytes = 16'777'216;
 // A tile's own audit details as compact JSON.
 inline constexpr std::size_t max_event_details_bytes = 4'096;
+// What one tile's own audit entries may add to the log in an hour: their actions and details,
+// and each entry's fixed part (ids, times, hashes) counted as `event_row_bytes`. The log is
+// append-only, so without it a tile could grow the database as fast as it can send.
+inline constexpr std::size_t max_event_bytes_per_hour = 1'048'576;
+inline constexpr std::size_t event_row_bytes = 512;
+
+// What each tile has left of its audit budget: a bucket of `max_event_bytes_per_hour` that
+// refills at that rate, kept for the life of the program. Safe to share between threads.
+class EventBudget {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    // Takes `bytes` from the tile's bucket as it is at `now`; false, taking nothing, when they
+    // are more than it holds.
+    bool charge(std::string_view id, std::size_t bytes, Clock::time_point now);
+
+private:
+    struct Bucket {
+        double left;
+        Clock::time_point at;
+    };
+    std::mutex m_mutex;
+    std::unordered_map<std::string, Bucket> m_buckets;
+};
 
 enum class TileSource : std::uint8_t { bundled, local };
 enum class TileStorageScope : std::uint8_t { store, setting };
@@ -98,9 +129,11 @@ Result<void> remove(sqlite::Connection& db, std::string_view id, const audit::Ac
 Result<void> restore(sqlite::Connection& db, std::string_view id, const audit::Actor& actor);
 // A tile's entry about itself: "tile.<id>.<action>" by the tile (with the version). After
 // require_active: InvalidInput "tile audit details are too large" over 4,096 bytes, "tile audit
-// action must be one segment" for an action with a dot; then the audit log's own checks.
+// action must be one segment" for an action with a dot, "the tile's audit entries are limited to
+// {} bytes an hour" when the entry is more than the tile has left in `budget`; then the audit
+// log's own checks.
 Result<void> record_event(sqlite::Connection& db, std::string_view id, std::string_view version,
-    std::string_view action, const nlohmann::json& details);
+    std::string_view action, const nlohmann::json& details, EventBudget& budget);
 
 // The live keys of the tile and scope in byte order with their values; Json for a stored text that
 // does not parse.
@@ -110,10 +143,11 @@ Result<std::vector<std::pair<std::string, nlohmann::json>>> storage_list(sqlite:
 Result<std::size_t> storage_count(sqlite::Connection& db, std::string_view id, TileStorageScope scope);
 // Stores the value, reviving a deleted key. InvalidInput "tile storage values may not have a
 // member named __proto__" (at any depth), "tile storage values are limited to {} bytes", "tile
-// storage is limited to {} keys" for a new key past the limit.
+// storage is limited to {} keys" for a new key past the limit, "tile storage is limited to {}
+// bytes in all" past max_storage_bytes.
 Result<void> storage_set(sqlite::Connection& db, std::string_view id, TileStorageScope scope, std::string_view key,
     const nlohmann::json& value);
-// Soft-deletes a live key, recording the actor; false when there was none.
+// Soft-deletes a live key, recording the actor, and drops its value; false when there was none.
 Result<bool> storage_delete(sqlite::Connection& db, std::string_view id, TileStorageScope scope,
     std::string_view key, const audit::Actor& actor);
 

@@ -5,7 +5,12 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -289,6 +294,52 @@ TEST_F(FilesDocuments, ReplaceWithTempSwapsTheFileOrLeavesItAndNoTemporary)
     EXPECT_FALSE(std::filesystem::exists(temp));
     EXPECT_EQ(::fcntl(fd, F_GETFD), -1);
     EXPECT_EQ(read_file(folder / "inside"), Result<std::string>("kept"));
+}
+
+TEST_F(FilesDocuments, ReplaceFileSetsItsModeAndRemovesOnlyTheTemporariesOfWritersGone)
+{
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        ::_exit(0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    const auto gone = std::to_string(child);
+    const auto running = std::to_string(::getppid());
+    const std::vector<std::string> stale { ".conf." + gone + ".tmp", ".conf." + gone + "-x1y2z3.tmp" };
+    const std::vector<std::string> kept { ".conf." + running + ".tmp", ".conf." + gone + "x.tmp",
+        ".conf." + gone, ".other." + gone + ".tmp", "conf." + gone + ".tmp" };
+    for (const auto& name : stale)
+        m_dir.write(name, "half");
+    for (const auto& name : kept)
+        m_dir.write(name, "someone else's");
+
+    const mode_t old_umask = ::umask(077);
+    ASSERT_TRUE(replace_file(m_dir.path() / "conf", "new", 0644));
+    ::umask(old_umask);
+    EXPECT_EQ(read_file(m_dir.path() / "conf"), Result<std::string>("new"));
+    struct stat st {};
+    ASSERT_EQ(::stat((m_dir.path() / "conf").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(m_dir.path()))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    auto expected = kept;
+    expected.push_back("conf");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(left, expected);
+
+    // A failing fill leaves the file as it was and no temporary of its own.
+    auto failed = replace_file_with(m_dir.path() / "conf", 0600,
+        [](int) -> Result<void> { return std::unexpected(CoreError::io("disk full")); });
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.error().text, "disk full");
+    EXPECT_EQ(read_file(m_dir.path() / "conf"), Result<std::string>("new"));
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(m_dir.path()))
+        ++entries;
+    EXPECT_EQ(entries, expected.size());
+    EXPECT_TRUE(sync_folder(m_dir.path()));
 }
 
 } // namespace

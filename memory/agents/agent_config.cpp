@@ -94,39 +94,6 @@ bool is_folder(const std::filesystem::path& path)
     return std::filesystem::is_directory(path, ec);
 }
 
-// Creates `path` afresh for writing: whatever was there is unlinked first, and O_EXCL with
-// O_NOFOLLOW refuses a file or link that appears in between, so nothing is written through a
-// link planted beside the user's file.
-MemoryResult<int> create_exclusive(const std::filesystem::path& path, mode_t mode)
-{
-    if (::unlink(path.c_str()) != 0 && errno != ENOENT)
-        return std::unexpected(MemoryError::io_from_errno(errno));
-    int const fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (fd < 0)
-        return std::unexpected(MemoryError::io_from_errno(errno));
-    // The umask must not narrow the bits a token-holding file had.
-    if (::fchmod(fd, mode) != 0) {
-        int const err = errno;
-        ::close(fd);
-        return std::unexpected(MemoryError::io_from_errno(err));
-    }
-    return fd;
-}
-
-MemoryResult<void> write_all_to(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        ssize_t const n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return std::unexpected(MemoryError::io_from_errno(errno));
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return {};
-}
-
 // The file a configuration path names in the end. A symbolic link (a dotfiles checkout, say) is
 // followed to its target, which may not exist yet; the link itself is never replaced.
 MemoryResult<std::filesystem::path> final_target(const std::filesystem::path& path)
@@ -144,20 +111,6 @@ MemoryResult<std::filesystem::path> final_target(const std::filesystem::path& pa
         current = target.is_absolute() ? target : current.parent_path() / target;
     }
     return std::unexpected(MemoryError::io_from_errno(ELOOP));
-}
-
-// Writes the whole text to a fresh file and closes it; the file is removed again on failure.
-MemoryResult<void> write_new_file(const std::filesystem::path& path, std::string_view bytes, mode_t mode)
-{
-    int const fd = QV_TRY(create_exclusive(path, mode));
-    auto written = write_all_to(fd, bytes);
-    if (written && ::fsync(fd) != 0)
-        written = std::unexpected(MemoryError::io_from_errno(errno));
-    if (::close(fd) != 0 && written)
-        written = std::unexpected(MemoryError::io_from_errno(errno));
-    if (!written)
-        ::unlink(path.c_str());
-    return written;
 }
 
 } // namespace
@@ -406,13 +359,6 @@ std::filesystem::path backup_path(const std::filesystem::path& path)
     return path.parent_path() / name;
 }
 
-std::filesystem::path temporary_path(const std::filesystem::path& path)
-{
-    auto temp = path;
-    temp.replace_extension(fmt::format("quorvane-memory.tmp.{}", ::getpid()));
-    return temp;
-}
-
 MemoryResult<void> write_atomically(const std::filesystem::path& path, std::string_view text)
 {
     // The new text replaces the link's target, from a temporary file in the target's folder, so
@@ -423,6 +369,10 @@ MemoryResult<void> write_atomically(const std::filesystem::path& path, std::stri
         std::filesystem::create_directories(target.parent_path(), ec);
     if (ec)
         return std::unexpected(MemoryError::io(fmt::format("{} (os error {})", ec.message(), ec.value())));
+    // Earlier builds wrote through "<stem>.quorvane-memory.tmp.<pid>", which a kill left behind:
+    // a copy of the user's configuration.
+    files::remove_stale_temporaries(
+        target.parent_path(), target.stem().string() + ".quorvane-memory.tmp.", std::string_view());
 
     // New files get 0600: these files may come to hold tokens.
     mode_t mode = 0600;
@@ -432,15 +382,9 @@ MemoryResult<void> write_atomically(const std::filesystem::path& path, std::stri
         auto previous = files::read_file(target);
         if (!previous)
             return std::unexpected(MemoryError::io(previous.error().text));
-        QV_TRY(write_new_file(backup_path(path), *previous, mode));
+        QV_TRY(files::replace_file(backup_path(path), *previous, mode));
     }
-    auto const temp = temporary_path(target);
-    QV_TRY(write_new_file(temp, text, mode));
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
-        int const err = errno;
-        ::unlink(temp.c_str());
-        return std::unexpected(MemoryError::io_from_errno(err));
-    }
+    QV_TRY(files::replace_file(target, text, mode));
     return {};
 }
 

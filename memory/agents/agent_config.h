@@ -80,10 +80,9 @@ bool registration_state(AgentKind agent, const std::filesystem::path& home);
 // beside `path`. When `path` is a symbolic link, its final target is replaced (the temporary file
 // lies beside the target) and the link stays. Temporary and backup files are made afresh (never
 // through a symbolic link) with the replaced file's permission bits, 0600 for a new file, since
-// these files may hold tokens.
+// these files may hold tokens. Temporaries that killed writers left beside the target go first.
 MemoryResult<void> write_atomically(const std::filesystem::path& path, std::string_view text);
 std::filesystem::path backup_path(const std::filesystem::path& path);
-std::filesystem::path temporary_path(const std::filesystem::path& path);
 
 } // namespace quorvane::agent_config
 

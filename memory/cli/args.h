@@ -139,7 +139,7 @@ CliCommand parse_args(const std::vector<std::string>& words);
 
 // A usage error's finished message in place of a value.
 template<typename T>
-using Usage = std::expected<T, std::string>;
+using Usage = Expected<T, std::string>;
 
 // The word after the option at `index` (moving `index` onto it), whatever it looks like; usage
 // error "{option} needs a value" when none is left.

@@ -1,5 +1,6 @@
 #include "memory/cli/memory_tool.h"
 
+#include "core/log.h"
 #include "memory/cli/args.h"
 #include "memory/cli/commands.h"
 #include "memory/cli/context.h"
@@ -36,8 +37,7 @@ std::string os_error_text(int err)
 
 void report(std::string_view text)
 {
-    std::fprintf(stderr, "quorvane-memory: %.*s\n", static_cast<int>(text.size()), text.data());
-    std::fflush(stderr);
+    log::warn(log::From::memory_tool, text);
 }
 
 std::optional<FoldContext> fold_context_from_env()

@@ -15,7 +15,7 @@ MemoryResult<git::MergeOutcome> bring_in(store::sqlite::Connection& conn, const 
     std::string_view fold_key)
 {
     const auto fold = QV_TRY(model::load_live_fold(conn, fold_key));
-    if (fold.status != "done")
+    if (fold.status != FoldStatus::done)
         return std::unexpected(MemoryError::refused(
             fmt::format("fold {} isn't done yet: merge or drop every task first", fold.name)));
     const auto checkout = QV_TRY(git::common_dir(fold.repo));

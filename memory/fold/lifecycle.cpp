@@ -1,6 +1,7 @@
 #include "memory/fold/lifecycle.h"
 
 #include "core/ids.h"
+#include "core/log.h"
 #include "memory/db.h"
 #include "memory/fold/git.h"
 #include "memory/fold/mirror.h"
@@ -15,6 +16,7 @@
 #include <fmt/format.h>
 #include <sys/file.h>
 #include <unistd.h>
+#include <utility>
 
 namespace quorvane::fold::lifecycle {
 
@@ -28,7 +30,7 @@ constexpr std::size_t max_request_bytes = 4096;
 
 MemoryError task_is(const FoldTask& task)
 {
-    return MemoryError::refused(fmt::format("task {} is {}", task.seq, task.status));
+    return MemoryError::refused(fmt::format("task {} is {}", task.seq, to_string(task.status)));
 }
 
 // Runs the completion step after a drop or a merge. That change is committed already and stands,
@@ -37,8 +39,7 @@ bool finish_fold(Connection& conn, std::string_view fold_id)
 {
     auto const done = complete_if_finished(conn, fold_id);
     if (!done) {
-        std::fprintf(stderr, "quorvane-memory: could not check whether the fold is done: %s\n",
-            done.error().display().c_str());
+        log::warn(log::From::memory_tool, "could not check whether the fold is done: {}", done.error().display());
         return false;
     }
     return *done;
@@ -192,8 +193,7 @@ private:
             std::error_code ec;
             std::filesystem::remove_all(*m_folder, ec);
             if (ec)
-                std::fprintf(stderr, "quorvane-memory: could not remove %s: %s\n", m_folder->c_str(),
-                    ec.message().c_str());
+                log::warn(log::From::memory_tool, "could not remove {}: {}", m_folder->string(), ec.message());
         }
     }
 
@@ -201,8 +201,7 @@ private:
     static void warn(const MemoryResult<T>& result)
     {
         if (!result)
-            std::fprintf(stderr, "quorvane-memory: could not undo a failed step: %s\n",
-                result.error().display().c_str());
+            log::warn(log::From::memory_tool, "could not undo a failed step: {}", result.error().display());
     }
 
     std::filesystem::path m_repo;
@@ -210,6 +209,58 @@ private:
     std::vector<std::filesystem::path> m_worktrees;
     std::vector<std::string> m_branches;
     bool m_kept = false;
+};
+
+// What a creation writes into its folder before it makes anything, so that a creation killed
+// midway can be taken back by the next one: "create.json" names the repository, worktrees and
+// branches it will make, and "create.lock" stays locked while it runs. Both go once the fold's
+// row is stored.
+constexpr std::string_view create_plan_file = "create.json";
+constexpr std::string_view create_lock_file = "create.lock";
+
+class CreateMarker {
+public:
+    static MemoryResult<CreateMarker> write(const std::filesystem::path& folder, const std::filesystem::path& repo,
+        const std::vector<std::filesystem::path>& worktrees, const std::vector<std::string>& branches)
+    {
+        const auto lock_path = folder / create_lock_file;
+        const int fd = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return std::unexpected(MemoryError::io_from_errno(errno));
+        CreateMarker marker(folder, fd);
+        if (::flock(fd, LOCK_EX) != 0)
+            return std::unexpected(MemoryError::io_from_errno(errno));
+        json plan { { "repo", files::utf8_lossy(repo.string()) }, { "worktrees", json::array() }, { "branches", branches } };
+        for (const auto& worktree : worktrees)
+            plan["worktrees"].push_back(files::utf8_lossy(worktree.string()));
+        QV_TRY(files::replace_file(folder / create_plan_file, plan.dump()));
+        return marker;
+    }
+    CreateMarker(CreateMarker&& other) noexcept
+        : m_folder(std::move(other.m_folder))
+        , m_fd(std::exchange(other.m_fd, -1))
+    {
+    }
+    CreateMarker(const CreateMarker&) = delete;
+    CreateMarker& operator=(const CreateMarker&) = delete;
+    CreateMarker& operator=(CreateMarker&&) = delete;
+    ~CreateMarker()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+
+    // The creation is stored: the folder is an ordinary fold's.
+    void finish()
+    {
+        ::unlink((m_folder / create_plan_file).c_str());
+        ::unlink((m_folder / create_lock_file).c_str());
+    }
+
+private:
+    CreateMarker(std::filesystem::path folder, int fd) : m_folder(std::move(folder)), m_fd(fd) { }
+    std::filesystem::path m_folder;
+    int m_fd;
 };
 
 // Holds the fold's merge lock: git's merge, abort and the recording of one merge never meet
@@ -313,6 +364,8 @@ MemoryResult<Fold> create_fold(Connection& conn, const Identity& identity, const
         return std::unexpected(MemoryError::git(fmt::format("branch {} does not exist", base)));
 
     const auto folds = absolute_path(request.folds_dir ? *request.folds_dir : folds_dir());
+    // What an earlier creation killed midway made goes first, so this one can take its names.
+    settle_interrupted_creates(conn, folds);
     auto slug = slugify(name);
     if (slug == "fold")
         slug = slugify(goal);
@@ -327,6 +380,13 @@ MemoryResult<Fold> create_fold(Connection& conn, const Identity& identity, const
     Leftovers made(repo);
     made.folder(folder);
     QV_TRY(create_dirs(folder / "wt"));
+    std::vector<std::filesystem::path> planned_worktrees { folder / "wt" / "_integration" };
+    std::vector<std::string> planned_branches { integration };
+    for (const auto& member : request.members) {
+        planned_worktrees.push_back(folder / "wt" / member);
+        planned_branches.push_back(fmt::format("fold/{}/{}", slug, member));
+    }
+    auto marker = QV_TRY(CreateMarker::write(folder, repo, planned_worktrees, planned_branches));
     made.branch(integration);
     QV_TRY(git::create_branch(repo, integration, fmt::format("refs/heads/{}", base)));
     made.worktree(folder / "wt" / "_integration");
@@ -368,8 +428,51 @@ MemoryResult<Fold> create_fold(Connection& conn, const Identity& identity, const
         QV_TRY(tx.commit());
     }
     made.keep();
+    marker.finish();
     mirror::refresh_mirror(conn, id);
     return model::resolve_fold(conn, id);
+}
+
+void settle_interrupted_creates(Connection& conn, const std::filesystem::path& folds)
+{
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folds, ec), end; !ec && it != end; it.increment(ec)) {
+        const auto folder = it->path();
+        auto plan_text = files::read_file(folder / create_plan_file);
+        if (!plan_text)
+            continue;
+        const int fd = ::open((folder / create_lock_file).c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        // Locked: that creation still runs.
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            continue;
+        }
+        auto stored = conn.prepare("SELECT COUNT(*) FROM folds WHERE id = ?1");
+        const bool has_row = stored && stored->bind(1, folder.filename().string()) && stored->step().value_or(false)
+            && stored->column_int64(0).value_or(1) > 0;
+        const json plan = json::parse(*plan_text, nullptr, false);
+        if (!has_row && plan.is_object() && plan.value("repo", json()).is_string()) {
+            const std::filesystem::path repo = plan["repo"].get<std::string>();
+            {
+                Leftovers left(repo);
+                left.folder(folder);
+                for (const auto& worktree : plan.value("worktrees", json::array()))
+                    if (worktree.is_string())
+                        left.worktree(worktree.get<std::string>());
+                for (const auto& branch : plan.value("branches", json::array()))
+                    if (branch.is_string())
+                        left.branch(branch.get<std::string>());
+            }
+            // A worktree git had begun to register when the kill came has no folder any more.
+            (void)git::run(repo, { "worktree", "prune" });
+        } else if (has_row) {
+            ::unlink((folder / create_plan_file).c_str());
+            ::unlink((folder / create_lock_file).c_str());
+        }
+        ::close(fd);
+    }
 }
 
 MemoryResult<std::string> add_member(Connection& conn, const Identity& identity, std::string_view fold_key,
@@ -424,7 +527,7 @@ MemoryResult<Fold> end_fold(Connection& conn, const Identity& identity, std::str
 
 MemoryResult<FoldTask> add_task(Connection& conn, const Identity& identity, const Fold& fold,
     std::string_view created_by, std::string_view title_text, std::string_view body_text,
-    const std::optional<std::string>& assignee, std::string_view status)
+    const std::optional<std::string>& assignee, TaskStatus status)
 {
     const auto title = QV_TRY(check_text("title", title_text, max_text_bytes));
     if (unicode::count_chars(title) > max_title_chars)
@@ -446,7 +549,7 @@ MemoryResult<FoldTask> add_task(Connection& conn, const Identity& identity, cons
         auto insert = QV_TRY(conn.prepare("INSERT INTO fold_tasks (id, fold_id, seq, title, body, status, assignee, "
                                           "created_by, created_at, updated_at) "
                                           "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?9)"));
-        QV_TRY(insert.bind_all(ids::new_id(), fold.id, seq, title, body, status, assignee, created_by,
+        QV_TRY(insert.bind_all(ids::new_id(), fold.id, seq, title, body, to_string(status), assignee, created_by,
             ids::now_timestamp()));
         QV_TRY(insert.run());
         QV_TRY(model::touch_fold(conn, fold.id));
@@ -462,19 +565,19 @@ MemoryResult<FoldTask> add_user_task(Connection& conn, const Identity& identity,
     std::string_view title, std::string_view body, const std::optional<std::string>& assignee)
 {
     const auto fold = QV_TRY(model::load_live_fold(conn, fold_key));
-    return add_task(conn, identity, fold, "user", title, body, assignee, fold.status == "draft" ? "draft" : "open");
+    return add_task(conn, identity, fold, "user", title, body, assignee, fold.status == FoldStatus::draft ? TaskStatus::draft : TaskStatus::open);
 }
 
 MemoryResult<std::uint64_t> approve_plan(Connection& conn, const Identity& identity, std::string_view fold_key)
 {
     const auto fold = QV_TRY(model::load_live_fold(conn, fold_key));
     const auto already = [] { return MemoryError::refused("the plan is already approved"); };
-    if (fold.status != "draft")
+    if (fold.status != FoldStatus::draft)
         return std::unexpected(already());
     std::uint64_t opened = 0;
     {
         auto tx = QV_TRY(db::begin_immediate(conn));
-        if (QV_TRY(model::load_live_fold(conn, fold.id)).status != "draft")
+        if (QV_TRY(model::load_live_fold(conn, fold.id)).status != FoldStatus::draft)
             return std::unexpected(already());
         auto open = QV_TRY(conn.prepare(
             "UPDATE fold_tasks SET status = 'open', updated_at = ?1 WHERE fold_id = ?2 AND status = 'draft'"));
@@ -495,7 +598,7 @@ MemoryResult<std::uint64_t> approve_plan(Connection& conn, const Identity& ident
 }
 
 MemoryResult<FoldTask> set_task_status(Connection& conn, const Identity& identity, std::string_view fold_id,
-    std::int64_t seq, const std::vector<std::string_view>& allowed, std::string_view target,
+    std::int64_t seq, const std::vector<TaskStatus>& allowed, TaskStatus target,
     std::string_view action, const std::optional<UserNote>& note)
 {
     {
@@ -506,7 +609,7 @@ MemoryResult<FoldTask> set_task_status(Connection& conn, const Identity& identit
         if (std::find(allowed.begin(), allowed.end(), task.status) == allowed.end())
             return std::unexpected(task_is(task));
         auto update = QV_TRY(conn.prepare("UPDATE fold_tasks SET status = ?1, updated_at = ?2 WHERE id = ?3"));
-        QV_TRY(update.bind_all(target, ids::now_timestamp(), task.id));
+        QV_TRY(update.bind_all(to_string(target), ids::now_timestamp(), task.id));
         QV_TRY(update.run());
         if (note)
             QV_TRY(model::add_note(conn, fold_id, task.id, "user", note->kind, note->body));
@@ -523,9 +626,9 @@ MemoryResult<FoldTask> approve_task(Connection& conn, const Identity& identity, 
     std::int64_t seq)
 {
     const auto fold = QV_TRY(model::load_live_fold(conn, fold_key));
-    if (fold.status == "draft")
+    if (fold.status == FoldStatus::draft)
         return std::unexpected(MemoryError::refused("approve the plan first"));
-    return set_task_status(conn, identity, fold.id, seq, { "draft" }, "open", "fold.task.approve", std::nullopt);
+    return set_task_status(conn, identity, fold.id, seq, { TaskStatus::draft }, TaskStatus::open, "fold.task.approve", std::nullopt);
 }
 
 MemoryResult<FoldTask> request_changes(Connection& conn, const Identity& identity, std::string_view fold_key,
@@ -533,7 +636,7 @@ MemoryResult<FoldTask> request_changes(Connection& conn, const Identity& identit
 {
     const auto fold = QV_TRY(model::load_live_fold(conn, fold_key));
     const auto body = QV_TRY(check_text("note", request, max_request_bytes));
-    return set_task_status(conn, identity, fold.id, seq, { "review" }, "working", "fold.merge.changes",
+    return set_task_status(conn, identity, fold.id, seq, { TaskStatus::review }, TaskStatus::working, "fold.merge.changes",
         UserNote { "changes", body });
 }
 
@@ -541,8 +644,8 @@ MemoryResult<FoldTask> drop_task(Connection& conn, const Identity& identity, std
     std::int64_t seq)
 {
     const auto fold = QV_TRY(model::load_live_fold(conn, fold_key));
-    auto task = QV_TRY(set_task_status(conn, identity, fold.id, seq, { "draft", "open", "working", "blocked", "review" },
-        "dropped", "fold.task.drop", std::nullopt));
+    auto task = QV_TRY(set_task_status(conn, identity, fold.id, seq, { TaskStatus::draft, TaskStatus::open, TaskStatus::working, TaskStatus::blocked,
+        TaskStatus::review }, TaskStatus::dropped, "fold.task.drop", std::nullopt));
     // The status change wrote the Markdown copy before the fold was done.
     if (finish_fold(conn, fold.id))
         mirror::refresh_mirror(conn, fold.id);
@@ -571,7 +674,7 @@ MemoryResult<MergeOutcome> merge_task(Connection& conn, const Identity& identity
     // merged instead of recording it twice.
     const auto lock = QV_TRY(MergeLock::take(folder));
     const auto task = QV_TRY(model::task_by_seq(conn, fold.id, seq));
-    if (task.status != "review")
+    if (task.status != TaskStatus::review)
         return std::unexpected(task_is(task));
     if (!task.commit_sha)
         return std::unexpected(MemoryError::refused(fmt::format("task {} has no commit to merge", seq)));

@@ -42,6 +42,10 @@ inline constexpr std::size_t max_title_chars = 200;
 // stores the fold in "draft". A step that fails takes back the branches, worktrees and folder
 // made before it.
 MemoryResult<Fold> create_fold(Connection& conn, const Identity& identity, const NewFold& request);
+// Takes back what creations killed midway left under `folds` (their worktrees, branches and
+// folder), by the plan each wrote before it made anything; a creation that still runs holds its
+// folder's lock and is left alone. Each creation runs it first. Failures are logged.
+void settle_interrupted_creates(Connection& conn, const std::filesystem::path& folds);
 // The slug itself or slug-2, slug-3 ... : the first that names no fold and leaves every branch the
 // fold makes (its integration branch and one per member) free for git to create.
 std::string unused_slug(std::int64_t& counter, Connection& conn, const std::filesystem::path& repo,
@@ -59,7 +63,7 @@ std::string agent_of(std::string_view member);
 
 MemoryResult<FoldTask> add_task(Connection& conn, const Identity& identity, const Fold& fold,
     std::string_view created_by, std::string_view title, std::string_view body,
-    const std::optional<std::string>& assignee, std::string_view status);
+    const std::optional<std::string>& assignee, TaskStatus status);
 MemoryResult<FoldTask> add_user_task(Connection& conn, const Identity& identity, std::string_view fold_key,
     std::string_view title, std::string_view body, const std::optional<std::string>& assignee);
 // Opens every drafted task and makes the fold active; the number opened.
@@ -78,7 +82,7 @@ struct UserNote {
 // Moves a task whose status (read under the write lock) is one of `allowed` to `target`, with an
 // optional note by "user"; refused "task {} is {}" otherwise.
 MemoryResult<FoldTask> set_task_status(Connection& conn, const Identity& identity, std::string_view fold_id,
-    std::int64_t seq, const std::vector<std::string_view>& allowed, std::string_view target,
+    std::int64_t seq, const std::vector<TaskStatus>& allowed, TaskStatus target,
     std::string_view action, const std::optional<UserNote>& note);
 // An active fold with no task left but merged or dropped ones becomes done; true when it did now.
 MemoryResult<bool> complete_if_finished(Connection& conn, std::string_view fold_id);

@@ -19,17 +19,17 @@ using nlohmann::json;
 
 MemoryError task_is(const FoldTask& task)
 {
-    return MemoryError::refused(fmt::format("task {} is {}", task.seq, task.status));
+    return MemoryError::refused(fmt::format("task {} is {}", task.seq, to_string(task.status)));
 }
 
 MemoryError fold_is(const Fold& fold)
 {
-    return MemoryError::refused(fmt::format("fold {} is {}", fold.name, fold.status));
+    return MemoryError::refused(fmt::format("fold {} is {}", fold.name, to_string(fold.status)));
 }
 
 bool completable(const FoldTask& task)
 {
-    return task.status == "open" || task.status == "working" || task.status == "blocked";
+    return task.status == TaskStatus::open || task.status == TaskStatus::working || task.status == TaskStatus::blocked;
 }
 
 // The owner's worktree must hold nothing the fold would lose by closing the task unmerged.
@@ -55,7 +55,7 @@ MemoryResult<std::string> complete_task(Connection& conn, const Identity& identi
     std::int64_t seq)
 {
     const auto fold = QV_TRY(model::load_live_fold(conn, fold_key));
-    if (fold.status != "active")
+    if (fold.status != FoldStatus::active)
         return std::unexpected(fold_is(fold));
     const auto task = QV_TRY(model::task_by_seq(conn, fold.id, seq));
     if (!completable(task))
@@ -68,7 +68,7 @@ MemoryResult<std::string> complete_task(Connection& conn, const Identity& identi
         // What the checks above saw must still hold: an agent may have claimed, handed in or
         // released the task, or the fold may have moved on, while git ran.
         const auto now_fold = QV_TRY(model::resolve_fold(conn, fold.id));
-        if (now_fold.status != "active")
+        if (now_fold.status != FoldStatus::active)
             return std::unexpected(fold_is(now_fold));
         const auto now_task = QV_TRY(model::task_by_seq(conn, fold.id, seq));
         if (now_task.status != task.status || now_task.owner != task.owner) {

@@ -1,5 +1,7 @@
 #include "memory/fold/mirror.h"
 
+#include "core/log.h"
+#include "core/unique_fd.h"
 #include "memory/fold/model.h"
 
 #include <atomic>
@@ -20,29 +22,6 @@ void line(std::string& out, std::string_view text)
     out += '\n';
 }
 
-// A file descriptor closed on every path out of write_read_only.
-class Fd {
-public:
-    explicit Fd(int fd) : m_fd(fd) { }
-    ~Fd()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return m_fd; }
-    int release()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        return fd;
-    }
-
-private:
-    int m_fd;
-};
-
 std::atomic<unsigned> temp_counter { 0 };
 
 } // namespace
@@ -56,7 +35,7 @@ std::string compose_fold_md(const Fold& fold, const std::vector<FoldMember>& mem
     line(out, fmt::format("# Fold: {}", fold.name));
     line(out, "");
     line(out, fmt::format("- Goal: {}", fold.goal));
-    line(out, fmt::format("- Status: {}", fold.status));
+    line(out, fmt::format("- Status: {}", to_string(fold.status)));
     line(out, fmt::format("- Repository: {} (from `{}`)", fold.repo, fold.base_branch));
     line(out, fmt::format("- Integration branch: `{}`", fold.integration_branch));
     line(out, "");
@@ -79,7 +58,7 @@ std::string compose_fold_md(const Fold& fold, const std::vector<FoldMember>& mem
             holder = fmt::format(" \u2014 {}", *t.owner);
         else if (t.assignee)
             holder = fmt::format(" \u2014 for {}", *t.assignee);
-        line(out, fmt::format("{}. [{}] {}{}", t.seq, t.status, t.title, holder));
+        line(out, fmt::format("{}. [{}] {}{}", t.seq, to_string(t.status), t.title, holder));
     }
     if (tasks.empty())
         line(out, "_No tasks yet._");
@@ -93,7 +72,7 @@ std::string compose_task_md(const FoldTask& task, const std::vector<FoldNote>& n
     line(out, "");
     line(out, fmt::format("# Task {}: {}", task.seq, task.title));
     line(out, "");
-    line(out, fmt::format("- Status: {}", task.status));
+    line(out, fmt::format("- Status: {}", to_string(task.status)));
     if (task.assignee)
         line(out, fmt::format("- Meant for: {}", *task.assignee));
     if (task.owner)
@@ -141,7 +120,7 @@ Result<void> write_read_only(const std::filesystem::path& path, std::string_view
     }
     if (raw < 0)
         return std::unexpected(io_error_from_errno(errno, temp.string()));
-    Fd fd(raw);
+    UniqueFd fd(raw);
 
     for (std::size_t done = 0; done < bytes.size();) {
         const auto n = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
@@ -201,8 +180,7 @@ MemoryResult<void> write_mirror(store::sqlite::Connection& conn, std::string_vie
 void refresh_mirror(store::sqlite::Connection& conn, std::string_view key)
 {
     if (auto written = write_mirror(conn, key); !written) {
-        std::fprintf(stderr, "quorvane-memory: could not update the fold's Markdown copy: %s\n",
-            written.error().display().c_str());
+        log::warn(log::From::memory_tool, "could not update the fold's Markdown copy: {}", written.error().display());
     }
 }
 

@@ -25,6 +25,18 @@ std::string like_prefix(std::string_view key)
     return pattern;
 }
 
+// A stored state column read into its enum; a text outside the set is refused with the column.
+template<typename E>
+MemoryResult<E> state_column(const Statement& row, int column, std::optional<E> (*parse)(std::string_view),
+    std::string_view what)
+{
+    const auto text = QV_TRY(row.column_text(column));
+    const auto value = parse(text);
+    if (!value)
+        return std::unexpected(MemoryError::invalid_input(fmt::format("unknown {} '{}'", what, text)));
+    return *value;
+}
+
 template<typename T, typename F>
 MemoryResult<std::vector<T>> collect(Statement& statement, F from_row)
 {
@@ -46,7 +58,7 @@ MemoryResult<Fold> fold_from_row(const Statement& row)
     f.base_branch = QV_TRY(row.column_text(4));
     f.integration_branch = QV_TRY(row.column_text(5));
     f.folder = QV_TRY(row.column_text(6));
-    f.status = QV_TRY(row.column_text(7));
+    f.status = QV_TRY(state_column(row, 7, parse_fold_status, "fold status"));
     f.plan = QV_TRY(row.column_text(8));
     f.plan_updated_by = QV_TRY(row.column_optional_text(9));
     f.approved_at = QV_TRY(row.column_optional_text(10));
@@ -69,10 +81,10 @@ MemoryResult<FoldMember> member_from_row(const Statement& row)
     m.role = QV_TRY(row.column_text(2));
     m.worktree = QV_TRY(row.column_text(3));
     m.branch = QV_TRY(row.column_text(4));
-    m.status = QV_TRY(row.column_text(5));
+    m.status = QV_TRY(state_column(row, 5, parse_member_status, "member status"));
     m.last_pane = QV_TRY(row.column_optional_text(6));
     m.last_seen_at = QV_TRY(row.column_optional_text(7));
-    m.state = QV_TRY(row.column_text(8));
+    m.state = QV_TRY(state_column(row, 8, parse_member_state, "member state"));
     m.state_at = QV_TRY(row.column_optional_text(9));
     m.label = QV_TRY(row.column_optional_text(10));
     return m;
@@ -85,7 +97,7 @@ MemoryResult<FoldTask> task_from_row(const Statement& row)
     t.seq = QV_TRY(row.column_int64(1));
     t.title = QV_TRY(row.column_text(2));
     t.body = QV_TRY(row.column_text(3));
-    t.status = QV_TRY(row.column_text(4));
+    t.status = QV_TRY(state_column(row, 4, parse_task_status, "task status"));
     t.assignee = QV_TRY(row.column_optional_text(5));
     t.owner = QV_TRY(row.column_optional_text(6));
     t.created_by = QV_TRY(row.column_text(7));
@@ -141,7 +153,7 @@ MemoryResult<Fold> resolve_fold(Connection& conn, std::string_view raw_key)
 MemoryResult<Fold> load_live_fold(Connection& conn, std::string_view key)
 {
     auto fold = QV_TRY(resolve_fold(conn, key));
-    if (fold.status == "archived")
+    if (fold.status == FoldStatus::archived)
         return std::unexpected(MemoryError::refused(fmt::format("fold {} is archived", fold.slug)));
     return fold;
 }

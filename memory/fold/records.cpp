@@ -10,7 +10,84 @@ namespace {
 
 using nlohmann::json;
 
+constexpr std::array<std::string_view, 4> fold_status_words { "draft", "active", "done", "archived" };
+constexpr std::array<std::string_view, 2> member_status_words { "active", "removed" };
+constexpr std::array<std::string_view, 3> member_state_words { "unknown", "idle", "busy" };
+constexpr std::array<std::string_view, 7> task_status_words { "draft", "open", "working", "blocked", "review",
+    "merged", "dropped" };
+
+// The enumerators are in the order of their words.
+template<typename E, std::size_t N>
+std::optional<E> parse_word(std::string_view text, const std::array<std::string_view, N>& words)
+{
+    for (std::size_t i = 0; i < N; ++i) {
+        if (text == words[i])
+            return static_cast<E>(i);
+    }
+    return std::nullopt;
+}
+
 } // namespace
+
+std::string_view to_string(FoldStatus status)
+{
+    return fold_status_words.at(static_cast<std::size_t>(status));
+}
+
+std::string_view to_string(MemberStatus status)
+{
+    return member_status_words.at(static_cast<std::size_t>(status));
+}
+
+std::string_view to_string(MemberState state)
+{
+    return member_state_words.at(static_cast<std::size_t>(state));
+}
+
+std::string_view to_string(TaskStatus status)
+{
+    return task_status_words.at(static_cast<std::size_t>(status));
+}
+
+std::optional<FoldStatus> parse_fold_status(std::string_view text)
+{
+    return parse_word<FoldStatus>(text, fold_status_words);
+}
+
+std::optional<MemberStatus> parse_member_status(std::string_view text)
+{
+    return parse_word<MemberStatus>(text, member_status_words);
+}
+
+std::optional<MemberState> parse_member_state(std::string_view text)
+{
+    return parse_word<MemberState>(text, member_state_words);
+}
+
+std::optional<TaskStatus> parse_task_status(std::string_view text)
+{
+    return parse_word<TaskStatus>(text, task_status_words);
+}
+
+void to_json(json& out, FoldStatus status)
+{
+    out = std::string(to_string(status));
+}
+
+void to_json(json& out, MemberStatus status)
+{
+    out = std::string(to_string(status));
+}
+
+void to_json(json& out, MemberState state)
+{
+    out = std::string(to_string(state));
+}
+
+void to_json(json& out, TaskStatus status)
+{
+    out = std::string(to_string(status));
+}
 
 std::string json_quote(std::string_view text)
 {

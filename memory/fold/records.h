@@ -8,9 +8,31 @@
 #include <vector>
 
 // The fold engine's plain records, their JSON forms and the text rules that need no database.
-// Status-like fields stay the texts stored in memory.db so that a value read is written back
-// unchanged, whatever a newer writer may have stored.
 namespace quorvane::fold {
+
+// The states memory.db stores as text, each the closed set its table's CHECK constraint allows.
+// Read once where a row is read: a row holding any other text is an error, not a new state.
+enum class FoldStatus : std::uint8_t { draft, active, done, archived };
+enum class MemberStatus : std::uint8_t { active, removed };
+// What the member's agent reported last: none yet, waiting at its prompt, or at work.
+enum class MemberState : std::uint8_t { unknown, idle, busy };
+enum class TaskStatus : std::uint8_t { draft, open, working, blocked, review, merged, dropped };
+
+// The stored texts ("draft", "hands-off", …), and back by exact match; none for anything else.
+std::string_view to_string(FoldStatus status);
+std::string_view to_string(MemberStatus status);
+std::string_view to_string(MemberState state);
+std::string_view to_string(TaskStatus status);
+std::optional<FoldStatus> parse_fold_status(std::string_view text);
+std::optional<MemberStatus> parse_member_status(std::string_view text);
+std::optional<MemberState> parse_member_state(std::string_view text);
+std::optional<TaskStatus> parse_task_status(std::string_view text);
+
+// JSON carries the stored texts (nlohmann would otherwise write the enumerators as numbers).
+void to_json(nlohmann::json& json, FoldStatus status);
+void to_json(nlohmann::json& json, MemberStatus status);
+void to_json(nlohmann::json& json, MemberState state);
+void to_json(nlohmann::json& json, TaskStatus status);
 
 struct Fold {
     std::string id;
@@ -20,7 +42,7 @@ struct Fold {
     std::string base_branch;
     std::string integration_branch;
     std::string folder;
-    std::string status;
+    FoldStatus status = FoldStatus::draft;
     std::string plan;
     std::optional<std::string> plan_updated_by;
     std::optional<std::string> approved_at;
@@ -40,10 +62,10 @@ struct FoldMember {
     std::string role;
     std::string worktree;
     std::string branch;
-    std::string status;
+    MemberStatus status = MemberStatus::active;
     std::optional<std::string> last_pane;
     std::optional<std::string> last_seen_at;
-    std::string state;
+    MemberState state = MemberState::unknown;
     std::optional<std::string> state_at;
     std::optional<std::string> label;
 
@@ -56,7 +78,7 @@ struct FoldTask {
     std::int64_t seq = 0;
     std::string title;
     std::string body;
-    std::string status;
+    TaskStatus status = TaskStatus::draft;
     std::optional<std::string> assignee;
     std::optional<std::string> owner;
     std::string created_by;

@@ -138,24 +138,24 @@ MemoryResult<json> fold_next(store::sqlite::Connection& conn, const Fold& fold, 
         const auto it = std::find_if(tasks.begin(), tasks.end(), pred);
         return it == tasks.end() ? nullptr : &*it;
     };
-    const auto mine = [&](std::string_view status) {
+    const auto mine = [&](TaskStatus status) {
         return first([&](const FoldTask& t) { return t.status == status && t.owner == me.member; });
     };
     json next;
-    if (const auto* t = mine("working")) {
+    if (const auto* t = mine(TaskStatus::working)) {
         next = json { { "next", "continue" }, { "task", QV_TRY(work::task_with_notes_json(conn, *t)) } };
-    } else if (const auto* t = mine("blocked")) {
+    } else if (const auto* t = mine(TaskStatus::blocked)) {
         next = json { { "next", "wait" }, { "reason", "your question is waiting for an answer" },
             { "task", QV_TRY(work::task_with_notes_json(conn, *t)) } };
-    } else if (fold.status == "draft") {
+    } else if (fold.status == FoldStatus::draft) {
         next = json { { "next", "wait" },
             { "reason",
                 me.role == "lead" ? "the plan is not approved yet: write it with plan_write and task_create, then "
                                     "ask the user to approve it"
                                   : "the plan is not approved yet" } };
-    } else if (const auto* t = first([&](const FoldTask& t) { return t.status == "open" && t.assignee == me.member; })) {
+    } else if (const auto* t = first([&](const FoldTask& t) { return t.status == TaskStatus::open && t.assignee == me.member; })) {
         next = json { { "next", "claim" }, { "task", QV_TRY(work::task_with_notes_json(conn, *t)) } };
-    } else if (const auto* t = first([](const FoldTask& t) { return t.status == "open" && !t.assignee; })) {
+    } else if (const auto* t = first([](const FoldTask& t) { return t.status == TaskStatus::open && !t.assignee; })) {
         next = json { { "next", "claim" }, { "task", QV_TRY(work::task_with_notes_json(conn, *t)) } };
     } else {
         next = json { { "next", "wait" }, { "reason", "no open task for you right now" } };

@@ -29,7 +29,8 @@ MemoryResult<std::optional<std::string>> current_state(store::sqlite::Connection
 MemoryResult<bool> record_state(store::sqlite::Connection& conn, const Identity& identity,
     std::string_view fold_key, std::string_view member, std::string_view state)
 {
-    if (state != "idle" && state != "busy")
+    // A member reports only the two states of its agent; "unknown" is where it starts.
+    if (const auto reported = parse_member_state(state); !reported || *reported == MemberState::unknown)
         return std::unexpected(MemoryError::invalid_input(fmt::format("unknown state '{}'", state)));
     const auto fold = QV_TRY(model::load_live_fold(conn, fold_key));
     const auto not_member = [&] {

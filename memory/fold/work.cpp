@@ -22,7 +22,7 @@ MemoryError only_lead()
 
 MemoryError task_is(const FoldTask& task)
 {
-    return MemoryError::refused(fmt::format("task {} is {}", task.seq, task.status));
+    return MemoryError::refused(fmt::format("task {} is {}", task.seq, to_string(task.status)));
 }
 
 TaskCheck own_working(std::string fold_id, std::string member, std::int64_t seq)
@@ -38,7 +38,7 @@ MemoryResult<FoldTask> own_working_task(Connection& conn, std::string_view fold_
     auto task = QV_TRY(model::task_by_seq(conn, fold_id, seq));
     if (!task.owner || *task.owner != member)
         return std::unexpected(MemoryError::refused(fmt::format("task {} is not yours", seq)));
-    if (task.status != "working")
+    if (task.status != TaskStatus::working)
         return std::unexpected(task_is(task));
     return task;
 }
@@ -55,7 +55,7 @@ MemoryResult<void> audit_task_event(Connection& conn, const Identity& identity, 
 }
 
 MemoryResult<FoldTask> move_own_task(Connection& conn, const Identity& identity, std::string_view fold_id,
-    const TaskCheck& check, std::string_view status, bool clear_owner, const std::optional<TaskNote>& note,
+    const TaskCheck& check, TaskStatus status, bool clear_owner, const std::optional<TaskNote>& note,
     std::string_view action)
 {
     std::int64_t seq = 0;
@@ -65,7 +65,7 @@ MemoryResult<FoldTask> move_own_task(Connection& conn, const Identity& identity,
         seq = task.seq;
         auto update = QV_TRY(conn.prepare(fmt::format(
             "UPDATE fold_tasks SET status = ?1, updated_at = ?2{} WHERE id = ?3", clear_owner ? ", owner = NULL" : "")));
-        QV_TRY(update.bind_all(status, ids::now_timestamp(), task.id));
+        QV_TRY(update.bind_all(to_string(status), ids::now_timestamp(), task.id));
         QV_TRY(update.run());
         if (note)
             QV_TRY(model::add_note(conn, fold_id, task.id, note->author, note->kind, note->body));
@@ -90,7 +90,7 @@ MemoryResult<FoldTask> claim_task(Connection& conn, const Identity& identity, co
         if (conn.changes() == 0) {
             tx.rollback();
             const auto task = QV_TRY(model::task_by_seq(conn, fold.id, seq));
-            if (task.status == "open" && task.assignee)
+            if (task.status == TaskStatus::open && task.assignee)
                 return std::unexpected(
                     MemoryError::refused(fmt::format("task {} is meant for {}", seq, *task.assignee)));
             return std::unexpected(task_is(task));
@@ -108,7 +108,7 @@ MemoryResult<FoldTask> add_progress(Connection& conn, const Identity& identity, 
 {
     const auto body = QV_TRY(check_text("progress", text, max_note_bytes));
     return move_own_task(conn, identity, fold_id, own_working(std::string(fold_id), std::string(member), seq),
-        "working", false, TaskNote { std::string(member), "progress", body }, "fold.task.progress");
+        TaskStatus::working, false, TaskNote { std::string(member), "progress", body }, "fold.task.progress");
 }
 
 MemoryResult<FoldTask> block_task(Connection& conn, const Identity& identity, std::string_view fold_id,
@@ -116,14 +116,14 @@ MemoryResult<FoldTask> block_task(Connection& conn, const Identity& identity, st
 {
     const auto body = QV_TRY(check_text("question", question, max_note_bytes));
     return move_own_task(conn, identity, fold_id, own_working(std::string(fold_id), std::string(member), seq),
-        "blocked", false, TaskNote { std::string(member), "question", body }, "fold.task.block");
+        TaskStatus::blocked, false, TaskNote { std::string(member), "question", body }, "fold.task.block");
 }
 
 MemoryResult<FoldTask> release_task(Connection& conn, const Identity& identity, std::string_view fold_id,
     std::string_view member, std::int64_t seq)
 {
     return move_own_task(conn, identity, fold_id, own_working(std::string(fold_id), std::string(member), seq),
-        "open", true, std::nullopt, "fold.task.release");
+        TaskStatus::open, true, std::nullopt, "fold.task.release");
 }
 
 MemoryResult<FoldTask> answer_task(Connection& conn, const Identity& identity, std::string_view fold_id,
@@ -137,12 +137,12 @@ MemoryResult<FoldTask> answer_task(Connection& conn, const Identity& identity, s
     }
     const TaskCheck blocked = [fold = std::string(fold_id), seq](Connection& c) -> MemoryResult<FoldTask> {
         auto task = QV_TRY(model::task_by_seq(c, fold, seq));
-        if (task.status != "blocked")
+        if (task.status != TaskStatus::blocked)
             return std::unexpected(
-                MemoryError::refused(fmt::format("task {} is {}, not blocked", seq, task.status)));
+                MemoryError::refused(fmt::format("task {} is {}, not blocked", seq, to_string(task.status))));
         return task;
     };
-    return move_own_task(conn, identity, fold_id, blocked, "working", false,
+    return move_own_task(conn, identity, fold_id, blocked, TaskStatus::working, false,
         TaskNote { member.value_or("user"), "answer", body }, "fold.task.answer");
 }
 
@@ -191,7 +191,7 @@ MemoryResult<FoldTask> assign_task(Connection& conn, const Identity& identity, s
     {
         auto tx = QV_TRY(db::begin_immediate(conn));
         const auto task = QV_TRY(model::task_by_seq(conn, fold_id, seq));
-        if (task.status != "open" && task.status != "draft")
+        if (task.status != TaskStatus::open && task.status != TaskStatus::draft)
             return std::unexpected(task_is(task));
         auto update = QV_TRY(conn.prepare("UPDATE fold_tasks SET assignee = ?1, updated_at = ?2 WHERE id = ?3"));
         QV_TRY(update.bind_all(assignee, ids::now_timestamp(), task.id));
@@ -209,7 +209,7 @@ MemoryResult<FoldTask> create_task(Connection& conn, const Identity& identity, c
 {
     if (member.role != "lead")
         return std::unexpected(only_lead());
-    return lifecycle::add_task(conn, identity, fold, member.member, title, body, assignee, "draft");
+    return lifecycle::add_task(conn, identity, fold, member.member, title, body, assignee, TaskStatus::draft);
 }
 
 MemoryResult<void> write_plan(Connection& conn, const Identity& identity, const Fold& fold,
@@ -218,7 +218,7 @@ MemoryResult<void> write_plan(Connection& conn, const Identity& identity, const 
     if (member.role != "lead")
         return std::unexpected(only_lead());
     const auto approved = [] { return MemoryError::refused("the plan is approved; draft new tasks instead"); };
-    if (fold.status != "draft")
+    if (fold.status != FoldStatus::draft)
         return std::unexpected(approved());
     const auto plan = QV_TRY(check_text("plan", plan_text, max_plan_bytes));
     {

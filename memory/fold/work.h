@@ -62,7 +62,7 @@ MemoryResult<FoldTask> own_working_task(Connection& conn, std::string_view fold_
 // Runs `check` under the write lock, then moves the task it returns to `status` with the note,
 // the fold's time and an audit entry {"from", "to"}.
 MemoryResult<FoldTask> move_own_task(Connection& conn, const Identity& identity, std::string_view fold_id,
-    const TaskCheck& check, std::string_view status, bool clear_owner, const std::optional<TaskNote>& note,
+    const TaskCheck& check, TaskStatus status, bool clear_owner, const std::optional<TaskNote>& note,
     std::string_view action);
 // Appends the task's audit entry, {"task": seq} merged with `details`.
 MemoryResult<void> audit_task_event(Connection& conn, const Identity& identity, std::string_view fold_id,

@@ -1,5 +1,6 @@
 #include "memory/mcp/server.h"
 
+#include "core/log.h"
 #include "memory/audit.h"
 #include "memory/db.h"
 #include "memory/fold/autopilot.h"
@@ -114,8 +115,7 @@ json roots_request()
 
 void diagnose(std::string_view line)
 {
-    std::fprintf(stderr, "quorvane-memory: %.*s\n", static_cast<int>(line.size()), line.data());
-    std::fflush(stderr);
+    log::warn(log::From::memory_tool, line);
 }
 
 void handle_roots_reply(ServerState& state, const json& message)

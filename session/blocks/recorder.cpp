@@ -1,24 +1,17 @@
 #include "session/blocks/recorder.h"
 
 #include "core/git.h"
+#include "core/log.h"
 #include "session/text.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <set>
 
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace quorvane::blocks {
 
 namespace sb = store::blocks;
-
-session::SessionResult<void> send_block_event(session::Channel& on_block, const sb::BlockEvent& event)
-{
-    return on_block.send_json(event.to_json());
-}
 
 HeldWrites::HeldWrites(std::filesystem::path spill_folder, std::uint64_t memory_limit, Notify notify)
     : m_spill_folder(std::move(spill_folder))
@@ -145,30 +138,59 @@ BlockRecorder::~BlockRecorder()
     forget_held();
 }
 
+void BlockRecorder::hold_with(std::weak_ptr<HeldWrites> held)
+{
+    std::lock_guard recorder_lock(m_mutex);
+    forget_held();
+    m_held = std::move(held);
+    m_spill.reset();
+    if (const auto shared = m_held.lock())
+        m_spill.emplace(shared->spill_folder() / ("quorvane.db-held-" + m_session_id));
+}
+
 void BlockRecorder::record(std::vector<TrackerEvent> events)
 {
     if (!m_database)
         return;
-    std::lock_guard recorder_lock(m_mutex);
+    std::unique_lock recorder_lock(m_mutex);
     if (events.empty() && m_backlog.empty())
         return;
     for (auto& event : events)
-        m_backlog.push_back(Held { std::move(event), 0, std::nullopt });
+        m_backlog.push_back(Held { std::move(event), 0, std::nullopt, std::nullopt });
     // Output that fits neither in memory nor in the spill file holds this thread, and with it
-    // the shell, until the database or the disk takes it.
-    while (!drain())
-        std::this_thread::sleep_for(held_retry_interval);
+    // the shell, until the database or the disk takes it. The lock is let go meanwhile, so the
+    // retry can write and wake it sooner.
+    while (drain() == Room::none)
+        m_drained.wait_for(recorder_lock, held_retry_interval);
 }
 
 void BlockRecorder::retry()
 {
-    std::unique_lock recorder_lock(m_mutex, std::try_to_lock);
-    if (!recorder_lock || m_backlog.empty() || !m_database)
-        return;
-    (void)drain();
+    {
+        std::lock_guard recorder_lock(m_mutex);
+        if (m_backlog.empty() || !m_database)
+            return;
+        (void)drain();
+    }
+    m_drained.notify_all();
 }
 
-bool BlockRecorder::drain()
+void BlockRecorder::place_started()
+{
+    // The cwd events ahead of each start in the backlog are applied before it, in order.
+    std::optional<std::string> last_cwd = m_last_cwd;
+    for (auto& entry : m_backlog) {
+        if (const auto* cwd = std::get_if<CwdChanged>(&entry.event)) {
+            last_cwd = cwd->path;
+        } else if (const auto* started = std::get_if<Started>(&entry.event); started && !entry.place) {
+            std::string folder = started->cwd ? *started->cwd : last_cwd ? *last_cwd : m_start_cwd;
+            auto branch = git::current_branch(folder);
+            entry.place = Place { std::move(folder), std::move(branch) };
+        }
+    }
+}
+
+BlockRecorder::Room BlockRecorder::drain()
 {
     // Output streams in faster than a checkpoint folds it in: without the wait the log would not
     // start anew while a command prints. A block's end is written at once, as the end of the
@@ -177,25 +199,21 @@ bool BlockRecorder::drain()
         [](const Held& entry) { return std::holds_alternative<Finished>(entry.event); });
     if (const auto shared = m_shared.lock(); shared && !ends_block)
         shared->wait_for_checkpoint();
+    // Reading a branch walks the repository's files: done before the app-database lock.
+    place_started();
     Outgoing outgoing;
     const auto held = m_held.lock();
     const bool available = m_database([&](store::sqlite::Connection& connection) {
         while (!m_backlog.empty()) {
             Held& front = m_backlog.front();
             if (front.spilled) {
-                auto* out = std::get_if<Output>(&front.event);
-                out->bytes.resize(front.spilled->second);
-                const int fd = held ? ::open(spill_path(*held).c_str(), O_RDONLY | O_CLOEXEC) : -1;
-                const ssize_t n = fd < 0 ? -1
-                                         : ::pread(fd, out->bytes.data(), out->bytes.size(),
-                                               static_cast<off_t>(front.spilled->first));
-                if (fd >= 0)
-                    ::close(fd);
-                if (n != static_cast<ssize_t>(out->bytes.size()))
+                auto bytes = held && m_spill ? m_spill->read(*front.spilled) : std::nullopt;
+                if (!bytes)
                     return; // the spill file cannot be read now; tried again later
+                std::get<Output>(front.event).bytes = std::move(*bytes);
                 front.spilled.reset();
             }
-            if (apply(connection, front.event, outgoing))
+            if (apply(connection, front, outgoing) == Write::held)
                 return;
             if (held && front.counted > 0)
                 held->give_memory(front.counted);
@@ -203,15 +221,15 @@ bool BlockRecorder::drain()
         }
         if (m_refusing && !(m_running && m_running->held)) {
             m_refusing = false;
-            std::fprintf(stderr, "quorvane: blocks of session %s are recorded again\n", m_session_id.c_str());
+            log::warn(log::From::quorvane, "blocks of session {} are recorded again", m_session_id);
         }
     });
     if (!available) {
         forget_held();
         m_backlog.clear();
-        return true;
+        return Room::enough;
     }
-    const bool bounded = keep_within_bounds();
+    const Room room = keep_within_bounds();
     if (held) {
         const std::size_t commands = held_commands();
         if (commands != std::exchange(m_reported, commands))
@@ -220,24 +238,18 @@ bool BlockRecorder::drain()
     }
     // The app-database lock is released here, before any ReplayBuffer lock is taken.
     publish(outgoing);
-    return bounded;
+    return room;
 }
 
-bool BlockRecorder::keep_within_bounds()
+BlockRecorder::Room BlockRecorder::keep_within_bounds()
 {
     const auto held = m_held.lock();
-    if (!held)
-        return true;
+    if (!held || !m_spill)
+        return Room::enough;
     if (m_backlog.empty()) {
-        if (m_spill_file) {
-            ::unlink(spill_path(*held).c_str());
-            m_spill_file = false;
-            m_spill_size = 0;
-        }
-        return true;
+        m_spill->remove();
+        return Room::enough;
     }
-    bool bounded = true;
-    int fd = -1;
     for (auto& entry : m_backlog) {
         auto* out = std::get_if<Output>(&entry.event);
         if (!out || entry.counted > 0 || entry.spilled || out->bytes.empty())
@@ -246,31 +258,12 @@ bool BlockRecorder::keep_within_bounds()
             entry.counted = out->bytes.size();
             continue;
         }
-        if (fd < 0) {
-            fd = ::open(spill_path(*held).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-            m_spill_file = m_spill_file || fd >= 0;
-        }
-        std::size_t written = 0;
-        while (fd >= 0 && written < out->bytes.size()) {
-            const ssize_t n = ::pwrite(fd, out->bytes.data() + written, out->bytes.size() - written,
-                static_cast<off_t>(m_spill_size + written));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            written += static_cast<std::size_t>(n);
-        }
-        if (fd < 0 || written < out->bytes.size()) {
-            bounded = false;
-            break;
-        }
-        entry.spilled = std::pair { m_spill_size, static_cast<std::uint64_t>(out->bytes.size()) };
-        m_spill_size += out->bytes.size();
+        entry.spilled = m_spill->append(out->bytes);
+        if (!entry.spilled)
+            return Room::none;
         out->bytes = {};
     }
-    if (fd >= 0)
-        ::close(fd);
-    return bounded;
+    return Room::enough;
 }
 
 void BlockRecorder::forget_held()
@@ -282,11 +275,8 @@ void BlockRecorder::forget_held()
         if (entry.counted > 0)
             held->give_memory(std::exchange(entry.counted, 0));
     }
-    if (m_spill_file) {
-        ::unlink(spill_path(*held).c_str());
-        m_spill_file = false;
-        m_spill_size = 0;
-    }
+    if (m_spill)
+        m_spill->remove();
 }
 
 std::size_t BlockRecorder::held_commands() const
@@ -305,27 +295,23 @@ std::size_t BlockRecorder::held_commands() const
     return seqs.size();
 }
 
-std::filesystem::path BlockRecorder::spill_path(const HeldWrites& held) const
+Write BlockRecorder::apply(store::sqlite::Connection& connection, Held& entry, Outgoing& outgoing)
 {
-    return held.spill_folder() / ("quorvane.db-held-" + m_session_id);
-}
-
-bool BlockRecorder::apply(store::sqlite::Connection& connection, TrackerEvent& event, Outgoing& outgoing)
-{
+    TrackerEvent& event = entry.event;
     if (auto* started = std::get_if<Started>(&event))
-        return start(connection, *started, outgoing);
+        return start(connection, *started, *entry.place, outgoing);
     if (auto* out = std::get_if<Output>(&event))
         return output(connection, *out);
     if (auto* finished = std::get_if<Finished>(&event)) {
         if (m_running && m_running->seq == finished->seq)
             return finish(connection, finished->exit_status, finished->interrupted, finished->interactive, outgoing);
-        return false;
+        return Write::stored;
     }
     if (auto* cwd = std::get_if<CwdChanged>(&event)) {
         m_last_cwd = cwd->path;
         outgoing.push_back(sb::BlockEvent::cwd(cwd->path));
     }
-    return false;
+    return Write::stored;
 }
 
 bool BlockRecorder::refused(const CoreError& error)
@@ -334,38 +320,38 @@ bool BlockRecorder::refused(const CoreError& error)
         return false;
     if (!m_refusing) {
         m_refusing = true;
-        std::fprintf(stderr, "quorvane: could not record a block of session %s (%s); it is kept and written once "
-                             "the database accepts writes again\n",
-            m_session_id.c_str(), error.display().c_str());
+        log::warn(log::From::quorvane,
+            "could not record a block of session {} ({}); it is kept and written once the database accepts writes again",
+            m_session_id, error.display());
     }
     return true;
 }
 
-bool BlockRecorder::start(store::sqlite::Connection& connection, const Started& event, Outgoing& outgoing)
+Write BlockRecorder::start(store::sqlite::Connection& connection, const Started& event, const Place& place,
+    Outgoing& outgoing)
 {
-    if (m_running && finish(connection, std::nullopt, true, false, outgoing))
-        return true;
-    const std::string folder = event.cwd ? *event.cwd : m_last_cwd ? *m_last_cwd : m_start_cwd;
+    if (m_running && finish(connection, std::nullopt, true, false, outgoing) == Write::held)
+        return Write::held;
     sb::NewBlock block {
         m_session_id,
         static_cast<std::int64_t>(event.seq),
         event.command,
         std::string(to_string(event.source)),
-        folder,
-        git::current_branch(folder),
+        place.folder,
+        place.branch,
     };
     auto stored = sb::insert_running(connection, block);
     if (!stored)
-        return refused(stored.error());
-    m_running = RunningBlock { stored->id, event.seq, {}, {}, m_clock() };
+        return refused(stored.error()) ? Write::held : Write::stored;
+    m_running = RunningBlock { stored->id, event.seq, {}, {}, m_clock(), false, std::nullopt };
     outgoing.push_back(sb::BlockEvent::started(event.seq, std::move(*stored)));
-    return false;
+    return Write::stored;
 }
 
-bool BlockRecorder::output(store::sqlite::Connection& connection, Output& event)
+Write BlockRecorder::output(store::sqlite::Connection& connection, Output& event)
 {
     if (!m_running || m_running->seq != event.seq)
-        return false;
+        return Write::stored;
     RunningBlock& running = *m_running;
     const auto now = m_clock();
     if (running.held) {
@@ -373,7 +359,7 @@ bool BlockRecorder::output(store::sqlite::Connection& connection, Output& event)
         // held as events, where it is bounded.
         auto written = sb::append_output(connection, running.block_id, running.pending, m_max_output_bytes);
         if (!written && refused(written.error()))
-            return true;
+            return Write::held;
         running.held = false;
         running.last_flush = now;
         running.pending.clear();
@@ -392,7 +378,7 @@ bool BlockRecorder::output(store::sqlite::Connection& connection, Output& event)
         : total / sb::output_piece_bytes * sb::output_piece_bytes;
     if (amount == 0) {
         running.pending.insert(running.pending.end(), event.bytes.begin(), event.bytes.end());
-        return false;
+        return Write::stored;
     }
     const std::size_t from_event = amount - running.pending.size();
     const std::span<const std::uint8_t> parts[] = { running.pending, std::span(event.bytes).first(from_event) };
@@ -402,26 +388,26 @@ bool BlockRecorder::output(store::sqlite::Connection& connection, Output& event)
     if (!written && refused(written.error())) {
         running.held = true;
         running.pending.insert(running.pending.end(), event.bytes.begin(), event.bytes.end());
-        return false;
+        return Write::stored;
     }
     running.last_flush = now;
     running.pending.assign(event.bytes.begin() + static_cast<std::ptrdiff_t>(from_event), event.bytes.end());
-    return false;
+    return Write::stored;
 }
 
-bool BlockRecorder::finish(store::sqlite::Connection& connection, std::optional<std::int32_t> exit_status,
+Write BlockRecorder::finish(store::sqlite::Connection& connection, std::optional<std::int32_t> exit_status,
     bool interrupted, bool interactive, Outgoing& outgoing)
 {
     if (!m_running)
-        return false;
+        return Write::stored;
     RunningBlock& running = *m_running;
     // Each step that succeeded is not repeated on a retry: the output goes in once.
     if (auto written = sb::append_output(connection, running.block_id, running.pending, m_max_output_bytes); !written) {
         if (refused(written.error()))
-            return true;
+            return Write::held;
         // Without its last output the block stays running until the next start-up interrupts it.
         m_running.reset();
-        return false;
+        return Write::stored;
     }
     running.pending.clear();
     running.held = false;
@@ -430,37 +416,23 @@ bool BlockRecorder::finish(store::sqlite::Connection& connection, std::optional<
     auto closed = sb::close_running(connection, running.block_id, exit_code,
         interrupted ? sb::BlockState::interrupted : sb::BlockState::finished, interactive, index_text);
     if (!closed && refused(closed.error()))
-        return true;
+        return Write::held;
     const RunningBlock done = std::move(running);
     m_running.reset();
     if (!closed || !*closed)
-        return false;
+        return Write::stored;
     auto block = sb::get(connection, done.block_id, sb::Deleted::include);
     if (block && *block)
         outgoing.push_back(sb::BlockEvent::finished(done.seq, std::move(**block)));
-    return false;
+    return Write::stored;
 }
 
 void BlockRecorder::publish(const Outgoing& outgoing)
 {
     if (!m_replay)
         return;
-    for (const auto& event : outgoing) {
-        auto state = m_replay->lock();
-        switch (event.kind) {
-        case sb::BlockEvent::Kind::started:
-            state->running_block = event;
-            break;
-        case sb::BlockEvent::Kind::finished:
-            state->running_block.reset();
-            break;
-        case sb::BlockEvent::Kind::cwd:
-            state->last_cwd = event;
-            break;
-        }
-        if (state->channels && state->channels->on_block)
-            (void)send_block_event(*state->channels->on_block, event);
-    }
+    for (const auto& event : outgoing)
+        m_replay->lock()->publish(event);
 }
 
 } // namespace quorvane::blocks

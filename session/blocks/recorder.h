@@ -3,6 +3,7 @@
 #include "core/store/blocks.h"
 #include "core/store/database.h"
 #include "core/store/sqlite.h"
+#include "session/blocks/spill_file.h"
 #include "session/blocks/tracker.h"
 #include "session/channel.h"
 #include "session/replay.h"
@@ -33,9 +34,6 @@ constexpr std::chrono::seconds flush_interval { 1 };
 // call; answers false without running it once the application state is gone. The desktop program
 // supplies it from its application state.
 using WithDatabase = std::function<bool(const std::function<void(store::sqlite::Connection&)>& work)>;
-
-// Sends one block event as JSON on an onBlock channel; the page's absence is returned, not raised.
-session::SessionResult<void> send_block_event(session::Channel& on_block, const store::blocks::BlockEvent& event);
 
 class BlockRecorder;
 
@@ -84,15 +82,21 @@ private:
     std::thread m_thread;
 };
 
+// What a writer of the recorder did with an event: stored it (or dropped it for good), or held
+// it because the database refuses writes for now, to be tried again later.
+enum class Write : std::uint8_t { stored, held };
+
 // Writes a session's tracker events to the app database (blocks, output, full-text rows and
 // "command.run" entries), keeps the session's ReplayBuffer's block state, and sends block events
-// on onBlock. Runs on the pump's thread. No failure is reported to the caller. While the database
-// refuses writes (a full disk, an I/O error, a read-only or locked file) the events are kept, in
-// order, and written once each with the next batch, or by the HeldWrites retry, once it accepts
-// them again, so a finished command is neither lost nor left running; the first refusal is logged,
-// once. When held output fits neither in memory nor in the spill file, recording waits (and with
-// it the shell's output) until one of them takes it. Any other failed write is rolled back and
-// dropped, and the page then simply gets no event for that block.
+// on onBlock. Runs on the session's recorder thread "pty-rec-<id>" (on the pump's own thread when
+// no thread could be started), and on HeldWrites' thread for a retry. No failure is reported to
+// the caller. While the database refuses writes (a full disk, an I/O error, a read-only or locked
+// file) the events are kept, in order, and written once each with the next batch, or by the
+// HeldWrites retry, once it accepts them again, so a finished command is neither lost nor left
+// running; the first refusal is logged, once. When held output fits neither in memory nor in the
+// spill file, recording waits (and with it the shell's output) until one of them takes it. Any
+// other failed write is rolled back and dropped, and the page then simply gets no event for that
+// block.
 class BlockRecorder : public std::enable_shared_from_this<BlockRecorder> {
 public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
@@ -108,12 +112,13 @@ public:
 
     // Handles one batch's events in order, after any the database refused before; an empty batch
     // (the session's end) only retries those. Takes the recorder's lock, then the app-database
-    // lock (released before any ReplayBuffer lock is taken).
+    // lock (released before any ReplayBuffer lock is taken). While held output fits nowhere it
+    // waits, without the recorder's lock, for the retry or the next second.
     void record(std::vector<TrackerEvent> events);
     // Where held events are counted, bounded and retried; without it they stay in memory and are
     // tried again only with the next batch.
-    void hold_with(std::weak_ptr<HeldWrites> held) { m_held = std::move(held); }
-    // Tries the held events again, unless the recorder is busy now (HeldWrites' thread).
+    void hold_with(std::weak_ptr<HeldWrites> held);
+    // Tries the held events again (HeldWrites' thread); waits while the recorder writes.
     void retry();
     ~BlockRecorder();
 
@@ -129,34 +134,44 @@ private:
         // which the end of the session waits for.
         std::optional<std::string> index_text;
     };
+    // Where a started block runs: its folder and that folder's git branch, read from disk
+    // before the app-database lock is taken.
+    struct Place {
+        std::string folder;
+        std::optional<std::string> branch;
+    };
     // A held event; the bytes of a held Output are counted in memory or moved to the spill file.
     struct Held {
         TrackerEvent event;
         std::uint64_t counted = 0;
-        std::optional<std::pair<std::uint64_t, std::uint64_t>> spilled; // offset, size
+        std::optional<SpillFile::Extent> spilled;
+        std::optional<Place> place; // a Started's, once read
     };
+    // Whether what stays held after a drain fits in memory and the spill file.
+    enum class Room : std::uint8_t { enough, none };
     using Outgoing = std::vector<store::blocks::BlockEvent>;
 
-    // Writes what is held, then keeps the rest within bounds. False when some held output fits
-    // neither in memory nor in the spill file.
-    bool drain();
-    bool keep_within_bounds();
+    // Writes what is held, then keeps the rest within bounds; Room::none when some held output
+    // fits neither in memory nor in the spill file.
+    Room drain();
+    Room keep_within_bounds();
+    void place_started();
     void forget_held();
     std::size_t held_commands() const;
-    std::filesystem::path spill_path(const HeldWrites& held) const;
 
-    // Each answers true when the database refused the event and it must be tried again later.
-    bool apply(store::sqlite::Connection& connection, TrackerEvent& event, Outgoing& outgoing);
-    bool start(store::sqlite::Connection& connection, const Started& event, Outgoing& outgoing);
+    Write apply(store::sqlite::Connection& connection, Held& entry, Outgoing& outgoing);
+    Write start(store::sqlite::Connection& connection, const Started& event, const Place& place, Outgoing& outgoing);
     // Takes the event's bytes once it no longer needs to be tried again.
-    bool output(store::sqlite::Connection& connection, Output& event);
-    bool finish(store::sqlite::Connection& connection, std::optional<std::int32_t> exit_status, bool interrupted,
+    Write output(store::sqlite::Connection& connection, Output& event);
+    Write finish(store::sqlite::Connection& connection, std::optional<std::int32_t> exit_status, bool interrupted,
         bool interactive, Outgoing& outgoing);
     // True for a failure that says the database refuses writes for now; logs the first one.
     bool refused(const CoreError& error);
     void publish(const Outgoing& outgoing);
 
     std::mutex m_mutex;
+    // Signalled when a retry has drained, for a record waiting for room.
+    std::condition_variable m_drained;
     const std::string m_session_id;
     const std::string m_start_cwd;
     const std::uint64_t m_max_output_bytes;
@@ -172,8 +187,7 @@ private:
     std::deque<Held> m_backlog;
     bool m_refusing = false;
     std::weak_ptr<HeldWrites> m_held;
-    std::uint64_t m_spill_size = 0;
-    bool m_spill_file = false; // the spill file may exist
+    std::optional<SpillFile> m_spill; // in HeldWrites' folder, once held with it
     std::size_t m_reported = 0; // commands last reported as held
 };
 

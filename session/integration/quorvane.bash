@@ -31,29 +31,48 @@ if [[ -z "${__qv_loaded-}" && $- == *i* ]]; then
     __qv_at_prompt=0
     __qv_last_history=
 
-    # The command line for OSC 633;E: backslash, ";", LF, CR, ESC and BEL escaped.
+    # The command line for OSC 633;E: backslash, ";", LF, CR, ESC and BEL escaped. A pasted
+    # heredoc makes it hundreds of kilobytes long, so no step may cost more than its length: each
+    # character is split out with mapfile and the pieces joined again by printf, both in one pass.
+    # bash before 4.4 has no mapfile -d and takes the pattern replacement.
     __qv_escape() {
-        local s="$1"
-        if [[ "$s" != *\\* && "$s" != *\;* && "$s" != *$'\n'* && "$s" != *$'\r'* \
-            && "$s" != *$'\e'* && "$s" != *$'\a'* ]]; then
-            __qv_reply="$s"
+        __qv_reply="$1"
+        if [[ "$1" != *[\\\;$'\n\r\e\a']* ]]; then
             return 0
         fi
-        local out="" c i
-        for (( i = 0; i < ${#s}; i++ )); do
-            c="${s:i:1}"
-            case "$c" in
-                \\) out+='\\' ;;
-                \;) out+='\x3b' ;;
-                $'\n') out+='\x0a' ;;
-                $'\r') out+='\x0d' ;;
-                $'\e') out+='\x1b' ;;
-                $'\a') out+='\x07' ;;
-                *) out+="$c" ;;
-            esac
-        done
-        __qv_reply="$out"
+        local LC_ALL=C
+        __qv_replace '\' '\\\\'
+        __qv_replace ';' '\\x3b'
+        __qv_replace $'\n' '\\x0a'
+        __qv_replace $'\r' '\\x0d'
+        __qv_replace $'\e' '\\x1b'
+        __qv_replace $'\a' '\\x07'
     }
+
+    # Replaces every $1 in __qv_reply by the printf format $2.
+    if (( BASH_VERSINFO[0] > 4 || (BASH_VERSINFO[0] == 4 && BASH_VERSINFO[1] >= 4) )); then
+        __qv_replace() {
+            if [[ "$__qv_reply" != *"$1"* ]]; then
+                return 0
+            fi
+            local -a parts
+            # The here-string's own newline ends the last piece: taken off unless it is the
+            # delimiter, which mapfile -t takes off itself.
+            mapfile -t -d "$1" parts <<<"$__qv_reply"
+            local last="${parts[${#parts[@]}-1]}"
+            if [[ "$1" != $'\n' ]]; then
+                last="${last%$'\n'}"
+            fi
+            builtin printf -v __qv_reply "%s$2" "${parts[@]:0:${#parts[@]}-1}"
+            __qv_reply+="$last"
+        }
+    else
+        __qv_replace() {
+            local text
+            builtin printf -v text "$2"
+            __qv_reply="${__qv_reply//"$1"/"$text"}"
+        }
+    fi
 
     # Percent-encodes every byte outside a-z A-Z 0-9 / . _ ~ -.
     __qv_urlencode() {
@@ -103,13 +122,15 @@ if [[ -z "${__qv_loaded-}" && $- == *i* ]]; then
     }
 
     # The command line as typed: the newest history entry when the line reached the history.
+    # Only the entry's number is matched, in the first characters: a regular expression over
+    # a pasted heredoc would take longer than the command.
     __qv_command_line() {
         __qv_history_line
         local h="$__qv_reply"
-        local re='^[[:blank:]]*[0-9]+\*?[[:blank:]]+(.*)$'
+        local re='^[[:blank:]]*[0-9]+\*?[[:blank:]]+'
         __qv_reply=
-        if [[ -n "$h" && "$h" != "$__qv_last_history" && "$h" =~ $re ]]; then
-            __qv_reply="${BASH_REMATCH[1]}"
+        if [[ -n "$h" && "$h" != "$__qv_last_history" && "${h:0:64}" =~ $re ]]; then
+            __qv_reply="${h:${#BASH_REMATCH[0]}}"
         fi
     }
 

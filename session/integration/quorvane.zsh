@@ -7,15 +7,19 @@ fi
 typeset -g _qv_loaded=1
 typeset -g _qv_running=0
 
-# The command line for OSC 633;E: backslash, ";", LF, CR, ESC and BEL escaped.
+# The command line for OSC 633;E: backslash, ";", LF, CR, ESC and BEL escaped. Split at each
+# character and joined again, one pass each: a pattern replacement costs the square of the length,
+# and a pasted heredoc is hundreds of kilobytes long.
 _qv_escape() {
+    emulate -L zsh
     local s="$1"
-    s="${s//\\/\\\\}"
-    s="${s//;/\\x3b}"
-    s="${s//$'\n'/\\x0a}"
-    s="${s//$'\r'/\\x0d}"
-    s="${s//$'\e'/\\x1b}"
-    s="${s//$'\a'/\\x07}"
+    local -a parts
+    parts=("${(@ps:\\:)s}"); s="${(pj:\\\\:)parts}"
+    parts=("${(@ps:;:)s}"); s="${(pj:\\x3b:)parts}"
+    parts=("${(@ps:\n:)s}"); s="${(pj:\\x0a:)parts}"
+    parts=("${(@ps:\r:)s}"); s="${(pj:\\x0d:)parts}"
+    parts=("${(@ps:\e:)s}"); s="${(pj:\\x1b:)parts}"
+    parts=("${(@ps:\a:)s}"); s="${(pj:\\x07:)parts}"
     typeset -g REPLY="$s"
 }
 

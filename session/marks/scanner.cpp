@@ -5,16 +5,10 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstring>
 
 namespace quorvane::marks {
 
 namespace {
-
-constexpr std::uint8_t esc = 0x1B;
-constexpr std::uint8_t bel = 0x07;
-constexpr std::uint8_t can = 0x18;
-constexpr std::uint8_t sub = 0x1A;
 
 std::string_view as_text(std::span<const std::uint8_t> bytes)
 {
@@ -99,138 +93,43 @@ std::optional<Mark> parse_osc633(std::string_view rest)
 
 } // namespace
 
-void MarkScanner::clear()
-{
-    m_payload.clear();
-    m_overflow = false;
-}
-
 void MarkScanner::scan(std::span<const std::uint8_t> batch, MarkSink& sink)
 {
-    const std::uint8_t* const data = batch.data();
-    const std::size_t size = batch.size();
-    std::size_t i = 0;
-    while (i < size) {
-        switch (m_state) {
-        case State::ground: {
-            const void* found = std::memchr(data + i, esc, size - i);
-            if (!found)
-                return;
-            i = static_cast<std::size_t>(static_cast<const std::uint8_t*>(found) - data) + 1;
-            m_state = State::escape;
-            break;
-        }
-        case State::escape: {
-            const std::uint8_t byte = data[i++];
-            clear();
-            m_state = byte == esc ? State::escape
-                : byte == '['     ? State::csi
-                : byte == ']'     ? State::osc
-                                  : State::ground;
-            break;
-        }
-        case State::osc: {
-            // Take the run of payload bytes up to the next byte that ends or breaks the string.
-            std::size_t end = i;
-            while (end < size) {
-                const std::uint8_t byte = data[end];
-                if (byte < 0x20 && (byte == bel || byte == esc || byte == can || byte == sub))
-                    break;
-                ++end;
-            }
-            const std::size_t run = end - i;
-            const std::size_t room = max_osc_bytes - m_payload.size();
-            if (run > room)
-                m_overflow = true;
-            m_payload.insert(m_payload.end(), data + i, data + i + std::min(run, room));
-            i = end;
-            if (i == size)
-                return;
-            const std::uint8_t byte = data[i++];
-            if (byte == bel) {
-                end_osc(i, sink);
-            } else if (byte == esc) {
-                m_state = State::osc_escape;
-            } else {
-                clear();
-                m_state = State::ground;
-            }
-            break;
-        }
-        case State::osc_escape: {
-            const std::uint8_t byte = data[i++];
-            if (byte == '\\') {
-                end_osc(i, sink);
-                break;
-            }
-            clear();
-            m_state = byte == esc ? State::escape
-                : byte == '['     ? State::csi
-                : byte == ']'     ? State::osc
-                                  : State::ground;
-            break;
-        }
-        case State::csi: {
-            const std::uint8_t byte = data[i++];
-            if (byte >= 0x20 && byte <= 0x3F) {
-                if (m_payload.size() < max_csi_bytes)
-                    m_payload.push_back(byte);
-                else
-                    m_overflow = true;
-            } else if (byte >= 0x40 && byte <= 0x7E) {
-                end_csi(byte, i, sink);
-            } else if (byte == can || byte == sub) {
-                clear();
-                m_state = State::ground;
-            } else if (byte == esc) {
-                clear();
-                m_state = State::escape;
-            }
-            break;
-        }
-        }
-    }
+    MarkReader reader(sink);
+    m_tokenizer.feed(batch, reader);
 }
 
 std::vector<PositionedMark> MarkScanner::scan(std::span<const std::uint8_t> batch)
 {
-    struct Collect final : MarkSink {
-        std::vector<PositionedMark> marks;
-        void on_mark(Mark mark, std::size_t position) override { marks.push_back({ std::move(mark), position }); }
-    } collect;
+    MarkCollector collect;
     scan(batch, collect);
     return std::move(collect.marks);
 }
 
-void MarkScanner::end_osc(std::size_t position, MarkSink& sink)
+void MarkReader::control_string(const vt::ControlString& string, std::size_t end)
 {
-    if (!m_overflow) {
-        if (auto mark = parse_osc(m_payload))
-            sink.on_mark(std::move(*mark), position);
-    }
-    clear();
-    m_state = State::ground;
+    if (string.kind != vt::StringKind::osc || string.overflow)
+        return;
+    if (auto mark = parse_osc(string.payload))
+        m_sink.on_mark(std::move(*mark), end);
 }
 
-void MarkScanner::end_csi(std::uint8_t final_byte, std::size_t position, MarkSink& sink)
+void MarkReader::csi(const vt::Csi& sequence, std::size_t end)
 {
-    if (!m_payload.empty() && !m_overflow && m_payload.front() == '?' && (final_byte == 'h' || final_byte == 'l')) {
-        const std::string params = unicode::decode_lossy(as_text(m_payload).substr(1));
-        std::string_view rest = params;
-        bool switches = false;
-        while (true) {
-            const auto [piece, after] = split_first(rest);
-            if (piece == "47" || piece == "1047" || piece == "1049")
-                switches = true;
-            if (piece.size() == rest.size())
-                break;
-            rest = after;
+    if (sequence.size > max_csi_bytes || sequence.marker != '?'
+        || (sequence.final_byte != 'h' && sequence.final_byte != 'l'))
+        return;
+    std::string_view rest = sequence.params;
+    while (true) {
+        const auto [piece, after] = split_first(rest);
+        if (piece == "47" || piece == "1047" || piece == "1049") {
+            m_sink.on_mark(Mark::alt_screen(sequence.final_byte == 'h'), end);
+            return;
         }
-        if (switches)
-            sink.on_mark(Mark::alt_screen(final_byte == 'h'), position);
+        if (piece.size() == rest.size())
+            return;
+        rest = after;
     }
-    clear();
-    m_state = State::ground;
 }
 
 std::optional<Mark> parse_osc(std::span<const std::uint8_t> payload)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "session/vt/tokenizer.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -59,34 +61,45 @@ public:
     virtual void on_mark(Mark mark, std::size_t position) = 0;
 };
 
-// Longest OSC payload kept; a longer one is dropped whole when its terminator arrives, so that a
-// program that never ends its sequence cannot grow the buffer without bound.
-constexpr std::size_t max_osc_bytes = 131'072;
-// CSI parameters kept; private-mode switches are a handful of digits.
+// Longest OSC payload read; a longer one yields nothing.
+constexpr std::size_t max_osc_bytes = vt::max_osc_bytes;
+// CSI parameters read; private-mode switches are a handful of digits.
 constexpr std::size_t max_csi_bytes = 32;
 
-// One per session, fed every batch in order. State carries over between batches, so a sequence
-// split across batches yields its mark in the batch where it ends. Nothing fails: malformed,
-// unknown, abandoned or oversized sequences yield nothing.
+// The marks in a stream of tokens: a sink of the tokenizer, with no state of its own, so that it
+// can read the same pass as other sinks (the pump's mode tracker).
+class MarkReader final : public vt::Sink {
+public:
+    explicit MarkReader(MarkSink& sink) : m_sink(sink) { }
+    void csi(const vt::Csi& sequence, std::size_t end) override;
+    void control_string(const vt::ControlString& string, std::size_t end) override;
+
+private:
+    MarkSink& m_sink;
+};
+
+// The tokenizer and the mark reader together, for a stream read for its marks alone. One per
+// stream, fed every batch in order: a sequence split across batches yields its mark in the batch
+// where it ends. Nothing fails: malformed, unknown, abandoned or oversized sequences yield nothing.
 class MarkScanner {
 public:
-    enum class State : std::uint8_t { ground, escape, osc, osc_escape, csi };
+    using State = vt::State;
 
     // Reports each mark that ends in `batch` to `sink`, in order, with its position in `batch`.
     void scan(std::span<const std::uint8_t> batch, MarkSink& sink);
     // The same, collected.
     std::vector<PositionedMark> scan(std::span<const std::uint8_t> batch);
 
-    State state() const { return m_state; }
+    State state() const { return m_tokenizer.state(); }
 
 private:
-    void clear();
-    void end_osc(std::size_t position, MarkSink& sink);
-    void end_csi(std::uint8_t final_byte, std::size_t position, MarkSink& sink);
+    vt::Tokenizer m_tokenizer;
+};
 
-    State m_state = State::ground;
-    std::vector<std::uint8_t> m_payload;
-    bool m_overflow = false;
+// Collects the marks of one pass.
+struct MarkCollector final : MarkSink {
+    std::vector<PositionedMark> marks;
+    void on_mark(Mark mark, std::size_t position) override { marks.push_back({ std::move(mark), position }); }
 };
 
 // The mark of one complete OSC payload (the bytes between ESC ] and the terminator), or none.

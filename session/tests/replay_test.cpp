@@ -33,7 +33,7 @@ TEST(ReplayBufferTest, RingKeepsLastBytesWhateverTheBatchSizes)
 {
     for (const std::size_t batch : { std::size_t(262'144), std::size_t(65'536 + 17), std::size_t(3'000'000) }) {
         SCOPED_TRACE(batch);
-        ReplayState state;
+        RecentOutput state;
         std::string stream(3 * 1'048'576, '\0');
         for (std::size_t i = 0; i < stream.size(); ++i)
             stream[i] = static_cast<char>('a' + i % 26);
@@ -71,19 +71,19 @@ TEST(ReplayBufferTest, ModeParserWholeOrSplit)
         SCOPED_TRACE(c.name);
         for (std::size_t cut = 0; cut <= c.input.size(); ++cut) {
             SCOPED_TRACE(cut);
-            ReplayState state;
+            RecentOutput state;
             state.take_output(as_bytes(std::string_view(c.input).substr(0, cut)));
             state.take_output(as_bytes(std::string_view(c.input).substr(cut)));
             EXPECT_EQ(state.modes, c.modes);
             EXPECT_EQ(state.alt_screen, c.alt_screen);
-            EXPECT_EQ(state.mode_state, ModeState::ground);
+            EXPECT_EQ(state.tokenizer.state(), vt::State::ground);
         }
     }
 }
 
 TEST(ReplayBufferTest, AltStartIsFirstSwitchOn)
 {
-    ReplayState state;
+    RecentOutput state;
     state.take_output(as_bytes("0123\x1b[?1049h"));
     state.take_output(as_bytes("xx\x1b[?1049h"));
     EXPECT_EQ(state.alt_start, 4u);

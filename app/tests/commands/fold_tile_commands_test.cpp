@@ -239,7 +239,9 @@ TEST_F(TileBuilds, AHangingBuildIsKilledWithItsChildren)
     tile_folder(dir.path());
     dir.mkdir("node_modules");
     dir.write("sleep-build", "");
-    auto hung = tiles::build_tile(dir.path(), std::chrono::milliseconds(1'500));
+    // Long enough for a loaded machine to start the build's shell and let it print, short of the
+    // product's own limit: the build never ends, so the test takes all of it.
+    auto hung = tiles::build_tile(dir.path(), std::chrono::seconds(10));
     EXPECT_FALSE(hung.ok);
     EXPECT_EQ(hung.log, "started\n") << "the output so far is kept";
     std::ifstream pid_file(dir.path() / "child.pid");

@@ -143,7 +143,7 @@ TEST_F(FoldWakeCommands, MarkingWokenSuppressesTheSameWork)
     auto after = value("fold_wakeups");
     ASSERT_EQ(after.size(), 1u);
     EXPECT_EQ(after[0]["member"], "codex");
-    EXPECT_EQ(fold::model::find_member(conn, fold.id, "claude")->state, "busy");
+    EXPECT_EQ(to_string(fold::model::find_member(conn, fold.id, "claude")->state), "busy");
     sql(conn, "UPDATE fold_members SET state = 'idle' WHERE fold_id = ?1", fold.id);
     EXPECT_EQ(value("fold_wakeups").size(), 1u) << "the stored key still holds once it is idle again";
     EXPECT_EQ(count(conn,

@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <deque>
 #include <fstream>
 #include <pwd.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace quorvane::testing_support {
@@ -24,10 +26,13 @@ public:
     std::deque<std::optional<std::string>> answers;
     std::vector<host::PasswordPrompt> prompts;
     std::vector<std::string> reasons;
+    // How long the person takes to type each answer.
+    std::chrono::milliseconds typing { 0 };
 
     bool can_ask_password() override { return dialog; }
     std::optional<host::Secret> ask_password(std::string_view reason, host::PasswordPrompt prompt) override
     {
+        std::this_thread::sleep_for(typing);
         std::lock_guard lock(mutex);
         prompts.push_back(prompt);
         reasons.emplace_back(reason);
@@ -431,6 +436,26 @@ TEST_F(LockAccountPassword, WrongPasswordsCountIntoTheBackOffOfThePasscode)
     m_password->answers = { right_password };
     EXPECT_EQ(unlock(), true);
     EXPECT_EQ(column("failed_attempts"), "0");
+}
+
+TEST_F(LockAccountPassword, OverlappingUnlocksAreAskedOneAfterAnother)
+{
+    for (int n = 0; n < 30; ++n)
+        m_password->answers.push_back("guess-" + std::to_string(n));
+    m_password->typing = std::chrono::milliseconds(100);
+    std::vector<std::thread> callers;
+    for (int n = 0; n < 10; ++n)
+        callers.emplace_back([this] {
+            auto refused = message("lock_unlock_system", { { "method", "mac-password" }, { "reason", reason } });
+            EXPECT_TRUE(refused.starts_with("invalid input: ")) << refused;
+        });
+    for (auto& caller : callers)
+        caller.join();
+    // As ten calls in a row: three wrong, two more, and then the back-off's wait refuses the rest
+    // before any dialog.
+    EXPECT_EQ(m_password->prompts.size(), 5u);
+    EXPECT_EQ(column("failed_attempts"), "5");
+    EXPECT_TRUE(status()["locked"]);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <future>
 
 #include <sys/stat.h>
 #include <fstream>
@@ -289,6 +290,21 @@ TEST(TerminalSpawn, SessionStartTellsWhetherIntegrationWasInstalled)
     auto info = spawn(app, pane, { { "shell", "/bin/bash" } });
     EXPECT_EQ(info["shellIntegration"], false);
     EXPECT_EQ(nlohmann::json::parse(start_audit_details(app, info["id"]))["shellIntegration"], false);
+}
+
+TEST(TerminalSpawn, SettingsAreReadWhileADatabaseTransactionHoldsItsLock)
+{
+    TestApp app;
+    {
+        auto locked = app.state->lock_settings_and_db();
+        ASSERT_TRUE(locked.settings->set(*locked.db, "terminal.shellIntegration", false, audit::Actor::user()));
+    }
+    // A spawn reads two settings; the recorder may hold the database lock for a transaction.
+    auto held = app.state->lock_db();
+    auto read = std::async(std::launch::async,
+        [&] { return terminal_commands::setting_value(*app.state, "terminal.shellIntegration"); });
+    ASSERT_EQ(read.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    EXPECT_EQ(read.get(), nlohmann::json(false));
 }
 
 TEST(TerminalSpawn, IntegrationSettingOffWritesNoScripts)

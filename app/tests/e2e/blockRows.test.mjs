@@ -8,7 +8,7 @@ import { join } from "node:path";
 import { makeHome, waitFor } from "./driver.mjs";
 import { closeAndRemove, enter, startAtPrompt, type, untilPane } from "./panes.mjs";
 import {
-  active, assertBarsFit, assertOwnRows, commandLineOf, run, screenshot, settled, untilView, view,
+  active, assertBarsFit, assertOwnRows, commandLineOf, drawn, run, screenshot, settled, untilView, view,
 } from "./blockView.mjs";
 
 test("after an erase in place, bars and stripes lie only over rows that still hold their block's text", async (t) => {
@@ -87,7 +87,9 @@ test("in narrow panes at a large font, bars fit their row beside the text or are
   await screenshot(s, "narrow-sticky.png");
   assert.ok(v.bars.some((b) => b.sticky), `no sticky bar: ${JSON.stringify(v.bars)}`);
   assertBarsFit(v, "long output");
-  await run(s, "seq -f 'line-%g-of-a-long-output' 1 60");
+  // Lines exactly as wide as the pane's columns, whatever font the machine gave it: every row full.
+  const wide = `line-%02g-${"x".repeat(v.cols - "line-00-".length)}`;
+  await run(s, `seq -f '${wide}' 1 60`);
   v = await settled(s, "the long wide output");
   assert.deepEqual(v.bars.filter((b) => b.sticky), [], "a sticky bar over a full first row");
   assertBarsFit(v, "long wide output");
@@ -97,11 +99,11 @@ test("in narrow panes at a large font, bars fit their row beside the text or are
   await s.call("POST", "/actions", { actions: [{ type: "pointer", id: "mouse", parameters: { pointerType: "mouse" },
     actions: [{ type: "pointerMove", origin: { "element-6066-11e4-a52e-4f735466cecf": Object.values(host)[0] }, x: 0, y: 0 }] }] });
   v = await untilView(s, (x) => x.hovered, "the pointer over the pane");
-  await new Promise((r) => setTimeout(r, 400));
+  await drawn(s);
   assertBarsFit(await view(s), "hovered over long output");
   await run(s, "clear; seq 3");
   v = await untilView(s, (x) => x.hovered && x.tools.length > 0, "the pane's buttons over a short first row");
-  await new Promise((r) => setTimeout(r, 400));
+  await drawn(s);
   v = await view(s);
   await screenshot(s, "narrow-hover.png");
   assertBarsFit(v, "with the pane's buttons shown");

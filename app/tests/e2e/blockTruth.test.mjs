@@ -6,7 +6,8 @@ import assert from "node:assert/strict";
 import { makeHome } from "./driver.mjs";
 import { closeAndRemove, enter, pane, sql, startAtPrompt, type } from "./panes.mjs";
 import {
-  assertOwnRows, assertStoredDurations, commandLineOf, durationSpan, reload, run, screenshot, settled, storedBlocks, untilView, view,
+  assertOwnRows, assertStoredDurations, commandLineOf, drawn, durationSpan, reload, run, screenshot, settled, storedBlocks, untilView,
+  view,
 } from "./blockView.mjs";
 
 test("block durations are the stored ones after one and after two reloads", async (t) => {
@@ -26,8 +27,10 @@ test("block durations are the stored ones after one and after two reloads", asyn
 
   for (const round of [1, 2]) {
     await reload(s, session, `round ${round}`);
-    await untilView(s, (v) => v.bars.filter((b) => !b.sticky).length >= 4, `the bars after reload ${round}`);
-    await new Promise((r) => setTimeout(r, 500));
+    // The core's ids come with its stored times; the bars drawn after them show those.
+    await untilView(s, (v) => v.bars.filter((b) => !b.sticky).length >= 4 && v.blocks.every((b) => b.blockId),
+      `the bars after reload ${round}`);
+    await drawn(s);
     const v = await view(s);
     t.diagnostic(JSON.stringify({ blocks: v.blocks, bars: v.bars.map((b) => [b.label, b.meta]) }));
     assertStoredDurations(v, stored(), `after reload ${round}`);
@@ -73,8 +76,7 @@ test("after a clear and a full-screen program, reloads draw each bar on its own 
   for (const c of ["echo b1", "echo b2", "clear", "sleep 1.5"]) await run(s, c);
   const vimBefore = (await view(s)).prompts;
   await type(s, "vim -u NONE" + enter);
-  await untilView(s, (v) => v.buffer === "alternate", "vim's screen");
-  await new Promise((r) => setTimeout(r, 500));
+  await untilView(s, (v) => v.buffer === "alternate" && v.rowsText.some((r) => r.startsWith("~")), "vim's screen");
   await type(s, ":q" + enter);
   await untilView(s, (v) => v.prompts > vimBefore && v.buffer === "normal" && v.phase === "input", "back from vim");
   const stored = () => {
@@ -99,14 +101,21 @@ test("after a clear and a full-screen program, reloads draw each bar on its own 
     // A long command typed after the reload is timed from its own start.
     await type(s, "sleep 300" + enter);
     const started = await untilView(s, (x) => x.blocks.at(-1).command === "sleep 300" && x.blocks.at(-1).blockId, "sleep 300 running");
-    await new Promise((r) => setTimeout(r, 2000));
-    const running = await view(s);
     const row = stored().find((r) => r.blockId === started.blocks.at(-1).blockId);
-    const bar = running.bars.find((b) => !b.sticky && b.block === started.blocks.at(-1).key);
-    assert.ok(row && bar, JSON.stringify({ row, bars: running.bars }));
-    const [lo, hi] = durationSpan(bar.meta.split(" · ")[0]);
-    const truth = running.now - row.startedAt;
-    assert.ok(truth >= lo - 100 && truth <= hi + 1100, `sleep 300 reads "${bar.meta}" ${truth} ms after its start`);
+    assert.ok(row, "sleep 300 has no stored row");
+    // The text ticks once a second and a starved page may skip ticks: a reading two seconds in
+    // that fits is waited for. One timed from another start never fits.
+    let reading = "no reading yet";
+    const running = await untilView(s, (x) => {
+      const bar = x.bars.find((b) => !b.sticky && b.block === started.blocks.at(-1).key);
+      if (!bar) return false;
+      const [lo, hi] = durationSpan(bar.meta.split(" · ")[0]);
+      const truth = x.now - row.startedAt;
+      reading = `"${bar.meta}" ${truth} ms after its start`;
+      return truth >= 2000 && truth >= lo - 100 && truth <= hi + 1100;
+    }, "sleep 300's running time").catch((error) => {
+      throw new Error(`${error.message}; sleep 300 read ${reading}`);
+    });
     assertOwnRows(running, (r, text) => [...owners(["sleep 300"])(r, text), ...(r === running.cursorRow ? ["sleep 300"] : [])],
       "while sleep 300 runs");
     await type(s, "\uE009c\uE000");

@@ -144,15 +144,26 @@ export function assertOwnRows(v, owners, what) {
 export const commandLineOf = (commands, text) =>
   commands.filter((c) => [`$ ${c}`, `# ${c}`].some((line) => text.trimEnd().endsWith(line)));
 
+// The overlay lays itself out in the animation frame after whatever changed (a render of the
+// terminal, a scroll, a resize), and the pane's buttons fade in and out: once the page has drawn a
+// few frames and those fades have ended, what it shows follows from what was read before.
+export async function drawn(s) {
+  await s.run(`let n = 3;
+    const step = () => (--n === 0 ? setTimeout(() => done(true), 0) : requestAnimationFrame(step));
+    requestAnimationFrame(step);`);
+  await waitFor(() => s.run(`const root = document.querySelector('${active}');
+    done(!root || root.getAnimations({ subtree: true }).every((a) => a.effect?.getTiming().iterations === Infinity))`),
+  60000, "the pane's fades");
+}
+
 export async function settled(s, what) {
-  // One animation frame lays the overlay out; a few let every render reach it. A loaded machine
-  // delays those frames, so the view counts once what it draws has held for a second.
-  await new Promise((r) => setTimeout(r, 400));
-  let drawn = null;
+  // A loaded machine delays frames, so the view counts once what it draws has held for a second.
+  await drawn(s);
+  let last = null;
   let since = 0;
   return untilView(s, (v) => {
     const now = JSON.stringify([v.rowsText, v.cursorRow, v.overlay]);
-    if (now !== drawn) [drawn, since] = [now, v.now];
+    if (now !== last) [last, since] = [now, v.now];
     return v.buffer === "normal" && v.now - since >= 1000;
   }, what);
 }

@@ -98,7 +98,10 @@ test("completion in the window: subcommand then branch, and cd in a folder witho
   await runCommand(s, "cd nested");
   await runCommand(s, `cd ${flat}`);
   await type(s, "cd " + tab);
-  await new Promise((r) => setTimeout(r, 1500));
+  // The answer shows once it came: a list, a suggestion taken into the composer, or (nothing to
+  // offer) the line handed to the shell, which empties the composer.
+  await waitFor(async () => (await s.run(listLabels)).length > 0 || (await s.run(composerText)) !== "cd ",
+    60000, "the answer to cd and Tab");
   const offered = await s.run(listLabels);
   assert.ok(!offered.some((l) => l.includes("nested")), `offered: ${offered.join(", ")}`);
   const text = await s.run(composerText);

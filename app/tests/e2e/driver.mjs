@@ -1,19 +1,29 @@
 // A small WebDriver client that starts the real quorvane window through WebKitWebDriver, each
 // run with its own temporary HOME and XDG folders. Used by the end-to-end tests under Xvfb.
 import { spawn, spawnSync } from "node:child_process";
-import { chmodSync, copyFileSync, existsSync, mkdtempSync, mkdirSync, readdirSync, readFileSync, rmSync } from "node:fs";
+import {
+  appendFileSync, chmodSync, copyFileSync, existsSync, mkdtempSync, mkdirSync, readdirSync, readFileSync, rmSync,
+} from "node:fs";
+import { request } from "node:http";
 import { createServer } from "node:net";
-import { tmpdir } from "node:os";
+import { constants, tmpdir } from "node:os";
 import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
 
 const binDir = process.env.QUORVANE_BIN_DIR;
 if (!binDir) throw new Error("QUORVANE_BIN_DIR must name the folder holding quorvane");
 export const programPath = join(binDir, "quorvane");
 
-// Only a Debug build trusts the local release server's CA and key; elsewhere the tests that
-// need that server are skipped with this reason.
-export const releaseServerSkip =
-  process.env.QUORVANE_BUILD_TYPE === "Debug" ? false : "the local release server is trusted only by a Debug build";
+// A Debug build trusts the local release server's CA and key from its environment. Any other
+// build, such as the Release build users get, trusts only the system store and the key it was
+// configured with: the tests that need that server run there when QUORVANE_RELEASE_KEYS names
+// the key folder the build was configured with (scripts/test makes one), and the server's CA is
+// put in the system store of a private mount namespace (program-run.sh). Elsewhere they are
+// skipped with this reason.
+export const debugBuild = process.env.QUORVANE_BUILD_TYPE === "Debug";
+export const releaseServerSkip = debugBuild || process.env.QUORVANE_RELEASE_KEYS
+  ? false
+  : "the local release server is trusted by a Debug build, or by one configured with QUORVANE_RELEASE_KEYS's key";
 
 // A sanitizer build on a loaded machine can take many times a quiet machine's time for any
 // step, so no wait gives up sooner than this.
@@ -106,19 +116,125 @@ function processes() {
   return out;
 }
 
-// The processes whose parent is `pid`.
-function childrenOf(pid) {
-  return processes().filter((p) => p.parent === pid).map((p) => p.pid);
+// Every process under `pid`, the closest first.
+function descendantsOf(pid) {
+  const all = processes();
+  const found = [];
+  for (let parents = [pid]; parents.length > 0; ) {
+    const next = all.filter((p) => parents.includes(p.parent)).map((p) => p.pid);
+    found.push(...next);
+    parents = next;
+  }
+  return found;
 }
 
-function killChildren(pid) {
-  for (const child of childrenOf(pid)) {
+function killDescendants(pid) {
+  for (const child of descendantsOf(pid)) {
     try {
       process.kill(child, "SIGKILL");
     } catch {
       // Ended meanwhile.
     }
   }
+}
+
+const programRun = fileURLToPath(new URL("./program-run.sh", import.meta.url));
+
+// How the program ended, as program-run.sh wrote it: "status N" or "signal NAME", or null while
+// it runs (or before it started).
+function programEnd(statusFile) {
+  let status;
+  try {
+    status = Number(readFileSync(statusFile, "utf8"));
+  } catch {
+    return null;
+  }
+  if (status <= 128) return { status, text: `status ${status}` };
+  const signal = Object.keys(constants.signals).find((name) => constants.signals[name] === status - 128);
+  return { status, text: `signal ${signal ?? status - 128}` };
+}
+
+function alive(pid) {
+  try {
+    process.kill(pid, 0);
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+// The last lines of a log, indented to stand under an error's message.
+function lastLines(log, count = 30) {
+  return log.trimEnd().split("\n").slice(-count).map((line) => `    ${line}`).join("\n");
+}
+
+// window-run.sh reads these notes to decide whether a failed run may be run again: only after a
+// driver that went away while the program still ran, never after a crash of the program.
+function note(name, text) {
+  const notes = process.env.QUORVANE_WINDOW_NOTES;
+  if (notes) appendFileSync(join(notes, name), `${text}\n`);
+}
+
+// Why WebDriver failed a call, once the failure is known: the program ended with a status other
+// than 0 (a crash), or the driver ended while the program still ran. Either is noted for
+// window-run.sh and returned as a sentence for the error; null when neither holds (the program
+// and the driver both still run, or the program ended well). The program's end is written a
+// moment after the driver sees it, so a program found gone is given that moment.
+async function lossOf(driver, statusFile, log) {
+  let pid = null;
+  try {
+    pid = Number(readFileSync(`${statusFile}.pid`, "utf8")) || null;
+  } catch {
+    // Not started yet.
+  }
+  let end = programEnd(statusFile);
+  for (let tries = 0; end === null && pid !== null && !alive(pid) && tries < 100; tries++) {
+    await new Promise((r) => setTimeout(r, 100));
+    end = programEnd(statusFile);
+  }
+  if (end !== null && end.status !== 0) {
+    const text = `the program ended with ${end.text}; the last lines of its log:\n${lastLines(log)}`;
+    note("crashed", text);
+    return text;
+  }
+  const driverEnded = driver.exitCode ?? driver.signalCode;
+  if (driverEnded !== null && end === null && pid !== null && alive(pid)) {
+    const text = `WebKitWebDriver ended (${driverEnded}) while the program still ran`;
+    note("driver-lost", text);
+    return text;
+  }
+  return null;
+}
+
+// POSTs JSON and reads the JSON reply, without fetch's own five-minute limit on a reply: starting
+// a session waits as long as `signal` allows.
+function postJson(url, body, signal) {
+  return new Promise((resolve, reject) => {
+    const req = request(url, { method: "POST", headers: { "content-type": "application/json" }, signal }, (res) => {
+      let text = "";
+      res.setEncoding("utf8");
+      res.on("data", (d) => (text += d));
+      res.on("end", () => {
+        try {
+          resolve({ ok: res.statusCode >= 200 && res.statusCode < 300, body: JSON.parse(text) });
+        } catch (error) {
+          reject(error);
+        }
+      });
+      res.on("error", reject);
+    });
+    req.on("error", reject);
+    req.end(JSON.stringify(body));
+  });
+}
+
+// How long a session may take to come up: until shortly before window-run.sh stops the run (it
+// names that moment), so a loaded machine gets all the time there is and a start that never
+// comes up is still described; ten minutes where nothing names it.
+function sessionStartMs() {
+  const deadline = Number(process.env.QUORVANE_WINDOW_DEADLINE) * 1000;
+  if (!Number.isFinite(deadline) || deadline <= 0) return 600000;
+  return Math.max(patienceMs, deadline - Date.now() - 60000);
 }
 
 // What the driver's processes were doing when a session never came up: each descendant with its
@@ -138,7 +254,7 @@ function describeStart(pid) {
   walk(pid, 0);
   if (program) {
     const gdb = spawnSync("gdb", ["-p", String(program), "-batch", "-ex", "thread apply all bt 25"], {
-      encoding: "utf8", timeout: 90000,
+      encoding: "utf8", timeout: 45000,
     });
     if (gdb.stdout) lines.push(gdb.stdout.split("\n").filter((l) => /^(Thread|#)/.test(l)).join("\n"));
   }
@@ -178,6 +294,9 @@ export class Session {
       ASAN_OPTIONS: "detect_leaks=0",
     };
     delete env.WAYLAND_DISPLAY;
+    const statusDir = mkdtempSync(join(tmpdir(), "quorvane-program-"));
+    const statusFile = join(statusDir, "status");
+    env.QUORVANE_PROGRAM_STATUS = statusFile;
     const driver = spawn("WebKitWebDriver", [`--port=${port}`], { env, stdio: ["ignore", "pipe", "pipe"] });
     let log = "";
     driver.stdout.on("data", (d) => (log += d));
@@ -185,37 +304,33 @@ export class Session {
     const base = `http://127.0.0.1:${port}`;
     await waitFor(async () => (await fetch(`${base}/status`)).ok, 10000, "WebKitWebDriver");
     // The driver waits for the program without a limit of its own: a program that never comes
-    // up would otherwise hold the test until the fetch gives up, five minutes later, unexplained.
-    // A sanitizer build starts in half a minute to a minute on a machine at load 20-25.
-    const refused = (why) => {
-      const started = describeStart(driver.pid);
-      killChildren(driver.pid);
+    // up would otherwise hold the test until its run is stopped, unexplained. A sanitizer build
+    // starts in half a minute to a minute on a machine at load 20-25, and in minutes at load 40.
+    const refused = async (why) => {
+      const loss = await lossOf(driver, statusFile, log);
+      const started = loss ? "" : `\n${describeStart(driver.pid)}`;
+      killDescendants(driver.pid);
       driver.kill("SIGKILL");
-      return new Error(`session refused: ${why}\n${log}\n${started}`);
+      rmSync(statusDir, { recursive: true, force: true });
+      return new Error(`session refused: ${why}${loss ? `: ${loss}` : `\n${log}`}${started}`);
     };
-    let res;
-    let body;
+    let reply;
     try {
-      res = await fetch(`${base}/session`, {
-        method: "POST",
-        headers: { "content-type": "application/json" },
-        body: JSON.stringify({
-          capabilities: {
-            // A starved page may take longer than WebDriver's default half a minute for a script.
-            alwaysMatch: {
-              "webkitgtk:browserOptions": { binary, args: ["--automation", ...args] },
-              timeouts: { script: patienceMs * 2 },
-            },
+      reply = await postJson(`${base}/session`, {
+        capabilities: {
+          // A starved page may take longer than WebDriver's default half a minute for a script.
+          // program-run.sh starts the program and notes how it ended.
+          alwaysMatch: {
+            "webkitgtk:browserOptions": { binary: programRun, args: [binary, "--automation", ...args] },
+            timeouts: { script: patienceMs * 2 },
           },
-        }),
-        signal: AbortSignal.timeout(patienceMs * 3),
-      });
-      body = await res.json();
+        },
+      }, AbortSignal.timeout(sessionStartMs()));
     } catch (error) {
-      throw refused(error.message);
+      throw await refused(error.message);
     }
-    if (!res.ok) throw refused(JSON.stringify(body));
-    const session = new Session(base, body.value.sessionId, driver, () => log);
+    if (!reply.ok) throw await refused(JSON.stringify(reply.body));
+    const session = new Session(base, reply.body.value.sessionId, driver, () => log, statusDir);
     if (firstRun === null) return session;
     try {
       await session.answerFirstRun(firstRun);
@@ -226,21 +341,39 @@ export class Session {
     return session;
   }
 
-  constructor(base, id, driver, log) {
+  constructor(base, id, driver, log, statusDir) {
     this.base = base;
     this.id = id;
     this.driver = driver;
     this.log = log;
+    this.statusDir = statusDir;
+    this.statusFile = join(statusDir, "status");
   }
 
+  // The program's pid (program-run.sh stands between it and the driver).
+  programPid() {
+    return Number(readFileSync(`${this.statusFile}.pid`, "utf8"));
+  }
+
+  // A failed call names the program's crash or the driver's end where one explains it.
   async call(method, path, body) {
-    const res = await fetch(`${this.base}/session/${this.id}${path}`, {
-      method,
-      headers: { "content-type": "application/json" },
-      body: body === undefined ? undefined : JSON.stringify(body),
-    });
-    const json = await res.json();
-    if (!res.ok) throw new Error(`${method} ${path}: ${JSON.stringify(json.value)}`);
+    let res;
+    let json;
+    try {
+      res = await fetch(`${this.base}/session/${this.id}${path}`, {
+        method,
+        headers: { "content-type": "application/json" },
+        body: body === undefined ? undefined : JSON.stringify(body),
+      });
+      json = await res.json();
+    } catch (error) {
+      const loss = await lossOf(this.driver, this.statusFile, this.log());
+      throw new Error(`${method} ${path}: ${error.message}${loss ? `: ${loss}` : ""}`, { cause: error });
+    }
+    if (!res.ok) {
+      const loss = await lossOf(this.driver, this.statusFile, this.log());
+      throw new Error(`${method} ${path}: ${JSON.stringify(json.value)}${loss ? `: ${loss}` : ""}`);
+    }
     return json.value;
   }
 
@@ -292,18 +425,22 @@ export class Session {
   // commands it runs are not counted.
   cpuMs() {
     const all = processes();
+    const program = this.programPid();
     let total = 0;
-    const walk = (parent, depth) => {
+    const walk = (parent) => {
       for (const p of all.filter((q) => q.parent === parent)) {
-        if (depth === 0 || p.name.startsWith("WebKit")) total += p.cpuMs;
-        walk(p.pid, depth + 1);
+        if (p.pid === program || p.name.startsWith("WebKit")) total += p.cpuMs;
+        walk(p.pid);
       }
     };
-    walk(this.driver.pid, 0);
+    walk(this.driver.pid);
     return total;
   }
 
+  // Ends the session and its program. A program that had ended before with a status other than 0
+  // crashed: close() then fails with how it ended and its log's last lines.
   async close() {
+    const crash = programEnd(this.statusFile);
     try {
       await this.call("DELETE", "");
     } catch {
@@ -311,9 +448,15 @@ export class Session {
     }
     // The driver may reply before it has ended the program, whose quit gate can keep the window
     // open; a program left behind would hold the driver's output pipes, and so this test, open.
-    killChildren(this.driver.pid);
+    killDescendants(this.driver.pid);
     const ended = () => this.driver.exitCode !== null || this.driver.signalCode !== null;
     this.driver.kill("SIGTERM");
     await new Promise((r) => (ended() ? r() : this.driver.on("exit", r)));
+    rmSync(this.statusDir, { recursive: true, force: true });
+    if (crash !== null && crash.status !== 0) {
+      const text = `the program ended with ${crash.text}; the last lines of its log:\n${lastLines(this.log())}`;
+      note("crashed", text);
+      throw new Error(text);
+    }
   }
 }

@@ -6,7 +6,7 @@ import assert from "node:assert/strict";
 import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { makeHome, programPath, waitFor } from "./driver.mjs";
-import { active, reload, untilView, view } from "./blockView.mjs";
+import { active, drawn, reload, untilView, view } from "./blockView.mjs";
 import { closeAndRemove, enter, find, pane, sql, startAtPrompt, type, untilPane } from "./panes.mjs";
 
 const artifacts = process.env.QUORVANE_ARTIFACT_DIR ?? join(programPath, "..", "..", "e2e-artifacts");
@@ -112,7 +112,7 @@ test("the terminal pane holds up under full-screen programs, long output, resize
     let over = null;
     const vim = await fullScreen(s, "vim -u NONE README.md", ":q" + enter, async () => {
       await untilView(s, (v) => v.buffer === "alternate" && v.rowsText.some((r) => r.includes("readme line 1")), "vim's screen");
-      await new Promise((r) => setTimeout(r, 300));
+      await drawn(s);
       over = await view(s);
       await screenshot(s, "pane-fullscreen.png");
     });
@@ -153,7 +153,7 @@ test("the terminal pane holds up under full-screen programs, long output, resize
 
       // Scrolled up on purpose, the view stays; a key the composer takes brings it down again.
       await s.run(`document.querySelector('${active} .term__host').quorvanePane.terminal.scrollLines(-50); done(true)`);
-      await new Promise((r) => setTimeout(r, 300));
+      await drawn(s);
       v = await view(s);
       assert.equal(v.baseY - v.viewportY, 50);
       await type(s, "x");
@@ -217,8 +217,11 @@ test("the terminal pane holds up under full-screen programs, long output, resize
     await untilPane(s, (p) => p.phase === "running", "sleep running again");
     await press(s, "Ctrl+Comma");
     await waitFor(() => s.run("done(!!document.activeElement?.closest('.settings-sheet'))"), 5000, "the settings sheet");
+    // From the menu the shortcut closes the sheet and asks about the running sleep; the count is
+    // read once the question has come.
     await press(s, "Ctrl+Shift+W");
-    await new Promise((r) => setTimeout(r, 300));
+    await waitFor(() => s.run("done(!!document.querySelector('.close-confirm'))"), 60000, "the close question");
+    await drawn(s);
     const modals = await s.run("done(document.querySelectorAll('[aria-modal=\"true\"]').length)");
     assert.equal(modals, 1);
     await keys(s, escape);
@@ -232,9 +235,10 @@ test("the terminal pane holds up under full-screen programs, long output, resize
     const rect = await s.call("GET", "/window/rect");
     t.after(async () => {
       await s.call("POST", "/window/rect", rect);
-      while ((await s.run("done(document.querySelectorAll('.panes:not([hidden]) .pane[data-pane-id]').length)")) > 1) {
+      const panes = () => s.run("done(document.querySelectorAll('.panes:not([hidden]) .pane[data-pane-id]').length)");
+      for (let n = await panes(); n > 1; n--) {
         await press(s, "Ctrl+Shift+W");
-        await new Promise((r) => setTimeout(r, 300));
+        await waitFor(async () => (await panes()) < n, 60000, "a pane closed");
       }
       await untilPane(s, (p) => p.session === session, "the first pane again");
     });
@@ -261,11 +265,11 @@ test("the terminal pane holds up under full-screen programs, long output, resize
     await screenshot(s, "pane-narrow-bars.png");
     await s.call("POST", "/window/rect", { width: rect.width - 300, height: rect.height });
     v = await untilView(s, (x) => x.bars.length > 0 && x.screen.right < v.screen.right - 50, "the narrower pane");
-    await new Promise((r) => setTimeout(r, 300));
+    await drawn(s);
     check(await view(s), "after the window shrank");
     await s.call("POST", "/window/rect", rect);
     await untilView(s, (x) => x.screen.right > v.screen.right + 50, "the pane after the window grew");
-    await new Promise((r) => setTimeout(r, 300));
+    await drawn(s);
     check(await view(s), "after the window grew");
     await screenshot(s, "pane-narrow-bars-resized.png");
   });
@@ -282,8 +286,12 @@ test("the terminal pane holds up under full-screen programs, long output, resize
     assert.ok(stored.finishedAt - stored.startedAt >= 2000, JSON.stringify(stored));
 
     await reload(s, session, "after the full-screen programs");
-    // What the terminal answered to the replayed queries would reach the shell meanwhile.
-    await new Promise((r) => setTimeout(r, 1000));
+    // The terminal answers the replayed queries as it parses them, so once the prompt after them
+    // is drawn below their command, any answer sent would reach the shell ahead of the next line.
+    await untilView(s, (v) => {
+      const queries = v.rowsText.findIndex((r) => r.includes("read -rs -t 5 -d c"));
+      return queries >= 0 && queries < v.cursorRow && v.phase === "input";
+    }, "the replay parsed past the queries");
     const ok = await run(s, "echo ok");
     assert.match(ok.text, /^ok$/m);
     const last = sessionBlocks(dataDir, session).at(-1);

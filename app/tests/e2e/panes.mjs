@@ -95,9 +95,12 @@ export async function startAtPrompt(options) {
 // Ends the run and removes its home; the shells write their history as they end, so the home
 // goes only once the window is closed.
 export async function closeAndRemove(s, home) {
-  await s?.close();
-  await waitFor(() => {
-    home.remove();
-    return true;
-  }, 10000, "the test home removed");
+  try {
+    await s?.close();
+  } finally {
+    await waitFor(() => {
+      home.remove();
+      return true;
+    }, 10000, "the test home removed");
+  }
 }

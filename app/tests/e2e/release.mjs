@@ -5,7 +5,7 @@ import { execFileSync, spawn } from "node:child_process";
 import { chmodSync, mkdirSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
-import { programPath } from "./driver.mjs";
+import { debugBuild, programPath } from "./driver.mjs";
 
 const source = fileURLToPath(new URL("../../../", import.meta.url));
 const script = join(source, "app/tests/support/test-release");
@@ -27,14 +27,18 @@ export function releaseFolder(dir, version) {
   return dir;
 }
 
-// Starts the server on a fresh CA and key pair under `dir`; `env` points the program at it.
+// Starts the server on a fresh CA under `dir`, and a fresh key pair for a Debug build, else the
+// pair in QUORVANE_RELEASE_KEYS that the build was configured with; `env` points the program at
+// it: a Debug build takes the CA and key from there, any other build finds the CA in its system
+// store (program-run.sh).
 export async function startReleaseServer(dir) {
   const tls = join(dir, "tls");
-  const keys = join(dir, "keys");
+  const keys = debugBuild ? join(dir, "keys") : process.env.QUORVANE_RELEASE_KEYS;
+  if (!keys) throw new Error("QUORVANE_RELEASE_KEYS must name the key pair this build was configured with");
   const www = join(dir, "www");
   mkdirSync(www, { recursive: true });
   execFileSync(script, ["tls", tls]);
-  const publicKey = execFileSync(script, ["keys", keys], { encoding: "utf8" }).trim();
+  const publicKey = debugBuild ? execFileSync(script, ["keys", keys], { encoding: "utf8" }).trim() : null;
   const server = spawn(script, ["serve", www, tls], { stdio: ["pipe", "pipe", "inherit"] });
   const port = await new Promise((resolve, reject) => {
     let out = "";
@@ -47,11 +51,9 @@ export async function startReleaseServer(dir) {
   });
   const baseUrl = `https://127.0.0.1:${port}`;
   return {
-    env: {
-      QUORVANE_UPDATE_BASE_URL: baseUrl,
-      QUORVANE_UPDATE_TEST_CA: join(tls, "ca.pem"),
-      QUORVANE_UPDATE_TEST_PUBLIC_KEY: publicKey,
-    },
+    env: debugBuild
+      ? { QUORVANE_UPDATE_BASE_URL: baseUrl, QUORVANE_UPDATE_TEST_CA: join(tls, "ca.pem"), QUORVANE_UPDATE_TEST_PUBLIC_KEY: publicKey }
+      : { QUORVANE_UPDATE_BASE_URL: baseUrl, QUORVANE_TRUSTED_CA: join(tls, "ca.pem") },
     // Packs and signs `folder` as `version` and offers it on the stable channel.
     publish(folder, version, notes) {
       const name = `quorvane-${version}.tar.gz`;

@@ -51,7 +51,7 @@ async function stillAnswers(s, word) {
 }
 
 // The program's web processes, from /proc: children of the quorvane process the driver started.
-function webProcesses(driverPid) {
+function webProcesses(programPid) {
   const all = [];
   for (const entry of readdirSync("/proc")) {
     if (!/^\d+$/.test(entry)) continue;
@@ -63,12 +63,11 @@ function webProcesses(driverPid) {
       // Gone meanwhile.
     }
   }
-  const program = all.filter((p) => p.parent === driverPid).map((p) => p.pid);
-  return all.filter((p) => program.includes(p.parent) && p.name.startsWith("WebKitWebProces")).map((p) => p.pid);
+  return all.filter((p) => p.parent === programPid && p.name.startsWith("WebKitWebProces")).map((p) => p.pid);
 }
 
 function killPage(s) {
-  const pids = webProcesses(s.driver.pid);
+  const pids = webProcesses(s.programPid());
   assert.ok(pids.length > 0, "the page has a web process");
   for (const pid of pids) process.kill(pid, "SIGKILL");
   return pids;
@@ -170,6 +169,30 @@ test("hostile tiles neither crash, freeze nor silence the window; a killed page 
     assert.equal(stored["proto-answer"], "TypeError");
     assert.equal("proto" in stored, false);
     assert.deepEqual(auditDetails(home.dataDir, "ui.tile.denied"), []);
+  });
+
+  await t.test("the bridge refuses a __proto__ member, a lone surrogate and a page's own deep post, and says why", async () => {
+    const answers = await s.run(`
+      const invoke = window.__QUORVANE__.invoke;
+      const post = (message) => window.webkit.messageHandlers.quorvane.postMessage(message);
+      const settle = (p) => p.then((value) => ({ value }), (error) => ({ error }));
+      let deep = 1;
+      for (let i = 0; i < 34000; i++) deep = [deep];
+      Promise.all([
+        settle(invoke("tile_storage_set", { tile: "acme.proto", scope: "store", key: "own-proto",
+          value: JSON.parse('{"__proto__":{"x":1},"a":2}') })),
+        settle(invoke("app_info", { text: "a\\ud800b" })),
+        settle(post({ cmd: "app_info", args: { d: deep } })),
+        settle(post({ cmd: "app_info", args: { text: "\\udc00" } })),
+      ]).then(done);`);
+    assert.deepEqual(answers, [
+      { error: { code: "invalid-input", message: "command arguments may not have a member named __proto__" } },
+      { error: { code: "invalid-input", message: "command arguments are not valid text: a string holds a lone surrogate" } },
+      { error: "command refused: its arguments nest more than 64 levels deep" },
+      { error: "command refused: its arguments are not valid text" },
+    ]);
+    assert.equal("own-proto" in (await storeOf(s, "acme.proto")), false);
+    await stillAnswers(s, "after-bridge-refusals");
   });
 
   await t.test("a flooding tile is turned off, the privacy screen stays on through six blurs", async () => {

@@ -23,11 +23,7 @@ test("a manual check installs a signed release over the program's install folder
   const s = await Session.start({
     home,
     binary: join(prefix, "bin", "quorvane"),
-    extraEnv: {
-      QUORVANE_UPDATE_BASE_URL: server.baseUrl,
-      QUORVANE_UPDATE_TEST_CA: server.caFile,
-      QUORVANE_UPDATE_TEST_PUBLIC_KEY: server.publicKey,
-    },
+    extraEnv: server.env,
   });
   t.after(async () => {
     await s.close();

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Runs one window test file under an X display of its own, so several can run at once.
 #   window-run.sh NODE TEST_FILE
-# A run that fails because WebDriver lost its session (the display server or the driver went
-# away, not the program) is run again, at most twice; each retry is named on standard error and,
-# when QUORVANE_RETRY_LOG names a file, appended there with the first failure's message, so a
-# flaky test stays visible.
+# A failed run is run again (at most twice) only when the test lost WebKitWebDriver or its display
+# while the program still ran: driver.mjs notes which of the two ended, from the program's exit
+# status. A program that crashed fails the test, never run again; the test's error gives its
+# status and its log's last lines. Each retry is named on standard error and, when
+# QUORVANE_RETRY_LOG names a file, appended there, so a flaky test stays visible.
 set -uo pipefail
 node=$1
 test_file=$2
@@ -40,23 +41,36 @@ start_display() {
     return 1
 }
 
-lost_session='invalid session id|session refused|no such window|fetch failed|ECONNREFUSED|ECONNRESET|socket hang up'
-
+limit=540
+export QUORVANE_WINDOW_NOTES=$work/notes
 for attempt in 1 2 3; do
+    rm -rf "$QUORVANE_WINDOW_NOTES" && mkdir "$QUORVANE_WINDOW_NOTES"
     start_display || exit 1
-    timeout --kill-after=10 540 "$node" --test "$test_file" >"$work/out" 2>&1
+    # Starting a session may take all the time the run has left on a loaded machine.
+    export QUORVANE_WINDOW_DEADLINE=$(($(date +%s) + limit))
+    timeout --kill-after=10 "$limit" "$node" --test "$test_file" >"$work/out" 2>&1
     status=$?
+    display_lost=
+    kill -0 "$xvfb_pid" 2>/dev/null || display_lost="Xvfb ended during the run: $(tail -n3 "$work/xvfb.log" | tr '\n' ' ')"
     stop_display
     cat "$work/out"
     # A test file reports its tests only as each ends, so a run stopped here may print nothing.
     if [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then
-        echo "$name: run $attempt stopped after 540 s" >&2
+        echo "$name: run $attempt stopped after $limit s" >&2
+    fi
+    # A display that went away ends the program with it; any other crash fails the run, even
+    # one whose test went on and passed.
+    lost=$display_lost
+    if [ -z "$lost" ] && [ -s "$QUORVANE_WINDOW_NOTES/crashed" ]; then
+        echo "$name: the program crashed: $(head -n1 "$QUORVANE_WINDOW_NOTES/crashed")" >&2
+        [ "$status" -eq 0 ] && status=1
+        exit "$status"
     fi
     [ "$status" -eq 0 ] && exit 0
-    grep -qE "$lost_session" "$work/out" || exit "$status"
+    [ -z "$lost" ] && [ -s "$QUORVANE_WINDOW_NOTES/driver-lost" ] && lost=$(head -n1 "$QUORVANE_WINDOW_NOTES/driver-lost")
+    [ -n "$lost" ] || exit "$status"
     [ "$attempt" -eq 3 ] && exit "$status"
-    first=$(grep -m1 -E "$lost_session" "$work/out" | sed 's/^[[:space:]]*//' | cut -c1-300)
-    line="$name: run $attempt lost its WebDriver session, running again: $first"
+    line="$name: run $attempt lost its driver or display, running again: $lost"
     echo "$line" >&2
     if [ -n "${QUORVANE_RETRY_LOG:-}" ]; then
         echo "$line" >>"$QUORVANE_RETRY_LOG"

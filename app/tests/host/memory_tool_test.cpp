@@ -1,12 +1,16 @@
 #include "app/host/memory_tool.h"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "app/tests/host/host_fixture.h"
 #include "core/tests/support/file_modes.h"
@@ -87,6 +91,28 @@ TEST_F(MemoryTool, AnyDifferenceIsReplacedNewerOrNot)
     fs::create_symlink(stale, target);
     EXPECT_EQ(refresh().state, MemoryToolsState::updated);
     EXPECT_FALSE(fs::is_symlink(target));
+}
+
+// A start killed while it copied the program (32 MB) left its temporary beside the target.
+TEST_F(MemoryTool, TheTemporaryOfAKilledStartIsRemoved)
+{
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        ::_exit(0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    const auto dead = ".quorvane-memory." + std::to_string(child) + ".tmp";
+    const auto running = ".quorvane-memory." + std::to_string(::getppid()) + "-a1b2c3.tmp";
+    folder.write("home/.local/bin/" + running, "another start's copy");
+    for (auto expected : {MemoryToolsState::installed, MemoryToolsState::current}) {
+        folder.write("home/.local/bin/" + dead, "half a program");
+        EXPECT_EQ(refresh().state, expected);
+        std::vector<std::string> left;
+        for (const auto& entry : fs::directory_iterator(target.parent_path()))
+            left.push_back(entry.path().filename().string());
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, (std::vector<std::string>{running, "quorvane-memory"}));
+    }
 }
 
 TEST_F(MemoryTool, NoToolBesideTheProgramIsNotBundledSilently)

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <memory>
+#include <optional>
+
 #include "app/host/run_events.h"
 #include "app/ipc/dispatcher.h"
 #include "app/tests/host/host_fixture.h"
@@ -27,15 +32,25 @@ protected:
     // Calls a command the way the page does and returns its reply.
     ipc::Reply call(std::string name, nlohmann::json args = nlohmann::json::object())
     {
-        std::optional<ipc::Reply> reply;
         ipc::Call c;
         c.name = name;
         c.args = std::move(args);
         c.states = app.states;
-        c.responder = ipc::Responder(name, [&](ipc::Reply r) { reply = std::move(r); });
-        dispatcher.invoke_handler(std::move(c));
+        auto reply = answer(dispatcher, std::move(c));
         EXPECT_TRUE(reply);
         return reply ? *reply : ipc::Reply::null();
+    }
+
+    // Invokes the call and waits for its one reply, which the command thread sends.
+    static std::optional<ipc::Reply> answer(ipc::Dispatcher& d, ipc::Call c)
+    {
+        auto promise = std::make_shared<std::promise<ipc::Reply>>();
+        auto future = promise->get_future();
+        c.responder = ipc::Responder(c.name, [promise](ipc::Reply r) { promise->set_value(std::move(r)); });
+        d.invoke_handler(std::move(c));
+        if (future.wait_for(std::chrono::minutes(1)) != std::future_status::ready)
+            return std::nullopt;
+        return future.get();
     }
 
     std::size_t quit_events() const
@@ -128,13 +143,11 @@ TEST_F(QuitGateTest, RestartFromAnInstallFolderRelaunchesItAtTheExitEvent)
     auto installed = folder.path() / "install" / "bin" / "quorvane";
     ipc::Dispatcher d;
     register_gate_commands(d, app, installed);
-    std::optional<ipc::Reply> reply;
     ipc::Call c;
     c.name = "restart_confirm";
     c.args = nlohmann::json{{"asked", true}};
     c.states = app.states;
-    c.responder = ipc::Responder(c.name, [&](ipc::Reply r) { reply = std::move(r); });
-    d.invoke_handler(std::move(c));
+    auto reply = answer(d, std::move(c));
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->value(), "relaunch");
     EXPECT_EQ(platform.exits, std::vector<int>{0});

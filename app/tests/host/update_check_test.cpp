@@ -204,6 +204,27 @@ TEST_F(UpdateCheck, RollbackOutsideAnInstallFolderFailsOnceAndTheNewVersionRuns)
     EXPECT_EQ(rows.back().outcome, "error");
 }
 
+// The record is written before the install folder is exchanged, so a start may find it with no
+// install entry after it (killed between the two), or still on the old version (killed before).
+TEST_F(UpdateCheck, AStartSettlesAnInstallCutOffBeforeItsEntryOrBeforeItsExchange)
+{
+    write_record(0, true);
+    check_pending_update(app, data_dir, "0.1.6", executable);
+    check_pending_update(app, data_dir, "0.1.6", executable);
+    std::vector<nlohmann::json> installs;
+    for (const auto& row : audit_rows())
+        if (row.action == "app.update.install")
+            installs.push_back(row.details);
+    EXPECT_EQ(installs, (std::vector<nlohmann::json>{{{"from", "0.1.5"}, {"to", "0.1.6"},
+                            {"rollbackKept", true}, {"recordedAtStart", true}}}));
+    EXPECT_EQ(updater::read_pending(data_dir)->launches, 2u);
+
+    write_record(0, true);
+    check_pending_update(app, data_dir, "0.1.5", executable);
+    EXPECT_FALSE(fs::exists(data_dir / updater::pending_file));
+    EXPECT_FALSE(fs::exists(backup)) << "the copy for a rollback of an install that never took place";
+}
+
 TEST_F(UpdateCheck, RecordOfAnotherVersionOrUnreadableIsDeleted)
 {
     for (const std::string& content : {std::string("not json"), std::string()}) {

@@ -8,6 +8,9 @@
 #include <condition_variable>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace quorvane::ipc {
 namespace {
@@ -109,6 +112,49 @@ TEST(Dispatcher, HandlerThatDropsItsResponderIsRejected)
     Reply reply = call(dispatcher, "doc_stat", nlohmann::json::object());
     ASSERT_EQ(reply.kind(), Reply::Kind::rejection);
     EXPECT_EQ(reply.rejection_text(), "command doc_stat ended without a reply");
+}
+
+TEST(Dispatcher, SyncCommandsRunInOrderOffTheCallingThreadBesideInlineOnes)
+{
+    Dispatcher dispatcher;
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool release = false;
+    std::vector<std::string> ran;
+    const auto caller = std::this_thread::get_id();
+    // The first call waits, as a command does on a database another process holds.
+    ASSERT_TRUE(dispatcher.add_sync("audit_record", [&](Call& c) {
+        EXPECT_NE(std::this_thread::get_id(), caller);
+        std::unique_lock lock(mutex);
+        cv.wait(lock, [&] { return release; });
+        ran.push_back(c.name);
+        return Reply::json("recorded");
+    }));
+    ASSERT_TRUE(dispatcher.add_sync("audit_recent", [&](Call& c) {
+        std::lock_guard lock(mutex);
+        ran.push_back(c.name);
+        return Reply::json("recent");
+    }));
+    ASSERT_TRUE(dispatcher.add_inline("terminal_write", [&](Call&) {
+        EXPECT_EQ(std::this_thread::get_id(), caller);
+        return Reply::json("written");
+    }));
+    auto states = std::make_shared<States>();
+    ReplyBox recorded, recent, written;
+    EXPECT_TRUE(dispatcher.invoke_handler(Call { "audit_record", nlohmann::json::object(), states, nullptr, recorded.responder("audit_record") }));
+    EXPECT_TRUE(dispatcher.invoke_handler(Call { "audit_recent", nlohmann::json::object(), states, nullptr, recent.responder("audit_recent") }));
+    EXPECT_TRUE(dispatcher.invoke_handler(Call { "terminal_write", nlohmann::json::object(), states, nullptr, written.responder("terminal_write") }));
+    EXPECT_EQ(written.wait().value(), "written");
+    EXPECT_EQ(recorded.count() + recent.count(), 0u);
+    {
+        std::lock_guard lock(mutex);
+        release = true;
+    }
+    cv.notify_all();
+    EXPECT_EQ(recent.wait().value(), "recent");
+    EXPECT_EQ(recorded.wait().value(), "recorded");
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(ran, (std::vector<std::string> { "audit_record", "audit_recent" }));
 }
 
 TEST(Dispatcher, AsyncCommandsMayReplyInAnyOrder)

@@ -5,12 +5,17 @@
 //   const server = await startReleaseServer(folder);
 //   installProgram(join(folder, "quorvane"));          // the install step into a prefix
 //   server.publish(releaseFolder, "0.2.0", { notes: "…" });
-//   env: QUORVANE_UPDATE_BASE_URL = server.baseUrl, and for a Debug build of the program
-//        QUORVANE_UPDATE_TEST_CA = server.caFile, QUORVANE_UPDATE_TEST_PUBLIC_KEY = server.publicKey
+//   server.env: QUORVANE_UPDATE_BASE_URL = server.baseUrl, and for a Debug build of the program
+//        QUORVANE_UPDATE_TEST_CA = server.caFile, QUORVANE_UPDATE_TEST_PUBLIC_KEY = server.publicKey;
+//        for any other build QUORVANE_TRUSTED_CA = server.caFile, which the window tests' driver
+//        puts in the program's system store
 //   server.stop();
+//
+// A Debug build takes the key from its environment, so each server makes a fresh pair; any other
+// build checks against the key it was configured with, whose pair QUORVANE_RELEASE_KEYS names.
 
 import { execFileSync, spawn } from "node:child_process";
-import { mkdirSync } from "node:fs";
+import { mkdirSync, readFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 
@@ -26,12 +31,16 @@ export function installProgram(prefix) {
 }
 
 export async function startReleaseServer(folder) {
+  const debug = process.env.QUORVANE_BUILD_TYPE === "Debug";
   const tls = join(folder, "tls");
-  const keys = join(folder, "keys");
+  const keys = debug ? join(folder, "keys") : process.env.QUORVANE_RELEASE_KEYS;
+  if (!keys) throw new Error("QUORVANE_RELEASE_KEYS must name the key pair this build was configured with");
   const www = join(folder, "www");
   mkdirSync(www, { recursive: true });
   execFileSync(script, ["tls", tls]);
-  const publicKey = execFileSync(script, ["keys", keys], { encoding: "utf8" }).trim();
+  const publicKey = debug
+    ? execFileSync(script, ["keys", keys], { encoding: "utf8" }).trim()
+    : readFileSync(join(keys, "release.pub"), "utf8").trim().split("\n").at(-1);
   const child = spawn(script, ["serve", www, tls], { stdio: ["pipe", "pipe", "inherit"] });
   const port = await new Promise((resolve, reject) => {
     let text = "";
@@ -43,11 +52,15 @@ export async function startReleaseServer(folder) {
     child.on("exit", (code) => reject(new Error(`the release server ended (${code})`)));
   });
   const baseUrl = `https://127.0.0.1:${port}`;
+  const caFile = join(tls, "ca.pem");
   return {
     baseUrl,
-    caFile: join(tls, "ca.pem"),
+    caFile,
     publicKey,
     www,
+    env: debug
+      ? { QUORVANE_UPDATE_BASE_URL: baseUrl, QUORVANE_UPDATE_TEST_CA: caFile, QUORVANE_UPDATE_TEST_PUBLIC_KEY: publicKey }
+      : { QUORVANE_UPDATE_BASE_URL: baseUrl, QUORVANE_TRUSTED_CA: caFile },
     // Packs `installFolder` as www/quorvane-<version>.tar.gz, signed for `version`, and offers it
     // as <channel>/latest.json. A `rollout` is added to the manifest when given.
     publish(installFolder, version, { channel = "stable", notes = "", rollout } = {}) {

@@ -453,6 +453,50 @@ TEST_F(UpdaterTest, TheThreadChecksAfterItsFirstPauseAndAgainAfterEachInterval)
     EXPECT_EQ(statuses().back()["state"], "available");
 }
 
+// Until the first-run question has an answer nothing is sent: no check, no status, no entry; the
+// thread looks again after the first pause and checks once the answer is there. A manual check
+// is the user's own and goes ahead.
+TEST_F(UpdaterTest, NothingIsCheckedBeforeTheFirstRunQuestionIsAnswered)
+{
+    use_config();
+    publish();
+    for (const json& unanswered : {json(nullptr), json("sometimes"), json(3)}) {
+        SCOPED_TRACE(unanswered.dump());
+        answer_first_run(unanswered);
+        EXPECT_FALSE(first_run_answered(app));
+        check(app, false);
+        EXPECT_TRUE(statuses().empty());
+        EXPECT_TRUE(update_audits().empty());
+    }
+
+    struct Stop { };
+    std::vector<std::chrono::seconds> pauses;
+    Sleep sleep = [&](std::chrono::seconds pause) {
+        pauses.push_back(pause);
+        if (pauses.size() == 3)
+            answer_first_run("notify");
+        if (pauses.size() == 4)
+            throw Stop {};
+    };
+    std::thread thread([&] {
+        try {
+            run_background_checks(app, Schedule {}, sleep);
+        } catch (const Stop&) {
+        }
+    });
+    thread.join();
+    using std::chrono::seconds;
+    EXPECT_EQ(pauses, (std::vector<seconds>{seconds(30), seconds(30), seconds(30), seconds(3600)}));
+    ASSERT_EQ(update_audits().size(), 1u);
+    EXPECT_EQ(statuses().back()["state"], "available");
+
+    answer_first_run(nullptr);
+    check(app, true);
+    auto audits = update_audits();
+    ASSERT_EQ(audits.size(), 4u) << "the manual check, its download and its install";
+    EXPECT_EQ(audits.back().action, "app.update.install");
+}
+
 } // namespace
 } // namespace quorvane::updater
 

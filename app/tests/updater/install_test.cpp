@@ -102,6 +102,7 @@ protected:
         EXPECT_EQ(snapshot(install), before);
         EXPECT_EQ(leftovers_beside(install), std::vector<std::string>{});
         EXPECT_FALSE(fs::exists(data_dir / pending_file));
+        EXPECT_FALSE(fs::exists(data_dir / rollback_folder / install.filename())) << "the copy for a rollback";
     }
 };
 
@@ -251,6 +252,9 @@ TEST_F(InstallTest, AKillAtAnyRenameLeavesAProgramThatTheNextStartSettles)
             if (kill_at > renames) {
                 EXPECT_EQ(version, "0.2.0\n");
             }
+            // Whenever the new program is in place, it has the record to check its health by.
+            if (version == "0.2.0\n")
+                EXPECT_EQ(read_pending(data_dir).value_or(Pending {}).to, "0.2.0");
             EXPECT_EQ(leftovers_beside(install), std::vector<std::string>{});
             EXPECT_EQ(leftovers_beside(backup), std::vector<std::string>{});
             EXPECT_TRUE(fs::is_regular_file(backup / "bin/quorvane"));

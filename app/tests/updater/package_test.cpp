@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <nlohmann/json.hpp>
 
 #include "app/tests/support/release_server.h"
@@ -80,7 +82,8 @@ TEST(Package, RefusesEntriesThatWouldLandOutsideTheFolder)
     };
     const std::vector<Case> cases = {
         {"dot-dot", json::array({{"../outside", "file", 0644, ""}}), "\"..\""},
-        {"absolute", json::array({{"/tmp/qv-absolute-entry", "file", 0644, ""}}), "absolute"},
+        // An absolute name aimed into the test's own folder, so that a fault cannot write elsewhere.
+        {"absolute", json::array({{"@OUTSIDE@/absolute-entry", "file", 0644, ""}}), "absolute"},
         {"through a link", json::array({{"escape", "symlink", 0777, "@OUTSIDE@"},
                                {"escape/planted", "file", 0644, ""}}), ""},
         {"special file", json::array({{"pipe", "fifo", 0644, ""}}), "special file"},
@@ -107,7 +110,7 @@ TEST(Package, RefusesEntriesThatWouldLandOutsideTheFolder)
         EXPECT_NE(result.error().find(c.message), std::string::npos) << result.error();
         EXPECT_TRUE(fs::is_empty(outside));
         EXPECT_FALSE(fs::exists(folder.path() / "staging/outside"));
-        EXPECT_FALSE(fs::exists("/tmp/qv-absolute-entry"));
+        EXPECT_FALSE(fs::exists(outside / "absolute-entry"));
     }
 }
 
@@ -129,6 +132,16 @@ TEST(Package, RoomIsCheckedFromTheHeadersWithAMargin)
     auto refused = check_room(archive, room_margin);
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error(), "not enough disk space: the update needs 9 MB, 8 MB are free");
+
+    // The whole need, not the sum up to the first entry too many: 300 entries of a block for their
+    // data and one for themselves, and a 32nd more.
+    auto many = json::array();
+    for (int n = 0; n < 300; ++n)
+        many.push_back({ fmt::format("lib/{}", n), "file", 0644, "" });
+    auto big = make_archive(folder.path(), many);
+    auto short_of_room = check_room({ reinterpret_cast<const std::uint8_t*>(big.data()), big.size() }, room_margin);
+    ASSERT_FALSE(short_of_room);
+    EXPECT_EQ(short_of_room.error(), "not enough disk space: the update needs 11 MB, 8 MB are free");
 }
 
 TEST(Package, ATruncatedArchiveFails)

@@ -13,6 +13,7 @@
 #include "app/tests/support/release_server.h"
 #include "app/updater/config.h"
 #include "app/updater/status.h"
+#include "core/store/ui_state.h"
 
 namespace quorvane::updater::testing {
 
@@ -37,6 +38,18 @@ protected:
         ::setenv("QUORVANE_UPDATE_BASE_URL", server.base_url().c_str(), 1);
         // Bucket 47 (the first two bytes of its SHA-256, modulo 100).
         folder.write("data/install-id", "0190a6b2-7c1e-7d3a-9f00-0123456789ac");
+        answer_first_run("notify");
+    }
+
+    // Stores the first-run question's answer as the interface does; null takes it away.
+    void answer_first_run(const nlohmann::json& mode)
+    {
+        auto db = state->lock_db();
+        if (mode.is_null())
+            ASSERT_TRUE(store::ui_state::clear(*db, "updates.onboarded", audit::Actor::user()));
+        else
+            ASSERT_TRUE(store::ui_state::set(*db, "updates.onboarded",
+                {{"mode", mode}, {"answeredAt", "2026-12-17T10:00:00.000Z"}}));
     }
     void TearDown() override { ::unsetenv("QUORVANE_UPDATE_BASE_URL"); }
 

@@ -24,6 +24,10 @@ import {
   TileSounds,
   type TileTimeouts,
 } from './features/tiles';
+import { createActivityStore } from './features/activity';
+import { createHeldStore } from './features/dialogs';
+import { createHelpStore } from './features/help';
+import { createViewerStore } from './features/viewer';
 import { createWorkspaceStore } from './features/workspace';
 import { createTranslator, isKnownLocale, localeInfo } from './features/i18n';
 import { browserStorage } from './lib/storage';
@@ -88,12 +92,24 @@ const startT = createTranslator(store.getState().locale);
 const folds = native?.folds ?? createPreviewFolds();
 const terminals =
   native?.terminals ?? createPreviewShell({ banner: startT('terminal-preview-banner') });
+const viewer = createViewerStore({ documents: terminals, record });
+const activity = createActivityStore({
+  client: core,
+  record,
+  watchAudit: (watcher) => store.getState().watchAudit(watcher),
+});
+const help = createHelpStore({ record });
+const held = createHeldStore();
 
 // In the browser preview the stores are reachable from the console and the browser tests; the
 // desktop window never exposes them.
 if (!native) {
   (window as unknown as Record<string, unknown>).__quorvanePreview = {
     app: store,
+    activity,
+    viewer,
+    /** The stores besides the workspace's, for tests that read the page's state as one. */
+    stores: [store, activity, help, held, viewer],
     workspace,
     folds,
     tiles,
@@ -128,6 +144,10 @@ createRoot(document.getElementById('root')!).render(
     >
       <AppShell
         store={store}
+        activity={activity}
+        help={help}
+        held={held}
+        viewer={viewer}
         workspace={workspace}
         terminals={terminals}
         memoryTools={native?.memoryTools ?? null}

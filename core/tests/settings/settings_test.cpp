@@ -387,7 +387,7 @@ TEST_F(SettingsStore, FailedCommitPutsTheOldFileTextBack)
     EXPECT_EQ(read(file()), original);
     EXPECT_EQ(settings.get("terminal.fontSize"), json(15));
     EXPECT_TRUE(migrated->autocommit());
-    hold = {};
+    hold = decltype(hold) {};
     ASSERT_TRUE(reader->exec("COMMIT"));
     auto count = migrated->prepare("SELECT COUNT(*) FROM audit_events WHERE action = 'settings.change'");
     ASSERT_TRUE(count && *count->step());

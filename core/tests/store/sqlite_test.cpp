@@ -111,7 +111,7 @@ TEST_F(SqliteTest, ReusedStatementsStartAfresh)
 
     // A schema change reaches a statement kept from before it.
     { auto all = m_db.prepare("SELECT * FROM t"); ASSERT_TRUE(all); }
-    first = {};
+    first = decltype(first) {};
     ASSERT_TRUE(m_db.exec("ALTER TABLE t ADD COLUMN extra TEXT DEFAULT 'x'"));
     auto all = m_db.prepare("SELECT * FROM t");
     ASSERT_TRUE(all);

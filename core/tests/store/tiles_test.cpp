@@ -187,13 +187,14 @@ TEST_F(TileStore, RemoveAndRestoreAreSoftAndSilentWhenNothingChanges)
 TEST_F(TileStore, TileEventsAsTheTileItself)
 {
     install("acme.clock");
-    ASSERT_TRUE(tiles::record_event(m_db, "acme.clock", "1.2.0", "shown", json { { "count", 3 } }));
+    tiles::EventBudget budget;
+    ASSERT_TRUE(tiles::record_event(m_db, "acme.clock", "1.2.0", "shown", json { { "count", 3 } }, budget));
     EXPECT_EQ(text("SELECT actor_type || ' ' || actor_id || ' ' || actor_version || ' ' || target_id || ' ' || "
                    "details_json FROM audit_events WHERE action = 'tile.acme.clock.shown'"),
         R"(tile acme.clock 1.2.0 acme.clock {"count":3})");
 
     // {"k":"..."} is eight bytes around the text.
-    ASSERT_TRUE(tiles::record_event(m_db, "acme.clock", "1", "big", json { { "k", std::string(4'088, 'x') } }));
+    ASSERT_TRUE(tiles::record_event(m_db, "acme.clock", "1", "big", json { { "k", std::string(4'088, 'x') } }, budget));
     struct Case {
         std::string action;
         json details;
@@ -207,11 +208,75 @@ TEST_F(TileStore, TileEventsAsTheTileItself)
         { "clicked", json::array({ 1 }), "audit details must be a JSON object" },
     };
     for (const auto& c : cases) {
-        auto refused = tiles::record_event(m_db, "acme.clock", "1", c.action, c.details);
+        auto refused = tiles::record_event(m_db, "acme.clock", "1", c.action, c.details, budget);
         ASSERT_FALSE(refused) << c.action;
         EXPECT_EQ(refused.error().text, c.error);
     }
-    EXPECT_EQ(tiles::record_event(m_db, "acme.none", "1", "shown", json::object()).error().text, "tile acme.none");
+    EXPECT_EQ(tiles::record_event(m_db, "acme.none", "1", "shown", json::object(), budget).error().text, "tile acme.none");
+}
+
+TEST_F(TileStore, TileEventsHaveAnHourlyBudgetPerTile)
+{
+    install("acme.clock");
+    install("acme.other");
+    tiles::EventBudget budget;
+    const json details { { "k", std::string(4'000, 'x') } };
+    int recorded = 0;
+    for (;; ++recorded) {
+        auto entry = tiles::record_event(m_db, "acme.clock", "1", "big", details, budget);
+        if (!entry) {
+            EXPECT_EQ(entry.error().text, "the tile's audit entries are limited to 1048576 bytes an hour");
+            break;
+        }
+        ASSERT_LT(recorded, 1000) << "no budget";
+    }
+    // Each entry counts its details and its row, 4,534 bytes: 231 fit, and the bucket refills
+    // by under 300 bytes a second while the loop runs.
+    EXPECT_GE(recorded, 231);
+    EXPECT_LE(recorded, 240);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM audit_events WHERE action = 'tile.acme.clock.big'"), recorded);
+    EXPECT_TRUE(tiles::record_event(m_db, "acme.other", "1", "big", details, budget)) << "each tile has its own";
+
+    // The bucket refills at its hourly rate, and never beyond a full one.
+    const auto start = tiles::EventBudget::Clock::now();
+    tiles::EventBudget bucket;
+    EXPECT_TRUE(bucket.charge("acme.clock", tiles::max_event_bytes_per_hour, start));
+    EXPECT_FALSE(bucket.charge("acme.clock", 1, start));
+    EXPECT_TRUE(bucket.charge("acme.clock", tiles::max_event_bytes_per_hour / 2, start + std::chrono::minutes(30)));
+    EXPECT_FALSE(bucket.charge("acme.clock", 1'000, start + std::chrono::minutes(30)));
+    EXPECT_FALSE(bucket.charge("acme.clock", tiles::max_event_bytes_per_hour + 1, start + std::chrono::hours(24)));
+    EXPECT_TRUE(bucket.charge("acme.clock", tiles::max_event_bytes_per_hour, start + std::chrono::hours(24)));
+}
+
+TEST_F(TileStore, StorageKeepsNoValueOnceDeletedAndABudgetInAll)
+{
+    const auto store = TileStorageScope::store;
+    const audit::Actor tile { audit::ActorType::tile, "acme.clock", std::nullopt };
+    // Store, then delete, in a loop: what the tile keeps stays one value's size.
+    const std::string value(262'000, 'v');
+    for (int n = 0; n < 50; ++n) {
+        const auto key = "k" + std::to_string(n);
+        ASSERT_TRUE(tiles::storage_set(m_db, "acme.clock", store, key, value));
+        ASSERT_EQ(tiles::storage_delete(m_db, "acme.clock", store, key, tile), Result<bool>(true));
+    }
+    EXPECT_EQ(count("SELECT SUM(LENGTH(value_json)) FROM tile_storage WHERE status = 'deleted'"), 50 * 4);
+    EXPECT_EQ(text("SELECT DISTINCT value_json FROM tile_storage"), "null");
+    ASSERT_TRUE(tiles::storage_set(m_db, "acme.clock", store, "k3", 1)) << "a deleted key comes back";
+    EXPECT_EQ(tiles::storage_list(m_db, "acme.clock", store)->size(), 1u);
+
+    // Near the budget in the other scope: a value that would pass it is refused, in either scope.
+    const std::size_t rows = tiles::max_storage_bytes / 262'144 - 1;
+    exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(rows) + ") "
+         "INSERT INTO tile_storage (tile_id, scope, key, value_json, updated_at) "
+         "SELECT 'acme.clock', 'setting', 's' || i, '\"' || replace(hex(zeroblob(131070)), '0', 'x') || '\"', 't' FROM n");
+    auto over = tiles::storage_set(m_db, "acme.clock", store, "last", value);
+    ASSERT_FALSE(over);
+    EXPECT_EQ(over.error().text, "tile storage is limited to 16777216 bytes in all");
+    EXPECT_FALSE(tiles::storage_set(m_db, "acme.clock", TileStorageScope::setting, "new", value));
+    EXPECT_TRUE(tiles::storage_set(m_db, "acme.clock", store, "last", std::string(1'000, 'v')));
+    EXPECT_TRUE(tiles::storage_set(m_db, "acme.clock", TileStorageScope::setting, "s1", value))
+        << "a smaller value in place of a larger one";
+    EXPECT_TRUE(tiles::storage_set(m_db, "acme.other", store, "k", value)) << "each tile has its own";
 }
 
 TEST_F(TileStore, RowsReadLeniently)

@@ -114,7 +114,7 @@ MemoryResult<void> start(std::optional<store::sqlite::Connection>& conn)
         return std::unexpected(
             MemoryError::refused("fold start runs in a fold member's pane (its fold identity is not set)"));
     auto const fold = QV_TRY(fold::model::resolve_fold(*conn, *fold_id));
-    if (fold.status == "archived")
+    if (fold.status == fold::FoldStatus::archived)
         return std::unexpected(MemoryError::refused(fmt::format("fold {} has ended", fold.name)));
     auto const member = QV_TRY(fold::model::find_member(*conn, fold.id, *member_name));
     if (!is_folder(member.worktree))
@@ -159,7 +159,7 @@ MemoryResult<void> list(const cli::fold_cmd::List& c, store::sqlite::Connection&
     if (folds.empty())
         return out.say("fold-none");
     for (const auto& f : folds)
-        QV_TRY(out.line(fmt::format("{}  [{}]  {}", f.slug, f.status, f.name)));
+        QV_TRY(out.line(fmt::format("{}  [{}]  {}", f.slug, to_string(f.status), f.name)));
     return {};
 }
 
@@ -297,7 +297,7 @@ std::string print_fold_list(const std::vector<fold::Fold>& folds)
 
 MemoryResult<void> print_fold_status(cli::Output& out, store::sqlite::Connection& conn, const fold::Fold& fold)
 {
-    QV_TRY(out.say("fold-status-head", { { "slug", fold.slug }, { "status", fold.status }, { "goal", fold.goal } }));
+    QV_TRY(out.say("fold-status-head", { { "slug", fold.slug }, { "status", std::string(to_string(fold.status)) }, { "goal", fold.goal } }));
     QV_TRY(out.say("fold-members"));
     for (const auto& m : QV_TRY(fold::model::active_members(conn, fold.id))) {
         std::string const seen = m.last_seen_at ? std::string(unicode::first_scalars(*m.last_seen_at, 16)) : "-";
@@ -310,7 +310,7 @@ MemoryResult<void> print_fold_status(cli::Output& out, store::sqlite::Connection
         return out.line("  " + i18n::message("fold-no-tasks"));
     for (const auto& t : tasks) {
         std::string const holder = t.owner ? *t.owner : t.assignee ? "\u2192" + *t.assignee : std::string();
-        QV_TRY(out.line(fmt::format("  {:>3}. [{}] {}  {}", t.seq, t.status, t.title, holder)));
+        QV_TRY(out.line(fmt::format("  {:>3}. [{}] {}  {}", t.seq, to_string(t.status), t.title, holder)));
     }
     return {};
 }

@@ -5,7 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace quorvane::agent_config {
 namespace {
@@ -207,11 +215,6 @@ TEST(WriteAtomically, BackupTemporaryNamesAndModes)
     TempFolder dir;
     auto const file = dir.path() / "sub" / ".claude.json";
     EXPECT_EQ(backup_path(file), dir.path() / "sub" / ".claude.json.quorvane-memory.bak");
-    EXPECT_EQ(temporary_path(file).filename(), ".claude.quorvane-memory.tmp." + std::to_string(::getpid()));
-    EXPECT_EQ(temporary_path(dir.path() / "config.toml").filename(),
-        "config.quorvane-memory.tmp." + std::to_string(::getpid()));
-    EXPECT_EQ(temporary_path(dir.path() / "settings").filename(),
-        "settings.quorvane-memory.tmp." + std::to_string(::getpid()));
 
     // A new file: its folders are made, no backup, mode 0600 whatever the umask.
     mode_t const old_umask = ::umask(0);
@@ -229,7 +232,36 @@ TEST(WriteAtomically, BackupTemporaryNamesAndModes)
     EXPECT_EQ(read(backup_path(file)), "one");
     EXPECT_EQ(mode_of(file), 0640u);
     EXPECT_EQ(mode_of(backup_path(file)), 0640u);
-    EXPECT_FALSE(std::filesystem::exists(temporary_path(file)));
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path() / "sub"))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string> { ".claude.json", ".claude.json.quorvane-memory.bak" }));
+}
+
+// A writer killed mid write leaves its temporary, a copy of the user's configuration: the next
+// write removes those of writers that no longer run, in this naming and in earlier builds'.
+TEST(WriteAtomically, RemovesTheTemporariesOfKilledWriters)
+{
+    TempFolder dir;
+    pid_t const child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        ::_exit(0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    auto const gone = std::to_string(child);
+    auto const mine = std::to_string(::getpid());
+    auto const file = dir.write(".claude.json", "{}");
+    for (const auto& name : { ".claude.quorvane-memory.tmp." + gone, "." + std::string(".claude.json.") + gone + "-a1b2c3.tmp",
+             ".claude.quorvane-memory.tmp." + mine, ".claude.json." + gone + ".bak" })
+        dir.write(name, "{\"token\":\"copy\"}");
+    ASSERT_TRUE(write_atomically(file, "{\"new\":1}"));
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string> { ".claude.json", ".claude.json." + gone + ".bak",
+                        ".claude.json.quorvane-memory.bak", ".claude.quorvane-memory.tmp." + mine }));
 }
 
 TEST(WriteAtomically, PlantedLinksAreNotFollowed)
@@ -237,7 +269,6 @@ TEST(WriteAtomically, PlantedLinksAreNotFollowed)
     TempFolder dir;
     auto const file = dir.write("config.toml", "mine\n");
     auto const victim = dir.write("victim", "keep\n");
-    std::filesystem::create_symlink(victim, temporary_path(file));
     std::filesystem::create_symlink(victim, backup_path(file));
     ASSERT_TRUE(write_atomically(file, "new\n"));
     EXPECT_EQ(read(victim), "keep\n");
@@ -278,13 +309,23 @@ TEST(WriteAtomically, FailureLeavesTheFile)
 {
     TempFolder dir;
     auto const file = dir.write("mcp.json", "old");
-    // A folder in the temporary file's place cannot be unlinked, so no temporary file is made.
-    dir.write(temporary_path(file).filename() / "inside", "x");
-    auto written = write_atomically(file, "new");
+    // Writes past 64 bytes fail as on a full disk: the backup is made, the new text is not.
+    rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit limited { 64, saved.rlim_max };
+    auto const old_handler = ::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    auto written = write_atomically(file, std::string(100, 'n'));
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &saved), 0);
+    ::signal(SIGXFSZ, old_handler);
     ASSERT_FALSE(written);
     EXPECT_EQ(written.error().code(), "io");
     EXPECT_EQ(read(file), "old");
     EXPECT_EQ(read(backup_path(file)), "old");
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        ++entries;
+    EXPECT_EQ(entries, 2u) << "no temporary is left";
 }
 
 } // namespace

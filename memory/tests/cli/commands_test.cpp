@@ -373,7 +373,7 @@ TEST_F(Commands, VersionAndHelp)
 {
     ScopedEnv german { "QUORVANE_LANG", std::string("de") };
     ASSERT_EQ(run_words({ "--version" }), 0);
-    EXPECT_EQ(output, "quorvane-memory 0.1.5 (schema 9)\n");
+    EXPECT_EQ(output, "quorvane-memory 0.1.5 (schema 8)\n");
     ASSERT_EQ(run_words({}), 0);
     EXPECT_THAT(output, ::testing::StartsWith("Gemeinsamer Speicher für KI-Agenten über Terminal-Bereiche hinweg.\n\nUsage:\n"));
     EXPECT_THAT(output, ::testing::EndsWith("\nAgents: claude, codex, gemini, cursor. Project = git root of the current folder.\n"));

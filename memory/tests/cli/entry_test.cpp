@@ -72,7 +72,7 @@ TEST_F(MemoryToolEntry, LinesGoWhereTheyBelong)
     o.env["QUORVANE_LANG"] = "ja";
     auto version = run_memory_tool(o);
     EXPECT_EQ(version.exit_code, 0);
-    EXPECT_EQ(version.out, "quorvane-memory 0.1.5 (schema 9)\n");
+    EXPECT_EQ(version.out, "quorvane-memory 0.1.5 (schema 8)\n");
 
     auto added = run_memory_tool(options({ "add", "from", "the", "shell" }));
     EXPECT_EQ(added.exit_code, 0);

@@ -171,7 +171,7 @@ TEST_F(FoldCli, ADropThatFinishesTheFoldRefreshesItsMarkdown)
     auto const f = create({ "claude" });
     open_tasks(f, { "Only" });
     ASSERT_EQ(fold_words({ "drop", f.slug, "1" }), 0) << output;
-    EXPECT_EQ(fold::model::resolve_fold(conn, f.id)->status, "done");
+    EXPECT_EQ(to_string(fold::model::resolve_fold(conn, f.id)->status), "done");
     EXPECT_THAT(read(std::filesystem::path(f.folder) / "fold.md"), ::testing::HasSubstr("\n- Status: done\n"));
 }
 
@@ -189,8 +189,8 @@ TEST_F(FoldCli, AFailedCompletionStepIsAWarningAfterTheCommittedChange)
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), warning);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(output, "Dropped task 1. It stays in the fold's history.\n");
-    EXPECT_EQ(fold::model::task_by_seq(conn, dropped.id, 1)->status, "dropped");
-    EXPECT_EQ(fold::model::resolve_fold(conn, dropped.id)->status, "active");
+    EXPECT_EQ(to_string(fold::model::task_by_seq(conn, dropped.id, 1)->status), "dropped");
+    EXPECT_EQ(to_string(fold::model::resolve_fold(conn, dropped.id)->status), "active");
 
     auto const merged = create({ "claude" });
     open_tasks(merged, { "Only" });
@@ -204,7 +204,7 @@ TEST_F(FoldCli, AFailedCompletionStepIsAWarningAfterTheCommittedChange)
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), warning);
     EXPECT_EQ(merge_status, 0);
     EXPECT_THAT(output, StartsWith("Merged task 1 into " + merged.integration_branch));
-    EXPECT_EQ(fold::model::task_by_seq(conn, merged.id, 1)->status, "merged");
+    EXPECT_EQ(to_string(fold::model::task_by_seq(conn, merged.id, 1)->status), "merged");
 }
 
 TEST_F(FoldCli, ConflictIsAnOutcome)
@@ -252,7 +252,7 @@ TEST_F(FoldCli, MergeRefusedByAHookIsAnErrorNotAConflict)
     EXPECT_THAT(output, StartsWith("Error (git): git: git merge --no-ff --no-edit -m Merge task 1 (One) from claude "));
     EXPECT_THAT(output, HasSubstr("merges need a review"));
     EXPECT_EQ(count("SELECT COUNT(*) FROM audit_events WHERE action LIKE 'fold.merge%'"), 0);
-    EXPECT_EQ(fold::model::task_by_seq(conn, f.id, 1)->status, "review");
+    EXPECT_EQ(to_string(fold::model::task_by_seq(conn, f.id, 1)->status), "review");
 }
 
 TEST_F(FoldCli, UserCommandsAreRefusedInAMembersPane)
@@ -271,7 +271,7 @@ TEST_F(FoldCli, UserCommandsAreRefusedInAMembersPane)
     EXPECT_EQ(fold_words({ "status", f.slug }), 0);
     EXPECT_EQ(fold_words({ "env", f.slug, "claude" }), 0);
     EXPECT_EQ(fold_words({ "help" }), 0);
-    EXPECT_EQ(fold::model::resolve_fold(conn, f.id)->status, "draft");
+    EXPECT_EQ(to_string(fold::model::resolve_fold(conn, f.id)->status), "draft");
 }
 
 TEST_F(FoldCli, StartRefusals)

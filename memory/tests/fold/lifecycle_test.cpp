@@ -2,6 +2,10 @@
 
 #include "memory/tests/fold/fold_fixture.h"
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <sys/stat.h>
 
 namespace quorvane::fold::lifecycle {
@@ -22,7 +26,7 @@ TEST_F(FoldCreate, MakesIntegrationBranchAndOneWorktreePerMemberFromTheBase)
     ASSERT_TRUE(made) << made.error().display();
     const auto& fold = *made;
 
-    EXPECT_EQ(fold.status, "draft");
+    EXPECT_EQ(to_string(fold.status), "draft");
     EXPECT_EQ(fold.plan, "");
     EXPECT_EQ(fold.slug, "rework-the-login");
     EXPECT_EQ(fold.name, "Rework the login");
@@ -50,7 +54,7 @@ TEST_F(FoldCreate, MakesIntegrationBranchAndOneWorktreePerMemberFromTheBase)
     EXPECT_EQ(members[0].role, "lead");
     EXPECT_EQ(members[1].role, "member");
     EXPECT_EQ(members[1].worktree, (folder / "wt" / "claude").string());
-    EXPECT_EQ(members[1].state, "unknown");
+    EXPECT_EQ(to_string(members[1].state), "unknown");
 
     EXPECT_EQ(last_details("fold.create"),
         "{\"allowInstalls\":false,\"autopilot\":\"full\",\"base\":\"main\",\"lead\":\"codex\",\"members\":"
@@ -209,6 +213,52 @@ TEST_F(FoldCreate, FailedStepTakesBackBranchesWorktreesAndFolder)
     EXPECT_EQ(create({ "claude", "codex" }).slug, "rework-the-login");
 }
 
+TEST_F(FoldCreate, ACreationKilledMidwayIsTakenBackByTheNext)
+{
+    // The post-checkout hook of codex's worktree kills the creating process, as a SIGKILL would
+    // at that moment: its branches, worktrees and folder are made, its row is not.
+    const auto hooks = tmp.path() / "hooks";
+    std::filesystem::create_directories(hooks);
+    write(hooks / "post-checkout", "#!/bin/sh\ncase \"$PWD\" in */wt/codex) kill -9 \"$QV_TEST_KILL\";; esac\n");
+    std::filesystem::permissions(hooks / "post-checkout", std::filesystem::perms::owner_all);
+    git(repo, { "config", "core.hooksPath", hooks.string() });
+    const auto worktrees = git(repo, { "worktree", "list", "--porcelain" });
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::setenv("QV_TEST_KILL", std::to_string(::getpid()).c_str(), 1);
+        auto own = db::open_memory_db(db_path);
+        if (!own)
+            ::_exit(3);
+        (void)lifecycle::create_fold(*own, user, request({ "claude", "codex" }));
+        ::_exit(4);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    EXPECT_NE(git(repo, { "for-each-ref", "refs/heads/fold/" }), "");
+    EXPECT_FALSE(std::filesystem::is_empty(folds));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM folds"), 0);
+
+    git(repo, { "config", "--unset", "core.hooksPath" });
+    const auto made = create({ "claude", "codex" });
+    EXPECT_EQ(made.slug, "rework-the-login");
+    std::vector<std::filesystem::path> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folds))
+        left.push_back(entry.path());
+    EXPECT_EQ(left, std::vector<std::filesystem::path> { made.folder });
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(made.folder) / "create.json"));
+    const auto listed = [](const std::string& porcelain) {
+        std::size_t n = 0;
+        for (const auto& line : git::lines_of(porcelain))
+            n += line.starts_with("worktree ");
+        return n;
+    };
+    EXPECT_EQ(listed(git(repo, { "worktree", "list", "--porcelain" })), listed(worktrees) + 3)
+        << "the fold's three worktrees beside the checkout, no more";
+}
+
 using FoldMembers = FoldFixture;
 
 TEST_F(FoldMembers, AddMemberNumbersOverEveryMemberEver)
@@ -275,7 +325,7 @@ TEST_F(FoldEnd, ArchivesOnceAndKeepsEverything)
     ASSERT_TRUE(conn.exec("UPDATE folds SET status = 'done'"));
     auto ended = end_fold(conn, user, fold.slug);
     ASSERT_TRUE(ended) << ended.error().display();
-    EXPECT_EQ(ended->status, "archived");
+    EXPECT_EQ(to_string(ended->status), "archived");
     EXPECT_EQ(count("SELECT COUNT(*) FROM folds WHERE archived_at IS NOT NULL"), 1);
     EXPECT_EQ(last_details("fold.archive"), "{\"from\":\"done\"}");
     EXPECT_FOLD_ERROR(end_fold(conn, user, fold.id), "refused", "fold " + fold.slug + " is archived");

@@ -68,7 +68,7 @@ TEST_F(FoldCompleteRace, AChangeMadeWhileGitRanIsRefusedNotOverwritten)
         race_with(c.update);
         EXPECT_FOLD_ERROR(complete_task(conn, user, fold.id, 1), "refused", c.message);
         ::setenv("PATH", saved_path.c_str(), 1);
-        EXPECT_EQ(model::task_by_seq(conn, fold.id, 1)->status, c.status);
+        EXPECT_EQ(to_string(model::task_by_seq(conn, fold.id, 1)->status), c.status);
         EXPECT_EQ(count("SELECT COUNT(*) FROM audit_events WHERE action = 'fold.task.complete'"), 0);
     }
 }

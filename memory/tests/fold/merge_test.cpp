@@ -44,12 +44,12 @@ TEST_F(FoldMerge, CleanMergeMakesAMergeCommitAndCompletesTheFold)
     EXPECT_EQ(git(integration, { "log", "-1", "--format=%s" }), "Merge task 1 (Add parser) from codex");
     EXPECT_EQ(git(integration, { "rev-parse", "HEAD^2" }), commit);
     const auto task = *model::task_by_seq(conn, fold.id, 1);
-    EXPECT_EQ(task.status, "merged");
+    EXPECT_EQ(to_string(task.status), "merged");
     EXPECT_EQ(task.merged_sha, outcome->head);
     EXPECT_EQ(task.owner, "codex");
     EXPECT_EQ(last_details("fold.merge"),
         "{\"commit\":\"" + commit + "\",\"head\":\"" + outcome->head + "\",\"task\":1}");
-    EXPECT_EQ(model::resolve_fold(conn, fold.id)->status, "active");
+    EXPECT_EQ(to_string(model::resolve_fold(conn, fold.id)->status), "active");
 
     // The second task has no owner: "?" in the message; merging it completes the fold.
     ASSERT_TRUE(conn.exec("UPDATE fold_tasks SET status = 'review', owner = NULL, commit_sha = '" + commit + "' WHERE seq = 2"));
@@ -59,7 +59,7 @@ TEST_F(FoldMerge, CleanMergeMakesAMergeCommitAndCompletesTheFold)
     // Already contained: no new commit, the task takes the current head.
     EXPECT_EQ(again->head, before);
     EXPECT_EQ(git(integration, { "rev-parse", "HEAD" }), before);
-    EXPECT_EQ(model::resolve_fold(conn, fold.id)->status, "done");
+    EXPECT_EQ(to_string(model::resolve_fold(conn, fold.id)->status), "done");
     EXPECT_NE(read(std::filesystem::path(fold.folder) / "fold.md").find("- Status: done\n"), std::string::npos);
     EXPECT_FOLD_ERROR(merge_task(conn, user, fold.id, 2), "refused", "task 2 is merged");
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(fold.folder) / "merge.lock"));
@@ -88,7 +88,7 @@ TEST_F(FoldMerge, ConflictIsAbortedReportedAndLeavesTheTaskInReview)
     EXPECT_EQ(git(integration, { "rev-parse", "HEAD" }), head);
     EXPECT_FALSE(git::run(integration, { "rev-parse", "--verify", "--quiet", "MERGE_HEAD" }));
     EXPECT_EQ(git(integration, { "status", "--porcelain" }), "");
-    EXPECT_EQ(model::task_by_seq(conn, fold.id, 2)->status, "review");
+    EXPECT_EQ(to_string(model::task_by_seq(conn, fold.id, 2)->status), "review");
     EXPECT_EQ(count("SELECT COUNT(*) FROM audit_events"), audits + 1);
     EXPECT_EQ(last_details("fold.merge.conflict"), "{\"files\":[\"README.md\"],\"task\":2}");
 }
@@ -122,7 +122,7 @@ TEST_F(FoldMerge, MergeThatFailsWithoutConflictsIsGitsOwnErrorAndRecordsNothing)
         merge_error + "merges need a review\nNot committing merge; use 'git commit' to complete the merge.");
 
     EXPECT_EQ(git(integration, { "rev-parse", "HEAD" }), head);
-    EXPECT_EQ(model::task_by_seq(conn, fold.id, 1)->status, "review");
+    EXPECT_EQ(to_string(model::task_by_seq(conn, fold.id, 1)->status), "review");
     EXPECT_EQ(count("SELECT COUNT(*) FROM audit_events WHERE action LIKE 'fold.merge%'"), 0);
 }
 

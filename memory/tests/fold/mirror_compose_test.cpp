@@ -76,12 +76,12 @@ _No plan written yet._
 _No tasks yet._
 )";
 
-FoldTask task(std::int64_t seq, std::string title, std::string status)
+FoldTask task(std::int64_t seq, std::string title, TaskStatus status)
 {
     FoldTask t;
     t.seq = seq;
     t.title = std::move(title);
-    t.status = std::move(status);
+    t.status = status;
     t.created_by = "user";
     return t;
 }
@@ -91,7 +91,7 @@ TEST(MirrorCompose, FoldFileMatchesFixture)
     Fold fold;
     fold.name = "Login rework";
     fold.goal = "Rework the login";
-    fold.status = "active";
+    fold.status = FoldStatus::active;
     fold.repo = "/src/app";
     fold.base_branch = "main";
     fold.integration_branch = "fold/login-rework/integration";
@@ -104,17 +104,17 @@ TEST(MirrorCompose, FoldFileMatchesFixture)
     other.member = other.agent = "claude";
     other.role = "member";
     other.branch = "fold/login-rework/claude";
-    auto t1 = task(1, "Parse tokens", "working");
+    auto t1 = task(1, "Parse tokens", TaskStatus::working);
     t1.owner = "claude";
     t1.assignee = "codex";
-    auto t2 = task(2, "Fix login (again)", "open");
+    auto t2 = task(2, "Fix login (again)", TaskStatus::open);
     t2.assignee = "codex";
-    EXPECT_EQ(compose_fold_md(fold, { lead, other }, { t1, t2, task(3, "???", "dropped") }), fold_fixture);
+    EXPECT_EQ(compose_fold_md(fold, { lead, other }, { t1, t2, task(3, "???", TaskStatus::dropped) }), fold_fixture);
 
     Fold empty;
     empty.name = "x";
     empty.goal = "g";
-    empty.status = "draft";
+    empty.status = FoldStatus::draft;
     empty.repo = "/r";
     empty.base_branch = "dev";
     empty.integration_branch = "fold/x/integration";
@@ -123,7 +123,7 @@ TEST(MirrorCompose, FoldFileMatchesFixture)
 
 TEST(MirrorCompose, TaskFileMatchesFixture)
 {
-    auto t = task(1, "Parse tokens", "working");
+    auto t = task(1, "Parse tokens", TaskStatus::working);
     t.owner = "claude";
     t.assignee = "codex";
     t.commit_sha = "abc123";
@@ -136,15 +136,15 @@ TEST(MirrorCompose, TaskFileMatchesFixture)
     };
     EXPECT_EQ(compose_task_md(t, notes), task_fixture);
 
-    const auto bare = compose_task_md(task(9, "T", "open"), {});
+    const auto bare = compose_task_md(task(9, "T", TaskStatus::open), {});
     EXPECT_EQ(bare, std::string(header) + "\n\n# Task 9: T\n\n- Status: open\n- Created by: user\n");
 }
 
 TEST(MirrorCompose, TaskFileNames)
 {
-    EXPECT_EQ(task_file_name(task(7, "Fix login (again)", "open")), "007-fix-login-again.md");
-    EXPECT_EQ(task_file_name(task(42, "!!!", "open")), "042-fold.md");
-    EXPECT_EQ(task_file_name(task(1234, "A b", "open")), "1234-a-b.md");
+    EXPECT_EQ(task_file_name(task(7, "Fix login (again)", TaskStatus::open)), "007-fix-login-again.md");
+    EXPECT_EQ(task_file_name(task(42, "!!!", TaskStatus::open)), "042-fold.md");
+    EXPECT_EQ(task_file_name(task(1234, "A b", TaskStatus::open)), "1234-a-b.md");
     EXPECT_EQ(header.size(), 136u);
 }
 

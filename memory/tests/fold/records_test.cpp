@@ -59,7 +59,7 @@ TEST(FoldJson, FoldFormHasNullsBooleansAndSortedKeys)
         "{\"allowInstalls\":true,\"approvedAt\":null,\"autopilot\":\"ask\",\"baseBranch\":\"\","
         "\"broughtInAt\":null,\"broughtInHead\":null,\"createdAt\":\"\",\"createdBy\":\"\","
         "\"folder\":\"\",\"goal\":\"\",\"id\":\"f1\",\"integrationBranch\":\"\",\"name\":\"\","
-        "\"plan\":\"\",\"planUpdatedBy\":null,\"repo\":\"\",\"slug\":\"\",\"status\":\"\","
+        "\"plan\":\"\",\"planUpdatedBy\":null,\"repo\":\"\",\"slug\":\"\",\"status\":\"draft\","
         "\"updatedAt\":\"\"}");
 
     FoldTask task;

@@ -128,13 +128,13 @@ TEST_F(FoldTasks, StateMachine)
         auto result = c.op(*this);
         if (c.code.empty()) {
             ASSERT_TRUE(result) << result.error().display();
-            EXPECT_EQ(result->status, c.result);
+            EXPECT_EQ(to_string(result->status), c.result);
             EXPECT_EQ(count("SELECT COUNT(*) FROM audit_events"), audits + 1);
         } else {
             ASSERT_FALSE(result);
             EXPECT_EQ(result.error().code(), c.code);
             EXPECT_EQ(result.error().text, c.result);
-            EXPECT_EQ(task1().status, c.status);
+            EXPECT_EQ(to_string(task1().status), c.status);
             EXPECT_EQ(count("SELECT COUNT(*) FROM audit_events"), audits);
         }
     }
@@ -189,17 +189,17 @@ TEST_F(FoldTasks, PlanApprovalAndNumbering)
     for (const auto* title : { "One", "Two", "Three" }) {
         auto t = work::create_task(conn, agent("codex"), draft, lead, title, "  ", std::string("claude"));
         ASSERT_TRUE(t) << t.error().display();
-        EXPECT_EQ(t->status, "draft");
+        EXPECT_EQ(to_string(t->status), "draft");
         EXPECT_EQ(t->body, "");
         EXPECT_EQ(t->created_by, "codex");
     }
     EXPECT_FOLD_ERROR(lifecycle::approve_task(conn, user, draft.id, 2), "refused", "approve the plan first");
     ASSERT_TRUE(lifecycle::drop_task(conn, user, draft.id, 3));
-    EXPECT_EQ(model::resolve_fold(conn, draft.id)->status, "draft"); // a draft fold never completes
+    EXPECT_EQ(to_string(model::resolve_fold(conn, draft.id)->status), "draft"); // a draft fold never completes
     EXPECT_EQ(*lifecycle::approve_plan(conn, user, draft.id), 2u);
     EXPECT_EQ(last_details("fold.plan.approve"), "{\"tasks\":2}");
     const auto active = *model::resolve_fold(conn, draft.id);
-    EXPECT_EQ(active.status, "active");
+    EXPECT_EQ(to_string(active.status), "active");
     EXPECT_TRUE(active.approved_at);
     EXPECT_FOLD_ERROR(lifecycle::approve_plan(conn, user, draft.id), "refused", "the plan is already approved");
     EXPECT_FOLD_ERROR(work::write_plan(conn, agent("codex"), active, lead, "p"), "refused",
@@ -207,7 +207,7 @@ TEST_F(FoldTasks, PlanApprovalAndNumbering)
 
     auto fourth = lifecycle::add_user_task(conn, user, draft.id, "Four", "", std::nullopt);
     EXPECT_EQ(fourth->seq, 4); // the dropped 3 stays used
-    EXPECT_EQ(fourth->status, "open");
+    EXPECT_EQ(to_string(fourth->status), "open");
     EXPECT_EQ(model::fold_tasks(conn, draft.id, false)->size(), 3u);
     EXPECT_EQ(model::fold_tasks(conn, draft.id, true)->size(), 4u);
     EXPECT_TRUE(lifecycle::add_user_task(conn, user, draft.id, std::string(200, 't'), "", std::nullopt));
@@ -218,10 +218,10 @@ TEST_F(FoldTasks, PlanApprovalAndNumbering)
     // Dropping every task left makes the active fold done.
     for (std::int64_t seq : { 1, 2, 4, 5 })
         ASSERT_TRUE(lifecycle::drop_task(conn, user, draft.id, seq));
-    EXPECT_EQ(model::resolve_fold(conn, draft.id)->status, "done");
+    EXPECT_EQ(to_string(model::resolve_fold(conn, draft.id)->status), "done");
     auto late = lifecycle::add_user_task(conn, user, draft.id, "Late", "", std::nullopt);
-    EXPECT_EQ(late->status, "open");
-    EXPECT_EQ(model::resolve_fold(conn, draft.id)->status, "done");
+    EXPECT_EQ(to_string(late->status), "open");
+    EXPECT_EQ(to_string(model::resolve_fold(conn, draft.id)->status), "done");
 }
 
 TEST_F(FoldTasks, TwoProcessesClaimingOneTaskHaveOneWinner)
@@ -262,7 +262,7 @@ TEST_F(FoldTasks, TwoProcessesClaimingOneTaskHaveOneWinner)
     std::sort(codes.begin(), codes.end());
     EXPECT_EQ(codes, (std::vector<int> { 0, 1 }));
     const auto task = task1();
-    EXPECT_EQ(task.status, "working");
+    EXPECT_EQ(to_string(task.status), "working");
     EXPECT_EQ(count("SELECT COUNT(*) FROM audit_events WHERE action = 'fold.task.claim'"), 1);
 }
 
@@ -280,13 +280,13 @@ TEST_F(FoldTasks, HandInNeedsCommittedWork)
         "nothing to hand in: no commits on " + claude.branch + " since " + fold.integration_branch
             + ". If this task's work is already in the fold (through other tasks' merges), tell the user so: "
               "they can close it with Mark done on the task in Quorvane's fold view");
-    EXPECT_EQ(task1().status, "working");
+    EXPECT_EQ(to_string(task1().status), "working");
 
     write(wt / "new.txt", "work\n");
     const auto head = commit_all(wt, "the work");
     auto handed = work::hand_in_task(conn, agent("claude"), fold, claude, 1, " parsed and tested ");
     ASSERT_TRUE(handed) << handed.error().display();
-    EXPECT_EQ(handed->status, "review");
+    EXPECT_EQ(to_string(handed->status), "review");
     EXPECT_EQ(handed->commit_sha, head);
     EXPECT_EQ(handed->summary, "parsed and tested");
     EXPECT_EQ(handed->owner, "claude");

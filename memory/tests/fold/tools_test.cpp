@@ -58,7 +58,7 @@ TEST_F(FoldTools, WhoMayCallAndTheBusyMark)
 
     EXPECT_FOLD_ERROR(call("claude", "task_foo"), "invalid-input", "unknown tool 'task_foo'");
     const auto me = member(fold, "claude");
-    EXPECT_EQ(me.state, "busy");
+    EXPECT_EQ(to_string(me.state), "busy");
     EXPECT_EQ(me.last_pane, "quorvane:claude");
     EXPECT_EQ(me.last_seen_at, me.state_at);
     EXPECT_EQ(count("SELECT COUNT(*) FROM audit_events WHERE action LIKE 'fold.member%'"), 0);

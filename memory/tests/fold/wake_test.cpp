@@ -17,7 +17,7 @@ TEST_F(FoldWake, RecordsStateAuditsChangesOnlyAndLeavesLastSeenAlone)
 
     EXPECT_EQ(record_state(conn, pane, fold.slug, "claude", "idle"), true);
     auto m = member(fold, "claude");
-    EXPECT_EQ(m.state, "idle");
+    EXPECT_EQ(to_string(m.state), "idle");
     EXPECT_EQ(m.last_pane, "quorvane:claude");
     EXPECT_TRUE(m.state_at);
     EXPECT_EQ(m.last_seen_at, "2026-01-01T00:00:00.000Z");
@@ -32,7 +32,7 @@ TEST_F(FoldWake, RecordsStateAuditsChangesOnlyAndLeavesLastSeenAlone)
     }
     ASSERT_TRUE(conn.exec("UPDATE fold_members SET status = 'removed' WHERE member = 'codex'"));
     EXPECT_FALSE(record_state(conn, pane, fold.id, "codex", "idle"));
-    EXPECT_EQ(member(fold, "claude").state, "busy");
+    EXPECT_EQ(to_string(member(fold, "claude").state), "busy");
     ASSERT_TRUE(lifecycle::end_fold(conn, user, fold.id));
     EXPECT_FALSE(record_state(conn, pane, fold.id, "claude", "idle"));
     EXPECT_EQ(count("SELECT COUNT(*) FROM audit_events WHERE action = 'fold.member.state'"), 2);
@@ -61,7 +61,7 @@ TEST_F(FoldWake, SignalFromAMemberPaneRecordsIt)
     ::unsetenv("QUORVANE_FOLD_MEMBER");
     ::unsetenv("QUORVANE_SESSION_ID");
     const auto m = member(fold, "claude");
-    EXPECT_EQ(m.state, "idle");
+    EXPECT_EQ(to_string(m.state), "idle");
     EXPECT_EQ(m.last_pane, "quorvane:s-42");
     EXPECT_FALSE(m.last_seen_at);
 }

@@ -465,7 +465,7 @@ TEST_F(Serve, ExitCodesOfTheEntry)
     usage.args = { "--version" };
     auto version = run_memory_tool(usage);
     EXPECT_EQ(version.exit_code, 0);
-    EXPECT_EQ(version.out, "quorvane-memory 0.1.5 (schema 9)\n");
+    EXPECT_EQ(version.out, "quorvane-memory 0.1.5 (schema 8)\n");
 
     ToolOptions hangup = options(std::string(200, '\n') + "{\"id\":1,\"method\":\"ping\"}\n");
     hangup.close_stdout = true;

@@ -54,12 +54,12 @@ TEST(MemoryDb, FreshFileReachesTheNewestVersionWithOneMigrateEntry)
     {
     auto db = open_memory_db(path);
     ASSERT_TRUE(db) << db.error().display();
-    EXPECT_THAT(versions(*db), ::testing::ElementsAre(1, 2, 3, 4, 5, 6, 7, 8, 9));
+    EXPECT_THAT(versions(*db), ::testing::ElementsAre(1, 2, 3, 4, 5, 6, 7, 8));
     EXPECT_THAT(audit_rows(*db),
-        ::testing::ElementsAre(R"(1 app.migrate system:quorvane {"applied":[1,2,3,4,5,6,7,8,9],"database":"memory"})"));
+        ::testing::ElementsAre(R"(1 app.migrate system:quorvane {"applied":[1,2,3,4,5,6,7,8],"database":"memory"})"));
     auto names = db->prepare("SELECT group_concat(name, ',') FROM (SELECT name FROM schema_migrations ORDER BY version)").value();
     ASSERT_TRUE(names.step().value());
-    EXPECT_EQ(names.column_text(0).value(), "init,memory,folds,fold_wake,fold_name,fold_bring_in,fold_member_label,fold_autopilot,memory_list_order");
+    EXPECT_EQ(names.column_text(0).value(), "init,memory,folds,fold_wake,fold_name,fold_bring_in,fold_member_label,fold_autopilot");
 
     // The folders it made are private to the user.
     for (auto folder : { tmp.path() / "a", tmp.path() / "a" / "b" }) {
@@ -85,9 +85,48 @@ TEST(MemoryDb, VersionThreeFileAppliesTheRest)
     make_version_three(path);
     auto db = open_memory_db(path);
     ASSERT_TRUE(db) << db.error().display();
-    EXPECT_THAT(versions(*db), ::testing::ElementsAre(1, 2, 3, 4, 5, 6, 7, 8, 9));
+    EXPECT_THAT(versions(*db), ::testing::ElementsAre(1, 2, 3, 4, 5, 6, 7, 8));
     EXPECT_THAT(audit_rows(*db),
-        ::testing::ElementsAre(R"(1 app.migrate system:quorvane {"applied":[4,5,6,7,8,9],"database":"memory"})"));
+        ::testing::ElementsAre(R"(1 app.migrate system:quorvane {"applied":[4,5,6,7,8],"database":"memory"})"));
+}
+
+bool has_list_index(Connection& db)
+{
+    auto st = db.prepare("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = 'memory_entries_list'").value();
+    return st.step().value();
+}
+
+// The list's index is no schema step: a file at 8 without it gets it at the next open, and a file
+// an earlier build took to 9 for it is brought back to 8 with the index kept, so the tools of
+// schema 8 open it again. A ninth step of another name is still refused.
+TEST(MemoryDb, TheListIndexIsMadeAtOpenAndAFileLeftAtNineComesBackToEight)
+{
+    TempFolder tmp;
+    auto path = tmp.path() / "memory.db";
+    {
+        auto db = open_memory_db(path).value();
+        ASSERT_TRUE(has_list_index(db));
+        ASSERT_TRUE(db.exec("DROP INDEX memory_entries_list"));
+    }
+    {
+        auto db = open_memory_db(path).value();
+        EXPECT_TRUE(has_list_index(db));
+        EXPECT_EQ(audit_rows(db).size(), 1u);
+        ASSERT_TRUE(db.exec(
+            "INSERT INTO schema_migrations VALUES (9, 'memory_list_order', '2026-12-01T00:00:00.000Z')"));
+    }
+    {
+        auto db = open_memory_db(path);
+        ASSERT_TRUE(db) << db.error().display();
+        EXPECT_THAT(versions(*db), ::testing::ElementsAre(1, 2, 3, 4, 5, 6, 7, 8));
+        EXPECT_TRUE(has_list_index(*db));
+        ASSERT_TRUE(db->exec("INSERT INTO schema_migrations VALUES (9, 'other', '2026-12-01T00:00:00.000Z')"));
+    }
+    auto refused = open_memory_db(path);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().display(), "migration 9 failed: database is at version 9, this build knows up to 8");
+    auto raw = Connection::open(path).value();
+    EXPECT_EQ(versions(raw).size(), 9u);
 }
 
 TEST(MemoryDb, RefusesANewerFileUntouched)

@@ -82,9 +82,12 @@ TEST(EntryValidation, KindsTitlesBodiesAndTags)
     EXPECT_EQ(normalize_tags(eleven).value().size(), 10u);
     eleven.back() = "k";
     EXPECT_EQ(normalize_tags(eleven).error().display(), "invalid input: more than 10 tags");
-    eleven.push_back(std::string(33, 'x'));
-    EXPECT_EQ(normalize_tags(eleven).error().display(),
+    EXPECT_EQ(normalize_tags({ "a", std::string(33, 'x') }).error().display(),
         "invalid input: tag '" + std::string(33, 'x') + "' is longer than 32 characters");
+    // The limit is met at the first tag past it: what follows is not read, so a request of
+    // thousands of tags costs no more than eleven.
+    eleven.push_back(std::string(33, 'x'));
+    EXPECT_EQ(normalize_tags(eleven).error().display(), "invalid input: more than 10 tags");
 }
 
 TEST(EntryArguments, ReadLikeTheJsonReader)

@@ -404,9 +404,18 @@ TEST_F(FullDiskTest, BlocksHeldByAFullDiskAreWrittenInOrderOnceEachWithTheirExit
         return !told.empty() && told.back() > 0;
     })) << "the page hears that commands wait";
 
-    // Less than the held writes need: some may go in, nothing may be lost.
+    // Less than the held writes need: some may go in, nothing may be lost. Each retry round
+    // tells the page the count before it retries, so the second count told after the space came
+    // back follows a retry that had that space.
+    const auto told_before = [&] {
+        std::lock_guard lock(mutex);
+        return told.size();
+    }();
     free_bytes(128 * 1024);
-    std::this_thread::sleep_for(held_retry_interval * 2);
+    ASSERT_TRUE(eventually([&] {
+        std::lock_guard lock(mutex);
+        return told.size() >= told_before + 2;
+    })) << "a retry with some space";
     EXPECT_GT(held->commands(), 0u);
 
     free_bytes(disk_bytes);

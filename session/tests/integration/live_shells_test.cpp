@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 // Real bash, zsh and fish with the shipped integration, in real pseudo-terminals, recording into a
@@ -114,10 +116,10 @@ protected:
         });
     }
 
-    // Waits (a generous minute) until `count` blocks are finished.
-    std::vector<sb::Block> finished_blocks(std::size_t count)
+    // Waits (a generous minute by default) until `count` blocks are finished.
+    std::vector<sb::Block> finished_blocks(std::size_t count, std::chrono::minutes patience = std::chrono::minutes(1))
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        const auto deadline = std::chrono::steady_clock::now() + patience;
         std::vector<sb::Block> all;
         while (std::chrono::steady_clock::now() < deadline) {
             all = blocks();
@@ -200,6 +202,37 @@ TEST_P(FishShell, RefusedLinesLeaveTheNextOneAsTyped)
 }
 
 INSTANTIATE_TEST_SUITE_P(Shells, FishShell, ::testing::Values("fish"), [](const auto& info) { return std::string(info.param); });
+
+class PastedText : public LiveShell { };
+
+// A pasted command of half a megabyte (a heredoc in bash and zsh) runs as it would without the
+// integration: the hooks' escaping of its command line costs time in proportion to its length, not
+// its square, which left bash at 100 % for minutes before the command started. fish, which has no
+// heredoc, gets a quoted multi-line word of 50 KB: its own editor takes the square of a paste's
+// length, a quarter of an hour for 500 KB with or without the integration. The minutes below are a
+// deadline for a loaded machine, not the time it takes (bench/paste_bench.py gives that, against
+// the bare shell).
+TEST_P(PastedText, AHalfMegabyteCommandRuns)
+{
+    const bool fish = std::string(GetParam()) == "fish";
+    std::string body;
+    for (int i = 0; body.size() < (fish ? 50 : 500) * 1024; ++i)
+        body += "line " + std::to_string(i) + " of the pasted text; a b c d e f g h i j k l m n o\n";
+    const auto out = folder.path() / "out.txt";
+    const std::string command = fish
+        ? "printf %s '" + body + "' > " + out.string()
+        : "cat > " + out.string() + " <<'EOF'\n" + body + "EOF";
+    const std::string paste = "\x1b[200~" + command + "\x1b[201~\r";
+    ASSERT_TRUE(registry.write("live", { reinterpret_cast<const std::uint8_t*>(paste.data()), paste.size() }));
+    const auto all = finished_blocks(1, std::chrono::minutes(4));
+    ASSERT_EQ(all.size(), 1u) << "the pasted command did not finish";
+    EXPECT_EQ(all[0].exit_code, 0);
+    EXPECT_TRUE(all[0].command.starts_with(command.substr(0, 12))) << all[0].command.substr(0, 80);
+    std::ifstream written(out, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), body);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shells, PastedText, ::testing::Values("bash", "zsh", "fish"), [](const auto& info) { return std::string(info.param); });
 
 } // namespace
 } // namespace quorvane::session

@@ -3,6 +3,9 @@
 #include "session/tests/test_bytes.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
 
 namespace quorvane::marks {
 namespace {
@@ -10,7 +13,7 @@ namespace {
 using test::as_bytes;
 
 struct MarkCase {
-    const char* name;
+    std::string name;
     std::string input;
     std::vector<Mark> marks;
 };
@@ -19,40 +22,46 @@ std::string esc(std::string_view rest) { return "\x1b" + std::string(rest); }
 std::string osc(std::string_view payload) { return "\x1b]" + std::string(payload) + "\x07"; }
 std::string osc_st(std::string_view payload) { return "\x1b]" + std::string(payload) + "\x1b\\"; }
 
+// A mark as the shared table writes it.
+Mark mark_of(const nlohmann::json& mark)
+{
+    const auto kind = mark.at("kind").get<std::string>();
+    if (kind == "promptStart")
+        return Mark::prompt_start();
+    if (kind == "commandStart")
+        return Mark::command_start();
+    if (kind == "commandExecuted")
+        return Mark::command_executed();
+    if (kind == "commandFinished") {
+        const auto& code = mark.at("exitCode");
+        return Mark::command_finished(code.is_null() ? std::nullopt : std::optional(code.get<std::int32_t>()));
+    }
+    if (kind == "commandLine")
+        return Mark::command_line(mark.at("command").get<std::string>());
+    EXPECT_EQ(kind, "cwd");
+    return Mark::cwd(mark.at("path").get<std::string>());
+}
+
+// The OSC payloads of the table the page's tests read too, each ended by BEL and again by ST.
+std::vector<MarkCase> shared_mark_cases()
+{
+    std::ifstream in(std::string(QUORVANE_SOURCE_DIR) + "/session/tests/marks/mark_cases.json");
+    const auto table = nlohmann::json::parse(in);
+    std::vector<MarkCase> cases;
+    for (const auto& row : table.at("cases")) {
+        const auto payload = row.at("payload").get<std::string>();
+        std::vector<Mark> marks;
+        if (const auto& mark = row.at("mark"); !mark.is_null())
+            marks = { mark_of(mark), mark_of(mark) };
+        cases.push_back({ row.at("name").get<std::string>(), osc(payload) + osc_st(payload), std::move(marks) });
+    }
+    return cases;
+}
+
 std::vector<MarkCase> mark_cases()
 {
-    return {
-        { "PromptStartBel", osc("133;A"), { Mark::prompt_start() } },
-        { "CommandStartSt", osc_st("133;B"), { Mark::command_start() } },
-        { "Vscode633Executed", osc("633;C"), { Mark::command_executed() } },
-        { "FinishedWithStatus", osc("133;D;127"), { Mark::command_finished(127) } },
-        { "FinishedNegative", osc("633;D;-1"), { Mark::command_finished(-1) } },
-        { "FinishedPaddedStatus", osc("133;D; 42 ;x"), { Mark::command_finished(42) } },
-        { "FinishedPlusSign", osc("133;D;+7"), { Mark::command_finished(7) } },
-        { "FinishedWithoutStatus", osc("133;D"), { Mark::command_finished(std::nullopt) } },
-        { "FinishedNotANumber", osc("133;D;x"), { Mark::command_finished(std::nullopt) } },
-        { "FinishedOutOfRange", osc("133;D;2147483648"), { Mark::command_finished(std::nullopt) } },
-        { "FinishedDoubleSign", osc("133;D;+-1"), { Mark::command_finished(std::nullopt) } },
-        { "PromptWithFields", osc("133;A;cl=m;aid=1"), { Mark::prompt_start() } },
-        { "LongLetterIgnored", osc("133;AB"), {} },
-        { "UnknownLetterIgnored", osc("133;Z"), {} },
-        { "CommandLineEscaped", osc("633;E;echo\\x20hi;abc"), { Mark::command_line("echo hi") } },
-        { "CommandLineEmpty", osc("633;E"), { Mark::command_line("") } },
-        { "CommandLineBackslashes", osc("633;E;a\\\\b\\q\\x4"), { Mark::command_line("a\\b\\q\\x4") } },
-        { "CommandLineControlBytesKept", osc("633;E;a\\x0ab\\x1b"), { Mark::command_line("a\nb\x1b") } },
-        { "CwdProperty", osc("633;P;Cwd=/tmp/a\\x3bb"), { Mark::cwd("/tmp/a;b") } },
-        { "CwdPropertyKeepsSemicolons", osc("633;P;Cwd=/a;b"), { Mark::cwd("/a;b") } },
-        { "CwdPropertyEmpty", osc("633;P;Cwd="), {} },
-        { "OtherProperty", osc("633;P;IsWindows=False"), {} },
-        { "Osc7FileUrl", osc("7;file://host.local/Users/me/My%20Docs"), { Mark::cwd("/Users/me/My Docs") } },
-        { "Osc7DrivePath", osc("7;file:///C:/x"), { Mark::cwd("C:/x") } },
-        { "Osc7Kitty", osc("7;kitty-shell-cwd://h/srv/x"), { Mark::cwd("/srv/x") } },
-        { "Osc7NoPath", osc("7;file://host"), {} },
-        { "Osc7OtherScheme", osc("7;http://host/x"), {} },
-        { "Osc7BadPercentKept", osc("7;file:///a%2x%"), { Mark::cwd("/a%2x%") } },
-        { "Iterm2CurrentDir", osc("1337;CurrentDir=/srv"), { Mark::cwd("/srv") } },
-        { "Iterm2CurrentDirEmpty", osc("1337;CurrentDir="), {} },
-        { "WindowTitleIgnored", osc("0;title"), {} },
+    auto cases = shared_mark_cases();
+    cases.insert(cases.end(), {
         { "AltScreenOn", esc("[?1049h"), { Mark::alt_screen(true) } },
         { "AltScreenOff", esc("[?1049l"), { Mark::alt_screen(false) } },
         { "AltScreenAmongModes", esc("[?25;1049h"), { Mark::alt_screen(true) } },
@@ -72,7 +81,8 @@ std::vector<MarkCase> mark_cases()
             osc("133;A") + "$ " + osc("133;B") + "ls" + osc("633;E;ls") + osc("133;C") + "a b\r\n" + osc("133;D;0"),
             { Mark::prompt_start(), Mark::command_start(), Mark::command_line("ls"), Mark::command_executed(),
                 Mark::command_finished(0) } },
-    };
+    });
+    return cases;
 }
 
 void PrintTo(const MarkCase& c, std::ostream* os) { *os << c.name; }

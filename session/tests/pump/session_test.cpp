@@ -193,7 +193,7 @@ TEST(SessionPump, NoPageAttachedKeepsOutputOnlyInTheRing)
 }
 
 // The page's side of flow control: acknowledges what has arrived, `step` bytes at a time with a
-// pause between, and notes the most it was ever sent ahead of its acknowledgements.
+// pause between.
 class SlowPage {
 public:
     SlowPage(Spawned& s, std::size_t step, std::chrono::microseconds pause)
@@ -201,7 +201,6 @@ public:
             std::size_t acked = 0;
             while (!m_stop.load()) {
                 const std::size_t received = s.page.data->size();
-                m_most_ahead = std::max(m_most_ahead.load(), received - acked);
                 if (received > acked) {
                     const std::size_t n = std::min(step, received - acked);
                     s.replay->acknowledge(1, n);
@@ -217,11 +216,9 @@ public:
         m_stop = true;
         m_thread.join();
     }
-    std::size_t most_ahead() const { return m_most_ahead.load(); }
 
 private:
     std::atomic<bool> m_stop { false };
-    std::atomic<std::size_t> m_most_ahead { 0 };
     std::thread m_thread;
 };
 
@@ -262,12 +259,14 @@ TEST(SessionFlow, APacedPageHoldsTheShellAndStillGetsEveryByte)
     const std::size_t total = 2 * 1'048'576;
     auto s = spawn(registry, "paced", "/bin/sh", block_of(total), true, flow);
     ASSERT_TRUE(s->info) << s->info.error().message();
-    SlowPage page(*s, 32'768, std::chrono::microseconds(500));
+    // Slower than the shell writes, so the page falls behind and the window holds the shell.
+    SlowPage page(*s, 8'192, std::chrono::milliseconds(5));
     ASSERT_TRUE(exit_is(*s->page.exit, { { "code", 0 } }));
     const std::string bytes = s->page.data->bytes();
     EXPECT_EQ(std::count(bytes.begin(), bytes.end(), 'a'), static_cast<std::ptrdiff_t>(total));
-    // Never further ahead of the page than the high mark and the read that crossed it.
-    EXPECT_LE(page.most_ahead(), flow.high + read_piece_bytes);
+    // Never further ahead of the page than the high mark and the read that crossed it, counted
+    // at every read, where the reader counts what the page owes.
+    EXPECT_LE(s->replay->lock()->most_unacked, flow.high + read_piece_bytes);
     EXPECT_EQ(recorded_letters(*s->recorded), total);
     EXPECT_TRUE(finished_with(*s->recorded, 0));
 }

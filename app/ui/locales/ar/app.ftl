@@ -328,7 +328,8 @@ sidebar-rename-label = اسم جديد لـ«{ $name }»
 sidebar-close = إغلاق «{ $name }»
 sidebar-fold-chip = فريق
 sidebar-open-fold = فتح الفريق { $name }
-sidebar-open-fold-hint = افتح هذا الفريق بجانب الأجزاء (⇧⌘F، أو انقر نقرًا مزدوجًا على الترويسة)
+sidebar-open-fold-hint = افتح هذا الفريق بجانب الأجزاء ({ $keys }، أو انقر نقرًا مزدوجًا على الترويسة)
+sidebar-open-fold-hint-unbound = افتح هذا الفريق بجانب الأجزاء (يفتحه أيضًا النقر المزدوج على الترويسة)
 
 ## App menu
 

@@ -301,7 +301,8 @@ sidebar-rename-label = Neuer Name für „{ $name }“
 sidebar-close = „{ $name }“ schließen
 sidebar-fold-chip = Fold
 sidebar-open-fold = Fold { $name } öffnen
-sidebar-open-fold-hint = Diesen Fold neben den Bereichen öffnen (⇧⌘F oder Doppelklick auf die Kopfzeile)
+sidebar-open-fold-hint = Diesen Fold neben den Bereichen öffnen ({ $keys } oder Doppelklick auf die Kopfzeile)
+sidebar-open-fold-hint-unbound = Diesen Fold neben den Bereichen öffnen (auch per Doppelklick auf die Kopfzeile)
 
 ## App menu
 

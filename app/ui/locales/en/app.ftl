@@ -301,7 +301,8 @@ sidebar-rename-label = New name for “{ $name }”
 sidebar-close = Close “{ $name }”
 sidebar-fold-chip = Fold
 sidebar-open-fold = Open fold { $name }
-sidebar-open-fold-hint = Open this fold beside the panes (⇧⌘F, or double-click the header)
+sidebar-open-fold-hint = Open this fold beside the panes ({ $keys }, or double-click the header)
+sidebar-open-fold-hint-unbound = Open this fold beside the panes (double-click the header also opens it)
 
 ## App menu
 

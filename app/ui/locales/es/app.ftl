@@ -301,7 +301,8 @@ sidebar-rename-label = Nuevo nombre para «{ $name }»
 sidebar-close = Cerrar «{ $name }»
 sidebar-fold-chip = Fold
 sidebar-open-fold = Abrir el fold { $name }
-sidebar-open-fold-hint = Abrir este fold junto a los paneles (⇧⌘F o doble clic en el encabezado)
+sidebar-open-fold-hint = Abrir este fold junto a los paneles ({ $keys } o doble clic en el encabezado)
+sidebar-open-fold-hint-unbound = Abrir este fold junto a los paneles (también con doble clic en el encabezado)
 
 ## App menu
 

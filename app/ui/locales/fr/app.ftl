@@ -301,7 +301,8 @@ sidebar-rename-label = Nouveau nom pour « { $name } »
 sidebar-close = Fermer « { $name } »
 sidebar-fold-chip = Fold
 sidebar-open-fold = Ouvrir le fold { $name }
-sidebar-open-fold-hint = Ouvrir ce fold à côté des panneaux (⇧⌘F, ou double-cliquez sur l’en-tête)
+sidebar-open-fold-hint = Ouvrir ce fold à côté des panneaux ({ $keys }, ou double-cliquez sur l’en-tête)
+sidebar-open-fold-hint-unbound = Ouvrir ce fold à côté des panneaux (aussi par un double-clic sur l’en-tête)
 
 ## App menu
 

@@ -293,7 +293,8 @@ sidebar-rename-label = “{ $name }” का नया नाम
 sidebar-close = “{ $name }” बंद करें
 sidebar-fold-chip = फ़ोल्ड
 sidebar-open-fold = फ़ोल्ड { $name } खोलें
-sidebar-open-fold-hint = इस फ़ोल्ड को फलकों के बगल में खोलें (⇧⌘F, या हेडर पर डबल-क्लिक करें)
+sidebar-open-fold-hint = इस फ़ोल्ड को फलकों के बगल में खोलें ({ $keys }, या हेडर पर डबल-क्लिक करें)
+sidebar-open-fold-hint-unbound = इस फ़ोल्ड को फलकों के बगल में खोलें (हेडर पर डबल-क्लिक करने से भी खुलता है)
 
 ## App menu
 

@@ -301,7 +301,8 @@ sidebar-rename-label = Nuovo nome per “{ $name }”
 sidebar-close = Chiudi “{ $name }”
 sidebar-fold-chip = Fold
 sidebar-open-fold = Apri il fold { $name }
-sidebar-open-fold-hint = Apri questo fold accanto ai riquadri (⇧⌘F, o doppio clic sull’intestazione)
+sidebar-open-fold-hint = Apri questo fold accanto ai riquadri ({ $keys }, o doppio clic sull’intestazione)
+sidebar-open-fold-hint-unbound = Apri questo fold accanto ai riquadri (anche con un doppio clic sull’intestazione)
 
 ## App menu
 

@@ -269,7 +269,8 @@ sidebar-rename-label = 「{ $name }」の新しい名前
 sidebar-close = 「{ $name }」を閉じる
 sidebar-fold-chip = フォールド
 sidebar-open-fold = フォールド { $name } を開く
-sidebar-open-fold-hint = このフォールドをペインの横に開く (⇧⌘F、またはヘッダーをダブルクリック)
+sidebar-open-fold-hint = このフォールドをペインの横に開く ({ $keys }、またはヘッダーをダブルクリック)
+sidebar-open-fold-hint-unbound = このフォールドをペインの横に開く (ヘッダーをダブルクリックしても開きます)
 
 ## App menu
 

@@ -269,7 +269,8 @@ sidebar-rename-label = “{ $name }”의 새 이름
 sidebar-close = “{ $name }” 닫기
 sidebar-fold-chip = 폴드
 sidebar-open-fold = 폴드 { $name } 열기
-sidebar-open-fold-hint = 이 폴드를 창 옆에 열기(⇧⌘F 또는 헤더를 두 번 클릭)
+sidebar-open-fold-hint = 이 폴드를 창 옆에 열기({ $keys } 또는 헤더를 두 번 클릭)
+sidebar-open-fold-hint-unbound = 이 폴드를 창 옆에 열기(헤더를 두 번 클릭해도 열립니다)
 
 ## App menu
 

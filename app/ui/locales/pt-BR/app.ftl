@@ -301,7 +301,8 @@ sidebar-rename-label = Novo nome para “{ $name }”
 sidebar-close = Fechar “{ $name }”
 sidebar-fold-chip = Fold
 sidebar-open-fold = Abrir o fold { $name }
-sidebar-open-fold-hint = Abrir este fold ao lado dos painéis (⇧⌘F, ou clique duas vezes no cabeçalho)
+sidebar-open-fold-hint = Abrir este fold ao lado dos painéis ({ $keys }, ou clique duas vezes no cabeçalho)
+sidebar-open-fold-hint-unbound = Abrir este fold ao lado dos painéis (também com um clique duplo no cabeçalho)
 
 ## App menu
 

@@ -320,7 +320,8 @@ sidebar-rename-label = Новое имя для «{ $name }»
 sidebar-close = Закрыть «{ $name }»
 sidebar-fold-chip = Фолд
 sidebar-open-fold = Открыть фолд { $name }
-sidebar-open-fold-hint = Открыть этот фолд рядом с панелями (⇧⌘F или двойной щелчок по заголовку)
+sidebar-open-fold-hint = Открыть этот фолд рядом с панелями ({ $keys } или двойной щелчок по заголовку)
+sidebar-open-fold-hint-unbound = Открыть этот фолд рядом с панелями (также двойным щелчком по заголовку)
 
 ## App menu
 

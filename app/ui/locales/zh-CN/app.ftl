@@ -269,7 +269,8 @@ sidebar-rename-label = “{ $name }”的新名称
 sidebar-close = 关闭“{ $name }”
 sidebar-fold-chip = 协作组
 sidebar-open-fold = 打开协作组 { $name }
-sidebar-open-fold-hint = 在窗格旁打开此协作组（⇧⌘F，或双击标题）
+sidebar-open-fold-hint = 在窗格旁打开此协作组（{ $keys }，或双击标题）
+sidebar-open-fold-hint-unbound = 在窗格旁打开此协作组（也可双击标题）
 
 ## App menu
 

@@ -1,16 +1,20 @@
 import { useEffect, type ComponentType, type ReactNode } from 'react';
 import type { FoldClient, LockApi, MemoryToolsClient } from '../bridge/others';
 import type { TerminalClient } from '../bridge/terminal';
-import { ActivityDrawer } from '../features/activity';
+import { ActivityDrawer, ActivityStoreProvider, type ActivityStore } from '../features/activity';
 import { AppStoreProvider, useApp, type AppStore } from '../features/app-store';
 import { CommandProvider } from '../features/commands';
 import { FileDrop } from '../features/terminal';
 import { FoldApiProvider, FoldsRoot, type FoldTileHost } from '../features/folds';
 import { AppMenu } from '../features/menu';
 import { MemoryToolsCard } from '../features/memory-tools';
-import { CloseConfirm } from '../features/dialogs';
-import { HeldBlocksNotice } from '../features/dialogs';
-import { QuitConfirm } from '../features/dialogs';
+import {
+  CloseConfirm,
+  HeldBlocksNotice,
+  HeldStoreProvider,
+  QuitConfirm,
+  type HeldStore,
+} from '../features/dialogs';
 import { CommandPalette } from '../features/palette';
 import { SettingsFileNotice, SettingsSheet } from '../features/settings';
 import {
@@ -22,23 +26,21 @@ import {
   type OverlayManager,
   type TileSounds,
 } from '../features/tiles';
-import { HelpDialog } from '../features/help';
+import { HelpDialog, HelpStoreProvider, type HelpStore } from '../features/help';
 import { LockSettings } from '../features/lock';
 import { I18nProvider } from '../features/i18n';
 import { Sidebar } from '../features/sidebar';
 import { UpdateOnboarding, UpdateStatusItem } from '../features/updates';
-import { Viewer } from '../features/viewer';
-import { defaultLaunch } from '../features/workspace';
-import type { PaneViewProps } from '../features/workspace';
-import { scrollbackOf } from '../features/workspace';
+import { Viewer, ViewerStoreProvider, type ViewerStore } from '../features/viewer';
 import {
+  defaultLaunch,
+  scrollbackOf,
+  WorkspaceProvider,
   restoreWorkspace,
   startSessionReaper,
   startSnapshotSaver,
-  type SnapshotSaver,
 } from '../features/workspace';
-import type { WorkspaceStore } from '../features/workspace';
-import { WorkspaceProvider } from '../features/workspace';
+import type { PaneViewProps, SnapshotSaver, WorkspaceStore } from '../features/workspace';
 import { startIdleTracker } from './idle';
 import { LocaleWatcher } from './LocaleWatcher';
 import { ShellLayout } from './ShellLayout';
@@ -47,6 +49,10 @@ import { WorkspaceView } from './WorkspaceView';
 
 export interface AppShellProps {
   store: AppStore;
+  activity: ActivityStore;
+  help: HelpStore;
+  held: HeldStore;
+  viewer: ViewerStore;
   workspace: WorkspaceStore;
   terminals?: TerminalClient | null;
   tiles?: TilePlatform;
@@ -205,6 +211,10 @@ function useStartup(
 
 export function AppShell({
   store,
+  activity,
+  help,
+  held,
+  viewer,
   workspace,
   terminals = null,
   tiles = InertTilePlatform,
@@ -221,47 +231,55 @@ export function AppShell({
   useStartup(store, workspace, terminals, tiles, lock, openFirstTab);
   const shell = (
     <AppStoreProvider store={store}>
-      <LocaleProvider>
-        <WorkspaceProvider store={workspace} terminals={terminals}>
-          <CommandProvider tiles={tiles}>
-            <TileHostProvider host={panelHostOf(tiles)}>
-              <ShellLayout
-                before={<SidebarSlot />}
-                workspace={<WorkspaceView PaneView={PaneView} />}
-                updateItem={<UpdateStatusItem />}
-                after={
-                  <>
-                    <Viewer />
-                    <ActivityDrawer />
-                    <HelpDialog />
-                    {folds && <FoldsRoot tiles={foldTiles} />}
-                  </>
-                }
-                overlays={
-                  <>
-                    <SettingsSheet
-                      pages={{ ...settingsPages, lock: <LockSettings lock={lock} /> }}
-                    />
-                    <CommandPalette />
-                    <CloseConfirm />
-                    <QuitConfirm />
-                    <HeldBlocksNotice />
-                    <SettingsFileNotice />
-                    <UpdateOnboarding />
-                    {overlays && <TileOverlayLayer overlays={overlays} />}
-                    {sounds && <TileSoundBinding sounds={sounds} />}
-                  </>
-                }
-              />
-              {tileLayers}
-              <LocaleWatcher tiles={tiles} />
-              <FileDrop />
-              <AppMenu />
-              {memoryTools && <MemoryToolsCard client={memoryTools} />}
-            </TileHostProvider>
-          </CommandProvider>
-        </WorkspaceProvider>
-      </LocaleProvider>
+      <ActivityStoreProvider store={activity}>
+        <HelpStoreProvider store={help}>
+          <HeldStoreProvider store={held}>
+            <ViewerStoreProvider store={viewer}>
+              <LocaleProvider>
+                <WorkspaceProvider store={workspace} terminals={terminals}>
+                  <CommandProvider tiles={tiles}>
+                    <TileHostProvider host={panelHostOf(tiles)}>
+                      <ShellLayout
+                        before={<SidebarSlot />}
+                        workspace={<WorkspaceView PaneView={PaneView} />}
+                        updateItem={<UpdateStatusItem />}
+                        after={
+                          <>
+                            <Viewer />
+                            <ActivityDrawer />
+                            <HelpDialog />
+                            {folds && <FoldsRoot tiles={foldTiles} />}
+                          </>
+                        }
+                        overlays={
+                          <>
+                            <SettingsSheet
+                              pages={{ ...settingsPages, lock: <LockSettings lock={lock} /> }}
+                            />
+                            <CommandPalette />
+                            <CloseConfirm />
+                            <QuitConfirm />
+                            <HeldBlocksNotice />
+                            <SettingsFileNotice />
+                            <UpdateOnboarding />
+                            {overlays && <TileOverlayLayer overlays={overlays} />}
+                            {sounds && <TileSoundBinding sounds={sounds} />}
+                          </>
+                        }
+                      />
+                      {tileLayers}
+                      <LocaleWatcher tiles={tiles} />
+                      <FileDrop />
+                      <AppMenu />
+                      {memoryTools && <MemoryToolsCard client={memoryTools} />}
+                    </TileHostProvider>
+                  </CommandProvider>
+                </WorkspaceProvider>
+              </LocaleProvider>
+            </ViewerStoreProvider>
+          </HeldStoreProvider>
+        </HelpStoreProvider>
+      </ActivityStoreProvider>
     </AppStoreProvider>
   );
   return folds ? <FoldApiProvider value={folds}>{shell}</FoldApiProvider> : shell;

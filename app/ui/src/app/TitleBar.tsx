@@ -1,3 +1,4 @@
+import { useActivity } from '../features/activity';
 import { useApp } from '../features/app-store';
 import { useI18n } from '../features/i18n';
 import { LanguageSelect, ThemeModeControl } from '../features/settings';
@@ -6,8 +7,8 @@ import { HelpButton } from '../features/help';
 
 export function TitleBar() {
   const { t } = useI18n();
-  const activityOpen = useApp((s) => s.activityOpen);
-  const setActivityOpen = useApp((s) => s.setActivityOpen);
+  const activityOpen = useActivity((s) => s.activityOpen);
+  const setActivityOpen = useActivity((s) => s.setActivityOpen);
   const setSettingsOpen = useApp((s) => s.setSettingsOpen);
   return (
     <header className="titlebar">

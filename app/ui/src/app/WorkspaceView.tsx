@@ -1,10 +1,8 @@
 import type { ComponentType } from 'react';
 import { useApp } from '../features/app-store';
 import { useShortcutListener } from '../features/commands';
-import { defaultLaunch } from '../features/workspace';
+import { defaultLaunch, TabBar, useWorkspace, useWorkspaceStore } from '../features/workspace';
 import { PaneGrid, type PaneViewProps } from '../features/workspace';
-import { TabBar } from '../features/workspace';
-import { useWorkspace, useWorkspaceStore } from '../features/workspace';
 import { Welcome } from './Welcome';
 
 export function WorkspaceView({ PaneView }: { PaneView?: ComponentType<PaneViewProps> }) {

@@ -16,8 +16,8 @@ import type {
   TerminalHandlers,
 } from './types';
 
-/** Terminal sessions, command blocks, history, completion, attachments and documents. */
-export interface TerminalClient {
+/** The core's terminal sessions: start, attach, write, resize, close. */
+export interface SessionClient {
   readonly mode: ClientMode;
   shells(): Promise<ShellList>;
   spawn(request: SpawnRequest, handlers: TerminalHandlers): Promise<SessionInfo>;
@@ -33,24 +33,54 @@ export interface TerminalClient {
   atPrompt(id: string): Promise<boolean | null>;
   resize(id: string, cols: number, rows: number): Promise<null>;
   close(id: string): Promise<null>;
+}
+
+/** The stored command blocks of a session. */
+export interface BlockClient {
   blockOutputText(id: string): Promise<BlockOutput>;
   blockBookmark(id: string, on: boolean): Promise<null>;
   blockLabel(id: string, label: string): Promise<string | null>;
   blockRerun(sessionId: string, id: string): Promise<null>;
+}
+
+/** Earlier commands, and the folder's branch the composer shows. */
+export interface HistoryClient {
   historyRecent(cwd: string | null, limit: number): Promise<HistoryEntry[]>;
   shellHistory(limit: number): Promise<string[]>;
   gitBranch(path: string): Promise<string | null>;
+}
+
+/** Files attached to a command. */
+export interface AttachmentClient {
   saveAttachment(bytes: Uint8Array): Promise<string>;
   pickAttachments(): Promise<string[]>;
   openAttachmentsFolder(): Promise<null>;
+}
+
+/** The documents the viewer reads. */
+export interface DocumentClient {
   docRead(path: string, reload: boolean): Promise<Doc>;
   docImage(path: string): Promise<Uint8Array>;
   docStat(path: string): Promise<DocStat>;
   docIsDir(path: string): Promise<boolean>;
   docPick(): Promise<string | null>;
+}
+
+/** Completion's questions to the core: paths and the specs' generators. */
+export interface CompletionClient {
   completePaths(cwd: string, partial: string, dirsOnly: boolean): Promise<PathCompletion[]>;
   completeGenerator(cwd: string, generator: Json, timeoutMs: number): Promise<Json>;
 }
+
+/** The terminal command family as the core serves it, one client over one transport. */
+export interface TerminalClient
+  extends
+    SessionClient,
+    BlockClient,
+    HistoryClient,
+    AttachmentClient,
+    DocumentClient,
+    CompletionClient {}
 
 /**
  * Output as bytes whatever form the channel delivered it in: a byte array as it is, a buffer or

@@ -13,7 +13,7 @@ after(async () => {
 
 const plain = (text) => (text ?? '').replace(/[\u2068\u2069]/g, '');
 
-describe('activity drawer in the browser preview', () => {
+describe('activity drawer, in the browser preview against its simulated shell and core', () => {
   test('opens from the title bar, verifies, exports the log as a download and closes', async () => {
     const page = await h.page({ locale: 'en-US' });
     await page.goto(h.base);

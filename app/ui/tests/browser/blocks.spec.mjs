@@ -59,7 +59,7 @@ const barOf = (page, command) =>
     `${active} .block-bar:not([data-sticky])[aria-label="Block \u2068${command}\u2069"]`,
   );
 
-describe('blocks in the preview', () => {
+describe('blocks, in the browser preview against its simulated shell and core', () => {
   test('select, copy, bookmark, rename and run again', async () => {
     const page = await open();
     await run(page, 'echo one');

@@ -26,11 +26,12 @@ async function open() {
   return page;
 }
 
-/** Runs a function body against {w: workspace state, a: app state} in the page. */
+/** Runs a function body against {w: workspace state, a: the other stores' states} in the page. */
 const state = (page, body) =>
   page.evaluate((b) => {
     const p = window.__quorvanePreview;
-    return new Function('w', 'a', b)(p.workspace.getState(), p.app.getState());
+    const a = Object.assign({}, ...p.stores.map((s) => s.getState()));
+    return new Function('w', 'a', b)(p.workspace.getState(), a);
   }, body);
 
 /** A shortcut text of the command table as a key press of playwright (by physical key). */
@@ -161,7 +162,7 @@ const rows = [
   ['app.quit', 'Ctrl+Shift+Q', '', 'return a.quitAsking === true'],
 ];
 
-describe('commands in the preview', () => {
+describe('commands, in the browser preview against its simulated shell and core', () => {
   test('each default shortcut runs its command, whatever has the focus', async () => {
     const page = await open();
     for (const [id, shortcut, setup, check] of rows) {

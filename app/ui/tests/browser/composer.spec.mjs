@@ -51,7 +51,7 @@ const typeInTerminal = async (page, text) => {
   await page.keyboard.type(text);
 };
 
-describe('composer in the preview', () => {
+describe('composer, in the browser preview against its simulated shell and core', () => {
   test('keys typed at the terminal land in the composer, and Enter runs the command', async () => {
     const page = await open();
     await typeInTerminal(page, 'echo from composer');

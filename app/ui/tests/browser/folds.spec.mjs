@@ -10,7 +10,7 @@ after(async () => {
   await h?.close();
 });
 
-test('the panel lists a fold, which opens in the view, where a task is approved and merged', async () => {
+test('in the browser preview against its simulated core, the panel lists a fold, which opens in the view, where a task is approved and merged', async () => {
   const page = await h.page({ viewport: { width: 1400, height: 900 } });
   await page.goto(h.base);
   await page.locator('.pane').first().waitFor();
@@ -62,7 +62,7 @@ test('the panel lists a fold, which opens in the view, where a task is approved 
   assert.deepEqual(page.errors, []);
 });
 
-test('the new-fold dialog walks from a missing goal to a created fold with its panes', async () => {
+test('in the browser preview against its simulated core, the new-fold dialog walks from a missing goal to a created fold with its panes', async () => {
   const page = await h.page({ viewport: { width: 1400, height: 900 } });
   await page.goto(h.base);
   await page.locator('.pane').first().waitFor();

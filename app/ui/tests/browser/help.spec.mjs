@@ -12,7 +12,7 @@ after(async () => {
 
 const heading = (page) => page.locator('section.help #help-title').textContent();
 
-describe('help', () => {
+describe('help, in the browser preview against its simulated core', () => {
   test('help opens the article of its anchor', async () => {
     const page = await h.page({ locale: 'en-US' });
     await page.goto(h.base);

@@ -41,7 +41,7 @@ const findPrinted = (page, text) =>
 const state = (page) =>
   page.evaluate(() => {
     const el = document.querySelector('.pane[data-active] .term__host');
-    const app = window.__quorvanePreview.app.getState();
+    const app = window.__quorvanePreview.viewer.getState();
     return {
       phase: el.quorvanePane.mirror.phase,
       commands: el.quorvanePane.mirror.blocks.map((b) => b.command),
@@ -68,7 +68,7 @@ async function run(page, command) {
   }, `ran ${command}`);
 }
 
-describe('path links in the preview', () => {
+describe('path links, in the browser preview against its simulated shell and core', () => {
   test('clicking a printed file name opens it in the viewer', async () => {
     const page = await openAtPrompt();
     await run(page, 'echo notes.txt');

@@ -14,7 +14,7 @@ const privacy = 'quorvane.privacy-screen';
 const composerSel =
   '.panes:not([hidden]) .pane[data-active] .composer:not(.composer--terminal-guard)';
 
-describe('the privacy screen in the browser preview', () => {
+describe('the privacy screen, in the browser preview against its simulated shell and core', () => {
   test('hides when the window is left, swallows keys and presses, and one key brings it back', async () => {
     const page = await h.page({ viewport: { width: 1200, height: 800 }, locale: 'en-US' });
     await page.goto(h.base);
@@ -59,7 +59,19 @@ describe('the privacy screen in the browser preview', () => {
       'none',
     );
 
+    // A modifier alone leaves the curtain up. Seen by a listener that runs after the curtain's
+    // own (same phase, added later), the key has been handled once it is recorded.
+    await run(() => {
+      window.__handled = [];
+      window.addEventListener(
+        'keydown',
+        (e) => window.__handled.push([e.key, window.__quorvanePreview.tiles.isCovered()]),
+        true,
+      );
+    });
     await page.keyboard.press('Shift');
+    await until(() => run(() => window.__handled.length > 0), 'the Shift press handled');
+    assert.deepEqual(await run(() => window.__handled), [['Shift', true]]);
     assert.equal(await curtain.count(), 1);
     await page.keyboard.press('x');
     await until(async () => (await curtain.count()) === 0, 'the curtain closed by a key');

@@ -46,7 +46,7 @@ async function changeRow(row) {
   await control.press('Enter');
 }
 
-describe('settings sheet', () => {
+describe('settings sheet, in the browser preview against its simulated core', () => {
   test('every setting row can be changed and reset from the sheet', async () => {
     const page = await h.page({ locale: 'en-US' });
     await openSheet(page);
@@ -116,7 +116,7 @@ describe('settings sheet', () => {
   });
 });
 
-describe('shortcut editor', () => {
+describe('shortcut editor, in the browser preview against its simulated core', () => {
   test('a shortcut the shell or another command owns is assigned only after asking', async () => {
     const page = await h.page({ locale: 'en-US' });
     await openSheet(page);

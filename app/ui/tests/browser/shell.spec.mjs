@@ -13,7 +13,7 @@ after(async () => {
 const rootAttr = (page, name) =>
   page.evaluate((n) => document.documentElement.getAttribute(n), name);
 
-describe('browser preview', () => {
+describe('the page shell, in the browser preview against its simulated shell and core', () => {
   test('shows the preview state, the version and the welcome screen', async () => {
     const page = await h.page({ locale: 'en-US' });
     await page.goto(h.base);

@@ -50,7 +50,7 @@ const type = async (page, text) => {
   await page.keyboard.type(text);
 };
 
-describe('terminal pane in the preview', () => {
+describe('terminal pane, in the browser preview against its simulated shell and core', () => {
   test('runs echo hi as a block and ends on exit', async () => {
     const page = await open();
     await until(async () => (await pane(page)).text.includes('preview $'), 'prompt');
@@ -157,7 +157,7 @@ describe('terminal pane in the preview', () => {
   });
 });
 
-describe('pane restore in the preview', () => {
+describe('pane restore, in the browser preview against its simulated shell and core', () => {
   test('a restored program pane waits for Enter, then starts in the profile folder', async () => {
     const page = await h.page({ viewport: { width: 1200, height: 800 }, locale: 'en-US' });
     const snapshot = {
@@ -199,9 +199,9 @@ describe('pane restore in the preview', () => {
     await until(async () => (await pane(page)).status === 'running', 'started');
     assert.equal(await bar.count(), 0);
     const details = await page.evaluate(async () => {
-      const app = window.__quorvanePreview.app.getState();
-      await app.refreshActivity();
-      const ev = window.__quorvanePreview.app
+      const activity = window.__quorvanePreview.activity.getState();
+      await activity.refreshActivity();
+      const ev = window.__quorvanePreview.activity
         .getState()
         .events.find((e) => e.action === 'ui.terminal.restore');
       return ev?.details;
@@ -211,7 +211,7 @@ describe('pane restore in the preview', () => {
   });
 });
 
-describe('document viewer in the preview', () => {
+describe('document viewer, in the browser preview against its simulated core', () => {
   test('opens from the picker event, renders Markdown, switches to raw and keeps tabs', async () => {
     const page = await open();
     await page.evaluate(() => window.dispatchEvent(new CustomEvent('quorvane:viewer-pick')));
@@ -225,7 +225,7 @@ describe('document viewer in the preview', () => {
     assert.match(await page.locator('.viewer .cm-content').textContent(), /^# Preview document/);
 
     await page.evaluate(() =>
-      window.__quorvanePreview.app.getState().openDocument('/home/preview/notes.txt', 'command'),
+      window.__quorvanePreview.viewer.getState().openDocument('/home/preview/notes.txt', 'command'),
     );
     await until(async () => (await page.locator('.viewer__tab').count()) === 2, 'two tabs');
     assert.deepEqual(await page.locator('.viewer__tab-label').allTextContents(), [

@@ -56,7 +56,7 @@ const fixtures = {
   ],
 };
 
-describe('tile overlays in the browser preview', () => {
+describe('tile overlays, in the browser preview against its simulated core', () => {
   test('an allowed tile draws above the panes, gets its clicks, and the user can hide it', async () => {
     const page = await h.page({ locale: 'en-US', viewport: { width: 1200, height: 800 } });
     await page.addInitScript((given) => {
@@ -134,9 +134,9 @@ describe('tile overlays in the browser preview', () => {
     );
     await layer.waitFor({ state: 'detached' });
     await until(async () => (await logs()).includes('hidden user'), 'the tile told it was hidden');
-    await preview(() => window.__quorvanePreview.app.getState().refreshActivity());
+    await preview(() => window.__quorvanePreview.activity.getState().refreshActivity());
     const actions = await preview(() =>
-      window.__quorvanePreview.app.getState().events.map((e) => [e.action, e.details]),
+      window.__quorvanePreview.activity.getState().events.map((e) => [e.action, e.details]),
     );
     assert.deepEqual(
       actions.find(([a]) => a === 'ui.overlays.hidden'),

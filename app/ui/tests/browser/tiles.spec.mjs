@@ -61,7 +61,7 @@ const fixtures = {
   timeouts: { event: 300 },
 };
 
-describe('tiles in the browser preview', () => {
+describe('tiles, in the browser preview against its simulated core', () => {
   test('dry runs learn, workers start at the first event, the walls hold and crashes turn a tile off', async () => {
     const page = await h.page({ locale: 'en-US' });
     await page.addInitScript((given) => {

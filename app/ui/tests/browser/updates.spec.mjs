@@ -16,7 +16,7 @@ const push = (page, status) =>
     status,
   );
 
-describe('updates in the browser preview', () => {
+describe('updates, in the browser preview against its simulated core', () => {
   test('no first-run question and an idle item; a pushed offer shows the card at the top corner', async () => {
     const page = await h.page({ locale: 'en-US', viewport: { width: 1200, height: 780 } });
     await page.goto(h.base);

@@ -28,7 +28,7 @@ const sizes = (page) =>
   ws(page, 'const t = w.tabs.find((x) => x.id === w.activeTab); return t.root.sizes ?? null;');
 const visiblePanes = (page) => page.locator('.pane:not([hidden])').count();
 
-describe('workspace in the preview', () => {
+describe('workspace, in the browser preview against its simulated shell and core', () => {
   test('split, zoom, stack and close through the tab bar and pane buttons', async () => {
     const page = await open();
     assert.equal(await page.locator('.tab').count(), 1);
@@ -267,9 +267,30 @@ describe('workspace in the preview', () => {
         ),
       'setting lowered',
     );
-    // "running" with nothing busy: no question at all.
+    // "running" with nothing busy: no question at all, the quit goes ahead.
     await ws(page, 'w.setPaneActivity(w.tabs[0].activePane, { running: null });');
+    await page.evaluate(() => {
+      const app = window.__quorvanePreview.app;
+      const confirmQuit = app.getState().confirmQuit;
+      window.__quitConfirmed = [];
+      app.setState({
+        confirmQuit: (asked) => {
+          window.__quitConfirmed.push(asked);
+          return confirmQuit(asked);
+        },
+      });
+    });
     await quit();
+    const outcome = () =>
+      page.evaluate(() => ({
+        asking: window.__quorvanePreview.app.getState().quitAsking,
+        confirmed: window.__quitConfirmed,
+      }));
+    await until(
+      async () => ((o) => o.asking || o.confirmed.length > 0)(await outcome()),
+      'the quit asked or confirmed',
+    );
+    assert.deepEqual(await outcome(), { asking: false, confirmed: [false] });
     assert.equal(await dialog.count(), 0);
   });
 });

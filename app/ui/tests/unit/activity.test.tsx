@@ -4,7 +4,11 @@ import { afterEach, describe, expect, test, vi } from 'vitest';
 import type { CoreClient } from '../../src/bridge/core';
 import { createPreviewCore } from '../../src/bridge/previewCore';
 import type { AuditEvent, ExportReport, VerifyReport } from '../../src/bridge/types';
-import { ActivityDrawer } from '../../src/features/activity';
+import {
+  ActivityDrawer,
+  ActivityStoreProvider,
+  createActivityStore,
+} from '../../src/features/activity';
 import { AppStoreProvider, createAppStore } from '../../src/features/app-store';
 import { I18nProvider } from '../../src/features/i18n';
 import { memoryStorage } from '../../src/lib/storage';
@@ -30,14 +34,21 @@ function mount(overrides: Partial<CoreClient> = {}, locale = 'en') {
     prefersDark: () => false,
     watchSystem: () => () => {},
   });
+  const activity = createActivityStore({
+    client: core,
+    record: (request) => app.getState().record(request),
+    watchAudit: (watcher) => app.getState().watchAudit(watcher),
+  });
   const host = document.createElement('div');
   document.body.appendChild(host);
   act(() =>
     createRoot(host).render(
       <AppStoreProvider store={app}>
-        <I18nProvider locale={locale}>
-          <ActivityDrawer />
-        </I18nProvider>
+        <ActivityStoreProvider store={activity}>
+          <I18nProvider locale={locale}>
+            <ActivityDrawer />
+          </I18nProvider>
+        </ActivityStoreProvider>
       </AppStoreProvider>,
     ),
   );
@@ -45,10 +56,11 @@ function mount(overrides: Partial<CoreClient> = {}, locale = 'en') {
   const q = (selector: string) => host.querySelector(selector);
   return {
     app,
+    activity,
     core,
     host,
-    open: () => act(() => app.getState().setActivityOpen(true)),
-    close: () => act(() => app.getState().setActivityOpen(false)),
+    open: () => act(() => activity.getState().setActivityOpen(true)),
+    close: () => act(() => activity.getState().setActivityOpen(false)),
     click: (selector: string) => act(async () => (q(selector) as HTMLButtonElement).click()),
     chip: (which: 'verify' | 'export') => {
       const chip = q(`[data-status="${which}"] .chip`);
@@ -116,7 +128,7 @@ describe('ActivityDrawer', () => {
     );
 
     listing = events;
-    await act(() => d.app.getState().refreshActivity());
+    await act(() => d.activity.getState().refreshActivity());
     const items = [...d.host.querySelectorAll('.drawer__list > li.event')];
     expect(items.map((li) => li.querySelector('.event__actor')?.textContent)).toEqual([
       'Tile',
@@ -268,6 +280,6 @@ describe('ActivityDrawer', () => {
     });
     expect(d.chip('verify')).toBeNull();
     expect(d.chip('export')).toBeNull();
-    expect(d.app.getState()).toMatchObject({ verify: null, exportStatus: null });
+    expect(d.activity.getState()).toMatchObject({ verify: null, exportStatus: null });
   });
 });

@@ -1,6 +1,7 @@
 import { describe, expect, test, vi } from 'vitest';
 import type { CoreClient } from '../../src/bridge/core';
 import { createPreviewCore } from '../../src/bridge/previewCore';
+import { createActivityStore } from '../../src/features/activity';
 import { createAppStore } from '../../src/features/app-store';
 import { memoryStorage } from '../../src/lib/storage';
 
@@ -40,11 +41,8 @@ describe('app store at creation', () => {
       locale: 'de',
       sidebarOpen: true,
       titleBarOpen: true,
-      viewerOpen: false,
       coreMode: 'preview',
       sidebarWidth: 240,
-      viewerWidth: 420,
-      viewerMode: 'preview',
     });
     expect(get().settings.values['terminal.fontSize']).toBe(13);
   });
@@ -65,20 +63,12 @@ describe('app store at creation', () => {
       'quorvane.prefs.themeName': 'neon',
       'quorvane.prefs.locale': 'en-XA',
       'quorvane.prefs.sidebarOpen': 'false',
-      'quorvane.prefs.viewerWidth': '2000',
-      'quorvane.prefs.viewerFormat': '{"textSize":40}',
-      'quorvane.prefs.viewerTabs': '["/a","", 3, "/b", "/a"]',
-      'quorvane.prefs.viewerPath': '/gone',
     });
     expect(get()).toMatchObject({
       themeMode: 'dark',
       themeName: 'mosaic',
       locale: 'en-XA',
       sidebarOpen: false,
-      viewerWidth: 900,
-      viewerFormat: { wrap: false, lineNumbers: true, readable: true, textSize: 22 },
-      viewerTabs: ['/a', '/b'],
-      viewerPath: '/b',
     });
     expect(get().settings.values['appearance.themeMode']).toBe('dark');
   });
@@ -158,7 +148,13 @@ describe('panels, activity and quitting', () => {
   test('closing the activity drawer forgets the report; export is guarded and may be cancelled', async () => {
     let finish: (v: null) => void = () => {};
     const exportAudit = vi.fn(() => new Promise<null>((resolve) => (finish = resolve)));
-    const { get } = setup({}, [], { exportAudit });
+    const { store, core } = setup({}, [], { exportAudit });
+    const activity = createActivityStore({
+      client: core,
+      record: (request) => store.getState().record(request),
+      watchAudit: (watcher) => store.getState().watchAudit(watcher),
+    });
+    const get = () => activity.getState();
     await get().setActivityOpen(true);
     await get().verifyChain();
     expect(get().verify?.intact).toBe(true);
@@ -280,40 +276,5 @@ describe('panels, activity and quitting', () => {
     const { get } = setup({}, [], { recordUi: () => Promise.reject(new Error('db')) });
     await get().record({ action: 'ui.x' });
     expect(error).toHaveBeenCalledWith('[audit] could not record', 'ui.x', expect.any(Error));
-  });
-});
-
-describe('document viewer tabs', () => {
-  test('a 21st document drops the first other tab; reopening only activates it', async () => {
-    const { get, core } = setup();
-    for (let i = 1; i <= 20; i++) get().openDocument(`/d${i}`, 'command');
-    get().showViewerTab('/d1');
-    get().openDocument('/new', 'command');
-    expect(get().viewerTabs).toHaveLength(20);
-    expect(get().viewerTabs.slice(0, 2)).toEqual(['/new', '/d2']);
-    get().openDocument('/d5', 'link', { from: 'x' });
-    expect(get().viewerPath).toBe('/d5');
-    const [last] = await core.recentAudit(1);
-    expect(last.details).toEqual({ from: 'x', via: 'link', reused: true, tabs: 20 });
-  });
-
-  test('closing the active last tab activates the one before; the only tab leaves none', () => {
-    const { get, storage } = setup();
-    get().openDocument('/a', 'command');
-    get().openDocument('/b', 'command');
-    get().closeViewerTab('/b');
-    expect(get().viewerPath).toBe('/a');
-    get().closeViewerTab('/a');
-    expect(get()).toMatchObject({ viewerTabs: [], viewerPath: null });
-    expect(storage.getItem('quorvane.prefs.viewerPath')).toBe('');
-  });
-
-  test('format changes are merged, clamped and recorded only when something differs', async () => {
-    const { get, core } = setup();
-    get().setViewerFormat({ textSize: 40, wrap: false });
-    get().setViewerFormat({ textSize: 22 });
-    expect(get().viewerFormat.textSize).toBe(22);
-    const formats = (await core.recentAudit(10)).filter((e) => e.action === 'ui.viewer.format');
-    expect(formats.map((e) => e.details)).toEqual([{ changed: ['textSize'] }]);
   });
 });

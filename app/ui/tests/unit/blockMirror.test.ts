@@ -1,3 +1,5 @@
+// @vitest-environment node
+import { readFileSync } from 'node:fs';
 import { describe, expect, test } from 'vitest';
 import type { Block } from '../../src/bridge/types';
 import {
@@ -7,7 +9,7 @@ import {
   maxMirroredBlocks,
   type LineMarker,
 } from '../../src/features/terminal/blockMirror';
-import { parseMark, unescapeCommandLine } from '../../src/features/terminal/marks';
+import { parseMark, unescapeCommandLine, type Mark } from '../../src/features/terminal/marks';
 
 class FakeMarker implements LineMarker {
   isDisposed = false;
@@ -56,20 +58,25 @@ const coreBlock = (extra: Partial<Block>): Block => ({
   ...extra,
 });
 
+// The table of mark cases the core's scanner tests read too.
+const markTable = JSON.parse(
+  readFileSync(new URL('../../../../session/tests/marks/mark_cases.json', import.meta.url), 'utf8'),
+) as { cases: { name: string; payload: string; mark: (Mark | { kind: 'cwd' }) | null }[] };
+
 describe('marks', () => {
-  test.each([
-    [133, 'A', { kind: 'promptStart' }],
-    [633, 'B', { kind: 'commandStart' }],
-    [133, 'C', { kind: 'commandExecuted' }],
-    [133, 'D', { kind: 'commandFinished', exitCode: null }],
-    [133, 'D; 2 ', { kind: 'commandFinished', exitCode: 2 }],
-    [633, 'D;-1', { kind: 'commandFinished', exitCode: -1 }],
-    [133, 'D;oops', { kind: 'commandFinished', exitCode: null }],
-    [633, 'E;ls\\x3b pwd;nonce', { kind: 'commandLine', command: 'ls; pwd' }],
-    [133, 'E;ls', null],
-    [633, 'P;Cwd=/tmp', null],
-  ] as const)('%i %j', (ident, payload, mark) => {
-    expect(parseMark(ident, payload)).toEqual(mark);
+  // The page follows OSC 133 and 633 and no working-folder mark.
+  const pageCases = markTable.cases
+    .filter((c) => /^(133|633);/.test(c.payload))
+    .map((c) => ({ ...c, expected: c.mark?.kind === 'cwd' ? null : c.mark }));
+
+  test('reads the shared table', () => {
+    expect(pageCases.length).toBeGreaterThan(20);
+  });
+
+  test.each(pageCases)('$name', ({ payload, expected }) => {
+    const at = payload.indexOf(';');
+    const ident = Number(payload.slice(0, at)) as 133 | 633;
+    expect(parseMark(ident, payload.slice(at + 1))).toEqual(expected);
   });
 
   test('escaped bytes are read back as UTF-8', () => {
@@ -274,5 +281,33 @@ describe('replay after a re-attach', () => {
     run(feed, 'sleep 3', false);
     m.coreEvent(stored(8, 'sleep 3', 'running'));
     expect(m.blocks.map((b) => [b.key, b.blockId])).toEqual([['s:8', 'b8']]);
+  });
+});
+
+describe('a line the shell is still reading', () => {
+  test('counts from its Enter until its block starts or a prompt comes back', () => {
+    const { m, feed } = mirror();
+    feed(133, 'A');
+    feed(133, 'B');
+    m.noteInput('\x1b[200~cat > out.txt <<EOF\rline one\r');
+    expect(m.reading).toEqual({ command: 'cat > out.txt <<EOF', since: 1000 });
+    m.noteInput('EOF\x1b[201~\r');
+    expect(m.reading?.command).toBe('cat > out.txt <<EOF');
+    feed(133, 'C');
+    expect(m.reading).toBeNull();
+    expect(m.running).not.toBeNull();
+    feed(133, 'D;0');
+    // Output of a running command and an empty Enter at the prompt are not a line being read.
+    m.noteInput('typed ahead\r');
+    expect(m.reading).toBeNull();
+    feed(133, 'A');
+    feed(133, 'B');
+    m.noteInput('\r');
+    expect(m.reading).toBeNull();
+    m.noteInput('echo )\r');
+    expect(m.reading?.command).toBe('echo )');
+    // The shell refused it: its next prompt.
+    feed(133, 'A');
+    expect(m.reading).toBeNull();
   });
 });

@@ -5,7 +5,12 @@ import {
   isCommandEnabled,
   type CommandContext,
 } from '../../src/features/commands';
+import { createActivityStore } from '../../src/features/activity';
+import { createHelpStore } from '../../src/features/help';
+import { createViewerStore } from '../../src/features/viewer';
 import { createWorkspaceStore } from '../../src/features/workspace/store';
+import { memoryStorage } from '../../src/lib/storage';
+import { createPreviewCore } from '../../src/bridge/previewCore';
 import { shownPanes } from '../../src/features/workspace/tree';
 import { testAppStore } from './commandsHarness';
 
@@ -13,10 +18,22 @@ function setup(dir: 'ltr' | 'rtl' = 'ltr', tiles?: CommandContext['tiles']) {
   const app = testAppStore();
   let n = 0;
   const workspace = createWorkspaceStore({ newId: () => `p${++n}` });
-  const ctx: CommandContext = { app, workspace, dir, tiles };
+  const viewer = createViewerStore({
+    documents: null,
+    record: (request) => app.getState().record(request),
+    storage: memoryStorage(),
+  });
+  const record = (request: Parameters<ReturnType<typeof app.getState>['record']>[0]) =>
+    app.getState().record(request);
+  const activity = createActivityStore({
+    client: createPreviewCore({ storage: memoryStorage() }),
+    record,
+  });
+  const help = createHelpStore({ record });
+  const ctx: CommandContext = { app, activity, help, viewer, workspace, dir, tiles };
   const ws = () => workspace.getState();
   const tab = () => ws().tabs.find((t) => t.id === ws().activeTab)!;
-  return { app, workspace, ctx, ws, tab };
+  return { app, activity, help, viewer, workspace, ctx, ws, tab };
 }
 
 const events: string[] = [];
@@ -169,18 +186,19 @@ describe('effects', () => {
   });
 
   test('app store toggles: overlays from unset, viewer, sidebar, settings categories', async () => {
-    const { ctx, app } = setup();
+    const { ctx, app, viewer, help } = setup();
     const s = () => app.getState();
+    const v = () => viewer.getState();
     const overlays = () => s().settings.values['appearance.tileOverlays'];
     executeCommand('overlays.toggle', ctx);
     await vi.waitFor(() => expect(overlays()).toBe(false));
     executeCommand('overlays.toggle', ctx);
     await vi.waitFor(() => expect(overlays()).toBe(true));
     executeCommand('viewer.toggleMode', ctx);
-    expect(s().viewerMode).toBe('raw');
-    const wrap = s().viewerFormat.wrap;
+    expect(v().viewerMode).toBe('raw');
+    const wrap = v().viewerFormat.wrap;
     executeCommand('viewer.toggleWrap', ctx);
-    expect(s().viewerFormat.wrap).toBe(!wrap);
+    expect(v().viewerFormat.wrap).toBe(!wrap);
     const sidebar = s().sidebarOpen;
     executeCommand('sidebar.toggle', ctx);
     expect(s().sidebarOpen).toBe(!sidebar);
@@ -189,7 +207,7 @@ describe('effects', () => {
     executeCommand('keyboard.open', ctx);
     expect(s().settingsCategory).toBe('keyboard');
     executeCommand('help.open', ctx);
-    expect(s().helpAnchor).toBe('shell.welcome');
+    expect(help.getState().helpAnchor).toBe('shell.welcome');
     executeCommand('theme.next', ctx);
     await vi.waitFor(() => expect(s().themeName).toBe('paper'));
   });

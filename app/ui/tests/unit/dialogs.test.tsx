@@ -3,6 +3,7 @@ import { createRoot } from 'react-dom/client';
 import { afterEach, describe, expect, test } from 'vitest';
 import { createPreviewCore } from '../../src/bridge/previewCore';
 import { AppStoreProvider, createAppStore } from '../../src/features/app-store';
+import { createHeldStore, HeldStoreProvider } from '../../src/features/dialogs';
 import { CloseConfirm } from '../../src/features/dialogs/CloseConfirm';
 import { HeldBlocksNotice } from '../../src/features/dialogs/HeldBlocksNotice';
 import { QuitConfirm } from '../../src/features/dialogs/QuitConfirm';
@@ -29,19 +30,22 @@ function mount() {
     watchSystem: () => () => {},
   });
   const workspace = createWorkspaceStore();
+  const held = createHeldStore();
   const host = document.createElement('div');
   document.body.appendChild(host);
   const root = createRoot(host);
   act(() =>
     root.render(
       <AppStoreProvider store={app}>
-        <I18nProvider locale="en">
-          <WorkspaceProvider store={workspace} terminals={null}>
-            <CloseConfirm />
-            <QuitConfirm />
-            <HeldBlocksNotice />
-          </WorkspaceProvider>
-        </I18nProvider>
+        <HeldStoreProvider store={held}>
+          <I18nProvider locale="en">
+            <WorkspaceProvider store={workspace} terminals={null}>
+              <CloseConfirm />
+              <QuitConfirm />
+              <HeldBlocksNotice />
+            </WorkspaceProvider>
+          </I18nProvider>
+        </HeldStoreProvider>
       </AppStoreProvider>,
     ),
   );
@@ -55,7 +59,7 @@ function mount() {
     }
   };
   const text = () => (host.textContent ?? '').replace(/[\u2068\u2069]/g, '');
-  return { app, core, workspace, host, busyTab, text, reloads };
+  return { app, held, core, workspace, host, busyTab, text, reloads };
 }
 
 const key = (k: string) =>
@@ -121,7 +125,7 @@ describe('quit and restart confirmation', () => {
   });
 
   test('commands waiting for disk space are named by a notice and by the quit question, even when "never" is set', async () => {
-    const { app, text, host } = mount();
+    const { held: heldStore, app, text, host } = mount();
     await app.getState().setSetting('app.confirmQuit', 'never');
     const held = (commands: number) =>
       act(
@@ -140,7 +144,7 @@ describe('quit and restart confirmation', () => {
     await flush();
     held(0);
     expect(text()).toContain('The commands that waited for disk space are recorded.');
-    expect(app.getState().heldCommands).toBe(0);
+    expect(heldStore.getState().heldCommands).toBe(0);
   });
 
   test('"running" with nothing busy restarts without asking, after the preparation step', async () => {

@@ -2,7 +2,8 @@ import { afterEach, describe, expect, test, vi } from 'vitest';
 import { uiEvents } from '../../src/lib/events';
 import { startFileDrop } from '../../src/features/terminal/composer/fileDrop';
 import { createWorkspaceStore } from '../../src/features/workspace/store';
-import { testAppStore } from './commandsHarness';
+import { createViewerStore } from '../../src/features/viewer';
+import { memoryStorage } from '../../src/lib/storage';
 
 // The shell's drag events arrive as window events in this test, the way the preview raises them.
 function raise(name: string, detail: unknown) {
@@ -10,7 +11,7 @@ function raise(name: string, detail: unknown) {
 }
 
 function setup() {
-  const app = testAppStore();
+  const viewer = createViewerStore({ documents: null, record: () => {}, storage: memoryStorage() });
   const workspace = createWorkspaceStore();
   workspace.getState().newTab({});
   workspace.getState().split('row');
@@ -27,8 +28,8 @@ function setup() {
   const attached: unknown[] = [];
   const onAttach = (e: Event) => attached.push((e as CustomEvent).detail);
   window.addEventListener(uiEvents.attach, onAttach);
-  const open = vi.spyOn(app.getState(), 'openDocument').mockImplementation(() => {});
-  const stop = startFileDrop(app, workspace);
+  const open = vi.spyOn(viewer.getState(), 'openDocument').mockImplementation(() => {});
+  const stop = startFileDrop(viewer, workspace);
   return {
     workspace,
     left,

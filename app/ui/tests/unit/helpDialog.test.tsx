@@ -3,8 +3,12 @@ import { createRoot } from 'react-dom/client';
 import { afterEach, describe, expect, test, vi } from 'vitest';
 import { HelpButton } from '../../src/features/help/HelpButton';
 import { createPreviewCore } from '../../src/bridge/previewCore';
-import { AppStoreProvider, createAppStore } from '../../src/features/app-store';
-import { HelpDialog, renderHelpBody } from '../../src/features/help';
+import {
+  createHelpStore,
+  HelpDialog,
+  HelpStoreProvider,
+  renderHelpBody,
+} from '../../src/features/help';
 import { I18nProvider } from '../../src/features/i18n';
 import { memoryStorage } from '../../src/lib/storage';
 
@@ -17,33 +21,26 @@ afterEach(() => {
 function mount(locale = 'en', anchor = 'setting:appearance.theme') {
   const core = createPreviewCore({ storage: memoryStorage() });
   const recorded = vi.spyOn(core, 'recordUi');
-  const app = createAppStore({
-    core,
-    storage: memoryStorage(),
-    reload: () => {},
-    apply: () => {},
-    applyName: () => {},
-    watchSystem: () => () => {},
-  });
+  const help = createHelpStore({ record: (request) => core.recordUi(request) });
   const host = document.createElement('div');
   document.body.appendChild(host);
   const root = createRoot(host);
   const render = (code: string) =>
     act(() =>
       root.render(
-        <AppStoreProvider store={app}>
+        <HelpStoreProvider store={help}>
           <I18nProvider locale={code}>
             <HelpButton anchor={anchor} />
             <HelpDialog />
           </I18nProvider>
-        </AppStoreProvider>,
+        </HelpStoreProvider>,
       ),
     );
   render(locale);
   const button = () => host.querySelector<HTMLButtonElement>('.help-button')!;
   const dialog = () => host.querySelector<HTMLElement>('section.help');
   const actions = () => recorded.mock.calls.map(([r]) => r);
-  return { app, host, button, dialog, actions, render };
+  return { help, host, button, dialog, actions, render };
 }
 
 const escape = () =>
@@ -99,7 +96,7 @@ describe('help button and dialog', () => {
   });
 
   test('Escape closes it; the close button closes it and records nothing', () => {
-    const { app, button, dialog, actions } = mount();
+    const { help, button, dialog, actions } = mount();
     act(() => button().click());
     // A sheet beneath (settings) closes on an Escape nobody took; this one is the article's.
     const beneath: boolean[] = [];
@@ -109,7 +106,7 @@ describe('help button and dialog', () => {
     window.removeEventListener('keydown', sheet);
     expect(beneath).toEqual([true]);
     expect(dialog()).toBeNull();
-    expect(app.getState().helpAnchor).toBeNull();
+    expect(help.getState().helpAnchor).toBeNull();
 
     act(() => button().click());
     const before = actions().length;
@@ -119,25 +116,25 @@ describe('help button and dialog', () => {
   });
 
   test('an anchor no article lists: plain label, nothing shown, still recorded, Escape resets', () => {
-    const { app, button, dialog, actions } = mount('en', 'nowhere.at-all');
+    const { help, button, dialog, actions } = mount('en', 'nowhere.at-all');
     expect(button().getAttribute('aria-label')).toBe('Help');
     act(() => button().click());
     expect(dialog()).toBeNull();
-    expect(app.getState().helpAnchor).toBe('nowhere.at-all');
+    expect(help.getState().helpAnchor).toBe('nowhere.at-all');
     expect(actions()).toContainEqual({
       action: 'ui.help.open',
       targetType: 'help',
       targetId: 'nowhere.at-all',
     });
     escape();
-    expect(app.getState().helpAnchor).toBeNull();
+    expect(help.getState().helpAnchor).toBeNull();
   });
 
   test('opening another article replaces the shown one', () => {
-    const { app, dialog } = mount();
-    act(() => app.getState().showHelp('shell.welcome'));
+    const { help, dialog } = mount();
+    act(() => help.getState().showHelp('shell.welcome'));
     expect(dialog()!.querySelector('h2')!.textContent).toBe('Welcome to Quorvane');
-    act(() => app.getState().showHelp('setting:terminal.fontSize'));
+    act(() => help.getState().showHelp('setting:terminal.fontSize'));
     expect(dialog()!.querySelector('h2')!.textContent).toBe('Terminal font, cursor and scrollback');
     expect(document.querySelectorAll('section.help')).toHaveLength(1);
   });

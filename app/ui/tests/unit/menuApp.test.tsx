@@ -3,7 +3,7 @@ import { createRoot, type Root } from 'react-dom/client';
 import { afterEach, beforeAll, describe, expect, test, vi } from 'vitest';
 import { createPreviewCore } from '../../src/bridge/previewCore';
 import type { ShellIpc } from '../../src/bridge/transport';
-import { AppStoreProvider, createAppStore, type AppStore } from '../../src/features/app-store';
+import { AppStoreProvider, createAppStore } from '../../src/features/app-store';
 import {
   commandTable,
   CommandProvider,
@@ -13,9 +13,10 @@ import {
 import { I18nProvider } from '../../src/features/i18n';
 import { AppMenu, appMenuLayout, menuAccelerator, type MenuEntry } from '../../src/features/menu';
 import { WorkspaceProvider } from '../../src/features/workspace/WorkspaceProvider';
-import { createWorkspaceStore, type WorkspaceStore } from '../../src/features/workspace/store';
+import { createWorkspaceStore } from '../../src/features/workspace/store';
 import { memoryStorage } from '../../src/lib/storage';
 import { fakeMenuShell } from './menuFixture';
+import { DomainProviders, domainStores } from './providersHarness';
 
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
 
@@ -45,37 +46,40 @@ function stores() {
   const app = createAppStore({ core, storage: memoryStorage(), reload: () => {} });
   let n = 0;
   const workspace = createWorkspaceStore({ newId: () => `p${++n}` });
-  return { app, workspace };
+  return { app, workspace, domain: domainStores(app, null) };
 }
 
-function tree(app: AppStore, workspace: WorkspaceStore, locale: string): ReactNode {
+function tree({ app, workspace, domain }: ReturnType<typeof stores>, locale: string): ReactNode {
   return (
     <AppStoreProvider store={app}>
-      <I18nProvider locale={locale}>
-        <WorkspaceProvider store={workspace} terminals={null}>
-          <CommandProvider>
-            <AppMenu />
-          </CommandProvider>
-        </WorkspaceProvider>
-      </I18nProvider>
+      <DomainProviders stores={domain}>
+        <I18nProvider locale={locale}>
+          <WorkspaceProvider store={workspace} terminals={null}>
+            <CommandProvider>
+              <AppMenu />
+            </CommandProvider>
+          </WorkspaceProvider>
+        </I18nProvider>
+      </DomainProviders>
     </AppStoreProvider>
   );
 }
 
 async function mount(options: { failOn?: (cmd: string) => boolean } = {}) {
   shell = fakeMenuShell(options);
-  const { app, workspace } = stores();
+  const made = stores();
+  const { app, workspace } = made;
   await app.getState().init();
   const root = createRoot(document.createElement('div'));
   mounted.push(root);
-  act(() => root.render(tree(app, workspace, 'en')));
+  act(() => root.render(tree(made, 'en')));
   const builds = () => shell.calls.filter((c) => c === 'plugin:menu|set_as_app_menu').length;
   await until(() => expect(builds()).toBe(1));
   return {
     app,
     workspace,
     builds,
-    relocale: (locale: string) => act(() => root.render(tree(app, workspace, locale))),
+    relocale: (locale: string) => act(() => root.render(tree(made, locale))),
   };
 }
 
@@ -189,10 +193,9 @@ describe('AppMenu', () => {
   test('a failed build is logged and leaves nothing in the shell', async () => {
     const error = vi.spyOn(console, 'error').mockImplementation(() => {});
     shell = fakeMenuShell({ failOn: (cmd) => cmd === 'plugin:menu|set_as_app_menu' });
-    const { app, workspace } = stores();
     const root = createRoot(document.createElement('div'));
     mounted.push(root);
-    act(() => root.render(tree(app, workspace, 'en')));
+    act(() => root.render(tree(stores(), 'en')));
     await until(() =>
       expect(error).toHaveBeenCalledWith('[menu] could not build the app menu', expect.anything()),
     );
@@ -204,10 +207,9 @@ describe('AppMenu', () => {
     delete window.__QUORVANE__;
     try {
       shell = fakeMenuShell();
-      const { app, workspace } = stores();
       const root = createRoot(document.createElement('div'));
       mounted.push(root);
-      act(() => root.render(tree(app, workspace, 'en')));
+      act(() => root.render(tree(stores(), 'en')));
       await settle();
       expect(shell.calls).toEqual([]);
     } finally {

@@ -4,8 +4,8 @@ import {
   packageTileScript,
   TileWorkerHost,
   tileRuntimeSource,
+  pickTileLocale,
 } from '../../src/features/tiles';
-import { pickTileLocale } from '../../src/features/tiles';
 import { inProcessSpawn, scriptOf } from './tileWorkers';
 
 const oneDefault = 'main.js must have exactly one `export default` function';

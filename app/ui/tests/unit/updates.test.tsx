@@ -122,6 +122,16 @@ async function mountItem(healthy?: () => Promise<UpdateStatus>) {
 }
 
 describe('update status item', () => {
+  test('turning updates off takes away a failed check; a check asked for afterwards shows', async () => {
+    const { app } = await mountItem();
+    push({ state: 'failed', stage: 'check', message: 'offline' });
+    expect(plain(item())).toContain('Couldn’t check for updates');
+    await act(async () => void (await app.getState().setSetting('updates.mode', 'off')));
+    expect(item()).toBeNull();
+    push({ state: 'failed', stage: 'check', message: 'offline' });
+    expect(plain(item())).toContain('Couldn’t check for updates');
+  });
+
   test.each([
     [{ state: 'idle' }, null, null, null, null],
     [{ state: 'checking' }, null, null, null, null],

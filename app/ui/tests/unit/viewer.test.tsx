@@ -4,11 +4,11 @@ import { createPreviewCore } from '../../src/bridge/previewCore';
 import { createPreviewShell } from '../../src/bridge/previewShell';
 import type { TerminalClient } from '../../src/bridge/terminal';
 import type { Doc } from '../../src/bridge/types';
-import { createAppStore } from '../../src/features/app-store';
+import { I18nProvider } from '../../src/features/i18n';
+import { createViewerStore, ViewerStoreProvider } from '../../src/features/viewer';
 import { statIntervalMs, Viewer } from '../../src/features/viewer/Viewer';
-import { createWorkspaceStore } from '../../src/features/workspace/store';
 import { memoryStorage } from '../../src/lib/storage';
-import { renderInProviders } from './providersHarness';
+import { mount as mountTree } from './providersHarness';
 
 let urls = 0;
 beforeEach(() => {
@@ -34,16 +34,19 @@ const markdown = (text: string, modifiedMs = 1): Doc => ({
 function mount(files: Partial<TerminalClient>) {
   const api = { ...createPreviewShell({ banner: '' }), ...files } as TerminalClient;
   const core = createPreviewCore({ storage: memoryStorage(), download: () => {} });
-  const app = createAppStore({
-    core,
+  const viewer = createViewerStore({
+    documents: api,
+    record: (request) => core.recordUi(request),
     storage: memoryStorage(),
-    apply: () => {},
-    applyName: () => {},
-    prefersDark: () => false,
-    watchSystem: () => () => {},
   });
-  const host = renderInProviders(app, createWorkspaceStore({}), api, <Viewer />);
-  return { app, host, core };
+  const host = mountTree(
+    <I18nProvider locale="en">
+      <ViewerStoreProvider store={viewer}>
+        <Viewer />
+      </ViewerStoreProvider>
+    </I18nProvider>,
+  );
+  return { viewer, host, core };
 }
 
 const settle = () => act(async () => {});
@@ -61,12 +64,12 @@ describe('Viewer', () => {
       '![remote](https://example.com/a.png) ![](img/ok.png) ![lost](../missing.png)',
       '[next](#intro-1) [sibling](./other.md) [web](https://example.com/x)',
     ].join('\n\n');
-    const { app, host, core } = mount({
+    const { viewer, host, core } = mount({
       docRead: async () => markdown(text),
       docImage,
     });
     const open = vi.spyOn(window, 'open').mockImplementation(() => null);
-    act(() => app.getState().openDocument('/docs/guide.md', 'command'));
+    act(() => viewer.getState().openDocument('/docs/guide.md', 'command'));
     await settle();
     await settle();
 
@@ -87,7 +90,7 @@ describe('Viewer', () => {
     await settle();
     expect(open).toHaveBeenCalledWith('https://example.com/x', '_blank', 'noopener,noreferrer');
     act(() => link('sibling').click());
-    expect(app.getState().viewerTabs).toEqual(['/docs/guide.md', '/docs/other.md']);
+    expect(viewer.getState().viewerTabs).toEqual(['/docs/guide.md', '/docs/other.md']);
     const actions = (await core.recentAudit(10)).map((e) => [e.action, e.details.via]);
     expect(actions).toContainEqual(['ui.viewer.open', 'link']);
     expect(actions).toContainEqual(['ui.link.open', undefined]);
@@ -105,8 +108,8 @@ describe('Viewer', () => {
       if (fail) throw { code: 'not-found', message: 'gone' };
       return { size: 1, modifiedMs: version };
     });
-    const { app, host } = mount({ docRead, docStat });
-    act(() => app.getState().openDocument('/docs/guide.md', 'command'));
+    const { viewer, host } = mount({ docRead, docStat });
+    act(() => viewer.getState().openDocument('/docs/guide.md', 'command'));
     await settle();
     expect(host.querySelector('h1')!.textContent).toBe('Version 1');
 
@@ -127,12 +130,12 @@ describe('Viewer', () => {
   });
 
   test('a document that cannot be read shows the error; the empty state offers the picker', async () => {
-    const { app, host } = mount({
+    const { viewer, host } = mount({
       docRead: async () => Promise.reject({ code: 'invalid-input', message: 'outside home' }),
     });
-    act(() => app.getState().setViewerOpen(true));
+    act(() => viewer.getState().setViewerOpen(true));
     expect(host.querySelector('.viewer__empty button')).not.toBeNull();
-    act(() => app.getState().openDocument('/etc/shadow', 'command'));
+    act(() => viewer.getState().openDocument('/etc/shadow', 'command'));
     await settle();
     expect(plain(host.querySelector('[role="alert"]')?.textContent)).toBe(
       'The document could not be read: outside home',

@@ -37,6 +37,25 @@ describe('tabs', () => {
     expect(s().reopenTab()).toBeNull();
   });
 
+  test("a split and a new tab open in the active pane's current folder unless their launch names one", () => {
+    const { s, tab } = setup();
+    s().newTab({ shell: '/bin/zsh', cwd: '/home/u', input: 'ls' });
+    const first = tab().activePane;
+    // Before the shell has told its folder the launch stands as it is.
+    const early = s().split('row')!;
+    expect(s().panes[early].launch).toEqual({ shell: '/bin/zsh', cwd: '/home/u' });
+    s().focusPane(first);
+    s().setPaneActivity(first, { cwd: '/etc' });
+    const split = s().split('column')!;
+    expect(s().panes[split].launch).toEqual({ shell: '/bin/zsh', cwd: '/etc' });
+    s().setPaneActivity(split, { cwd: '/var/log' });
+    const own = s().split('row', { cwd: '/srv', input: 'claude' })!;
+    expect(s().panes[own].launch).toEqual({ cwd: '/srv', input: 'claude' });
+    s().focusPane(split);
+    s().newTab({ shell: '/bin/bash' });
+    expect(s().panes[tab().activePane].launch).toEqual({ shell: '/bin/bash', cwd: '/var/log' });
+  });
+
   test('eleven closed tabs keep the ten newest; the active tab moves to the next one', () => {
     const { s } = setup();
     const ids = Array.from({ length: 11 }, () => s().newTab());

@@ -1,9 +1,10 @@
 import { useId, useMemo } from 'react';
 import type { AuditEvent, VerifyReport } from '../../bridge/types';
-import { useApp, type ExportStatus } from '../app-store';
+import { useApp } from '../app-store';
 import { formattingLocale, useI18n, type Translate } from '../i18n';
 import { Icon } from '../theme';
 import './activity.css';
+import { useActivity, type ExportStatus } from './store';
 
 type Tone = 'success' | 'error';
 
@@ -78,14 +79,14 @@ function EventItem({ event, format }: { event: AuditEvent; format: Intl.DateTime
 function DrawerBody() {
   const { t, locale } = useI18n();
   const headingId = useId();
-  const events = useApp((s) => s.events);
-  const verify = useApp((s) => s.verify);
-  const verifyError = useApp((s) => s.verifyError);
-  const exportStatus = useApp((s) => s.exportStatus);
+  const events = useActivity((s) => s.events);
+  const verify = useActivity((s) => s.verify);
+  const verifyError = useActivity((s) => s.verifyError);
+  const exportStatus = useActivity((s) => s.exportStatus);
   const coreMode = useApp((s) => s.coreMode);
-  const setActivityOpen = useApp((s) => s.setActivityOpen);
-  const verifyChain = useApp((s) => s.verifyChain);
-  const exportActivity = useApp((s) => s.exportActivity);
+  const setActivityOpen = useActivity((s) => s.setActivityOpen);
+  const verifyChain = useActivity((s) => s.verifyChain);
+  const exportActivity = useActivity((s) => s.exportActivity);
   const format = useMemo(
     () => new Intl.DateTimeFormat(formattingLocale(locale), { timeStyle: 'medium' }),
     [locale],
@@ -155,6 +156,6 @@ function DrawerBody() {
 
 /** The audit log's drawer at the end of the main area; shown only while it is open. */
 export function ActivityDrawer() {
-  const open = useApp((s) => s.activityOpen);
+  const open = useActivity((s) => s.activityOpen);
   return open ? <DrawerBody /> : null;
 }

@@ -1,5 +1,4 @@
 export { createAppStore } from './store';
-export type { AppState, AppStore, AppStoreOptions, ExportStatus, ViewerMode } from './store';
+export type { AppState, AppStore, AppStoreOptions } from './store';
 export { AppStoreProvider, useApp, useAppStore } from './AppStoreProvider';
-export { prefKeys, readPref, writePref } from './prefs';
-export type { ViewerFormat } from './prefs';
+export { clampWidth, prefKeys, readPref, readWidth, writePref } from './prefs';

@@ -2,41 +2,24 @@ import { createStore, type StoreApi } from 'zustand/vanilla';
 import type { CoreClient } from '../../bridge/core';
 import type {
   AppInfo,
-  AuditEvent,
   ClientMode,
-  ExportReport,
   Json,
-  JsonObject,
   SettingsSnapshot,
   UiAuditRequest,
-  VerifyReport,
 } from '../../bridge/types';
 import { errorText } from '../../lib/errors';
 import { browserStorage, type KeyValueStorage } from '../../lib/storage';
 import { resolveLocale } from '../i18n';
 import { SettingsRegistryCopy, type SettingsRegistry } from '../../bridge/settingsRegistry';
-import { createThemeController, type ThemeControllerOptions } from '../theme';
-import { isPaletteName, isThemeMode, type PaletteName, type ThemeMode } from '../theme';
 import {
-  clampTextSize,
-  clampWidth,
-  maxViewerTabs,
-  prefKeys,
-  readPref,
-  readViewerFormat,
-  readViewerTabs,
-  readWidth,
-  writePref,
-  type ViewerFormat,
-} from './prefs';
-
-export type ExportStatus =
-  | null
-  | { kind: 'busy' }
-  | { kind: 'done'; result: ExportReport }
-  | { kind: 'failed'; message: string };
-
-export type ViewerMode = 'preview' | 'raw';
+  createThemeController,
+  type ThemeControllerOptions,
+  isPaletteName,
+  isThemeMode,
+  type PaletteName,
+  type ThemeMode,
+} from '../theme';
+import { clampWidth, prefKeys, readPref, readWidth, writePref } from './prefs';
 
 export interface AppState {
   coreMode: ClientMode;
@@ -45,7 +28,6 @@ export interface AppState {
   themeMode: ThemeMode;
   themeName: PaletteName;
   locale: string;
-  activityOpen: boolean;
   settingsOpen: boolean;
   settingsCategory: string | null;
   paletteOpen: boolean;
@@ -58,33 +40,21 @@ export interface AppState {
   tabRenameRequest: string | null;
   titleBarOpen: boolean;
   quitAsking: boolean;
-  /** Commands whose blocks wait for the database to take writes again (a full disk). */
-  heldCommands: number;
   /** The core's settings have arrived once. */
   settingsLoaded: boolean;
-  helpAnchor: string | null;
-  events: AuditEvent[];
-  verify: VerifyReport | null;
-  /** Why the last verification could not run to an answer; shown instead of any chip. */
-  verifyError: string | null;
-  exportStatus: ExportStatus;
-  viewerOpen: boolean;
-  viewerWidth: number;
-  viewerMode: ViewerMode;
-  viewerTabs: string[];
-  viewerPath: string | null;
-  viewerFormat: ViewerFormat;
 
   /** Paints the theme, loads the program's info and the settings; once per store, later calls share it. */
   init(): Promise<void>;
+  /** Records a `ui.` audit event, then runs the audit watchers; a failure is logged. */
   record(request: UiAuditRequest): Promise<void>;
+  /** Runs `watcher` after every change to the audit log made through this store. */
+  watchAudit(watcher: () => Promise<void>): () => void;
   setSetting(key: string, value: Json): Promise<string | null>;
   resetSetting(key: string): Promise<string | null>;
   setThemeMode(mode: ThemeMode): Promise<void>;
   setThemeName(name: PaletteName): Promise<void>;
   setLocale(code: string): Promise<void>;
 
-  setActivityOpen(open: boolean): Promise<void>;
   setSettingsOpen(open: boolean, category?: string): void;
   setPaletteOpen(open: boolean): void;
   setShortcutsPaused(paused: boolean): void;
@@ -96,9 +66,7 @@ export interface AppState {
   requestRename(paneId: string | null): void;
   requestTabRename(tabId: string | null): void;
   setTitleBarOpen(open: boolean): void;
-  showHelp(anchor: string | null): void;
   setQuitAsking(asking: boolean): void;
-  setHeldCommands(count: number): void;
 
   requestQuit(): Promise<void>;
   confirmQuit(asked: boolean): Promise<void>;
@@ -115,21 +83,9 @@ export interface AppState {
   /** Runs the preparation step; a failure is logged with `tag` and swallowed. */
   prepare(tag: string): Promise<void>;
 
-  refreshActivity(): Promise<void>;
-  verifyChain(): Promise<void>;
-  exportActivity(): Promise<void>;
-  clearExportStatus(): void;
   loadUiState(key: string): Promise<Json>;
   saveUiState(key: string, value: Json): Promise<boolean>;
   clearUiState(key: string): Promise<void>;
-
-  openDocument(path: string, via: string, details?: JsonObject): void;
-  showViewerTab(path: string): void;
-  closeViewerTab(path: string): void;
-  setViewerOpen(open: boolean): void;
-  setViewerWidth(width: number): void;
-  setViewerMode(mode: ViewerMode): void;
-  setViewerFormat(changes: Partial<ViewerFormat>): void;
 }
 
 export type AppStore = StoreApi<AppState>;
@@ -149,7 +105,6 @@ export interface AppStoreOptions extends ThemeControllerOptions {
 }
 
 const sidebarRange = [180, 480, 240] as const;
-const viewerRange = [280, 900, 420] as const;
 
 function localeChoice(value: unknown): string | null {
   return typeof value === 'string' && value !== 'system' ? value : null;
@@ -165,10 +120,9 @@ export function createAppStore(options: AppStoreOptions): AppStore {
   const theme = createThemeController(options);
   let prepareStep: (() => Promise<void>) | null = null;
   let prepareUndo: (() => void) | null = null;
-  // Bumped on every close of the activity drawer, so that an answer asked for before the close
-  // cannot bring back a chip that the close forgot.
-  let activityVisit = 0;
   let initialised: Promise<void> | null = null;
+  const auditWatchers = new Set<() => Promise<void>>();
+  const auditChanged = () => Promise.all([...auditWatchers].map((w) => w())).then(() => {});
 
   const pick = (explicit: string | null) =>
     pseudo ? resolveLocale(pseudo, languages) : resolveLocale(explicit, languages);
@@ -180,15 +134,8 @@ export function createAppStore(options: AppStoreOptions): AppStore {
   const values = registry.defaults();
   values['appearance.themeMode'] = themeMode;
   values['appearance.theme'] = themeName;
-  const viewer = readViewerTabs(storage);
 
   return createStore<AppState>()((set, get) => {
-    const storeViewerTabs = () => {
-      const { viewerTabs, viewerPath } = get();
-      writePref(storage, prefKeys.viewerTabs, JSON.stringify(viewerTabs));
-      writePref(storage, prefKeys.viewerPath, viewerPath ?? '');
-    };
-
     const applySnapshot = (snapshot: SettingsSnapshot) => {
       const v = snapshot.values ?? {};
       const mode: ThemeMode = isThemeMode(v['appearance.themeMode'])
@@ -242,7 +189,7 @@ export function createAppStore(options: AppStoreOptions): AppStore {
       try {
         const snapshot = await call();
         applySnapshot(snapshot);
-        if (get().activityOpen) await get().refreshActivity();
+        await auditChanged();
         return null;
       } catch (error) {
         console.error('[settings] change failed', error);
@@ -257,7 +204,6 @@ export function createAppStore(options: AppStoreOptions): AppStore {
       themeMode,
       themeName,
       locale: pick(readPref(storage, prefKeys.locale) || null),
-      activityOpen: false,
       settingsOpen: false,
       settingsCategory: null,
       paletteOpen: false,
@@ -270,19 +216,7 @@ export function createAppStore(options: AppStoreOptions): AppStore {
       tabRenameRequest: null,
       titleBarOpen: readPref(storage, prefKeys.titleBarOpen) !== 'false',
       quitAsking: false,
-      heldCommands: 0,
       settingsLoaded: false,
-      helpAnchor: null,
-      events: [],
-      verify: null,
-      verifyError: null,
-      exportStatus: null,
-      viewerOpen: readPref(storage, prefKeys.viewerOpen) === 'true',
-      viewerWidth: readWidth(storage, prefKeys.viewerWidth, ...viewerRange),
-      viewerMode: readPref(storage, prefKeys.viewerMode) === 'raw' ? 'raw' : 'preview',
-      viewerTabs: viewer.tabs,
-      viewerPath: viewer.path,
-      viewerFormat: readViewerFormat(storage),
 
       init() {
         initialised ??= initialise();
@@ -292,10 +226,15 @@ export function createAppStore(options: AppStoreOptions): AppStore {
       async record(request) {
         try {
           await core.recordUi(request);
-          if (get().activityOpen) await get().refreshActivity();
+          await auditChanged();
         } catch (error) {
           console.error('[audit] could not record', request.action, error);
         }
+      },
+
+      watchAudit(watcher) {
+        auditWatchers.add(watcher);
+        return () => auditWatchers.delete(watcher);
       },
 
       setSetting: (key, value) => changeSetting(() => core.settingsSet(key, value)),
@@ -311,17 +250,6 @@ export function createAppStore(options: AppStoreOptions): AppStore {
         if (code !== get().settings.values.locale) await get().setSetting('locale', code);
       },
 
-      async setActivityOpen(open) {
-        if (open === get().activityOpen) return;
-        if (!open) activityVisit++;
-        set(
-          open
-            ? { activityOpen: true }
-            : { activityOpen: false, verify: null, verifyError: null, exportStatus: null },
-        );
-        await get().record({ action: open ? 'ui.activity.open' : 'ui.activity.close' });
-        if (open) await get().refreshActivity();
-      },
       setSettingsOpen(open, category) {
         if (category !== undefined) set({ settingsCategory: category });
         else if (!open) set({ settingsCategory: null });
@@ -374,14 +302,7 @@ export function createAppStore(options: AppStoreOptions): AppStore {
         writePref(storage, prefKeys.titleBarOpen, String(open));
         void get().record({ action: open ? 'ui.titlebar.show' : 'ui.titlebar.hide' });
       },
-      showHelp(anchor) {
-        set({ helpAnchor: anchor });
-        if (anchor !== null) {
-          void get().record({ action: 'ui.help.open', targetType: 'help', targetId: anchor });
-        }
-      },
       setQuitAsking: (asking) => set({ quitAsking: asking }),
-      setHeldCommands: (count) => set({ heldCommands: count }),
 
       async requestQuit() {
         try {
@@ -448,47 +369,6 @@ export function createAppStore(options: AppStoreOptions): AppStore {
         }
       },
 
-      async refreshActivity() {
-        try {
-          set({ events: await core.recentAudit(100) });
-        } catch (error) {
-          console.error('[audit] could not load activity', error);
-        }
-      },
-      async verifyChain() {
-        const visit = activityVisit;
-        try {
-          const report = await core.verifyAudit();
-          if (visit !== activityVisit) return;
-          set({ verify: report, verifyError: null });
-          await get().record({
-            action: 'ui.audit.verify',
-            outcome: report.intact ? 'success' : 'error',
-            details: { total: report.total, intact: report.intact },
-          });
-        } catch (error) {
-          console.error('[audit] verification failed', error);
-          // A log that cannot be read is not a verified one: an earlier intact chip must go.
-          if (visit === activityVisit) set({ verify: null, verifyError: errorText(error) });
-        }
-      },
-      async exportActivity() {
-        if (get().exportStatus?.kind === 'busy') return;
-        const visit = activityVisit;
-        set({ exportStatus: { kind: 'busy' } });
-        let status: ExportStatus;
-        try {
-          const result = await core.exportAudit();
-          status = result ? { kind: 'done', result } : null;
-        } catch (error) {
-          console.error('[audit] export failed', error);
-          status = { kind: 'failed', message: errorText(error) };
-        }
-        if (visit !== activityVisit) return;
-        set({ exportStatus: status });
-        await get().refreshActivity();
-      },
-      clearExportStatus: () => set({ exportStatus: null }),
       async loadUiState(key) {
         try {
           return await core.uiStateGet(key);
@@ -512,76 +392,6 @@ export function createAppStore(options: AppStoreOptions): AppStore {
         } catch (error) {
           console.error('[ui-state] clear failed', error);
         }
-      },
-
-      openDocument(path, via, details = {}) {
-        const { viewerTabs, viewerPath } = get();
-        const reused = viewerTabs.includes(path);
-        let tabs = viewerTabs;
-        if (!reused) {
-          const at = viewerPath === null ? -1 : tabs.indexOf(viewerPath);
-          tabs = at < 0 ? [...tabs, path] : [...tabs.slice(0, at + 1), path, ...tabs.slice(at + 1)];
-          while (tabs.length > maxViewerTabs) {
-            const drop = tabs.findIndex((p) => p !== path);
-            tabs = tabs.filter((_, i) => i !== drop);
-          }
-        }
-        set({ viewerTabs: tabs, viewerPath: path, viewerOpen: true });
-        storeViewerTabs();
-        writePref(storage, prefKeys.viewerOpen, 'true');
-        void get().record({
-          action: 'ui.viewer.open',
-          details: { ...details, via, reused, tabs: tabs.length },
-        });
-      },
-      showViewerTab(path) {
-        const { viewerTabs, viewerPath } = get();
-        if (!viewerTabs.includes(path) || viewerPath === path) return;
-        set({ viewerPath: path });
-        storeViewerTabs();
-        void get().record({ action: 'ui.viewer.tab.switch', details: { tabs: viewerTabs.length } });
-      },
-      closeViewerTab(path) {
-        const { viewerTabs, viewerPath } = get();
-        const at = viewerTabs.indexOf(path);
-        if (at < 0) return;
-        const tabs = viewerTabs.filter((p) => p !== path);
-        const active = viewerPath === path ? (tabs[at] ?? tabs[at - 1] ?? null) : viewerPath;
-        set({ viewerTabs: tabs, viewerPath: active });
-        storeViewerTabs();
-        void get().record({ action: 'ui.viewer.tab.close', details: { tabs: tabs.length } });
-      },
-      setViewerOpen(open) {
-        if (open === get().viewerOpen) return;
-        set({ viewerOpen: open });
-        writePref(storage, prefKeys.viewerOpen, String(open));
-        void get().record({ action: open ? 'ui.viewer.show' : 'ui.viewer.hide' });
-      },
-      setViewerWidth(width) {
-        const next = clampWidth(width, ...viewerRange);
-        if (next === get().viewerWidth) return;
-        set({ viewerWidth: next });
-        writePref(storage, prefKeys.viewerWidth, String(next));
-      },
-      setViewerMode(mode) {
-        if (mode === get().viewerMode) return;
-        set({ viewerMode: mode });
-        writePref(storage, prefKeys.viewerMode, mode);
-      },
-      setViewerFormat(changes) {
-        const current = get().viewerFormat;
-        const next: ViewerFormat = {
-          ...current,
-          ...changes,
-          textSize: clampTextSize(changes.textSize ?? current.textSize),
-        };
-        const changed = (Object.keys(next) as (keyof ViewerFormat)[]).filter(
-          (k) => next[k] !== current[k],
-        );
-        if (changed.length === 0) return;
-        set({ viewerFormat: next });
-        writePref(storage, prefKeys.viewerFormat, JSON.stringify(next));
-        void get().record({ action: 'ui.viewer.format', details: { changed } });
       },
     };
   });

@@ -9,6 +9,9 @@ import {
 import { InertTilePlatform, type TilePlatform } from './tilePlatform';
 import { useApp, useAppStore } from '../app-store';
 import { useI18n } from '../i18n';
+import { useActivityStore } from '../activity';
+import { useHelpStore } from '../help';
+import { useViewerStore } from '../viewer';
 import { useWorkspaceStore } from '../workspace';
 import {
   assignShortcuts,
@@ -20,7 +23,7 @@ import {
 } from './bindings';
 import { createDispatcher, type Dispatch } from './dispatcher';
 import type { CommandContext } from './run';
-import { chordFromEvent, isMacPlatform } from './shortcuts';
+import { chordFromEvent, displayShortcut, isMacPlatform } from './shortcuts';
 import { commandListOf, type CommandDef, type TileCommand } from './table';
 
 /**
@@ -54,11 +57,14 @@ export function CommandProvider({
 }) {
   const app = useAppStore();
   const workspace = useWorkspaceStore();
+  const viewer = useViewerStore();
+  const activity = useActivityStore();
+  const help = useHelpStore();
   const { dir } = useI18n();
   const value = useMemo<CommandValue>(() => {
-    const context: CommandContext = { app, workspace, dir, tiles };
+    const context: CommandContext = { app, activity, help, viewer, workspace, dir, tiles };
     return { dispatch: createDispatcher(context), context, tiles };
-  }, [app, workspace, dir, tiles]);
+  }, [app, activity, help, viewer, workspace, dir, tiles]);
   return <CommandCtx.Provider value={value}>{children}</CommandCtx.Provider>;
 }
 
@@ -93,6 +99,12 @@ export function useResolvedBindings(): ResolvedBindings {
   const list = useCommandList();
   const raw = useApp((s) => s.settings.values['keyboard.bindings']);
   return useMemo(() => resolveBindings(sanitizeBindings(raw), isMacPlatform(), list), [raw, list]);
+}
+
+/** The first effective shortcut of `id` as this platform writes it ("Ctrl+Shift+Q", "⇧⌘Q"), or null. */
+export function useShortcutText(id: string): string | null {
+  const first = useResolvedBindings().byCommand[id]?.[0];
+  return first ? displayShortcut(first, isMacPlatform()) : null;
 }
 
 export interface ShortcutEditing {

@@ -14,6 +14,7 @@ export {
   useResolvedBindings,
   useShortcutEditing,
   useShortcutListener,
+  useShortcutText,
 } from './CommandProvider';
 export type { CommandTiles, ShortcutEditing, TileCommandSource } from './CommandProvider';
 export type { TilePlatform } from './tilePlatform';

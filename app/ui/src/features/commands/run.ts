@@ -1,15 +1,20 @@
 // Whether a command can run now, and what it does. Every source (keys, palette, menu) ends here.
 import { emitUi, uiEvents } from '../../lib/events';
 import type { TilePlatform } from './tilePlatform';
+import type { ActivityStore } from '../activity';
 import type { AppStore } from '../app-store';
+import type { HelpStore } from '../help';
+import type { ViewerStore } from '../viewer';
 import type { Direction as TextDirection } from '../i18n';
 import { nextPalette } from '../theme';
-import { confirmClose, defaultLaunch } from '../workspace';
-import type { WorkspaceStore, WorkspaceTab } from '../workspace';
-import { shownPanes, stackMembers, type Direction } from '../workspace';
+import { confirmClose, defaultLaunch, shownPanes, stackMembers } from '../workspace';
+import type { WorkspaceStore, WorkspaceTab, Direction } from '../workspace';
 
 export interface CommandContext {
   app: AppStore;
+  activity: ActivityStore;
+  help: HelpStore;
+  viewer: ViewerStore;
   workspace: WorkspaceStore;
   dir: TextDirection;
   /** Absent in the native menu's context, which knows no tile commands. */
@@ -94,6 +99,9 @@ type Effect = (ctx: CommandContext) => void;
 
 const ws = (ctx: CommandContext) => ctx.workspace.getState();
 const app = (ctx: CommandContext) => ctx.app.getState();
+const viewer = (ctx: CommandContext) => ctx.viewer.getState();
+const activity = (ctx: CommandContext) => ctx.activity.getState();
+const help = (ctx: CommandContext) => ctx.help.getState();
 const event =
   (name: string, detail?: unknown): Effect =>
   () =>
@@ -128,10 +136,11 @@ const effects: Readonly<Record<string, Effect>> = {
   'pane.rename': (c) => app(c).requestRename(activeTabOf(c)?.activePane ?? null),
   'find.open': event(uiEvents.find),
   'pane.attach': (c) => emitUi(uiEvents.attachPick, { paneId: activeTabOf(c)?.activePane ?? null }),
-  'viewer.toggle': (c) => app(c).setViewerOpen(!app(c).viewerOpen),
+  'viewer.toggle': (c) => viewer(c).setViewerOpen(!viewer(c).viewerOpen),
   'viewer.openFile': event(uiEvents.viewerPick),
-  'viewer.toggleMode': (c) => app(c).setViewerMode(app(c).viewerMode === 'raw' ? 'preview' : 'raw'),
-  'viewer.toggleWrap': (c) => app(c).setViewerFormat({ wrap: !app(c).viewerFormat.wrap }),
+  'viewer.toggleMode': (c) =>
+    viewer(c).setViewerMode(viewer(c).viewerMode === 'raw' ? 'preview' : 'raw'),
+  'viewer.toggleWrap': (c) => viewer(c).setViewerFormat({ wrap: !viewer(c).viewerFormat.wrap }),
   'attachments.openFolder': event(uiEvents.attachmentsFolder),
   'block.prev': event(uiEvents.blockNav, { dir: -1 }),
   'block.next': event(uiEvents.blockNav, { dir: 1 }),
@@ -144,8 +153,8 @@ const effects: Readonly<Record<string, Effect>> = {
   'app.restart': event(uiEvents.restartRequested),
   'app.reload': (c) => void app(c).reloadWindow(),
   'titlebar.toggle': (c) => app(c).setTitleBarOpen(!app(c).titleBarOpen),
-  'activity.toggle': (c) => void app(c).setActivityOpen(!app(c).activityOpen),
-  'help.open': (c) => app(c).showHelp('shell.welcome'),
+  'activity.toggle': (c) => void activity(c).setActivityOpen(!activity(c).activityOpen),
+  'help.open': (c) => help(c).showHelp('shell.welcome'),
   'app.checkUpdates': event(uiEvents.updateCheck),
   'sidebar.toggle': (c) => app(c).setSidebarOpen(!app(c).sidebarOpen),
   'sidebar.focus': (c) => app(c).focusSidebar(),

@@ -1,7 +1,7 @@
 import { useEffect, useRef, useState } from 'react';
 import { coreEvents } from '../../lib/events';
 import { listenCoreEvent } from '../../bridge/transport';
-import { useApp, useAppStore } from '../app-store';
+import { useHeld, useHeldStore } from './heldStore';
 import { useI18n } from '../i18n';
 import './heldBlocks.css';
 
@@ -13,13 +13,13 @@ interface HeldPayload {
 }
 
 /**
- * Keeps the app store's count of commands whose blocks wait for disk space, and says so: a
+ * Keeps the held-commands store's count of commands whose blocks wait for disk space, and says so: a
  * notice while any wait, and one when they have been written.
  */
 export function HeldBlocksNotice() {
   const { t } = useI18n();
-  const app = useAppStore();
-  const held = useApp((s) => s.heldCommands);
+  const app = useHeldStore();
+  const held = useHeld((s) => s.heldCommands);
   const [written, setWritten] = useState(false);
   const last = useRef(0);
 

@@ -2,10 +2,9 @@ import { Suspense, useEffect, useState } from 'react';
 import { coreEvents, uiEvents } from '../../lib/events';
 import { listenCoreEvent } from '../../bridge/transport';
 import { useApp, useAppStore } from '../app-store';
+import { useHeldStore } from './heldStore';
 import { useI18n } from '../i18n';
-import { busyList } from '../workspace';
-import { allPanes } from '../workspace';
-import { useWorkspaceStore } from '../workspace';
+import { busyList, allPanes, useWorkspaceStore } from '../workspace';
 import { BusyList, ConfirmFrame } from './lazyFrame';
 
 type Mode = 'quit' | 'restart';
@@ -28,6 +27,7 @@ const ids: Record<Mode, Record<'title' | 'running' | 'idle' | 'confirm', string>
 export function QuitConfirm() {
   const { t } = useI18n();
   const app = useAppStore();
+  const heldStore = useHeldStore();
   const workspace = useWorkspaceStore();
   const asking = useApp((s) => s.quitAsking);
   const [mode, setMode] = useState<Mode>('quit');
@@ -46,7 +46,7 @@ export function QuitConfirm() {
       );
       const setting = state.settings.values['app.confirmQuit'];
       // Blocks that wait for disk space are lost by quitting: that is always asked.
-      const waiting = state.heldCommands;
+      const waiting = heldStore.getState().heldCommands;
       if (waiting === 0 && (setting === 'never' || (setting === 'running' && busy.length === 0))) {
         if (next === 'quit') void state.confirmQuit(false);
         else void state.confirmRestart(false);
@@ -65,7 +65,7 @@ export function QuitConfirm() {
       offQuit();
       window.removeEventListener(uiEvents.restartRequested, onRestart);
     };
-  }, [app, workspace]);
+  }, [app, heldStore, workspace]);
 
   if (!asking) return null;
   const m = ids[mode];

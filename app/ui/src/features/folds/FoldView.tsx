@@ -7,12 +7,10 @@ import {
 } from 'react';
 import { emitUi, uiEvents } from '../../lib/events';
 import { browserStorage } from '../../lib/storage';
-import { useApp } from '../app-store';
-import { readPref, writePref } from '../app-store';
+import { useApp, readPref, writePref } from '../app-store';
 import { useI18n } from '../i18n';
 import { Icon } from '../theme';
-import { useWorkspace, useWorkspaceStore } from '../workspace';
-import { allPanes } from '../workspace';
+import { useWorkspace, useWorkspaceStore, allPanes } from '../workspace';
 import { FoldBoard, FoldStats, TaskReader } from './Board';
 import { ActivityList } from './ActivityList';
 import { ConfirmDialog } from './ConfirmDialog';

@@ -1,5 +1,5 @@
-import { useApp } from '../app-store';
 import { findHelp } from './pool';
+import { useHelp } from './store';
 import { useI18n } from '../i18n';
 import { Icon } from '../theme';
 
@@ -7,7 +7,7 @@ import { Icon } from '../theme';
 export function HelpButton({ anchor }: { anchor: string }) {
   const { t, locale } = useI18n();
   const title = findHelp(anchor, locale)?.entry.title;
-  const showHelp = useApp((s) => s.showHelp);
+  const showHelp = useHelp((s) => s.showHelp);
   return (
     <button
       type="button"

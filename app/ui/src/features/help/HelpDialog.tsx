@@ -1,17 +1,17 @@
 import { useEffect, useMemo, useRef, type MouseEvent } from 'react';
-import { useApp } from '../app-store';
 import { useI18n } from '../i18n';
 import { Icon } from '../theme';
 import { openExternal } from '../viewer';
 import { renderHelpBody } from './body';
 import { findHelp } from './pool';
+import { useHelp } from './store';
 import './help.css';
 
-/** The article of the app store's help anchor, over the top inline-end corner of the main area. */
+/** The article of the help store's anchor, over the top inline-end corner of the main area. */
 export function HelpDialog() {
-  const anchor = useApp((s) => s.helpAnchor);
-  const showHelp = useApp((s) => s.showHelp);
-  const record = useApp((s) => s.record);
+  const anchor = useHelp((s) => s.helpAnchor);
+  const showHelp = useHelp((s) => s.showHelp);
+  const record = useHelp((s) => s.record);
   const { t, locale } = useI18n();
   const match = anchor === null ? null : findHelp(anchor, locale);
   const entry = match?.entry ?? null;

@@ -12,6 +12,9 @@ import {
   type CommandContext,
 } from '../commands';
 import { useI18n } from '../i18n';
+import { useActivityStore } from '../activity';
+import { useHelpStore } from '../help';
+import { useViewerStore } from '../viewer';
 import { useWorkspaceStore } from '../workspace';
 import { menuAccelerator } from './accelerator';
 import { buildAppMenu, type BuiltAppMenu } from './buildAppMenu';
@@ -29,6 +32,9 @@ export function AppMenu(): null {
   const { t, dir } = useI18n();
   const app = useAppStore();
   const workspace = useWorkspaceStore();
+  const viewer = useViewerStore();
+  const activity = useActivityStore();
+  const help = useHelpStore();
   const dispatch = useDispatch();
   const paused = useApp((s) => s.shortcutsPaused);
   const raw = useApp((s) => s.settings.values['keyboard.bindings']);
@@ -44,7 +50,7 @@ export function AppMenu(): null {
     let cancelled = false;
     let built: BuiltAppMenu | null = null;
     let unsubscribe: (() => void) | null = null;
-    const context: CommandContext = { app, workspace, dir };
+    const context: CommandContext = { app, activity, help, viewer, workspace, dir };
 
     const run = async () => {
       if (cancelled) return;
@@ -101,7 +107,7 @@ export function AppMenu(): null {
         }, 0);
       }
     };
-  }, [t, dir, app, workspace, dispatch, resolved, paused]);
+  }, [t, dir, app, activity, help, viewer, workspace, dispatch, resolved, paused]);
 
   return null;
 }

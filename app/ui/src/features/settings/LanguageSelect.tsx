@@ -1,6 +1,5 @@
 import { useApp } from '../app-store';
-import { useI18n } from '../i18n';
-import { pseudoLocales, supportedLocales } from '../i18n';
+import { useI18n, pseudoLocales, supportedLocales } from '../i18n';
 
 export function LanguageSelect({ showPseudo = false }: { showPseudo?: boolean }) {
   const { t } = useI18n();

@@ -1,5 +1,6 @@
 import { useState, type KeyboardEvent, type ReactNode } from 'react';
 import type { Json } from '../../bridge/types';
+import { useShortcutText } from '../commands';
 import { HelpButton } from '../help';
 import { useApp } from '../app-store';
 import { localeInfo, useI18n, type Translate } from '../i18n';
@@ -30,6 +31,8 @@ export function SettingRow({ def }: { def: SettingDef }) {
   const modified = useApp((s) => s.settings.modified.includes(def.key));
   const setSetting = useApp((s) => s.setSetting);
   const resetSetting = useApp((s) => s.resetSetting);
+  // The quit question's description names the quit shortcut as this platform writes it.
+  const quitKeys = useShortcutText('app.quit');
   const [pending, setPending] = useState<string | null>(null);
   const [error, setError] = useState<string | null>(null);
 
@@ -170,7 +173,11 @@ export function SettingRow({ def }: { def: SettingDef }) {
         {modified && <span className="chip settings-row__chip">{t('settings-modified')}</span>}
         <HelpButton anchor={settingHelpAnchor(def.key)} />
       </div>
-      <p className="settings-row__description">{t(`${id}-description`)}</p>
+      <p className="settings-row__description">
+        {def.key === 'app.confirmQuit' && quitKeys === null
+          ? t(`${id}-description-unbound`)
+          : t(`${id}-description`, { keys: quitKeys ?? '' })}
+      </p>
       {error !== null && (
         <p className="settings-row__error" role="alert">
           {t('settings-invalid', { reason: error })}

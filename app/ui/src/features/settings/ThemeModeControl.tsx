@@ -1,7 +1,6 @@
 import { useApp } from '../app-store';
 import { useI18n } from '../i18n';
-import { Icon, type IconName } from '../theme';
-import { themeModes, type ThemeMode } from '../theme';
+import { Icon, type IconName, themeModes, type ThemeMode } from '../theme';
 
 const icons: Record<ThemeMode, IconName> = { system: 'monitor', light: 'sun', dark: 'moon' };
 

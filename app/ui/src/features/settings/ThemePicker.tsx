@@ -1,9 +1,8 @@
 import { useRef, type KeyboardEvent } from 'react';
 import { useApp } from '../app-store';
 import { useI18n } from '../i18n';
-import { resolveMode } from '../theme';
+import { resolveMode, useSystemDark } from '../theme';
 import { isPaletteName, paletteNames, paletteSwatch, type PaletteName } from '../theme';
-import { useSystemDark } from '../theme';
 
 export interface ThemePickerProps {
   id: string;

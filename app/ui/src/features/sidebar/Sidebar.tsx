@@ -3,10 +3,9 @@ import { emitUi, uiEvents } from '../../lib/events';
 import { useApp, useAppStore } from '../app-store';
 import { FoldMemberBadge } from '../folds';
 import { useI18n } from '../i18n';
+import { useShortcutText } from '../commands';
 import { Icon } from '../theme';
-import { confirmClose } from '../workspace';
-import { RenameField } from '../workspace';
-import { useWorkspace, useWorkspaceStore } from '../workspace';
+import { confirmClose, RenameField, useWorkspace, useWorkspaceStore } from '../workspace';
 import { buildSidebar, placeText, statusText, type SidebarGroup, type SidebarRow } from './model';
 
 const resizeStep = 16;
@@ -140,6 +139,7 @@ function Group({ group, now, flag }: { group: SidebarGroup; now: number; flag: b
   const fold = group.foldId !== null;
   const title = fold ? group.title.replace(/^fold:\s*/, '') : group.title;
   const openFold = () => emitUi(uiEvents.foldOpen, { foldId: group.foldId, mode: 'dock' });
+  const foldKeys = useShortcutText('fold.panel');
   const listId = `sidebar-group-${group.tabId}`;
   const members = useMemo(
     () => group.rows.flatMap((r) => (r.foldMember !== null ? [r.foldMember] : [])),
@@ -199,7 +199,11 @@ function Group({ group, now, flag }: { group: SidebarGroup; now: number; flag: b
             type="button"
             className="btn btn--ghost btn--icon sidebar__group-open"
             aria-label={t('sidebar-open-fold', { name: title })}
-            title={t('sidebar-open-fold-hint')}
+            title={
+              foldKeys === null
+                ? t('sidebar-open-fold-hint-unbound')
+                : t('sidebar-open-fold-hint', { keys: foldKeys })
+            }
             onClick={openFold}
           >
             <Icon name="dock" size={12} />

@@ -1,9 +1,8 @@
 import { splitShellWords } from '../../lib/shellWords';
 import { foldIdentityOf } from '../folds';
 import type { Translate } from '../i18n';
-import { paneLabel, paneState, tabTitle, type PaneState } from '../workspace';
-import type { Pane, WorkspaceTab } from '../workspace';
-import { allPanes, placeOf, nodeAt, type LeafNode } from '../workspace';
+import { paneLabel, paneState, tabTitle, allPanes, placeOf, nodeAt } from '../workspace';
+import type { Pane, WorkspaceTab, PaneState, LeafNode } from '../workspace';
 
 export interface Agent {
   id: string;

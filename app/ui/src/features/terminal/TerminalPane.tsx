@@ -1,8 +1,9 @@
 import { useCallback, useMemo } from 'react';
 import { useApp, useAppStore } from '../app-store';
-import { confirmClose } from '../workspace';
+import { confirmClose, useTerminals, useWorkspaceStore } from '../workspace';
 import type { PaneViewProps } from '../workspace';
-import { useTerminals, useWorkspaceStore } from '../workspace';
+import { useHelpStore } from '../help';
+import { useViewerStore } from '../viewer';
 import type { SessionStatus } from './sessionController';
 import { TerminalView } from './TerminalView';
 
@@ -11,6 +12,8 @@ export function TerminalPane({ paneId, launch, focused, visible, restored }: Pan
   const api = useTerminals();
   const app = useAppStore();
   const ws = useWorkspaceStore();
+  const viewer = useViewerStore();
+  const help = useHelpStore();
   const settings = useApp((s) => s.settings.values);
   const themeKey = `${useApp((s) => s.themeMode)}:${useApp((s) => s.themeName)}`;
 
@@ -39,10 +42,10 @@ export function TerminalPane({ paneId, launch, focused, visible, restored }: Pan
       onBell: (attended: boolean) => ws.getState().notifyBell(paneId, attended),
       onRestoredStart: () => ws.getState().clearRestored(paneId),
       onOpenFile: (path: string, how: { relative: boolean; tree: boolean }) =>
-        app.getState().openDocument(path, 'link', { pane: paneId, ...how }),
-      onHelp: (anchor: string) => app.getState().showHelp(anchor),
+        viewer.getState().openDocument(path, 'link', { pane: paneId, ...how }),
+      onHelp: (anchor: string) => help.getState().showHelp(anchor),
     }),
-    [app, ws, paneId],
+    [app, ws, viewer, help, paneId],
   );
   if (!api) return null;
   return (

@@ -11,9 +11,8 @@ import { uiEvents } from '../../lib/events';
 import type { TerminalClient } from '../../bridge/terminal';
 import { hasSoftwareGraphics } from '../../bridge/transport';
 import type { Json, UiAuditRequest } from '../../bridge/types';
-import { cutScrollback, settle, usableFolder } from '../workspace';
+import { cutScrollback, settle, usableFolder, registerSerializer } from '../workspace';
 import type { PaneActivity, PaneLaunch, RestoredPane } from '../workspace';
-import { registerSerializer } from '../workspace';
 import { formattingLocale, useI18n, type Translate } from '../i18n';
 import { terminalTheme } from '../theme';
 import { openExternal } from '../viewer';
@@ -164,14 +163,39 @@ export function TerminalView(props: TerminalViewProps) {
         }),
       );
     }
+    // The branch of the shell's folder, asked anew at each prompt as the composer's chip is: a
+    // block's branch is the one of the folder it started in, stale once the shell has left it.
+    let branchAsked = '';
+    let branchCwd: string | null = null;
+    let branch: string | null = null;
+    const askBranch = () => {
+      const cwd = mirror.cwd;
+      const key = `${mirror.prompts}\n${cwd ?? ''}`;
+      if (key === branchAsked) return;
+      branchAsked = key;
+      if (cwd !== branchCwd) branch = null;
+      branchCwd = cwd;
+      if (cwd === null) return;
+      p()
+        .api.gitBranch(cwd)
+        .then(
+          (b) => (typeof b === 'string' && b !== '' ? b : null),
+          () => null,
+        )
+        .then((b) => {
+          if (branchAsked !== key || disposed) return;
+          branch = b;
+          p().onActivity({ branch });
+        });
+    };
     const report = () => {
-      const last = mirror.blocks[mirror.blocks.length - 1];
-      const running = mirror.running;
+      const running = mirror.running ?? mirror.reading;
+      askBranch();
       p().onActivity({
         cwd: mirror.cwd,
-        branch: last?.gitBranch ?? null,
+        branch,
         running: running ? running.command : null,
-        runningSince: running ? running.startedAt : null,
+        runningSince: running ? ('startedAt' in running ? running.startedAt : running.since) : null,
       });
     };
     const offMirror = mirror.subscribe(report);
@@ -185,6 +209,7 @@ export function TerminalView(props: TerminalViewProps) {
       onSession: (id) => mirror.reset(id),
       onReplayStart: () => mirror.beginReplay(),
       onReplayed: (stored) => mirror.endReplay(stored),
+      onInput: (data) => mirror.noteInput(data),
     });
     subs.push(
       registerPathLinks(term, {

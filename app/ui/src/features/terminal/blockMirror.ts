@@ -66,6 +66,8 @@ const parseTime = (text: string | null | undefined): number | null => {
   return Number.isNaN(ms) ? null : ms;
 };
 
+const controlSequence = new RegExp(String.raw`\x1b\[[0-9;]*[~A-Za-z]`, 'g');
+
 const gone = (m: LineMarker | null) => !m || m.isDisposed || m.line < 0;
 
 export class BlockMirror {
@@ -81,6 +83,14 @@ export class BlockMirror {
    */
   prompts = 0;
   marksSeen = false;
+  /**
+   * A line sent to the shell at its prompt and not yet started: the shell is still reading it (a
+   * heredoc's lines, a long paste). It counts as running; null once a block starts or a prompt
+   * comes back.
+   */
+  reading: { command: string; since: number } | null = null;
+  /** What was sent at the prompt since it was drawn, up to the last Enter. */
+  private typed = '';
   private pendingPrompt: LineMarker | null = null;
   private pendingLine: string | null = null;
   /** Where the prompt shown ends, until a block starts or ends. */
@@ -110,8 +120,25 @@ export class BlockMirror {
     return last?.state === 'running' ? last : null;
   }
 
+  /** Input on its way to the shell. */
+  noteInput(data: string): void {
+    if (this.phase !== 'input') return;
+    // The paste brackets and other control sequences are not part of the line.
+    this.typed += data.replace(controlSequence, '');
+    const enter = this.typed.lastIndexOf('\r');
+    if (enter < 0) return;
+    const command = this.typed.slice(0, enter).replace(/\r/g, '\n').trim();
+    if (command === '' || this.reading) return;
+    this.reading = { command: command.split('\n')[0], since: this.now() };
+    this.changed();
+  }
+
   apply(mark: Mark): void {
     this.marksSeen = true;
+    if (mark.kind !== 'commandLine') {
+      this.reading = null;
+      this.typed = '';
+    }
     switch (mark.kind) {
       case 'promptStart':
         this.close(null, this.host.marker());

@@ -8,13 +8,23 @@ export type Mark =
   | { kind: 'commandExecuted' }
   | { kind: 'commandFinished'; exitCode: number | null };
 
-const integer = /^\s*[+-]?\d+\s*$/;
+// A status with Unicode white space around it, as the core trims it (JavaScript's \s and trim()
+// take U+FEFF too).
+const status =
+  /^[\t-\r \u0085\u00a0\u1680\u2000-\u200a\u2028\u2029\u202f\u205f\u3000]*([+-]?[0-9]+)[\t-\r \u0085\u00a0\u1680\u2000-\u200a\u2028\u2029\u202f\u205f\u3000]*$/;
 
-/** The exit code of a D mark's text after ";", or null when it is not an integer. */
+/**
+ * The exit status of a D mark: the first ";"-separated field after "D;", with white space
+ * around it, as a signed 32-bit decimal; null when it is missing, not a number or out of range,
+ * which is how the core stores the block.
+ */
 function exitCodeOf(rest: string | undefined): number | null {
-  if (rest === undefined || !integer.test(rest)) return null;
-  const n = Number(rest.trim());
-  return Number.isSafeInteger(n) ? n : null;
+  const field = rest?.split(';')[0];
+  const digits = field === undefined ? null : status.exec(field)?.[1];
+  if (!digits) return null;
+  const n = Number(digits);
+  if (n < -2147483648 || n > 2147483647) return null;
+  return n === 0 ? 0 : n; // "-0" is 0
 }
 
 /**

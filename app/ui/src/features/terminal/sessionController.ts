@@ -46,6 +46,8 @@ export interface ControllerEvents {
   onReplayStart?(): void;
   /** The replay has been parsed; the session's stored blocks behind it, in seq order. */
   onReplayed?(stored: Block[]): void;
+  /** Keys and text on their way to the running session. */
+  onInput?(data: string): void;
 }
 
 /**
@@ -169,7 +171,9 @@ export class SessionController {
         if (this.replaying > 0) return;
         this.keyAt = this.clock();
         const id = this.runningId();
-        if (id) this.api.write(id, data).catch(() => {});
+        if (!id) return;
+        this.events.onInput?.(data);
+        this.api.write(id, data).catch(() => {});
       }),
       term.onResize(() => {
         if (this.resizeTimer) clearTimeout(this.resizeTimer);
@@ -377,7 +381,9 @@ export class SessionController {
   /** Writes to the running session (the launch input); errors are ignored. */
   send(data: string): void {
     const id = this.runningId();
-    if (id) this.api.write(id, data).catch(() => {});
+    if (!id) return;
+    this.events.onInput?.(data);
+    this.api.write(id, data).catch(() => {});
   }
 
   async start(cwd?: string): Promise<void> {

@@ -1,10 +1,9 @@
 // The interface's tile host: finds the tiles, checks and dry-runs each, decides from its record
 // and the consent fingerprint whether it may run, and carries out the user's decisions.
-import type { TilePlatform } from '../commands';
+import type { TileCommandSource, TilePlatform } from '../commands';
 import type { LockClient, TileClient } from '../../bridge/others';
 import type { Json, LocalTile, TileRecord, UiAuditRequest } from '../../bridge/types';
 import { errorText } from '../../lib/errors';
-import type { TileCommandSource } from '../commands';
 import { createTileBroker, type ProtectionOwner, type TileHostServices } from './broker';
 import { localiseField, pickTileLocale, type TileCatalog } from './catalog';
 import {

@@ -1,7 +1,7 @@
 import { useEffect, useState } from 'react';
 import { coreEvents, emitUi, uiEvents } from '../../lib/events';
 import { chooseUpdates, listenCoreEvent, type UpdateClient, type UpdateStatus } from '../../bridge';
-import { useAppStore } from '../app-store';
+import { useApp, useAppStore } from '../app-store';
 import { useI18n } from '../i18n';
 import { acceptStatus, cardOf, itemOf, type Card } from './model';
 import { UpdateCard } from './UpdateCard';
@@ -27,6 +27,14 @@ export function UpdateStatusItem({ client }: { client?: UpdateClient }) {
   const [updates] = useState(() => client ?? chooseUpdates());
   const [status, setStatus] = useState<UpdateStatus>(idle);
   const [putOff, setPutOff] = useState<ReadonlySet<string>>(() => new Set());
+  // Turning updates off takes away what an earlier check left to say; a check the user asks
+  // for afterwards is shown again.
+  const mode = useApp((s) => s.settings.values['updates.mode']);
+  const [seenMode, setSeenMode] = useState(mode);
+  if (mode !== seenMode) {
+    setSeenMode(mode);
+    if (mode === 'off') setStatus(idle);
+  }
 
   useEffect(() => {
     let live = true;

@@ -1,5 +1,5 @@
 import { useEffect, useMemo, useRef, type MouseEvent } from 'react';
-import type { TerminalClient } from '../../bridge/terminal';
+import type { DocumentClient } from '../../bridge/terminal';
 import type { Translate } from '../i18n';
 import { headingSlug, renderMarkdown } from './markdown';
 import { folderOf, resolveDocPath } from './paths';
@@ -29,7 +29,7 @@ export function numberHeadings(root: ParentNode): void {
 export interface MarkdownViewProps {
   text: string;
   path: string;
-  api: TerminalClient;
+  api: DocumentClient;
   t: Translate;
   onOpenPath(path: string): void;
   onOpenExternal(url: string): void;

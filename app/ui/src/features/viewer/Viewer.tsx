@@ -8,14 +8,13 @@ import {
   type PointerEvent,
 } from 'react';
 import { emitUi, uiEvents } from '../../lib/events';
-import type { TerminalClient } from '../../bridge/terminal';
-import type { Doc } from '../../bridge/types';
+import type { DocumentClient } from '../../bridge/terminal';
+import type { Doc, UiAuditRequest } from '../../bridge/types';
 import { errorText } from '../../lib/errors';
-import { useApp, useAppStore } from '../app-store';
 import { useI18n } from '../i18n';
 import { Icon } from '../theme';
-import { useTerminals } from '../workspace';
 import { CodeView } from './CodeView';
+import { useViewer, useViewerStore } from './store';
 import { openExternal } from './links';
 import { imageType, MarkdownView } from './MarkdownView';
 import { lastSegment, shortLabels } from './paths';
@@ -36,7 +35,7 @@ interface DocView {
  * Loads the shown document, and again whenever its modification time changes on disk. Late
  * answers for a path that is no longer shown are dropped.
  */
-function useDocument(api: TerminalClient | null, path: string | null, open: boolean): DocView {
+function useDocument(api: DocumentClient | null, path: string | null, open: boolean): DocView {
   const [view, setView] = useState<DocView>({
     path: '',
     doc: null,
@@ -122,35 +121,35 @@ export function droppedPaths(data: DataTransfer): string[] {
 }
 
 /** The window event that opens the picker works while the interface runs, panel open or not. */
-function usePickListener(api: TerminalClient | null) {
-  const app = useAppStore();
+function usePickListener(api: DocumentClient | null) {
+  const viewer = useViewerStore();
   useEffect(() => {
     if (!api) return;
     const onPick = () => {
       api.docPick().then(
         (path) => {
-          if (path) app.getState().openDocument(path, 'command');
+          if (path) viewer.getState().openDocument(path, 'command');
         },
         (error: unknown) => console.error('[viewer] picker failed', error),
       );
     };
     window.addEventListener(uiEvents.viewerPick, onPick);
     return () => window.removeEventListener(uiEvents.viewerPick, onPick);
-  }, [api, app]);
+  }, [api, viewer]);
 }
 
 export function Viewer() {
-  const api = useTerminals();
+  const api = useViewer((s) => s.documents);
   usePickListener(api);
-  const open = useApp((s) => s.viewerOpen);
+  const open = useViewer((s) => s.viewerOpen);
   if (!open) return null;
   return <ViewerPanel api={api} />;
 }
 
 function FormatMenu({ code, markdown }: { code: boolean; markdown: boolean }) {
   const { t } = useI18n();
-  const app = useAppStore();
-  const format = useApp((s) => s.viewerFormat);
+  const viewer = useViewerStore();
+  const format = useViewer((s) => s.viewerFormat);
   const [open, setOpen] = useState(false);
   const button = useRef<HTMLButtonElement>(null);
   const menu = useRef<HTMLDivElement>(null);
@@ -192,7 +191,7 @@ function FormatMenu({ code, markdown }: { code: boolean; markdown: boolean }) {
       aria-checked={format[key]}
       disabled={!enabled}
       data-item={key}
-      onClick={() => app.getState().setViewerFormat({ [key]: !format[key] })}
+      onClick={() => viewer.getState().setViewerFormat({ [key]: !format[key] })}
     >
       <span className="viewer__check" aria-hidden="true">
         {format[key] ? <Icon name="check" size={12} /> : null}
@@ -226,7 +225,7 @@ function FormatMenu({ code, markdown }: { code: boolean; markdown: boolean }) {
               role="menuitem"
               aria-label={t('viewer-format-smaller')}
               disabled={!sized || format.textSize <= 10}
-              onClick={() => app.getState().setViewerFormat({ textSize: format.textSize - 1 })}
+              onClick={() => viewer.getState().setViewerFormat({ textSize: format.textSize - 1 })}
             >
               A−
             </button>
@@ -235,7 +234,7 @@ function FormatMenu({ code, markdown }: { code: boolean; markdown: boolean }) {
               role="menuitem"
               aria-label={t('viewer-format-reset', { size: format.textSize })}
               disabled={!sized || format.textSize === 13}
-              onClick={() => app.getState().setViewerFormat({ textSize: 13 })}
+              onClick={() => viewer.getState().setViewerFormat({ textSize: 13 })}
             >
               {format.textSize}
             </button>
@@ -244,7 +243,7 @@ function FormatMenu({ code, markdown }: { code: boolean; markdown: boolean }) {
               role="menuitem"
               aria-label={t('viewer-format-larger')}
               disabled={!sized || format.textSize >= 22}
-              onClick={() => app.getState().setViewerFormat({ textSize: format.textSize + 1 })}
+              onClick={() => viewer.getState().setViewerFormat({ textSize: format.textSize + 1 })}
             >
               A+
             </button>
@@ -257,7 +256,7 @@ function FormatMenu({ code, markdown }: { code: boolean; markdown: boolean }) {
 
 function TabStrip({ tabs, active }: { tabs: string[]; active: string | null }) {
   const { t, dir } = useI18n();
-  const app = useAppStore();
+  const viewer = useViewerStore();
   const strip = useRef<HTMLDivElement>(null);
   const labels = shortLabels(tabs);
   const focusActive = () =>
@@ -281,13 +280,13 @@ function TabStrip({ tabs, active }: { tabs: string[]; active: string | null }) {
     else if (e.key === 'End') next = tabs[n - 1];
     else if (e.key === 'Delete' && active) {
       e.preventDefault();
-      app.getState().closeViewerTab(active);
+      viewer.getState().closeViewerTab(active);
       focusActive();
       return;
     }
     if (next === null) return;
     e.preventDefault();
-    app.getState().showViewerTab(next);
+    viewer.getState().showViewerTab(next);
     focusActive();
   };
   return (
@@ -307,9 +306,9 @@ function TabStrip({ tabs, active }: { tabs: string[]; active: string | null }) {
             aria-selected={path === active}
             tabIndex={path === active ? 0 : -1}
             title={path}
-            onClick={() => app.getState().showViewerTab(path)}
+            onClick={() => viewer.getState().showViewerTab(path)}
             onAuxClick={(e) => {
-              if (e.button === 1) app.getState().closeViewerTab(path);
+              if (e.button === 1) viewer.getState().closeViewerTab(path);
             }}
           >
             {labels[i]}
@@ -319,7 +318,7 @@ function TabStrip({ tabs, active }: { tabs: string[]; active: string | null }) {
             className="viewer__tab-close"
             tabIndex={-1}
             aria-label={t('viewer-tab-close', { name: labels[i] })}
-            onClick={() => app.getState().closeViewerTab(path)}
+            onClick={() => viewer.getState().closeViewerTab(path)}
           >
             <Icon name="close" size={12} />
           </button>
@@ -329,14 +328,14 @@ function TabStrip({ tabs, active }: { tabs: string[]; active: string | null }) {
   );
 }
 
-function ViewerPanel({ api }: { api: TerminalClient | null }) {
+function ViewerPanel({ api }: { api: DocumentClient | null }) {
   const { t, dir } = useI18n();
-  const app = useAppStore();
-  const path = useApp((s) => s.viewerPath);
-  const tabs = useApp((s) => s.viewerTabs);
-  const mode = useApp((s) => s.viewerMode);
-  const width = useApp((s) => s.viewerWidth);
-  const format = useApp((s) => s.viewerFormat);
+  const viewer = useViewerStore();
+  const path = useViewer((s) => s.viewerPath);
+  const tabs = useViewer((s) => s.viewerTabs);
+  const mode = useViewer((s) => s.viewerMode);
+  const width = useViewer((s) => s.viewerWidth);
+  const format = useViewer((s) => s.viewerFormat);
   const view = useDocument(api, path, true);
   const [dropping, setDropping] = useState(false);
   const panel = useRef<HTMLElement>(null);
@@ -345,8 +344,7 @@ function ViewerPanel({ api }: { api: TerminalClient | null }) {
   const asCode =
     doc !== null && doc.text !== null && (doc.kind === 'text' || (markdown && mode === 'raw'));
   const rendered = markdown && mode === 'preview' && doc?.text !== null;
-  const record = (r: Parameters<ReturnType<typeof app.getState>['record']>[0]) =>
-    app.getState().record(r);
+  const record = (r: UiAuditRequest) => viewer.getState().record(r);
 
   const pick = () => emitUi(uiEvents.viewerPick);
 
@@ -381,7 +379,7 @@ function ViewerPanel({ api }: { api: TerminalClient | null }) {
         path={doc.path}
         api={api!}
         t={t}
-        onOpenPath={(p) => app.getState().openDocument(p, 'link')}
+        onOpenPath={(p) => viewer.getState().openDocument(p, 'link')}
         onOpenExternal={(url) => void openExternal(url, record)}
       />
     );
@@ -400,18 +398,18 @@ function ViewerPanel({ api }: { api: TerminalClient | null }) {
     if (!e.currentTarget.hasPointerCapture(e.pointerId)) return;
     const box = panel.current?.getBoundingClientRect();
     if (!box) return;
-    app.getState().setViewerWidth(dir === 'rtl' ? e.clientX - box.left : box.right - e.clientX);
+    viewer.getState().setViewerWidth(dir === 'rtl' ? e.clientX - box.left : box.right - e.clientX);
   };
   const onResizeKey = (e: KeyboardEvent) => {
     if (e.key !== 'ArrowLeft' && e.key !== 'ArrowRight') return;
     e.preventDefault();
     const widen = (e.key === 'ArrowLeft') !== (dir === 'rtl');
-    app.getState().setViewerWidth(width + (widen ? widthStep : -widthStep));
+    viewer.getState().setViewerWidth(width + (widen ? widthStep : -widthStep));
   };
   const onDrop = (e: DragEvent) => {
     e.preventDefault();
     setDropping(false);
-    for (const p of droppedPaths(e.dataTransfer)) app.getState().openDocument(p, 'drop');
+    for (const p of droppedPaths(e.dataTransfer)) viewer.getState().openDocument(p, 'drop');
   };
 
   const name = doc?.name || (path ? lastSegment(path) : '') || t('viewer-title');
@@ -461,7 +459,7 @@ function ViewerPanel({ api }: { api: TerminalClient | null }) {
                 type="button"
                 data-mode={m}
                 aria-pressed={mode === m}
-                onClick={() => app.getState().setViewerMode(m)}
+                onClick={() => viewer.getState().setViewerMode(m)}
               >
                 {t(m === 'preview' ? 'viewer-mode-preview' : 'viewer-mode-raw')}
               </button>
@@ -483,7 +481,7 @@ function ViewerPanel({ api }: { api: TerminalClient | null }) {
           className="btn btn--ghost btn--icon"
           aria-label={t('viewer-hide')}
           title={t('viewer-hide')}
-          onClick={() => app.getState().setViewerOpen(false)}
+          onClick={() => viewer.getState().setViewerOpen(false)}
         >
           <Icon name="close" size={14} />
         </button>

@@ -152,6 +152,13 @@ export function createWorkspaceStore(options: WorkspaceOptions = {}): WorkspaceS
     const activeTabObj = () => get().tabs.find((t) => t.id === get().activeTab) ?? null;
     const updateTab = (id: string, change: (tab: WorkspaceTab) => WorkspaceTab) =>
       set({ tabs: get().tabs.map((t) => (t.id === id ? change(t) : t)) });
+    // A new pane opens where the user is: in the active pane's current folder once its shell has
+    // told it, unless its launch names a folder of its own.
+    const inActiveFolder = (launch: PaneLaunch): PaneLaunch => {
+      const tab = activeTabObj();
+      const cwd = tab ? get().panes[tab.activePane]?.cwd : null;
+      return launch.cwd || !cwd ? launch : { ...launch, cwd };
+    };
 
     /** Shows a pane in its place and makes it the tab's active one; the zoom follows. */
     const showPane = (tab: WorkspaceTab, pane: string): WorkspaceTab => {
@@ -246,7 +253,7 @@ export function createWorkspaceStore(options: WorkspaceOptions = {}): WorkspaceS
         const pane = newId();
         const id = newId();
         set({
-          panes: { ...get().panes, [pane]: newPane(pane, launch) },
+          panes: { ...get().panes, [pane]: newPane(pane, inActiveFolder(launch)) },
           tabs: [
             ...get().tabs,
             { id, root: { type: 'leaf', pane }, activePane: pane, zoomed: null },
@@ -334,7 +341,15 @@ export function createWorkspaceStore(options: WorkspaceOptions = {}): WorkspaceS
         set({
           panes: {
             ...get().panes,
-            [pane]: newPane(pane, launch ?? withoutInput(active?.launch ?? {})),
+            [pane]: newPane(
+              pane,
+              launch
+                ? inActiveFolder(launch)
+                : {
+                    ...withoutInput(active?.launch ?? {}),
+                    ...(active?.cwd ? { cwd: active.cwd } : {}),
+                  },
+            ),
           },
         });
         updateTab(tab.id, (t) => ({

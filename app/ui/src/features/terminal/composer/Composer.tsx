@@ -57,8 +57,13 @@ export interface ComposerHandle {
   type(text: string): void;
   /** Enter pressed at the terminal while the composer takes the input. */
   submit(): void;
-  /** Puts back a line the shell did not run, unless something has been typed since. */
+  /**
+   * Puts back a line the shell did not run, unless something has been typed since, selected so
+   * that the next thing typed replaces it.
+   */
   restore(command: string): void;
+  /** Ctrl+C pressed at the terminal: clears the text; false when there was none to clear. */
+  interrupt(): boolean;
   hasFocus(): boolean;
 }
 
@@ -545,9 +550,16 @@ export function Composer({ ref, ...props }: ComposerProps) {
         if (!v || v.state.doc.length > 0) return;
         v.dispatch({
           changes: { from: 0, insert: command },
-          selection: { anchor: command.length },
+          selection: { anchor: 0, head: command.length },
           scrollIntoView: true,
         });
+      },
+      interrupt: () => {
+        const v = viewRef.current;
+        if (!v || v.state.doc.length === 0) return false;
+        navRef.current.end();
+        v.dispatch({ changes: { from: 0, to: v.state.doc.length, insert: '' } });
+        return true;
       },
       hasFocus: () => viewRef.current?.hasFocus ?? false,
     }),

@@ -3,6 +3,7 @@ import { emitUi, uiEvents } from '../../../lib/events';
 import type { TerminalClient } from '../../../bridge/terminal';
 import type { HistoryEntry, Json, UiAuditRequest } from '../../../bridge/types';
 import { useAppStore } from '../../app-store';
+import { useViewerStore } from '../../viewer';
 import { mergeHistory } from '../blocks/history';
 import {
   createCompletionContext,
@@ -40,6 +41,7 @@ const printable = (e: KeyboardEvent) =>
 
 export function ComposerHost(props: ComposerHostProps) {
   const app = useAppStore();
+  const viewer = useViewerStore();
   const { pane, status, settings, api, paneId } = props;
   const { terminal, mirror, controller } = pane;
   const flag = (key: string) => settings[key] !== false;
@@ -200,8 +202,10 @@ export function ComposerHost(props: ComposerHostProps) {
     const sent = submitted.current;
     if (!sent || prompts === sent.prompts) return;
     submitted.current = null;
-    if (mirror.seq === sent.seq && mirror.sessionKey === sent.session)
-      composer.current?.restore(sent.command);
+    if (mirror.seq !== sent.seq || mirror.sessionKey !== sent.session) return;
+    composer.current?.restore(sent.command);
+    // Where the user types next, so the next command replaces the refused one, not joins it.
+    if (state.current.focused) composer.current?.focus();
   }, [prompts, mirror]);
 
   // A focused pane keeps the focus in the terminal while the composer does not take input.
@@ -227,6 +231,14 @@ export function ComposerHost(props: ComposerHostProps) {
         terminal.scrollToBottom();
         composer.current.focus();
         composer.current.type(e.key);
+        return;
+      }
+      // Ctrl+C at the prompt clears what the composer holds before it reaches the shell.
+      const ctrlC =
+        e.ctrlKey && !e.shiftKey && !e.altKey && !e.metaKey && e.key.toLowerCase() === 'c';
+      if (now.active && ctrlC && composer.current?.interrupt()) {
+        e.preventDefault();
+        e.stopPropagation();
         return;
       }
       const plainEnter =
@@ -398,7 +410,7 @@ export function ComposerHost(props: ComposerHostProps) {
                   };
           }}
           onTogglePassthrough={togglePassthrough}
-          onOpenFile={(path) => app.getState().openDocument(path, 'attachment')}
+          onOpenFile={(path) => viewer.getState().openDocument(path, 'attachment')}
           record={record}
         />
       )}

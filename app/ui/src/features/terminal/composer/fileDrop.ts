@@ -1,7 +1,7 @@
 import { useEffect } from 'react';
 import { emitUi, uiEvents } from '../../../lib/events';
 import { hasNativeBridge, listenCoreEvent } from '../../../bridge/transport';
-import { useAppStore, type AppStore } from '../../app-store';
+import { useViewerStore, type ViewerStore } from '../../viewer';
 import type { WorkspaceStore } from '../../workspace';
 import { useWorkspaceStore } from '../../workspace';
 
@@ -36,7 +36,7 @@ function clearMarks() {
  * as core events with the pointer position: the viewer opens what is dropped on it, any other
  * drop attaches the files to the pane under the pointer (or the active pane). Answers the stop.
  */
-export function startFileDrop(app: AppStore, workspace: WorkspaceStore): () => void {
+export function startFileDrop(viewer: ViewerStore, workspace: WorkspaceStore): () => void {
   const mark = (payload: DragPayload | null) => {
     clearMarks();
     targetAt(payload?.position)?.el.setAttribute(markAttribute, '');
@@ -49,7 +49,7 @@ export function startFileDrop(app: AppStore, workspace: WorkspaceStore): () => v
     if (paths.length === 0) return;
     const target = targetAt(payload?.position);
     if (target?.kind === 'viewer') {
-      for (const path of paths) app.getState().openDocument(path, 'drop');
+      for (const path of paths) viewer.getState().openDocument(path, 'drop');
       return;
     }
     const ws = workspace.getState();
@@ -72,11 +72,11 @@ export function startFileDrop(app: AppStore, workspace: WorkspaceStore): () => v
 
 /** Mounts the window's file drop handling; draws nothing. */
 export function FileDrop(): null {
-  const app = useAppStore();
+  const viewer = useViewerStore();
   const workspace = useWorkspaceStore();
   useEffect(
-    () => (hasNativeBridge() ? startFileDrop(app, workspace) : undefined),
-    [app, workspace],
+    () => (hasNativeBridge() ? startFileDrop(viewer, workspace) : undefined),
+    [viewer, workspace],
   );
   return null;
 }

@@ -1,0 +1,216 @@
+#include "session/vt/tokenizer.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace quorvane::vt {
+
+namespace {
+
+bool is_private_marker(std::uint8_t byte)
+{
+    return byte >= 0x3C && byte <= 0x3F;
+}
+
+bool ends_string(std::uint8_t byte, Breaks breaks)
+{
+    return byte == bel || byte == esc || (breaks == Breaks::anywhere && (byte == can || byte == sub));
+}
+
+} // namespace
+
+void Tokenizer::feed(std::span<const std::uint8_t> bytes, Sink& sink)
+{
+    const std::size_t size = bytes.size();
+    std::size_t i = 0;
+    while (i < size) {
+        switch (m_state) {
+        case State::ground:
+            i = ground(bytes, i, sink);
+            break;
+        case State::escape: {
+            const std::uint8_t byte = bytes[i];
+            ++i;
+            escape_byte(byte, m_offset + i - 1, i, sink);
+            break;
+        }
+        case State::charset: {
+            const std::uint8_t byte = bytes[i];
+            ++i;
+            if (broken_off(byte, m_offset + i - 1))
+                break;
+            sink.escape(Escape { m_intermediate, byte, m_start }, i);
+            m_state = State::ground;
+            break;
+        }
+        case State::csi: {
+            const std::uint8_t byte = bytes[i];
+            ++i;
+            if (byte >= 0x20 && byte <= 0x3F) {
+                if (m_size == 0 && is_private_marker(byte))
+                    m_marker = byte;
+                else if (m_payload.size() < max_csi_params)
+                    m_payload.push_back(byte);
+                ++m_size;
+            } else if (is_final_byte(byte)) {
+                const std::string_view params(reinterpret_cast<const char*>(m_payload.data()), m_payload.size());
+                sink.csi(Csi { m_marker, params, m_size, byte, m_stray, m_start }, i);
+                m_state = State::ground;
+            } else if (!broken_off(byte, m_offset + i - 1)) {
+                m_stray = true;
+            }
+            break;
+        }
+        case State::osc:
+        case State::string:
+            i = string(bytes, i, sink);
+            break;
+        case State::string_escape: {
+            const std::uint8_t byte = bytes[i];
+            if (byte == '\\') {
+                ++i;
+                end_string(i, sink);
+            } else if (m_breaks == Breaks::anywhere) {
+                // The ESC breaks the string off and begins what follows; this byte is its second.
+                start_sequence(m_string_esc);
+            } else {
+                // The ESC belongs to the string; this byte is read as part of it again.
+                if (m_kind == StringKind::osc && m_payload.size() < max_osc_bytes)
+                    m_payload.push_back(esc);
+                else if (m_kind == StringKind::osc)
+                    m_overflow = true;
+                if (byte == esc) {
+                    m_string_esc = m_offset + i;
+                    ++i;
+                } else {
+                    m_state = m_kind == StringKind::osc ? State::osc : State::string;
+                }
+            }
+            break;
+        }
+        }
+    }
+    m_offset += size;
+}
+
+std::size_t Tokenizer::ground(std::span<const std::uint8_t> bytes, std::size_t i, Sink& sink)
+{
+    const std::uint8_t* const data = bytes.data();
+    const std::size_t size = bytes.size();
+    if (m_text == Text::skipped) {
+        const void* found = std::memchr(data + i, esc, size - i);
+        if (!found)
+            return size;
+        const auto at = static_cast<std::size_t>(static_cast<const std::uint8_t*>(found) - data);
+        start_sequence(m_offset + at);
+        return at + 1;
+    }
+    std::size_t run = i;
+    while (run < size && data[run] >= 0x20)
+        ++run;
+    if (run > i)
+        sink.print(bytes.subspan(i, run - i), run);
+    if (run == size)
+        return size;
+    if (data[run] == esc)
+        start_sequence(m_offset + run);
+    else
+        sink.control(data[run], run + 1);
+    return run + 1;
+}
+
+std::size_t Tokenizer::string(std::span<const std::uint8_t> bytes, std::size_t i, Sink& sink)
+{
+    const std::uint8_t* const data = bytes.data();
+    const std::size_t size = bytes.size();
+    std::size_t end = i;
+    while (end < size && !(data[end] < 0x20 && ends_string(data[end], m_breaks)))
+        ++end;
+    if (m_state == State::osc) {
+        const std::size_t run = end - i;
+        const std::size_t room = max_osc_bytes - m_payload.size();
+        if (run > room)
+            m_overflow = true;
+        m_payload.insert(m_payload.end(), data + i, data + i + std::min(run, room));
+    }
+    if (end == size)
+        return size;
+    const std::uint8_t byte = data[end];
+    if (byte == bel) {
+        end_string(end + 1, sink);
+    } else if (byte == esc) {
+        m_string_esc = m_offset + end;
+        m_state = State::string_escape;
+    } else {
+        m_state = State::ground; // CAN or SUB: the string is abandoned
+    }
+    return end + 1;
+}
+
+void Tokenizer::escape_byte(std::uint8_t byte, std::uint64_t at, std::size_t end, Sink& sink)
+{
+    if (m_breaks == Breaks::anywhere && broken_off(byte, at))
+        return;
+    switch (byte) {
+    case '[':
+        m_state = State::csi;
+        return;
+    case ']':
+        m_kind = StringKind::osc;
+        m_state = State::osc;
+        return;
+    case 'P':
+    case 'X':
+    case '^':
+    case '_':
+        m_kind = byte == 'P' ? StringKind::dcs : byte == 'X' ? StringKind::sos : byte == '^' ? StringKind::pm : StringKind::apc;
+        m_state = State::string;
+        return;
+    case '(':
+    case ')':
+    case '*':
+    case '+':
+        m_intermediate = byte;
+        m_state = State::charset;
+        return;
+    default:
+        sink.escape(Escape { 0, byte, m_start }, end);
+        m_state = State::ground;
+        return;
+    }
+}
+
+void Tokenizer::start_sequence(std::uint64_t at)
+{
+    m_state = State::escape;
+    m_start = at;
+    m_intermediate = 0;
+    m_marker = 0;
+    m_size = 0;
+    m_stray = false;
+    m_overflow = false;
+    m_payload.clear();
+}
+
+void Tokenizer::end_string(std::size_t end, Sink& sink)
+{
+    sink.control_string(ControlString { m_kind, m_payload, m_overflow, m_start }, end);
+    m_state = State::ground;
+}
+
+bool Tokenizer::broken_off(std::uint8_t byte, std::uint64_t at)
+{
+    if (m_breaks != Breaks::anywhere)
+        return false;
+    if (byte == esc) {
+        start_sequence(at);
+        return true;
+    }
+    if (byte == can || byte == sub) {
+        m_state = State::ground;
+        return true;
+    }
+    return false;
+}
+
+} // namespace quorvane::vt
