@@ -25,7 +25,7 @@ TEST(FlowState, CountsWhatIsOwedAndKeepsThePaceOnlyWhenMeasured)
     EXPECT_EQ(flow.parse_rate, 2e6);
 
     flow.restart(7);
-    EXPECT_EQ(flow, (FlowState { 7, std::nullopt, std::nullopt })) << "a new page starts afresh";
+    EXPECT_EQ(flow, (FlowState { 7, 0, std::nullopt, std::nullopt })) << "a new page starts afresh";
 }
 
 TEST(FlowState, AKeyShrinksTheWindowOnlyWhileOutputIsOwedAndForAWhile)
