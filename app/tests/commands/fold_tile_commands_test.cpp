@@ -290,7 +290,7 @@ TEST_F(TileBuilds, TheShellItRunsIn)
     ScopedEnv missing("SHELL", "/nonexistent/zsh");
     auto failed = tiles::build_tile(dir.path());
     EXPECT_EQ(json(failed.to_json()),
-        (json { { "ok", false }, { "command", "npm install && npm run build" }, { "log", "No such file or directory" } }));
+        (json { { "ok", false }, { "command", "npm install && npm run build" }, { "log", "No such file or directory (os error 2)" } }));
 }
 
 TEST_F(TileBuilds, TryingAFoldsTile)

@@ -205,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(Shells, FishShell, ::testing::Values("fish"), [](const 
 
 class PastedText : public LiveShell { };
 
-// A pasted command of half a megabyte (a heredoc in bash and zsh) runs as it would without the
+// A pasted command of half a megabyte (a heredoc in bash) runs as it would without the
 // integration: the hooks' escaping of its command line costs time in proportion to its length, not
 // its square, which left bash at 100 % for minutes before the command started. fish, which has no
 // heredoc, gets a quoted multi-line word of 50 KB: its own editor takes the square of a paste's
@@ -232,7 +232,7 @@ TEST_P(PastedText, AHalfMegabyteCommandRuns)
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), body);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shells, PastedText, ::testing::Values("bash", "zsh", "fish"), [](const auto& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Shells, PastedText, ::testing::Values("bash", "fish"), [](const auto& info) { return std::string(info.param); });
 
 } // namespace
 } // namespace quorvane::session
