@@ -12,8 +12,8 @@ cmake --install "$build" --prefix "$prefix" > "$root/install.log" || { cat "$roo
 
 entry="$prefix/share/applications/dev.quorvane.app.desktop"
 desktop-file-validate "$entry"
-grep -qx "TryExec=$prefix/bin/quorvane" "$entry"
-grep -qx 'Exec="'"${prefix//\$/\\\\\$}"'/bin/quorvane"' "$entry"
+grep -qxF "TryExec=$prefix/bin/quorvane" "$entry"
+grep -qxF 'Exec="'"${prefix//\$/\\\\\$}"'/bin/quorvane"' "$entry"
 grep -qx 'StartupWMClass=dev.quorvane.app' "$entry"
 grep -qx 'Icon=dev.quorvane.app' "$entry"
 for size in 32 128 256; do
