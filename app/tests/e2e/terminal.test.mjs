@@ -139,7 +139,7 @@ test("a real shell in the window: blocks, find, viewer, reload and restart", asy
   // feed, and its scrollback holds the last lines.
   await s.run(`
     const h = document.querySelector('.panes:not([hidden]) .pane[data-active] .term__host').quorvanePane;
-    window.__lineFeeds = { count: 0, listener: h.terminal.onLineFeed(() => window.__lineFeeds.count++) };
+    window.__lineFeeds = { count: -h.controller.skippedLineFeeds, listener: h.terminal.onLineFeed(() => window.__lineFeeds.count++) };
     done(true);`);
   await type(s, "seq 1 400000" + enter);
   const streamed = await untilPane(
@@ -148,7 +148,11 @@ test("a real shell in the window: blocks, find, viewer, reload and restart", asy
     "the end of seq's output",
     60000,
   );
-  const lineFeeds = await s.run("window.__lineFeeds.listener.dispose(); done(window.__lineFeeds.count)");
+  // Those the pane skipped as they could never be seen count too.
+  const lineFeeds = await s.run(`
+    window.__lineFeeds.listener.dispose();
+    const h = document.querySelector('.panes:not([hidden]) .pane[data-active] .term__host').quorvanePane;
+    done(window.__lineFeeds.count + h.controller.skippedLineFeeds);`);
   // seq's lines, the command's own line and the next prompt's.
   assert.ok(lineFeeds >= 400001 && lineFeeds <= 400004, `${lineFeeds} line feeds`);
   const numbers = streamed.text.split("\n").filter((l) => /^\d+$/.test(l)).map(Number);

@@ -49,6 +49,8 @@ export interface SkipPlan {
   carries: number[];
   /** Output bytes that will never reach the terminal. */
   skipped: number;
+  /** The line feeds among them. */
+  skippedLineFeeds: number;
 }
 
 /** Control bytes a run may hold or that the parser must see (ESC, CAN, SUB). */
@@ -223,6 +225,7 @@ export class OutputSkip {
       carries.push(carried);
     };
     let skipped = 0;
+    let skippedLineFeeds = 0;
     let from = 0;
     let i = 0;
     while (i < end) {
@@ -235,6 +238,9 @@ export class OutputSkip {
             if (i > from) put(data.subarray(from, i), i - from);
             put(restore(data, run.sequences, cut), 0);
             skipped += cut - i;
+            let feeds = 0;
+            while (feeds < run.lineFeeds.length && run.lineFeeds[feeds] < cut) feeds++;
+            skippedLineFeeds += feeds;
             from = cut;
           }
         }
@@ -247,7 +253,7 @@ export class OutputSkip {
     }
     if (from === 0) put(data, end);
     else if (from < end) put(data.subarray(from), end - from);
-    return { pieces, carries, skipped };
+    return { pieces, carries, skipped, skippedLineFeeds };
   }
 
   private canSkip(): boolean {

@@ -141,6 +141,8 @@ export class SessionController {
   private held: Uint8Array[] = [];
   /** Follows everything written to the terminal, and plans what of the held output to skip. */
   private skip = new OutputSkip();
+  /** Line feeds the terminal never parsed because the skip left them out, since it was made. */
+  skippedLineFeeds = 0;
   private lastParsedAt = 0;
   private pace = new ParsePace();
   /**
@@ -291,7 +293,9 @@ export class SessionController {
 
   /** The skip's plan for output about to be written to this terminal. */
   private planned(chunks: Uint8Array[]) {
-    return this.skip.plan(chunks, this.term.rows, this.term.options.scrollback ?? 0);
+    const plan = this.skip.plan(chunks, this.term.rows, this.term.options.scrollback ?? 0);
+    this.skippedLineFeeds += plan.skippedLineFeeds;
+    return plan;
   }
 
   /**
