@@ -12,19 +12,28 @@ const bootstrap = source.split('R"qvjs(')[1].split(')qvjs"')[0].replace('__QV_TO
 
 type Posted = { token: string; cmd: string; args?: Record<string, unknown>; body?: string };
 
+// A message handler as the engine makes it: its postMessage lives on the handlers' prototype,
+// which the bootstrap guards. A class of its own per page, as each page gets its own.
+function messageHandler(post: (m: never) => unknown) {
+  class UserMessageHandler {
+    postMessage(m: never) {
+      return post(m);
+    }
+  }
+  return new UserMessageHandler();
+}
+
 function shell(reply: (m: Posted) => unknown, script = bootstrap) {
   const posted: Posted[] = [];
   const acks: unknown[] = [];
   const page: Record<string, unknown> = {
     webkit: {
       messageHandlers: {
-        quorvane: {
-          postMessage: async (m: Posted) => {
-            posted.push(m);
-            return reply(m);
-          },
-        },
-        quorvaneAck: { postMessage: (m: unknown) => void acks.push(m) },
+        quorvane: messageHandler(async (m: Posted) => {
+          posted.push(m);
+          return reply(m);
+        }),
+        quorvaneAck: messageHandler((m: unknown) => void acks.push(m)),
       },
     },
     addEventListener: () => {},
