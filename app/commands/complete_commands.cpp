@@ -102,10 +102,14 @@ ipc::Reply complete_generator(ipc::Call& call)
 
 void register_commands(ipc::Dispatcher& dispatcher)
 {
-    (void)dispatcher.add_sync("history_recent", history_recent);
-    (void)dispatcher.add_sync("complete_paths", complete_paths);
+    // Completion answers on the window's thread, as keys are taken there: Tab's answer must come
+    // before the keys typed after it, which the composer would otherwise apply it over. History
+    // has its own connection and a generator's child its deadline; only a generator's first run
+    // and a refusal write an entry.
+    (void)dispatcher.add_inline("history_recent", history_recent);
+    (void)dispatcher.add_inline("complete_paths", complete_paths);
     (void)dispatcher.add_sync("shell_history", shell_history);
-    (void)dispatcher.add_sync("complete_generator", complete_generator);
+    (void)dispatcher.add_inline("complete_generator", complete_generator);
 }
 
 } // namespace quorvane::commands::complete_commands
