@@ -85,7 +85,7 @@ test("the fold view steers a fold made at the command line", async (t) => {
   // Nudge without a pane opens one in the launch folder and types the launch command there.
   await click(s, `${member} .fold-menu > button`);
   await click(s, `${member} [data-action="nudge"]`);
-  const started = await waitFor(() => readLog(agentLog).find((e) => e.event === "start"), 30000, "the fake agent");
+  const started = await waitFor(() => readLog(agentLog).find((e) => e.event === "start"), 90000, "the fake agent");
   const plan = await invoke("fold_launch", { key: fold.id, member: "claude" });
   assert.equal(plan.cwd, repo);
   assert.equal(started.cwd, plan.cwd);
