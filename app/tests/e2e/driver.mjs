@@ -92,8 +92,8 @@ export function makeHome() {
   } };
 }
 
-// Every process: its pid, parent, command name and processor time so far (ms).
-function processes() {
+// Every process: its pid, parent, command name, state and processor time so far (ms).
+export function processes() {
   const out = [];
   for (const entry of readdirSync("/proc")) {
     if (!/^\d+$/.test(entry)) continue;
@@ -107,6 +107,7 @@ function processes() {
         pid: Number(entry),
         parent: Number(fields[1]),
         name: stat.slice(stat.indexOf("(") + 1, close),
+        state: fields[0],
         cpuMs: (Number(fields[11]) + Number(fields[12])) * 10,
       });
     } catch {

@@ -2,26 +2,9 @@
 // the terminal that started it ends the program as a confirmed quit does.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { readdirSync, readFileSync, readlinkSync } from "node:fs";
-import { makeHome, waitFor } from "./driver.mjs";
+import { readlinkSync } from "node:fs";
+import { makeHome, processes, waitFor } from "./driver.mjs";
 import { closeAndRemove, sql, startAtPrompt } from "./panes.mjs";
-
-// pid, parent, command name and state of every process.
-function processes() {
-  const out = [];
-  for (const entry of readdirSync("/proc")) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const stat = readFileSync(`/proc/${entry}/stat`, "utf8");
-      const close = stat.lastIndexOf(")");
-      const fields = stat.slice(close + 2).split(" ");
-      out.push({ pid: Number(entry), parent: Number(fields[1]), name: stat.slice(stat.indexOf("(") + 1, close), state: fields[0] });
-    } catch {
-      // Gone meanwhile.
-    }
-  }
-  return out;
-}
 
 const alive = (pid) => processes().some((p) => p.pid === pid && p.state !== "Z");
 
