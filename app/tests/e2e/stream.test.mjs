@@ -11,23 +11,33 @@ const total = 200_000_000;
 const letters = (total / 100) * 99;
 const command = `yes ${"y".repeat(99)} | head -c ${total} | tr y '\\121'; printf 'qv-%s\\n' end`;
 
-// The test's own counter in the page: bytes the terminal has parsed, the Q among them up to the
-// marker, and how many Q had been parsed when the echo of a typed z was. The prompt after the
-// marker names the temporary HOME, whose random name may hold a Q.
+// The test's own counter in the page: every byte of output the pane receives, in order, the Q
+// among them up to the marker, and how many Q had come when the echo of a typed z did. The pane
+// plans each write with its skip, which leaves out what the terminal could never show, so the
+// counter reads what the plan is given; bytes the terminal parsed and those it skipped are
+// counted apart. The prompt after the marker names the temporary HOME, whose random name may
+// hold a Q.
 const counter = `
   const h = document.querySelector('.panes:not([hidden]) .pane[data-active] .term__host').quorvanePane;
   const write = h.terminal.write.bind(h.terminal);
+  const skip = h.controller.skip;
+  const plan = skip.plan.bind(skip);
   const marker = [113, 118, 45, 101, 110, 100];
-  const c = (window.__stream = { bytes: 0, letters: 0, echoAt: -1, matched: 0 });
-  h.terminal.write = (data, parsed) => write(data, () => {
-    if (typeof data !== 'string') {
-      c.bytes += data.byteLength;
+  const c = (window.__stream = { bytes: 0, skipped: 0, letters: 0, echoAt: -1, matched: 0 });
+  skip.plan = (chunks, ...rest) => {
+    for (const data of chunks) {
       for (let i = 0; i < data.length && c.matched < marker.length; i++) {
         if (data[i] === 81) c.letters++;
         else if (data[i] === 122 && c.echoAt < 0) c.echoAt = c.letters;
         c.matched = data[i] === marker[c.matched] ? c.matched + 1 : data[i] === marker[0] ? 1 : 0;
       }
     }
+    const result = plan(chunks, ...rest);
+    c.skipped += result.skipped;
+    return result;
+  };
+  h.terminal.write = (data, parsed) => write(data, () => {
+    if (typeof data !== 'string') c.bytes += data.byteLength;
     if (parsed) parsed();
   });
   done(true);`;
@@ -46,16 +56,16 @@ test("200 MB reach the terminal whole, then the marker and the prompt; a key typ
   const done = await waitFor(
     () => s.run(`const c = window.__stream; done(c.letters >= ${letters} && c)`),
     240000,
-    "the whole stream parsed",
+    "the whole stream received",
   );
   assert.equal(done.letters, letters);
   assert.ok(done.echoAt >= 0 && done.echoAt < letters, `the z was echoed after ${done.echoAt} letters`);
   const shown = await untilPane(s, (p) => p.phase === "input" && /^qv-end$/m.test(p.text), "the marker and the prompt", 60000);
   assert.match(shown.text.split("\n").at(-1), /[$#] z$/);
-  const parsed = await s.run("done(window.__stream.bytes)");
+  const { bytes, skipped } = await s.run("done(window.__stream)");
   // The letters, a carriage return and line feed per line, the echoed z, and what the shell
-  // printed around them.
-  assert.ok(parsed >= letters + 2 * (total / 100) + 1, `${parsed} bytes parsed`);
+  // printed around them, each parsed by the terminal or left out as never to be seen.
+  assert.ok(bytes + skipped >= letters + 2 * (total / 100) + 1, `${bytes} bytes parsed, ${skipped} skipped`);
   await waitFor(
     () => sql(home.dataDir, "SELECT state || ':' || exit_code FROM blocks WHERE command LIKE 'yes %'") === "finished:0",
     20000,
