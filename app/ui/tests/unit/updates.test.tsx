@@ -132,6 +132,13 @@ describe('update status item', () => {
     expect(plain(item())).toContain('Couldn’t check for updates');
   });
 
+  test('turning updates off keeps the news of an update this start confirmed', async () => {
+    const { app } = await mountItem(async () => ({ state: 'updated', from: '1.3.0', to: '1.4.0' }));
+    expect(plain(item())).toContain('Updated to 1.4.0');
+    await act(async () => void (await app.getState().setSetting('updates.mode', 'off')));
+    expect(plain(item())).toContain('Updated to 1.4.0');
+  });
+
   test.each([
     [{ state: 'idle' }, null, null, null, null],
     [{ state: 'checking' }, null, null, null, null],

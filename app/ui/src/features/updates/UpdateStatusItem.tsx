@@ -3,7 +3,7 @@ import { coreEvents, emitUi, uiEvents } from '../../lib/events';
 import { chooseUpdates, listenCoreEvent, type UpdateClient, type UpdateStatus } from '../../bridge';
 import { useApp, useAppStore } from '../app-store';
 import { useI18n } from '../i18n';
-import { acceptStatus, cardOf, itemOf, type Card } from './model';
+import { acceptStatus, cardOf, itemOf, leftByCheck, type Card } from './model';
 import { UpdateCard } from './UpdateCard';
 import './updates.css';
 
@@ -28,12 +28,12 @@ export function UpdateStatusItem({ client }: { client?: UpdateClient }) {
   const [status, setStatus] = useState<UpdateStatus>(idle);
   const [putOff, setPutOff] = useState<ReadonlySet<string>>(() => new Set());
   // Turning updates off takes away what an earlier check left to say; a check the user asks
-  // for afterwards is shown again.
+  // for afterwards is shown again. What this start has to say of an update already made stays.
   const mode = useApp((s) => s.settings.values['updates.mode']);
   const [seenMode, setSeenMode] = useState(mode);
   if (mode !== seenMode) {
     setSeenMode(mode);
-    if (mode === 'off') setStatus(idle);
+    if (mode === 'off' && leftByCheck(status)) setStatus(idle);
   }
 
   useEffect(() => {

@@ -21,6 +21,11 @@ export function acceptStatus(value: unknown): UpdateStatus | null {
   return typeof state === 'string' && knownStates.has(state) ? (value as UpdateStatus) : null;
 }
 
+/** Whether the status is what a check for updates left, rather than news of an update made. */
+export function leftByCheck(status: UpdateStatus): boolean {
+  return status.state === 'checking' || status.state === 'available' || status.state === 'failed';
+}
+
 const text = (value: Json | undefined): string => (typeof value === 'string' ? value : '');
 const notesOf = (status: UpdateStatus): string | null =>
   typeof status.notes === 'string' && status.notes !== '' ? status.notes : null;
