@@ -65,7 +65,7 @@ function tree({ app, workspace, domain }: ReturnType<typeof stores>, locale: str
   );
 }
 
-async function mount(options: { failOn?: (cmd: string) => boolean } = {}) {
+async function mount(options: Parameters<typeof fakeMenuShell>[0] = {}) {
   shell = fakeMenuShell(options);
   const made = stores();
   const { app, workspace } = made;
@@ -188,6 +188,26 @@ describe('AppMenu', () => {
     expect(file.text).not.toBe('File');
     expect(file.text).toMatch(/^\[.+\]$/);
     expect(shell.find('tab.new')!.text).not.toBe('New tab');
+  });
+
+  test('while a new menu is built the shown one still runs its commands, and goes once replaced', async () => {
+    let holding = false;
+    let release = () => {};
+    const held = new Promise<void>((resolve) => (release = resolve));
+    const { app, relocale, builds } = await mount({
+      hold: (cmd) => (holding && cmd === 'plugin:menu|set_as_app_menu' ? held : null),
+    });
+    const first = shell.resources.size;
+    holding = true;
+    relocale('de');
+    await until(() => expect(builds()).toBe(2));
+    await settle();
+    act(() => shell.pick('settings.open'));
+    expect(app.getState().settingsOpen).toBe(true);
+
+    release();
+    await until(() => expect(shell.find('tab.new')!.text).not.toBe('New tab'));
+    await until(() => expect(shell.resources.size).toBe(first));
   });
 
   test('a failed build is logged and leaves nothing in the shell', async () => {

@@ -27,7 +27,11 @@ interface Args {
 let ridBase = 0;
 
 export function fakeMenuShell(
-  options: { failOn?: (cmd: string, args: Partial<Args>) => boolean } = {},
+  options: {
+    failOn?: (cmd: string, args: Partial<Args>) => boolean;
+    /** A call held until the promise it answers settles. */
+    hold?: (cmd: string) => Promise<void> | null;
+  } = {},
 ) {
   const resources = new Map<number, FakeNode>();
   const channels = new Map<number, (message: unknown) => void>();
@@ -41,7 +45,7 @@ export function fakeMenuShell(
     async invoke<T>(cmd: string, raw: object = {}): Promise<T> {
       const args = raw as Args;
       calls.push(cmd);
-      await Promise.resolve();
+      await (options.hold?.(cmd) ?? Promise.resolve());
       if (options.failOn?.(cmd, args)) throw `${cmd} refused`;
       const get = (rid: number) => {
         const node = resources.get(rid);

@@ -45,18 +45,20 @@ export function AppMenu(): null {
   );
   // Builds run one after another: a slow earlier build must not set its menu over a later one.
   const queue = useRef<Promise<void>>(Promise.resolve());
+  // The menu the shell shows. It answers until the next one is shown in its place: the shell
+  // keeps its accelerators until then, and a shortcut it takes while a new menu is built (after
+  // a change of language, say) must still run its command.
+  const shown = useRef<BuiltAppMenu | null>(null);
 
   useEffect(() => {
     if (!hasNativeBridge()) return;
     let cancelled = false;
-    let built: BuiltAppMenu | null = null;
     let unsubscribe: (() => void) | null = null;
     const context: CommandContext = { app, activity, help, viewer, workspace, dir };
 
     const run = async () => {
       if (cancelled) return;
       try {
-        if (cancelled) return;
         const menu = await buildAppMenu(nativeMenuInterface(), appMenuLayout(macAccelerators), {
           t,
           title: (id) => t(commandTitleId(id), findCommand(id)?.titleArgs),
@@ -66,11 +68,14 @@ export function AppMenu(): null {
           paused,
           appName: 'Quorvane',
         });
-        if (cancelled) {
-          await menu.close();
-          return;
-        }
-        built = menu;
+        const previous = shown.current;
+        shown.current = menu;
+        previous?.close().catch((error: unknown) => {
+          console.error('[menu] could not close the app menu', error);
+        });
+        // A menu made for a change that has since been followed by another stays shown only
+        // until the next build, queued behind this one, replaces it.
+        if (cancelled) return;
         let scheduled = false;
         const schedule = () => {
           if (scheduled) return;
@@ -98,16 +103,22 @@ export function AppMenu(): null {
     return () => {
       cancelled = true;
       unsubscribe?.();
-      const previous = built;
-      if (previous) {
-        setTimeout(() => {
-          previous.close().catch((error: unknown) => {
-            console.error('[menu] could not close the app menu', error);
-          });
-        }, 0);
-      }
     };
   }, [t, dir, app, activity, help, viewer, workspace, dispatch, resolved, paused]);
+
+  // Once the page goes, the menu shown last goes with it, after any build still under way.
+  useEffect(
+    () => () => {
+      queue.current = queue.current.then(async () => {
+        const last = shown.current;
+        shown.current = null;
+        await last?.close().catch((error: unknown) => {
+          console.error('[menu] could not close the app menu', error);
+        });
+      });
+    },
+    [],
+  );
 
   return null;
 }
