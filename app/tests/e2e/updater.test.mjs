@@ -20,16 +20,18 @@ test("a manual check installs a signed release over the program's install folder
   server.publish(release, "9.0.0", { notes: "Signed and sealed" });
 
   const home = makeHome();
-  const s = await Session.start({
-    home,
-    binary: join(prefix, "bin", "quorvane"),
-    extraEnv: server.env,
-  });
+  // Set before the start, so a program that never comes up leaves no server running.
+  let s = null;
   t.after(async () => {
-    await s.close();
+    await s?.close();
     server.stop();
     home.remove();
     rmSync(root, { recursive: true, force: true });
+  });
+  s = await Session.start({
+    home,
+    binary: join(prefix, "bin", "quorvane"),
+    extraEnv: server.env,
   });
   await waitFor(() => s.run("done(document.readyState === 'complete' && !!window.__QUORVANE__)"), 30000, "page");
   const listening = await s.run(`

@@ -89,8 +89,10 @@ test("an offered release: the card installs it, then offers the restart, which a
   const install = join(home.root, "install");
   const program = installBuild(install);
   release.publish(releaseFolder(join(home.root, "next"), "0.2.0"), "0.2.0", "Faster folds");
-  const s = await Session.start({ home, binary: program, firstRun: "notify", extraEnv: release.env });
-  t.after(async () => { await s.close(); release.stop(); home.remove(); });
+  // Set before the start, so a program that never comes up leaves no server running.
+  let s = null;
+  t.after(async () => { await s?.close(); release.stop(); home.remove(); });
+  s = await Session.start({ home, binary: program, firstRun: "notify", extraEnv: release.env });
 
   // In notify mode the updater's first check, half a minute after the start, offers the release.
   await waitFor(async () => (await text(s, '.update-card[data-kind="available"] h2')) === "Quorvane 0.2.0 is available",
