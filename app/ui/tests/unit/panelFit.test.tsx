@@ -20,7 +20,7 @@ const floor = terminalFloor(13);
 
 describe('fitPanels', () => {
   test('the panes keep room for 40 columns of the font, with the pane around them', () => {
-    expect(terminalFloor(13)).toBe(363);
+    expect(terminalFloor(13)).toBe(371);
     expect(terminalFloor(26)).toBeGreaterThan(2 * 13 * 0.6 * 40);
   });
 

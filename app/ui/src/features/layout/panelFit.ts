@@ -15,8 +15,8 @@ export const minDrawerWidth = 300;
 export const minTerminalColumns = 40;
 /** A monospace cell is about this share of the font size wide (Menlo, DejaVu Sans Mono: 0.6). */
 const cellWidthRatio = 0.62;
-/** Pane padding, scroll bar and borders beside the cells. */
-const paneChrome = 40;
+/** Pane padding, scroll bar and borders beside the cells, and a cell to spare for wider fonts. */
+const paneChrome = 48;
 
 /** The width the panes keep before any side panel takes more, for the terminal font size. */
 export function terminalFloor(fontSize: number): number {
