@@ -108,3 +108,39 @@ test("in narrow panes at a large font, bars fit their row beside the text or are
   await screenshot(s, "narrow-hover.png");
   assertBarsFit(v, "with the pane's buttons shown");
 });
+
+test("a bar with no room beside a full first row shows over it while the pointer is on that row", async (t) => {
+  const home = makeHome();
+  let s = null;
+  t.after(() => closeAndRemove(s, home));
+  s = await startAtPrompt({ home, extraEnv: { SHELL: "/bin/bash" } });
+  let v = await settled(s, "the first prompt");
+  const command = `for i in $(seq 1 60); do printf 'c%.0s' $(seq 1 ${v.cols}); echo; done`;
+  await run(s, command);
+  v = await settled(s, "the full rows");
+  assert.equal(v.rowsText[0], "c".repeat(v.cols), "the first row is not full");
+  assert.ok(v.blocks.at(-1).command === command, `the last block is ${JSON.stringify(v.blocks.at(-1))}`);
+  assert.deepEqual(v.bars.filter((b) => b.sticky), [], "a sticky bar over the full first row at rest");
+
+  // The pointer on the first row brings the block's bar over it, with its actions.
+  const screen = await s.call("POST", "/element", { using: "css selector", value: `${active} .xterm-screen` });
+  const move = (y) => s.call("POST", "/actions", { actions: [{ type: "pointer", id: "mouse", parameters: { pointerType: "mouse" },
+    actions: [{ type: "pointerMove", origin: { "element-6066-11e4-a52e-4f735466cecf": Object.values(screen)[0] }, x: 0, y: Math.round(y) }] }] });
+  const height = v.screen.bottom - v.screen.top;
+  await move(-height / 2 + v.cell.height / 2);
+  v = await untilView(s, (x) => x.bars.some((b) => b.sticky), "the bar over the full first row");
+  await drawn(s);
+  v = await view(s);
+  await screenshot(s, "bar-over-full-row.png");
+  const over = v.bars.find((b) => b.sticky);
+  assert.equal(Math.round((over.inner.top - v.screen.top) / v.cell.height), 0, `the bar is not on the first row: ${JSON.stringify(over)}`);
+  const actions = over.parts.filter((p) => p.cls === "block-bar__action" && p.top >= over.inner.top - 0.5 && p.bottom <= over.inner.bottom + 0.5);
+  assert.equal(actions.length, 5, `the bar shows ${actions.length} of its actions: ${JSON.stringify(over.parts)}`);
+  const labels = await s.run(`done([...document.querySelectorAll('${active} .blocks__bar-slot[data-over] .block-bar__action')]
+    .map((b) => b.getAttribute('aria-label')))`);
+  assert.deepEqual(labels, ["Copy output", "Copy command", "Run again", "Bookmark", "Rename"], "the bar's actions");
+
+  // Away from that row the text shows again.
+  await move(0);
+  await untilView(s, (x) => x.hovered && !x.bars.some((b) => b.sticky), "the bar gone with the pointer");
+});

@@ -1,5 +1,7 @@
 import type { ReactNode } from 'react';
 import { useApp } from '../features/app-store';
+import { PanelFitProvider } from '../features/layout';
+import { terminalFontSize } from '../features/terminal';
 import { StatusBar } from './StatusBar';
 import { TitleBar } from './TitleBar';
 
@@ -16,13 +18,16 @@ export interface ShellSlots {
 
 export function ShellLayout({ before, workspace, after, overlays, updateItem }: ShellSlots) {
   const titleBarOpen = useApp((s) => s.titleBarOpen);
+  const fontSize = useApp((s) => terminalFontSize(s.settings.values));
   return (
     <div className="shell" data-titlebar={titleBarOpen ? '' : undefined}>
       {titleBarOpen && <TitleBar />}
       <main className="main">
-        {before}
-        {workspace}
-        {after}
+        <PanelFitProvider fontSize={fontSize}>
+          {before}
+          {workspace}
+          {after}
+        </PanelFitProvider>
       </main>
       <StatusBar updateItem={updateItem} />
       {overlays}

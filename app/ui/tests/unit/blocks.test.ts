@@ -6,7 +6,7 @@ import {
   type BlockApi,
 } from '../../src/features/terminal/blocks/actions';
 import { blockDuration } from '../../src/features/terminal/blocks/BlockBar';
-import { layoutBlocks } from '../../src/features/terminal/blocks/layout';
+import { crowdedBars, layoutBlocks } from '../../src/features/terminal/blocks/layout';
 import { byteSize, storedOutputText } from '../../src/features/terminal/blocks/output';
 import {
   clickSelect,
@@ -211,6 +211,20 @@ describe('layout', () => {
     // A prompt above the view has no bar of its own (the sticky one stands in).
     const below = layoutBlocks(m.blocks, view(32, 5, 45), frame)!;
     expect(below.blocks.map((b) => [b.key, b.barAt])).toEqual([['s:4', null]]);
+  });
+
+  test('bars without room beside the text go over their row: a full top row, a full first row under a sticky bar', () => {
+    const m = mirrorOf([
+      { command: 'fits', prompt: 0, output: 1, end: 2 },
+      { command: 'full', prompt: 3, output: 4, end: 5 },
+      { command: 'scrolled', prompt: 6, output: 7, end: 60 },
+    ]);
+    const at = (viewportY: number, ends: Record<number, number>) =>
+      crowdedBars(layoutBlocks(m.blocks, view(viewportY, 24, 70, ends), frame)!);
+    expect(at(0, { 0: 20, 3: 80 })).toEqual([{ key: 's:2', row: 3, sticky: false }]);
+    // The sticky block's bar beside a short first row, or over a full one.
+    expect(at(20, { 20: 30 })).toEqual([]);
+    expect(at(20, { 20: 80 })).toEqual([{ key: 's:3', row: 0, sticky: true }]);
   });
 
   test('after an erase, blocks keep only the rows that still hold their text', () => {

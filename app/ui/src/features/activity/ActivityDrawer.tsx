@@ -2,6 +2,7 @@ import { useId, useMemo } from 'react';
 import type { AuditEvent, VerifyReport } from '../../bridge/types';
 import { useApp } from '../app-store';
 import { formattingLocale, useI18n, type Translate } from '../i18n';
+import { drawerWidth, minDrawerWidth, usePanelWidth } from '../layout';
 import { Icon } from '../theme';
 import './activity.css';
 import { useActivity, type ExportStatus } from './store';
@@ -79,6 +80,7 @@ function EventItem({ event, format }: { event: AuditEvent; format: Intl.DateTime
 function DrawerBody() {
   const { t, locale } = useI18n();
   const headingId = useId();
+  const width = usePanelWidth('activity', drawerWidth, minDrawerWidth);
   const events = useActivity((s) => s.events);
   const verify = useActivity((s) => s.verify);
   const verifyError = useActivity((s) => s.verifyError);
@@ -96,7 +98,12 @@ function DrawerBody() {
   const exported = exportChip(t, exportStatus);
 
   return (
-    <aside className="drawer" aria-labelledby={headingId}>
+    <aside
+      className="drawer"
+      aria-labelledby={headingId}
+      hidden={width === null}
+      style={{ inlineSize: width ?? drawerWidth, flexBasis: width ?? drawerWidth }}
+    >
       <div className="drawer__head">
         <Icon name="activity" />
         <h2 id={headingId} className="drawer__title">

@@ -1,4 +1,4 @@
-export { createAppStore } from './store';
+export { createAppStore, sidebarRange } from './store';
 export type { AppState, AppStore, AppStoreOptions } from './store';
 export { AppStoreProvider, useApp, useAppStore } from './AppStoreProvider';
 export { clampWidth, prefKeys, readPref, readWidth, writePref } from './prefs';

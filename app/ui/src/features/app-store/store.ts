@@ -104,7 +104,8 @@ export interface AppStoreOptions extends ThemeControllerOptions {
   pseudoLocale?: string | null;
 }
 
-const sidebarRange = [180, 480, 240] as const;
+/** The sidebar's least, largest and first width. */
+export const sidebarRange = [180, 480, 240] as const;
 
 function localeChoice(value: unknown): string | null {
   return typeof value === 'string' && value !== 'system' ? value : null;

@@ -1,6 +1,7 @@
 import { useEffect, useId, useState } from 'react';
 import { errorText } from '../../lib/errors';
 import { useI18n } from '../i18n';
+import { drawerWidth, minDrawerWidth, usePanelWidth } from '../layout';
 import { Icon } from '../theme';
 import { useFoldApi } from './FoldApiProvider';
 import { foldNotices, isDetail, progressOf, type Fold, type FoldDetail } from './model';
@@ -44,6 +45,7 @@ export function FoldPanel({
   const api = useFoldApi();
   const { t } = useI18n();
   const headingId = useId();
+  const width = usePanelWidth('fold-panel', drawerWidth, minDrawerWidth);
   const [rows, setRows] = useState<Row[] | null>(null);
   const [ended, setEnded] = useState<Fold[]>([]);
   const [alert, setAlert] = useState<string | null>(null);
@@ -71,7 +73,12 @@ export function FoldPanel({
 
   const none = rows !== null && rows.length === 0 && ended.length === 0;
   return (
-    <aside className="drawer fold-panel" aria-labelledby={headingId}>
+    <aside
+      className="drawer fold-panel"
+      aria-labelledby={headingId}
+      hidden={width === null}
+      style={{ inlineSize: width ?? drawerWidth, flexBasis: width ?? drawerWidth }}
+    >
       <div className="drawer__head">
         <h2 id={headingId} className="drawer__title">
           {t('fold-panel-title')}

@@ -9,6 +9,7 @@ import { emitUi, uiEvents } from '../../lib/events';
 import { browserStorage } from '../../lib/storage';
 import { useApp, readPref, writePref } from '../app-store';
 import { useI18n } from '../i18n';
+import { usePanelWidth } from '../layout';
 import { Icon } from '../theme';
 import { useWorkspace, useWorkspaceStore, allPanes } from '../workspace';
 import { FoldBoard, FoldStats, TaskReader } from './Board';
@@ -150,6 +151,7 @@ export function FoldView({
   const drag = useRef<{ x: number; width: number } | null>(null);
   const rtl = typeof document !== 'undefined' && document.documentElement.dir === 'rtl';
   const dock = placement.mode === 'dock';
+  const shownWidth = usePanelWidth('fold-view', placement.width, minFoldViewWidth, dock);
 
   const savePlacement = (next: FoldViewPlacement) =>
     writePref(browserStorage(), foldViewPrefKey, JSON.stringify(next));
@@ -498,7 +500,11 @@ export function FoldView({
       className="fold-view fold-view--dock"
       aria-label={fold?.name ?? t('fold-new-loading')}
       data-fold-id={foldId}
-      style={{ inlineSize: placement.width, flexBasis: placement.width }}
+      hidden={shownWidth === null}
+      style={{
+        inlineSize: shownWidth ?? placement.width,
+        flexBasis: shownWidth ?? placement.width,
+      }}
     >
       <div
         className="fold-view__resize"

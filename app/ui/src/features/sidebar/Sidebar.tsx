@@ -1,8 +1,9 @@
 import { useEffect, useMemo, useRef, useState, type KeyboardEvent, type PointerEvent } from 'react';
 import { emitUi, uiEvents } from '../../lib/events';
-import { useApp, useAppStore } from '../app-store';
+import { sidebarRange, useApp, useAppStore } from '../app-store';
 import { FoldMemberBadge } from '../folds';
 import { useI18n } from '../i18n';
+import { usePanelRaise, usePanelWidth } from '../layout';
 import { useShortcutText } from '../commands';
 import { Icon } from '../theme';
 import { confirmClose, RenameField, useWorkspace, useWorkspaceStore } from '../workspace';
@@ -225,6 +226,8 @@ export function Sidebar() {
   const { t, dir } = useI18n();
   const app = useAppStore();
   const width = useApp((s) => s.sidebarWidth);
+  const shownWidth = usePanelWidth('sidebar', width, sidebarRange[0]);
+  const raise = usePanelRaise();
   const focusPending = useApp((s) => s.sidebarFocusPending);
   const collapsedList = useApp((s) => s.sidebarCollapsed);
   const flag = confirmClose(useApp((s) => s.settings.values));
@@ -252,6 +255,10 @@ export function Sidebar() {
 
   useEffect(() => {
     if (!focusPending) return;
+    if (shownWidth === null) {
+      raise('sidebar');
+      return;
+    }
     const state = app.getState();
     const tab = tabs.find((x) => x.id === activeTab);
     if (tab && state.sidebarCollapsed.includes(tab.id)) {
@@ -260,7 +267,7 @@ export function Sidebar() {
     }
     focusRow(ref.current, tab?.activePane ?? null);
     state.sidebarFocused();
-  }, [focusPending, collapsedList, tabs, activeTab, app]);
+  }, [focusPending, collapsedList, tabs, activeTab, app, shownWidth, raise]);
 
   const sign = dir === 'rtl' ? -1 : 1;
   const onPointerMove = (e: PointerEvent<HTMLDivElement>) => {
@@ -279,7 +286,8 @@ export function Sidebar() {
       ref={ref}
       className="sidebar"
       aria-label={t('sidebar-label')}
-      style={{ inlineSize: `${width}px` }}
+      hidden={shownWidth === null}
+      style={{ inlineSize: `${shownWidth ?? width}px` }}
     >
       <div className="sidebar__head">
         <h2 className="sidebar__title">{t('sidebar-title')}</h2>
@@ -311,8 +319,8 @@ export function Sidebar() {
         tabIndex={0}
         aria-orientation="vertical"
         aria-label={t('sidebar-resize')}
-        aria-valuemin={180}
-        aria-valuemax={480}
+        aria-valuemin={sidebarRange[0]}
+        aria-valuemax={sidebarRange[1]}
         aria-valuenow={width}
         onPointerDown={(e) => {
           e.preventDefault();

@@ -1,2 +1,3 @@
 export { TerminalPane } from './TerminalPane';
 export { FileDrop } from './composer/fileDrop';
+export { terminalFontSize } from './options';

@@ -8,6 +8,10 @@ import { rootToken, type TokenReader } from '../theme';
 const num = (v: Json | undefined, fallback: number) =>
   typeof v === 'number' && Number.isFinite(v) ? v : fallback;
 
+export function terminalFontSize(values: Record<string, Json>): number {
+  return num(values['terminal.fontSize'], 13);
+}
+
 export function terminalOptions(
   values: Record<string, Json>,
   read: TokenReader = rootToken,
@@ -18,7 +22,7 @@ export function terminalOptions(
   const cursor = values['terminal.cursorStyle'];
   return {
     fontFamily: family || read('--qv-font-mono') || 'Menlo, Monaco, Consolas, monospace',
-    fontSize: num(values['terminal.fontSize'], 13),
+    fontSize: terminalFontSize(values),
     lineHeight: num(values['terminal.lineHeight'], 1.2),
     scrollback: num(values['terminal.scrollback'], 10_000),
     cursorStyle: cursor === 'block' || cursor === 'underline' ? cursor : 'bar',

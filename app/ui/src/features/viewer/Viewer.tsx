@@ -12,9 +12,10 @@ import type { DocumentClient } from '../../bridge/terminal';
 import type { Doc, UiAuditRequest } from '../../bridge/types';
 import { errorText } from '../../lib/errors';
 import { useI18n } from '../i18n';
+import { usePanelWidth } from '../layout';
 import { Icon } from '../theme';
 import { CodeView } from './CodeView';
-import { useViewer, useViewerStore } from './store';
+import { useViewer, useViewerStore, viewerRange } from './store';
 import { openExternal } from './links';
 import { imageType, MarkdownView } from './MarkdownView';
 import { lastSegment, shortLabels } from './paths';
@@ -335,6 +336,7 @@ function ViewerPanel({ api }: { api: DocumentClient | null }) {
   const tabs = useViewer((s) => s.viewerTabs);
   const mode = useViewer((s) => s.viewerMode);
   const width = useViewer((s) => s.viewerWidth);
+  const shownWidth = usePanelWidth('viewer', width, viewerRange[0]);
   const format = useViewer((s) => s.viewerFormat);
   const view = useDocument(api, path, true);
   const [dropping, setDropping] = useState(false);
@@ -419,7 +421,13 @@ function ViewerPanel({ api }: { api: DocumentClient | null }) {
       className="viewer"
       aria-label={t('viewer-title')}
       data-drop={dropping || undefined}
-      style={{ inlineSize: `${width}px`, '--viewer-text': `${format.textSize}px` } as CSSProperties}
+      hidden={shownWidth === null}
+      style={
+        {
+          inlineSize: `${shownWidth ?? width}px`,
+          '--viewer-text': `${format.textSize}px`,
+        } as CSSProperties
+      }
       onDragOver={(e) => {
         e.preventDefault();
         setDropping(true);
@@ -435,8 +443,8 @@ function ViewerPanel({ api }: { api: DocumentClient | null }) {
         tabIndex={0}
         aria-orientation="vertical"
         aria-label={t('viewer-resize')}
-        aria-valuemin={280}
-        aria-valuemax={900}
+        aria-valuemin={viewerRange[0]}
+        aria-valuemax={viewerRange[1]}
         aria-valuenow={width}
         onPointerDown={(e) => {
           e.preventDefault();

@@ -104,7 +104,8 @@ export interface ViewerStoreOptions {
   storage?: KeyValueStorage | null;
 }
 
-const viewerRange = [280, 900, 420] as const;
+/** The viewer's least, largest and first width. */
+export const viewerRange = [280, 900, 420] as const;
 
 export function createViewerStore(options: ViewerStoreOptions): ViewerStore {
   const { record } = options;

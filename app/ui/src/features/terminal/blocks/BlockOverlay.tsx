@@ -15,7 +15,14 @@ import { canRerun, createBlockActions, type BlockApi } from './actions';
 import { keepFocus, NoticeCard } from '../../updates';
 import { BlockBar } from './BlockBar';
 import { writeClipboard } from './clipboard';
-import { clampRows, layoutBlocks, textUnder, type OverlayLayout, type ViewLines } from './layout';
+import {
+  clampRows,
+  crowdedBars,
+  layoutBlocks,
+  textUnder,
+  type OverlayLayout,
+  type ViewLines,
+} from './layout';
 import {
   clickMode,
   clickSelect,
@@ -73,6 +80,14 @@ export function BlockOverlay(props: BlockOverlayProps) {
     latest.current = props;
   });
   const [layout, setLayout] = useState<OverlayLayout | null>(null);
+  const layoutRef = useRef(layout);
+  useLayoutEffect(() => {
+    layoutRef.current = layout;
+  });
+  // The block the pointer is on (its stripe, its bar, or the row its crowded bar belongs to),
+  // and the block whose bar holds the keyboard focus.
+  const [pointed, setPointed] = useState<string | null>(null);
+  const [focusedBar, setFocusedBar] = useState<string | null>(null);
   const [selection, setSelection] = useState<Selection>(emptySelection);
   const selectionRef = useRef(selection);
   useLayoutEffect(() => {
@@ -192,6 +207,31 @@ export function BlockOverlay(props: BlockOverlayProps) {
     };
   }, [terminal, mirror]);
 
+  useEffect(() => {
+    const parent = root.current?.parentElement;
+    if (!parent) return;
+    const onMove = (e: PointerEvent) => {
+      const l = layoutRef.current;
+      const target = e.target instanceof Element ? e.target.closest('[data-block]') : null;
+      let key = target && parent.contains(target) ? target.getAttribute('data-block') : null;
+      if (key === null && l && l.cellHeight > 0) {
+        const box = parent.getBoundingClientRect();
+        const row = Math.floor(
+          (e.clientY - box.top - parent.clientTop - l.frame.top) / l.cellHeight,
+        );
+        key = crowdedBars(l).find((c) => c.row === row)?.key ?? null;
+      }
+      setPointed(key);
+    };
+    const onLeave = () => setPointed(null);
+    parent.addEventListener('pointermove', onMove);
+    parent.addEventListener('pointerleave', onLeave);
+    return () => {
+      parent.removeEventListener('pointermove', onMove);
+      parent.removeEventListener('pointerleave', onLeave);
+    };
+  }, []);
+
   // Durations of running blocks advance once a second.
   const anyRunning = mirror.blocks.some((b) => b.state === 'running');
   useEffect(() => {
@@ -242,6 +282,7 @@ export function BlockOverlay(props: BlockOverlayProps) {
     column: number,
     sticky: boolean,
     l: OverlayLayout,
+    over = false,
   ) => {
     const top = l.frame.top + row * l.cellHeight;
     const left = l.frame.left + column * l.cellWidth;
@@ -256,7 +297,12 @@ export function BlockOverlay(props: BlockOverlayProps) {
         key={`${sticky ? 'sticky' : 'bar'}:${b.key}`}
         className="blocks__bar-slot"
         data-block={b.key}
+        data-over={over || undefined}
         style={{ top, left, width, height: l.cellHeight }}
+        onFocus={() => setFocusedBar(b.key)}
+        onBlur={(e) => {
+          if (!e.currentTarget.contains(e.relatedTarget as Node | null)) setFocusedBar(null);
+        }}
       >
         <BlockBar
           block={b}
@@ -338,6 +384,14 @@ export function BlockOverlay(props: BlockOverlayProps) {
         stickyDone = true;
         if (layout.stickyColumn !== null) parts.push(bar(b, 0, layout.stickyColumn, true, layout));
       }
+    }
+    const onBlock = (key: string) =>
+      key === pointed ||
+      key === focusedBar ||
+      (selection.keys.has(key) && selection.anchor === key);
+    for (const c of crowdedBars(layout)) {
+      const b = byKey.get(c.key);
+      if (b && onBlock(c.key)) parts.push(bar(b, c.row, 0, c.sticky, layout, true));
     }
   }
   return (

@@ -114,6 +114,24 @@ export function layoutBlocks(
 }
 
 /**
+ * The bars that have no room beside the text: a block whose top row (and every command row) is
+ * full, and the first sticky block when the first row is. Such a bar goes over its row, but only
+ * while the pointer or the keyboard is on that block, so the text shows the rest of the time.
+ */
+export function crowdedBars(
+  layout: OverlayLayout,
+): { key: string; row: number; sticky: boolean }[] {
+  const out: { key: string; row: number; sticky: boolean }[] = [];
+  const sticky = layout.blocks.find((b) => b.sticky);
+  for (const b of layout.blocks) {
+    if (!b.barAt && b.topRow >= 0 && b.topRow < layout.rows)
+      out.push({ key: b.key, row: b.topRow, sticky: false });
+  }
+  if (sticky && layout.stickyColumn === null) out.push({ key: sticky.key, row: 0, sticky: true });
+  return out;
+}
+
+/**
  * Whether text lies under a rectangle over the screen (the pane's tool buttons), given in cells:
  * rows `from` to `to` of the view, from column `column` to the end of each.
  */

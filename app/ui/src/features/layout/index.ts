@@ -1,0 +1,9 @@
+export { PanelFitProvider, usePanelRaise, usePanelWidth } from './PanelFit';
+export {
+  drawerWidth,
+  fitPanels,
+  minDrawerWidth,
+  minTerminalColumns,
+  terminalFloor,
+  type PanelNeed,
+} from './panelFit';
