@@ -97,10 +97,10 @@ bool is_executable_file(const std::string& path)
 }
 
 // A name without "/" is looked up in the PATH the program will see.
-PtyResult<std::string> resolve_program(const std::string& program, const std::vector<std::string>& env)
+SessionResult<std::string> resolve_program(const std::string& program, const std::vector<std::string>& env)
 {
     if (program.empty())
-        return std::unexpected(os_error("cannot start an empty program name", ENOENT));
+        return std::unexpected(SessionError::spawn(os_error("cannot start an empty program name", ENOENT)));
     if (program.find('/') != std::string::npos)
         return program;
     std::string path = "/usr/local/bin:/usr/bin:/bin";
@@ -118,7 +118,7 @@ PtyResult<std::string> resolve_program(const std::string& program, const std::ve
             return candidate;
         start = end + 1;
     }
-    return std::unexpected(fmt::format("{} was not found in PATH: {}", program, os_error(ENOENT)));
+    return std::unexpected(SessionError::spawn(fmt::format("{} was not found in PATH: {}", program, os_error(ENOENT))));
 }
 
 void close_descriptors_except(int keep)
@@ -153,30 +153,30 @@ WindowSize clamp_size(std::uint16_t cols, std::uint16_t rows)
     return { clamp(cols), clamp(rows) };
 }
 
-PtyResult<Pty> Pty::open(WindowSize size)
+SessionResult<Pty> Pty::open(WindowSize size)
 {
     std::lock_guard lock(pty_open_lock);
     UniqueFd primary(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
     if (!primary.valid())
-        return std::unexpected(os_error(errno));
+        return std::unexpected(SessionError::spawn(os_error(errno)));
     if (::grantpt(primary.get()) != 0 || ::unlockpt(primary.get()) != 0)
-        return std::unexpected(os_error(errno));
+        return std::unexpected(SessionError::spawn(os_error(errno)));
     char name[128];
     if (::ptsname_r(primary.get(), name, sizeof name) != 0)
-        return std::unexpected(os_error(errno));
+        return std::unexpected(SessionError::spawn(os_error(errno)));
     UniqueFd secondary(::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC));
     if (!secondary.valid())
-        return std::unexpected(os_error(errno));
+        return std::unexpected(SessionError::spawn(os_error(errno)));
     Pty pty(std::move(primary), std::move(secondary));
     if (auto resized = pty.resize(size); !resized)
-        return std::unexpected(resized.error());
+        return std::unexpected(SessionError::spawn(resized.error().text));
     return pty;
 }
 
-PtyResult<ChildProcess> Pty::spawn(const CommandSpec& command)
+SessionResult<ChildProcess> Pty::spawn(const CommandSpec& command)
 {
     if (!m_secondary.valid())
-        return std::unexpected(std::string("the terminal's secondary side is closed"));
+        return std::unexpected(SessionError::spawn("the terminal's secondary side is closed"));
 
     // Everything the child needs is built before fork: after it only async-signal-safe calls.
     const auto env = build_environment(command.env);
@@ -197,7 +197,7 @@ PtyResult<ChildProcess> Pty::spawn(const CommandSpec& command)
 
     int report[2];
     if (::pipe2(report, O_CLOEXEC) != 0)
-        return std::unexpected(os_error(errno));
+        return std::unexpected(SessionError::spawn(os_error(errno)));
     UniqueFd report_read(report[0]);
     UniqueFd report_write(report[1]);
 
@@ -207,7 +207,7 @@ PtyResult<ChildProcess> Pty::spawn(const CommandSpec& command)
 
     pid_t pid = ::fork();
     if (pid < 0)
-        return std::unexpected(os_error(errno));
+        return std::unexpected(SessionError::spawn(os_error(errno)));
     if (pid == 0) {
         sigset_t all;
         ::sigemptyset(&all);
@@ -240,36 +240,36 @@ PtyResult<ChildProcess> Pty::spawn(const CommandSpec& command)
     if (n == static_cast<ssize_t>(sizeof child_errno)) {
         int status = 0;
         while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) { }
-        return std::unexpected(os_error(command.program, child_errno));
+        return std::unexpected(SessionError::spawn(os_error(command.program, child_errno)));
     }
     auto pidfd = std::make_shared<UniqueFd>(open_pidfd(pid));
     return ChildProcess(pid, std::move(pidfd));
 }
 
-PtyResult<PtyReader> Pty::clone_reader(const ChildProcess& child) const
+SessionResult<PtyReader> Pty::clone_reader(const ChildProcess& child) const
 {
     UniqueFd fd(::fcntl(m_primary.get(), F_DUPFD_CLOEXEC, 0));
     if (!fd.valid())
-        return std::unexpected(os_error(errno));
+        return std::unexpected(SessionError::io(os_error(errno)));
     return PtyReader(std::move(fd), child.exit_notifier());
 }
 
-PtyResult<PtyWriter> Pty::take_writer() const
+SessionResult<PtyWriter> Pty::take_writer() const
 {
     UniqueFd fd(::fcntl(m_primary.get(), F_DUPFD_CLOEXEC, 0));
     if (!fd.valid())
-        return std::unexpected(os_error(errno));
+        return std::unexpected(SessionError::io(os_error(errno)));
     return PtyWriter(std::move(fd));
 }
 
-PtyResult<void> Pty::resize(WindowSize size) const
+SessionResult<void> Pty::resize(WindowSize size) const
 {
     size = clamp_size(size.cols, size.rows);
     winsize ws {};
     ws.ws_col = size.cols;
     ws.ws_row = size.rows;
     if (::ioctl(m_primary.get(), TIOCSWINSZ, &ws) != 0)
-        return std::unexpected(os_error(errno));
+        return std::unexpected(SessionError::io(os_error(errno)));
     return {};
 }
 
@@ -281,7 +281,7 @@ std::optional<pid_t> Pty::foreground_process_group() const
     return group;
 }
 
-PtyResult<std::size_t> PtyReader::read(std::span<std::uint8_t> buffer)
+SessionResult<std::size_t> PtyReader::read(std::span<std::uint8_t> buffer)
 {
     for (;;) {
         pollfd fds[2] = { { m_fd.get(), POLLIN, 0 }, { m_exit_fd.get(), POLLIN, 0 } };
@@ -299,7 +299,7 @@ PtyResult<std::size_t> PtyReader::read(std::span<std::uint8_t> buffer)
         if (ready < 0) {
             if (errno == EINTR)
                 continue;
-            return std::unexpected(os_error(errno));
+            return std::unexpected(SessionError::io(os_error(errno)));
         }
         if (ready == 0)
             return 0; // draining and nothing more arrived
@@ -311,14 +311,14 @@ PtyResult<std::size_t> PtyReader::read(std::span<std::uint8_t> buffer)
                 return 0;
             if (errno == EINTR || errno == EAGAIN)
                 continue;
-            return std::unexpected(os_error(errno));
+            return std::unexpected(SessionError::io(os_error(errno)));
         }
         if (count == 2 && fds[1].revents != 0)
             m_drain_deadline = std::chrono::steady_clock::now() + drain_limit;
     }
 }
 
-PtyResult<void> PtyWriter::write_all(std::span<const std::uint8_t> bytes)
+SessionResult<void> PtyWriter::write_all(std::span<const std::uint8_t> bytes)
 {
     while (!bytes.empty()) {
         ssize_t n = ::write(m_fd.get(), bytes.data(), bytes.size());
@@ -330,7 +330,7 @@ PtyResult<void> PtyWriter::write_all(std::span<const std::uint8_t> bytes)
                 ::poll(&fd, 1, -1);
                 continue;
             }
-            return std::unexpected(os_error(errno));
+            return std::unexpected(SessionError::io(os_error(errno)));
         }
         bytes = bytes.subspan(static_cast<std::size_t>(n));
     }
@@ -369,7 +369,7 @@ void kill_after_grace(const UniqueFd& pidfd)
 } // namespace
 #endif
 
-PtyResult<void> ProcessKiller::kill()
+SessionResult<void> ProcessKiller::kill()
 {
 #ifdef SYS_pidfd_send_signal
     if (m_pidfd && m_pidfd->valid()) {
@@ -378,11 +378,11 @@ PtyResult<void> ProcessKiller::kill()
             return {};
         }
         if (errno != ENOSYS)
-            return errno == ESRCH ? PtyResult<void>() : std::unexpected(os_error(errno));
+            return errno == ESRCH ? SessionResult<void>() : std::unexpected(SessionError::io(os_error(errno)));
     }
 #endif
     if (::kill(m_pid, SIGHUP) != 0 && errno != ESRCH)
-        return std::unexpected(os_error(errno));
+        return std::unexpected(SessionError::io(os_error(errno)));
     return {};
 }
 

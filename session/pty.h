@@ -1,13 +1,12 @@
 #pragma once
 
-#include "core/expected.h"
 #include "core/unique_fd.h"
+#include "session/error.h"
 #include "session/integration.h"
 
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <expected>
 #include <memory>
 #include <optional>
 #include <span>
@@ -18,12 +17,10 @@
 
 // The platform's pseudo-terminal facility: a primary/secondary pair, a program started as the
 // leader of a new session on the secondary side, and handles to read, write, resize, signal and
-// wait. Failures are the platform's error text.
+// wait. Failures carry the platform's error text: `spawn` while the pair is opened and the
+// program started, `io` after that.
 
 namespace quorvane::session {
-
-template<typename T>
-using PtyResult = Expected<T, std::string>;
 
 // What to start: the program (a path, or a name looked up in the PATH of the final
 // environment), its arguments after the program name, the working folder, and the variables set
@@ -52,7 +49,7 @@ public:
 
     PtyReader(UniqueFd fd, UniqueFd exit_fd) : m_fd(std::move(fd)), m_exit_fd(std::move(exit_fd)) { }
     // Bytes read (> 0), 0 at the end of output, or the failure.
-    PtyResult<std::size_t> read(std::span<std::uint8_t> buffer);
+    SessionResult<std::size_t> read(std::span<std::uint8_t> buffer);
 
 private:
     UniqueFd m_fd;
@@ -64,7 +61,7 @@ class PtyWriter {
 public:
     explicit PtyWriter(UniqueFd fd) : m_fd(std::move(fd)) { }
     // Writes every byte (the terminal's input queue may make this wait for the program).
-    PtyResult<void> write_all(std::span<const std::uint8_t> bytes);
+    SessionResult<void> write_all(std::span<const std::uint8_t> bytes);
 
 private:
     UniqueFd m_fd;
@@ -81,7 +78,7 @@ public:
     // `hangup_grace` later gets SIGKILL: one may ignore the hang-up, and bash has been seen to
     // outlive one that came as it went back to its prompt. Only with a pidfd, so a reused
     // process id is safe.
-    PtyResult<void> kill();
+    SessionResult<void> kill();
 
 private:
     pid_t m_pid;
@@ -112,17 +109,17 @@ private:
 class Pty {
 public:
     // Opens a pair of the given size; both ends close on exec.
-    static PtyResult<Pty> open(WindowSize size);
+    static SessionResult<Pty> open(WindowSize size);
 
     // Starts the program with the secondary side as its controlling terminal and its standard
     // input, output and error, as the leader of a new process session, with the signal mask
     // emptied and every signal (SIGPIPE included) at its default action.
-    PtyResult<ChildProcess> spawn(const CommandSpec& command);
+    SessionResult<ChildProcess> spawn(const CommandSpec& command);
     void drop_secondary() { m_secondary.reset(); }
 
-    PtyResult<PtyReader> clone_reader(const ChildProcess& child) const;
-    PtyResult<PtyWriter> take_writer() const;
-    PtyResult<void> resize(WindowSize size) const;
+    SessionResult<PtyReader> clone_reader(const ChildProcess& child) const;
+    SessionResult<PtyWriter> take_writer() const;
+    SessionResult<void> resize(WindowSize size) const;
     // The terminal's foreground process group, or none.
     std::optional<pid_t> foreground_process_group() const;
 

@@ -81,7 +81,7 @@ SessionResult<SessionInfo> Session::spawn(SessionRegistry& registry, const std::
             return std::unexpected(SessionError::invalid("shell is empty"));
         auto pty = Pty::open(clamp_size(options.cols, options.rows));
         if (!pty)
-            return std::unexpected(SessionError::spawn(pty.error()));
+            return std::unexpected(std::move(pty).error());
         const std::string cwd = start_directory(options.cwd);
 
         std::optional<IntegrationPlan> plan;
@@ -102,13 +102,13 @@ SessionResult<SessionInfo> Session::spawn(SessionRegistry& registry, const std::
 
         auto child = pty->spawn(command);
         if (!child)
-            return std::unexpected(SessionError::spawn(child.error()));
+            return std::unexpected(std::move(child).error());
         pty->drop_secondary();
         auto reader = pty->clone_reader(*child);
         auto writer = reader ? pty->take_writer() : std::unexpected(reader.error());
         if (!reader || !writer) {
             abandon(*child);
-            return std::unexpected(SessionError::io(reader ? writer.error() : reader.error()));
+            return std::unexpected(reader ? writer.error() : reader.error());
         }
         auto killer = child->killer();
         const pid_t pid = child->pid();
@@ -151,9 +151,7 @@ SessionResult<void> Session::write(std::span<const std::uint8_t> bytes)
     if (exited())
         return std::unexpected(SessionError::ended(m_info.id));
     std::lock_guard lock(m_writer_mutex);
-    if (auto written = m_writer.write_all(bytes); !written)
-        return std::unexpected(SessionError::io(written.error()));
-    return {};
+    return m_writer.write_all(bytes);
 }
 
 SessionResult<void> Session::resize(std::uint16_t cols, std::uint16_t rows)
@@ -161,9 +159,7 @@ SessionResult<void> Session::resize(std::uint16_t cols, std::uint16_t rows)
     if (exited())
         return std::unexpected(SessionError::ended(m_info.id));
     std::lock_guard lock(m_primary_mutex);
-    if (auto resized = m_primary.resize(clamp_size(cols, rows)); !resized)
-        return std::unexpected(SessionError::io(resized.error()));
-    return {};
+    return m_primary.resize(clamp_size(cols, rows));
 }
 
 SessionResult<void> Session::kill()
@@ -171,9 +167,7 @@ SessionResult<void> Session::kill()
     if (exited())
         return {};
     std::lock_guard lock(m_killer_mutex);
-    if (auto killed = m_killer.kill(); !killed)
-        return std::unexpected(SessionError::io(killed.error()));
-    return {};
+    return m_killer.kill();
 }
 
 std::optional<bool> Session::at_prompt()

@@ -18,7 +18,7 @@ struct UiAuditRequest {
     std::optional<nlohmann::json> details;
 };
 
-std::expected<std::optional<audit::Outcome>, std::string> decode_outcome(const nlohmann::json& value)
+Expected<std::optional<audit::Outcome>, std::string> decode_outcome(const nlohmann::json& value)
 {
     auto text = ipc::decode<std::optional<std::string>>(value);
     if (!text)
@@ -33,7 +33,7 @@ std::expected<std::optional<audit::Outcome>, std::string> decode_outcome(const n
 
 // The request as an object of five optional members (action required), or as an array of the
 // same five in that order.
-std::expected<UiAuditRequest, std::string> decode_request(const nlohmann::json& value)
+Expected<UiAuditRequest, std::string> decode_request(const nlohmann::json& value)
 {
     static const char* const names[] = { "action", "targetType", "targetId", "outcome", "details" };
     std::array<const nlohmann::json*, 5> members {};

@@ -61,7 +61,7 @@ ipc::Reply shell_history(ipc::Call& call)
     return ipc::Reply::json(read.commands);
 }
 
-std::expected<generators::Generator, std::string> decode_generator(const nlohmann::json& record)
+Expected<generators::Generator, std::string> decode_generator(const nlohmann::json& record)
 {
     auto kind_text = ipc::field<std::string>(record, "kind");
     if (!kind_text)

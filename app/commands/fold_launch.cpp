@@ -37,7 +37,7 @@ std::optional<std::string> given(std::optional<std::string> text)
     return text;
 }
 
-std::expected<CreateRequest, std::string> read_request(const json& value)
+Expected<CreateRequest, std::string> read_request(const json& value)
 {
 #define QV_FIELD(target, type, key)                      \
     do {                                                 \

@@ -37,7 +37,7 @@ struct SpawnRequest {
     std::uint16_t rows = 0;
 };
 
-std::expected<SpawnRequest, std::string> read_spawn_request(const nlohmann::json& record)
+Expected<SpawnRequest, std::string> read_spawn_request(const nlohmann::json& record)
 {
     SpawnRequest request;
     auto shell = ipc::field<std::optional<std::string>>(record, "shell");

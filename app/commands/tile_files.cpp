@@ -61,7 +61,7 @@ std::vector<fs::path> list_folders(const fs::path& folder, Hidden hidden)
     return out;
 }
 
-std::expected<std::optional<std::string>, std::string> read_file(const fs::path& tile_folder, const fs::path& path,
+Expected<std::optional<std::string>, std::string> read_file(const fs::path& tile_folder, const fs::path& path,
     std::size_t limit)
 {
     struct stat st { };

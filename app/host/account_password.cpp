@@ -12,7 +12,7 @@ namespace quorvane::host::account_password {
 
 namespace {
 
-std::expected<std::string, std::string> current_user()
+app::Attempt<std::string> current_user()
 {
     long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
     std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
@@ -101,7 +101,7 @@ int acct_mgmt(pam_handle_t* handle, int flags)
 
 } // namespace
 
-std::expected<void, std::string> available(std::string_view service)
+app::Attempt<void> available(std::string_view service)
 {
     auto user = current_user();
     if (!user)
@@ -113,7 +113,7 @@ std::expected<void, std::string> available(std::string_view service)
     return {};
 }
 
-std::expected<Check, std::string> check(const Secret& password, std::string_view service)
+app::Attempt<Check> check(const Secret& password, std::string_view service)
 {
     auto user = current_user();
     if (!user)

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "app/attempt.h"
 #include "app/host/secret.h"
 
-#include <expected>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -18,11 +19,11 @@ enum class Check : std::uint8_t {
 };
 
 // Whether PAM starts for the current user with the service; the error is why not.
-std::expected<void, std::string> available(std::string_view service = default_service);
+app::Attempt<void> available(std::string_view service = default_service);
 
 // pam_authenticate and then pam_acct_mgmt for the current user with this password. `wrong` for
 // a password the stack refuses; an error text (PAM's) when the stack cannot decide or the
 // account may not be used.
-std::expected<Check, std::string> check(const Secret& password, std::string_view service = default_service);
+app::Attempt<Check> check(const Secret& password, std::string_view service = default_service);
 
 } // namespace quorvane::host::account_password

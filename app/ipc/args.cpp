@@ -79,7 +79,7 @@ ArgResult<PageChannel> channel_arg(const Call& call, std::string_view key)
     const nlohmann::json& value = **found;
     auto id = value.is_object() && value.contains(channel_key)
         ? decode<std::uint64_t>(value[std::string(channel_key)])
-        : std::expected<std::uint64_t, std::string>(std::unexpected(detail::invalid_type(value, "a channel")));
+        : Expected<std::uint64_t, std::string>(std::unexpected(detail::invalid_type(value, "a channel")));
     if (!id)
         return std::unexpected(detail::arg_rejection(call.name, key, id.error()));
     if (!call.page)

@@ -70,7 +70,7 @@ constexpr std::string_view int_name()
 // std::int64_t, nlohmann::json (any value), std::pair<std::string, std::string> (a two-element
 // array), std::vector<T> and std::optional<T> (null is none) of those.
 template<typename T>
-std::expected<T, std::string> decode(const nlohmann::json& value)
+Expected<T, std::string> decode(const nlohmann::json& value)
 {
     if constexpr (std::is_same_v<T, nlohmann::json>) {
         return value;
@@ -165,7 +165,7 @@ ArgResult<Bytes> raw_body(Call& call);
 // A field of a record argument (a JSON object such as the `request` of `terminal_spawn`): a
 // missing required field is "missing field `name`"; an optional one absent or null is none.
 template<typename T>
-std::expected<T, std::string> field(const nlohmann::json& record, std::string_view name)
+Expected<T, std::string> field(const nlohmann::json& record, std::string_view name)
 {
     auto it = record.find(name);
     if (it == record.end()) {
@@ -189,7 +189,7 @@ ArgResult<T> record_arg(const Call& call, std::string_view key, Read&& read)
     if (!value.is_object())
         return std::unexpected(detail::arg_rejection(call.name, key,
             detail::invalid_type(value, "a map")));
-    std::expected<T, std::string> out = read(value);
+    Expected<T, std::string> out = read(value);
     if (!out)
         return std::unexpected(detail::arg_rejection(call.name, key, out.error()));
     return std::move(*out);

@@ -6,14 +6,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include <array>
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace quorvane::ipc {
 
@@ -46,21 +46,12 @@ using SyncHandler = std::function<Reply(Call&)>;
 // loop or a pool's thread, where it would end the program.
 void reply_guarded(Call& call, const SyncHandler& handler);
 
-// The command names the interface knows, grouped by byte length (8 to 28) in the order they are
-// tested. Only names in this table can be served.
-inline constexpr std::size_t command_count = 95;
-extern const std::array<std::string_view, command_count> command_names;
-
-// Index of the name in `command_names`, matched exactly and case-sensitively; none for any other
-// text. Allocates nothing: one branch on the length, then at most 16 compares.
-std::optional<std::size_t> command_index(std::string_view name);
-
 // Maps command names to their handlers. Each command family registers its own handlers from its
 // own module (`register_commands(Dispatcher&)`), once at start-up before any call arrives.
 class Dispatcher {
 public:
-    // Installs the handler of a known command name. False when the name is not one of the
-    // command names, or already has a handler (the first one stays).
+    // Installs the handler of a command name. False when the name already has a handler (the
+    // first one stays) or the handler is empty.
     [[nodiscard]] bool add(std::string_view name, Handler handler);
     // A handler that runs to completion on the async runtime's command thread, one call at a
     // time in the order the calls arrived; the dispatcher returns at once. Such a command may
@@ -76,6 +67,10 @@ public:
     [[nodiscard]] bool add_async(std::string_view name, SyncHandler handler);
 
     bool has(std::string_view name) const;
+    // How many names have a handler, and those names in byte order: the start-up check and the
+    // tests compare them with the commands the page calls.
+    std::size_t size() const { return m_handlers.size(); }
+    std::vector<std::string_view> names() const;
 
     // Selects the handler by name and hands it the whole call; true (handled). A name without a
     // handler is rejected through the responder with "Command {} not found"; false. Either way
@@ -84,7 +79,8 @@ public:
     bool invoke_handler(Call call) const;
 
 private:
-    std::array<Handler, command_count> m_handlers;
+    // Looked up by the call's name without a copy of it (the transparent comparison).
+    std::map<std::string, Handler, std::less<>> m_handlers;
 };
 
 } // namespace quorvane::ipc

@@ -170,7 +170,7 @@ class Args {
 public:
     Args(std::string_view command, const json& args) : m_command(command), m_args(args) {}
 
-    std::expected<const json*, std::string> get(std::string_view key, bool required = true) const
+    Expected<const json*, std::string> get(std::string_view key, bool required = true) const
     {
         const json* found = nullptr;
         if (m_args.is_object())
@@ -182,7 +182,7 @@ public:
     }
 
     template<typename T>
-    std::expected<std::optional<T>, std::string> optional(std::string_view key) const
+    Expected<std::optional<T>, std::string> optional(std::string_view key) const
     {
         auto value = get(key, false);
         if (!value)
@@ -205,7 +205,7 @@ public:
     }
 
     template<typename T>
-    std::expected<T, std::string> required(std::string_view key) const
+    Expected<T, std::string> required(std::string_view key) const
     {
         auto value = optional<T>(key);
         if (!value)
@@ -317,7 +317,7 @@ std::optional<std::string> standard_accelerator(Predefined kind)
 
 // MenuBook --------------------------------------------------------------------------------
 
-std::expected<json, std::string> MenuBook::call(std::string_view name, const json& args)
+FacilityAnswer MenuBook::call(std::string_view name, const json& args)
 {
     Args a(name, args);
     if (name == "menu|new")
@@ -456,7 +456,7 @@ std::shared_ptr<MenuNode> MenuBook::default_menu() const
     return root;
 }
 
-MenuBook::Answer MenuBook::create(const json& args)
+FacilityAnswer MenuBook::create(const json& args)
 {
     Args a("new", args);
     auto kind_text = QV_ARG(a.required<std::string>("kind"));
@@ -517,7 +517,7 @@ MenuBook::Answer MenuBook::create(const json& args)
     return json{{"rid", rid}, {"id", node->id}};
 }
 
-MenuBook::Answer MenuBook::insert(const json& args, std::string_view where)
+FacilityAnswer MenuBook::insert(const json& args, std::string_view where)
 {
     Args a(where, args);
     auto menu = QV_ARG(resource(args));
@@ -547,7 +547,7 @@ MenuBook::Answer MenuBook::insert(const json& args, std::string_view where)
     return nullptr;
 }
 
-MenuBook::Answer MenuBook::remove(const json& args, bool at_index)
+FacilityAnswer MenuBook::remove(const json& args, bool at_index)
 {
     Args a(at_index ? "remove_at" : "remove", args);
     auto menu = QV_ARG(resource(args));
@@ -574,7 +574,7 @@ MenuBook::Answer MenuBook::remove(const json& args, bool at_index)
     return at_index ? describe(rid_of(removed), *removed) : json(nullptr);
 }
 
-MenuBook::Answer MenuBook::set_shown(const json& args)
+FacilityAnswer MenuBook::set_shown(const json& args)
 {
     auto menu = QV_ARG(resource(args));
     if (menu->kind != MenuKind::menu)
@@ -585,7 +585,7 @@ MenuBook::Answer MenuBook::set_shown(const json& args)
     return nullptr;
 }
 
-std::expected<std::shared_ptr<MenuNode>, std::string> MenuBook::resource(const json& args,
+Expected<std::shared_ptr<MenuNode>, std::string> MenuBook::resource(const json& args,
     std::string_view key) const
 {
     Args a("menu", args);

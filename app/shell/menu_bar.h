@@ -1,7 +1,9 @@
 #pragma once
 
+#include "app/shell/page_facilities.h"
+#include "core/expected.h"
+
 #include <cstdint>
-#include <expected>
 #include <functional>
 #include <map>
 #include <memory>
@@ -109,8 +111,7 @@ public:
     // Runs one page command (its name without the "plugin:" prefix, e.g. "menu|set_enabled")
     // with its JSON arguments. The value on success; the plain-text refusal otherwise (unknown
     // command, bad argument, unknown resource, an entry that would contain its own menu).
-    std::expected<nlohmann::json, std::string> call(std::string_view name,
-        const nlohmann::json& args);
+    FacilityAnswer call(std::string_view name, const nlohmann::json& args);
 
     // The page that held the resources is gone: forget them. The menu shown stays until the
     // next page sets its own.
@@ -126,13 +127,11 @@ public:
     std::size_t resource_count() const { return m_resources.size(); }
 
 private:
-    using Answer = std::expected<nlohmann::json, std::string>;
-
-    Answer create(const nlohmann::json& args);
-    Answer insert(const nlohmann::json& args, std::string_view where);
-    Answer remove(const nlohmann::json& args, bool at_index);
-    Answer set_shown(const nlohmann::json& args);
-    std::expected<std::shared_ptr<MenuNode>, std::string> resource(const nlohmann::json& args,
+    FacilityAnswer create(const nlohmann::json& args);
+    FacilityAnswer insert(const nlohmann::json& args, std::string_view where);
+    FacilityAnswer remove(const nlohmann::json& args, bool at_index);
+    FacilityAnswer set_shown(const nlohmann::json& args);
+    Expected<std::shared_ptr<MenuNode>, std::string> resource(const nlohmann::json& args,
         std::string_view key = "rid") const;
     std::uint32_t keep(std::shared_ptr<MenuNode> node);
     nlohmann::json describe(std::uint32_t rid, const MenuNode& node) const;
@@ -169,8 +168,7 @@ public:
     GtkWidget* widget() const { return m_bar; }
 
     // A "plugin:menu|..." or "plugin:resources|..." command (`name` without "plugin:").
-    std::expected<nlohmann::json, std::string> call(std::string_view name,
-        const nlohmann::json& args);
+    FacilityAnswer call(std::string_view name, const nlohmann::json& args);
 
     void page_changed() { m_book.release_all(); }
 
@@ -192,8 +190,7 @@ private:
     void activate_predefined(const MenuNode& node);
     static void on_activate(GtkWidget* widget, void* self);
     nlohmann::json snapshot(GtkWidget* shell) const;
-    std::expected<nlohmann::json, std::string> automation_call(std::string_view name,
-        const nlohmann::json& args);
+    FacilityAnswer automation_call(std::string_view name, const nlohmann::json& args);
 
     Options m_options;
     MenuBook m_book;

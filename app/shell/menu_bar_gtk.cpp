@@ -36,7 +36,7 @@ MenuBar::~MenuBar()
     g_object_unref(m_accels);
 }
 
-std::expected<json, std::string> MenuBar::call(std::string_view name, const json& args)
+FacilityAnswer MenuBar::call(std::string_view name, const json& args)
 {
     if (name.starts_with("menu|automation_")) {
         if (!m_options.automation)
@@ -294,7 +294,7 @@ json MenuBar::snapshot(GtkWidget* shell) const
 
 // WebDriver reaches the page only: these let a test read the bar as GTK shows it, pick an item
 // and press a key combination on the window's accelerators. Only under --automation.
-std::expected<json, std::string> MenuBar::automation_call(std::string_view name, const json& args)
+FacilityAnswer MenuBar::automation_call(std::string_view name, const json& args)
 {
     if (name == "menu|automation_snapshot")
         return m_bar_alive ? snapshot(m_bar) : json::array();

@@ -18,7 +18,7 @@ namespace {
 using nlohmann::json;
 namespace fs = std::filesystem;
 
-std::expected<std::string, std::string> text_arg(const json& args, const char* key,
+Expected<std::string, std::string> text_arg(const json& args, const char* key,
     std::string_view command)
 {
     if (!args.is_object() || !args.contains(key) || !args[key].is_string())
@@ -27,7 +27,7 @@ std::expected<std::string, std::string> text_arg(const json& args, const char* k
     return args[key].get<std::string>();
 }
 
-std::expected<std::vector<std::string>, std::string> texts_arg(const json& args,
+Expected<std::vector<std::string>, std::string> texts_arg(const json& args,
     std::string_view command)
 {
     auto bad = fmt::format("invalid args `paths` for command `{}`: expected a list of strings",

@@ -5,27 +5,12 @@
 #include <memory>
 #include <string_view>
 
-#include "app/commands/attachment_commands.h"
-#include "app/commands/audit_commands.h"
-#include "app/commands/audit_export_commands.h"
-#include "app/commands/block_commands.h"
-#include "app/commands/complete_commands.h"
-#include "app/commands/core_served_commands.h"
-#include "app/commands/doc_commands.h"
-#include "app/commands/fold_agent_commands.h"
-#include "app/commands/fold_commands.h"
-#include "app/commands/fold_tile_commands.h"
-#include "app/commands/fold_wake_commands.h"
-#include "app/commands/lock_commands.h"
-#include "app/commands/settings_commands.h"
+#include "app/commands/all_commands.h"
 #include "app/commands/terminal_commands.h"
-#include "app/commands/tile_commands.h"
-#include "app/commands/ui_state_commands.h"
 #include "app/host/app.h"
 #include "app/host/config.h"
 #include "app/host/page_sinks.h"
 #include "app/host/paths.h"
-#include "app/host/quit_gate.h"
 #include "app/host/run_events.h"
 #include "app/host/setup.h"
 #include "app/host/spawn.h"
@@ -33,7 +18,6 @@
 #include "app/ipc/runtime.h"
 #include "app/state.h"
 #include "app/updater/config.h"
-#include "app/updater/status.h"
 #include "core/audit/chain.h"
 #include "core/log.h"
 #include "session/registry.h"
@@ -100,28 +84,6 @@ ipc::Call to_call(Program& program, shell::PageCall&& page_call)
             }
         });
     return call;
-}
-
-void register_commands(Program& program)
-{
-    commands::terminal_commands::register_commands(program.dispatcher);
-    commands::block_commands::register_commands(program.dispatcher);
-    commands::attachment_commands::register_commands(program.dispatcher);
-    commands::audit_commands::register_commands(program.dispatcher);
-    commands::audit_export_commands::register_commands(program.dispatcher);
-    commands::complete_commands::register_commands(program.dispatcher);
-    commands::core_served_commands::register_commands(program.dispatcher);
-    commands::doc_commands::register_commands(program.dispatcher);
-    commands::fold_commands::register_commands(program.dispatcher);
-    commands::fold_agent_commands::register_commands(program.dispatcher);
-    commands::fold_wake_commands::register_commands(program.dispatcher);
-    commands::fold_tile_commands::register_commands(program.dispatcher);
-    commands::tile_commands::register_commands(program.dispatcher);
-    commands::lock_commands::register_commands(program.dispatcher);
-    commands::settings_commands::register_commands(program.dispatcher);
-    commands::ui_state_commands::register_commands(program.dispatcher);
-    host::register_gate_commands(program.dispatcher, program.app, program.setup.executable);
-    updater::register_commands(program.dispatcher);
 }
 
 } // namespace
@@ -207,7 +169,13 @@ int run(int argc, char** argv)
     program.sinks = std::make_unique<host::PageSinks>(*window);
     program.states->manage<host::Platform>(
         std::shared_ptr<host::Platform>(window.get(), [](host::Platform*) {}));
-    register_commands(program);
+    commands::all_commands::register_commands(program.dispatcher, program.app, program.setup.executable);
+    if (program.dispatcher.size() != commands::all_commands::command_count) {
+        log::warn(log::From::quorvane, "failed to build the Quorvane application: {} commands registered, "
+                                       "the page calls {}",
+            program.dispatcher.size(), commands::all_commands::command_count);
+        return 1;
+    }
     int status = shell::run_shell(*window);
     // The shells' threads are detached and may still report their ends to the page while the
     // process winds down; ending here keeps them from reaching a shell or states already torn

@@ -66,7 +66,7 @@ void fail_check(const Context& c, const std::string& message)
 }
 
 // The release key and the release's signature.
-Attempt<std::pair<signature::PublicKey, signature::Signature>> signature_of(const Context& c,
+app::Attempt<std::pair<signature::PublicKey, signature::Signature>> signature_of(const Context& c,
     const Release& release)
 {
     auto key = signature::parse_public_key(c.config.public_key);
@@ -80,7 +80,7 @@ Attempt<std::pair<signature::PublicKey, signature::Signature>> signature_of(cons
 
 // The offered release when it is newer than the running version and its signature's trusted
 // comment, signed by the release key, names it; none when there is nothing newer.
-Attempt<std::optional<Release>> fetch_release(const Context& c, const std::string& endpoint,
+app::Attempt<std::optional<Release>> fetch_release(const Context& c, const std::string& endpoint,
     const std::string& running)
 {
     http::Options options;
@@ -111,7 +111,7 @@ Attempt<std::optional<Release>> fetch_release(const Context& c, const std::strin
     return std::optional<Release>(std::move(*release));
 }
 
-Attempt<std::string> download(const Context& c, const Release& release)
+app::Attempt<std::string> download(const Context& c, const Release& release)
 {
     http::Options options;
     options.ca_file = c.config.ca_file;

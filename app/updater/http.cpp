@@ -48,7 +48,7 @@ std::string too_large(std::size_t max_bytes)
 
 } // namespace
 
-Attempt<void> require_https(const std::string& url)
+app::Attempt<void> require_https(const std::string& url)
 {
     init_once();
     std::unique_ptr<CURLU, decltype(&::curl_url_cleanup)> parsed(::curl_url(), ::curl_url_cleanup);
@@ -66,7 +66,7 @@ Attempt<void> require_https(const std::string& url)
     return {};
 }
 
-Attempt<Response> get(const std::string& url, const Options& options)
+app::Attempt<Response> get(const std::string& url, const Options& options)
 {
     init_once();
     std::unique_ptr<CURL, decltype(&::curl_easy_cleanup)> curl(::curl_easy_init(),

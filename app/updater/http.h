@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "app/updater/attempt.h"
+#include "app/attempt.h"
 
 namespace quorvane::updater::http {
 
@@ -27,10 +27,10 @@ struct Response {
 
 // Checks that the text is a URL with the scheme https; the URL parser's message, or "the update
 // server must be reached over https", otherwise.
-Attempt<void> require_https(const std::string& url);
+app::Attempt<void> require_https(const std::string& url);
 
 // GET over https only (redirects too), with proxies from the environment. Any HTTP status is a
 // response; a transport or TLS failure, or a body over the limit, is the message.
-Attempt<Response> get(const std::string& url, const Options& options);
+app::Attempt<Response> get(const std::string& url, const Options& options);
 
 } // namespace quorvane::updater::http

@@ -24,7 +24,7 @@ namespace {
 
 // The install folder is replaced by a rename in its parent, so both must be writable; no rights
 // are raised for either.
-Attempt<void> require_writable(const fs::path& bundle)
+app::Attempt<void> require_writable(const fs::path& bundle)
 {
     for (const auto& folder : {bundle, bundle.parent_path()})
         if (::access(folder.c_str(), W_OK) != 0)
@@ -49,7 +49,7 @@ std::optional<fs::path> back_up(const fs::path& bundle, const fs::path& data_dir
 }
 
 // The package extracted beside the install folder, checked and swapped in.
-Attempt<void> replace_program(const fs::path& bundle, std::span<const std::uint8_t> package)
+app::Attempt<void> replace_program(const fs::path& bundle, std::span<const std::uint8_t> package)
 {
     struct statvfs disk {};
     if (::statvfs(bundle.parent_path().c_str(), &disk) != 0)
@@ -60,7 +60,7 @@ Attempt<void> replace_program(const fs::path& bundle, std::span<const std::uint8
     auto staging = make_sibling(bundle, "staging");
     if (!staging)
         return std::unexpected(staging.error().display());
-    auto abandon = [&](std::string message) -> Attempt<void> {
+    auto abandon = [&](std::string message) -> app::Attempt<void> {
         std::error_code ignored;
         fs::remove_all(*staging, ignored);
         return std::unexpected(std::move(message));
@@ -80,7 +80,7 @@ Attempt<void> replace_program(const fs::path& bundle, std::span<const std::uint8
 
 // The pending record is written before the install folder is replaced: a kill right after the
 // exchange must still leave the new program a record to check its health and roll back by.
-Attempt<void> install_over(const fs::path& executable, const fs::path& data_dir, Pending pending,
+app::Attempt<void> install_over(const fs::path& executable, const fs::path& data_dir, Pending pending,
     std::span<const std::uint8_t> package, std::optional<fs::path>& backup)
 {
     auto bundle = bundle_path(executable);

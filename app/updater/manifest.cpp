@@ -25,7 +25,7 @@ const nlohmann::json* string_member(const nlohmann::json& object, const char* ke
 
 } // namespace
 
-Attempt<Release> parse_manifest(std::string_view text)
+app::Attempt<Release> parse_manifest(std::string_view text)
 {
     auto doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded())

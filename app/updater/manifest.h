@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/updater/attempt.h"
+#include "app/attempt.h"
 
 namespace quorvane::updater {
 
@@ -25,7 +25,7 @@ struct Release {
 
 // Reads latest.json: `version` (or `name`), optional `notes`, and `url` and `signature` from
 // `platforms` under the platform target, else from the top level.
-Attempt<Release> parse_manifest(std::string_view text);
+app::Attempt<Release> parse_manifest(std::string_view text);
 
 // The manifest's top-level `rollout` when it is a number, clamped to 0..100 and truncated toward
 // zero; 100 for anything else.

@@ -48,7 +48,7 @@ std::string write_failure(struct archive* writer, const fs::path& root, const fs
 // The archive's own name of an entry, checked the way the disk writer checks it: not absolute
 // and without "..". The writer sees it below `root`, which is absolute, so these two checks are
 // made here and the writer keeps the symbolic-link check.
-Attempt<fs::path> below(const fs::path& root, const char* name)
+app::Attempt<fs::path> below(const fs::path& root, const char* name)
 {
     if (!name || !*name)
         return std::unexpected(std::string("the package holds an entry without a name"));
@@ -64,7 +64,7 @@ Attempt<fs::path> below(const fs::path& root, const char* name)
 // A symbolic link's target, named relative to the link: it must stay inside the package however
 // the links on its way resolve, so ".." may only lead (climbing from the link's own folder, which
 // holds no links) and never above the package's root.
-Attempt<void> link_stays_inside(const fs::path& root, const fs::path& link, const char* target)
+app::Attempt<void> link_stays_inside(const fs::path& root, const fs::path& link, const char* target)
 {
     auto refuse = [&] {
         return std::unexpected(fmt::format("the package holds a link that leaves it: {} -> {}",
@@ -109,7 +109,7 @@ struct Written {
 
 // Every file reached the disk whole: its size is the archive's, and it is synced, so a full disk
 // or a write lost in the cache fails the install before anything is swapped.
-Attempt<void> settle(const std::vector<Written>& files, const fs::path& root)
+app::Attempt<void> settle(const std::vector<Written>& files, const fs::path& root)
 {
     auto failure = [&](const fs::path& path, int err) {
         auto what = fmt::format("cannot write {}: {}",
@@ -169,7 +169,7 @@ Reader open_reader()
 }
 
 // The archive's next entry, or nullptr past the last one.
-Attempt<struct archive_entry*> next_header(struct archive* reader)
+app::Attempt<struct archive_entry*> next_header(struct archive* reader)
 {
     struct archive_entry* entry = nullptr;
     int rc = ::archive_read_next_header(reader, &entry);
@@ -182,7 +182,7 @@ Attempt<struct archive_entry*> next_header(struct archive* reader)
 
 } // namespace
 
-Attempt<void> check_room(std::span<const std::uint8_t> bytes, std::uint64_t free_bytes)
+app::Attempt<void> check_room(std::span<const std::uint8_t> bytes, std::uint64_t free_bytes)
 {
     Reader reader = open_reader();
     if (!reader)
@@ -216,7 +216,7 @@ Attempt<void> check_room(std::span<const std::uint8_t> bytes, std::uint64_t free
     return {};
 }
 
-Attempt<void> extract(std::span<const std::uint8_t> bytes, const fs::path& into)
+app::Attempt<void> extract(std::span<const std::uint8_t> bytes, const fs::path& into)
 {
     std::error_code ec;
     const fs::path root = fs::canonical(into, ec);
@@ -284,7 +284,7 @@ Attempt<void> extract(std::span<const std::uint8_t> bytes, const fs::path& into)
     return settle(files, root);
 }
 
-Attempt<void> check_install_folder(const fs::path& folder)
+app::Attempt<void> check_install_folder(const fs::path& folder)
 {
     for (std::string_view required : {"bin/quorvane", "bin/quorvane-memory"}) {
         std::error_code ec;

@@ -27,7 +27,7 @@ std::string_view trim(std::string_view text)
     return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
 
-Attempt<std::vector<std::uint8_t>> decode_base64(std::string_view text)
+app::Attempt<std::vector<std::uint8_t>> decode_base64(std::string_view text)
 {
     std::vector<std::uint8_t> out(text.size());
     std::size_t length = 0;
@@ -58,7 +58,7 @@ std::vector<std::string_view> lines_of(std::string_view text)
 
 } // namespace
 
-Attempt<PublicKey> parse_public_key(std::string_view text)
+app::Attempt<PublicKey> parse_public_key(std::string_view text)
 {
     std::string_view line;
     for (auto candidate : lines_of(text)) {
@@ -77,7 +77,7 @@ Attempt<PublicKey> parse_public_key(std::string_view text)
     return key;
 }
 
-Attempt<Signature> parse(std::string_view file_text)
+app::Attempt<Signature> parse(std::string_view file_text)
 {
     auto lines = lines_of(file_text);
     while (!lines.empty() && trim(lines.back()).empty())
@@ -101,7 +101,7 @@ Attempt<Signature> parse(std::string_view file_text)
     return sig;
 }
 
-Attempt<Signature> parse_base64(std::string_view encoded)
+app::Attempt<Signature> parse_base64(std::string_view encoded)
 {
     auto text = decode_base64(trim(encoded));
     if (!text)
@@ -109,7 +109,7 @@ Attempt<Signature> parse_base64(std::string_view encoded)
     return parse(std::string_view(reinterpret_cast<const char*>(text->data()), text->size()));
 }
 
-Attempt<void> verify_trusted_comment(const Signature& signature, const PublicKey& key)
+app::Attempt<void> verify_trusted_comment(const Signature& signature, const PublicKey& key)
 {
     if (!sodium_ready())
         return std::unexpected(std::string("the signature cannot be checked"));
@@ -125,7 +125,7 @@ Attempt<void> verify_trusted_comment(const Signature& signature, const PublicKey
     return {};
 }
 
-Attempt<void> verify(const Signature& signature, const PublicKey& key,
+app::Attempt<void> verify(const Signature& signature, const PublicKey& key,
     std::span<const std::uint8_t> data)
 {
     if (auto comment = verify_trusted_comment(signature, key); !comment)

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/updater/attempt.h"
+#include "app/attempt.h"
 
 namespace quorvane::updater::signature {
 
@@ -27,18 +27,18 @@ struct Signature {
 };
 
 // The key from its base64 line, alone or inside the text of a .pub file (comment lines skipped).
-Attempt<PublicKey> parse_public_key(std::string_view text);
+app::Attempt<PublicKey> parse_public_key(std::string_view text);
 
 // The four lines of a signature file: untrusted comment, signature, "trusted comment: ", global
 // signature.
-Attempt<Signature> parse(std::string_view file_text);
+app::Attempt<Signature> parse(std::string_view file_text);
 
 // The key ids match and the global signature covers the signature and its trusted comment, so
 // the comment is the signer's.
-Attempt<void> verify_trusted_comment(const Signature& signature, const PublicKey& key);
+app::Attempt<void> verify_trusted_comment(const Signature& signature, const PublicKey& key);
 
 // verify_trusted_comment, then the signature over `data`.
-Attempt<void> verify(const Signature& signature, const PublicKey& key,
+app::Attempt<void> verify(const Signature& signature, const PublicKey& key,
     std::span<const std::uint8_t> data);
 
 } // namespace quorvane::updater::signature
@@ -46,6 +46,6 @@ Attempt<void> verify(const Signature& signature, const PublicKey& key,
 namespace quorvane::updater::signature {
 
 // parse() of the base64-encoded text of a signature file (the manifest's form).
-Attempt<Signature> parse_base64(std::string_view encoded);
+app::Attempt<Signature> parse_base64(std::string_view encoded);
 
 } // namespace quorvane::updater::signature

@@ -59,21 +59,6 @@ Reply call(const Dispatcher& dispatcher, std::string name, Body args, bool* hand
     return reply;
 }
 
-TEST(CommandNames, EveryNameIsFoundAtItsOwnIndex)
-{
-    for (std::size_t i = 0; i < command_count; ++i) {
-        SCOPED_TRACE(command_names[i]);
-        EXPECT_EQ(command_index(command_names[i]), i);
-    }
-}
-
-TEST(CommandNames, NearMissesAreUnknown)
-{
-    for (std::string_view name : { "app_inf", "App_info", "app_info ", "tile_storage_clear", "",
-             "window_set_capture_protected_", "aaaaaaaaaaaaaaaaaaaaa", "aaaaaaaaaaaaaaaaaaaaaaaaaa" })
-        EXPECT_EQ(command_index(name), std::nullopt) << name;
-}
-
 TEST(Dispatcher, UnknownOrUnservedNameIsRejectedNotFound)
 {
     Dispatcher dispatcher;
@@ -86,14 +71,36 @@ TEST(Dispatcher, UnknownOrUnservedNameIsRejectedNotFound)
     }
 }
 
-TEST(Dispatcher, RegistersOnlyKnownNamesOnce)
+TEST(Dispatcher, OnlyTheExactNameIsServed)
+{
+    Dispatcher dispatcher;
+    ASSERT_TRUE(dispatcher.add_sync("app_info", [](Call&) { return Reply::null(); }));
+    ASSERT_TRUE(dispatcher.add_sync("window_set_capture_protected", [](Call&) { return Reply::null(); }));
+    for (std::string name : { "app_inf", "App_info", "app_info ", "", "window_set_capture_protected_",
+             "aaaaaaaaaaaaaaaaaaaaa" }) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(dispatcher.has(name));
+        bool handled = true;
+        Reply reply = call(dispatcher, name, nlohmann::json::object(), &handled);
+        EXPECT_FALSE(handled);
+        EXPECT_EQ(reply.rejection_text(), "Command " + name + " not found");
+    }
+    EXPECT_EQ(call(dispatcher, "app_info", nlohmann::json::object()).kind(), Reply::Kind::json);
+}
+
+TEST(Dispatcher, RegistersEachNameOnceAndListsThemInOrder)
 {
     Dispatcher dispatcher;
     auto handler = [](Call&) { return Reply::null(); };
-    EXPECT_FALSE(dispatcher.add_sync("not_a_command", handler));
+    EXPECT_TRUE(dispatcher.add_sync("doc_read", handler));
     EXPECT_TRUE(dispatcher.add_sync("app_info", handler));
     EXPECT_FALSE(dispatcher.add_sync("app_info", handler));
+    EXPECT_FALSE(dispatcher.add_inline("app_info", handler));
+    EXPECT_FALSE(dispatcher.add_sync("block_label", SyncHandler {}));
     EXPECT_TRUE(dispatcher.has("app_info"));
+    EXPECT_FALSE(dispatcher.has("block_label"));
+    EXPECT_EQ(dispatcher.size(), 2u);
+    EXPECT_EQ(dispatcher.names(), (std::vector<std::string_view> { "app_info", "doc_read" }));
 }
 
 TEST(Dispatcher, ThrowingHandlerStillRepliesOnce)

@@ -40,7 +40,7 @@ with tarfile.open(sys.argv[1], "w:gz") as tar:
     return testing_support::read_bytes(archive);
 }
 
-Attempt<void> extract_text(const std::string& bytes, const fs::path& into)
+app::Attempt<void> extract_text(const std::string& bytes, const fs::path& into)
 {
     return extract({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, into);
 }

@@ -19,12 +19,12 @@ struct Started {
 Started start(std::vector<std::string> args, std::string program = "/bin/sh")
 {
     auto pty = Pty::open({ 80, 24 });
-    EXPECT_TRUE(pty) << pty.error();
+    EXPECT_TRUE(pty) << pty.error().message();
     auto child = pty->spawn(CommandSpec { program, std::move(args), { { "QV_TEST", "1" } }, "/" });
-    EXPECT_TRUE(child) << child.error();
+    EXPECT_TRUE(child) << child.error().message();
     pty->drop_secondary();
     auto reader = pty->clone_reader(*child);
-    EXPECT_TRUE(reader) << reader.error();
+    EXPECT_TRUE(reader) << reader.error().message();
     return Started { std::move(*pty), std::move(*child), std::move(*reader) };
 }
 
@@ -35,7 +35,7 @@ std::string read_all(PtyReader& reader)
     std::vector<std::uint8_t> buffer(65536);
     for (;;) {
         auto n = reader.read(buffer);
-        EXPECT_TRUE(n) << n.error();
+        EXPECT_TRUE(n) << n.error().message();
         if (!n || *n == 0)
             return out;
         out.append(buffer.begin(), buffer.begin() + static_cast<long>(*n));
@@ -92,7 +92,8 @@ TEST(Pty, MissingProgramFailsToStart)
     for (std::string program : { "/no/such/shell", " /bin/sh", "no-such-shell-here" }) {
         auto child = pty->spawn(CommandSpec { program, {}, {}, "/" });
         ASSERT_FALSE(child) << program;
-        EXPECT_NE(child.error().find("No such file or directory"), std::string::npos) << child.error();
+        EXPECT_EQ(child.error().kind, SessionErrorKind::spawn);
+        EXPECT_NE(child.error().text.find("No such file or directory"), std::string::npos) << child.error().message();
     }
 }
 
