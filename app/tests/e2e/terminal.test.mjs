@@ -80,8 +80,15 @@ test("a real shell in the window: blocks, find, viewer, reload and restart", asy
     "highlighted matches",
   );
   assert.ok(marked >= 2, `${marked} highlighted`);
+  const activeTerm = "document.querySelector('.panes:not([hidden]) .pane[data-active] .term__host').quorvanePane.terminal";
+  assert.equal(await s.run(`done(${activeTerm}.getSelection())`), "hello", "the active match is selected");
   await s.call("POST", `/element/${found[elementKey]}/value`, { text: "\uE00C" });
   await waitFor(() => s.run("done(!document.querySelector('.find'))"), 5000, "find closed");
+  // Escape leaves neither the match selected nor any match decorated.
+  assert.deepEqual(
+    await s.run(`done({ selection: ${activeTerm}.getSelection(), marked: document.querySelectorAll('.panes:not([hidden]) .pane[data-active] :is(.xterm-find-result-decoration, .xterm-find-active-result-decoration)').length })`),
+    { selection: "", marked: 0 },
+  );
 
   // A busy pane asks before it closes.
   await type(s, "sleep 100" + enter);
