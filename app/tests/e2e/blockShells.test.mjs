@@ -96,7 +96,7 @@ test("fish: a refused line comes back into the composer and does not glue onto t
   assert.match((await pane(s)).text, /^four$/m);
 });
 
-test("run again refused by the core shows its reason in a notice", async (t) => {
+test("run again of several lines is offered only while the shell takes pastes; a refusal shows the core's reason", async (t) => {
   const home = makeHome();
   let s = null;
   t.after(() => closeAndRemove(s, home));
@@ -105,13 +105,20 @@ test("run again refused by the core shows its reason in a notice", async (t) => 
   // A command of two lines, sent whole while bash takes pastes; then bash stops taking them.
   await submitFromComposer(s, 'echo "one\ntwo"');
   await untilPane(s, (p) => p.blocks.at(-1).command === 'echo "one\ntwo"' && p.blocks.at(-1).blockId, "the two-line block");
-  await runCommand(s, "bind 'set enable-bracketed-paste off'");
-
   const rerun = `[...document.querySelectorAll('.panes:not([hidden]) .pane[data-active] .block-bar:not([data-sticky])')]
     .find((b) => b.getAttribute('aria-label').includes('echo "one'))
     .querySelector('button[aria-label="Run again"]')`;
+  const offered = (on) => s.run(`const b = ${rerun}; done(!!b && b.disabled === !arguments[0])`, on);
   // The bar may draw the prompt's phase after the pane reports it: a disabled button takes no click.
-  await waitFor(() => s.run(`const b = ${rerun}; done(!!b && !b.disabled)`), 20000, "the two-line block's Run again");
+  await waitFor(() => offered(true), 20000, "the two-line block's Run again");
+  await runCommand(s, "bind 'set enable-bracketed-paste off'");
+  // Typed raw, each line would run on its own: the core refuses it, so the bar does not offer it.
+  await waitFor(() => offered(false), 20000, "Run again withdrawn once bash takes no pastes");
+
+  // Should the page think the shell takes pastes when it does not (here the page's terminal alone
+  // is told so), the core still refuses and says why.
+  await s.run(`document.querySelector('.panes:not([hidden]) .pane[data-active] .term__host').quorvanePane.terminal.write('\\x1b[?2004h', () => done(true))`);
+  await waitFor(() => offered(true), 20000, "Run again offered by the misled page");
   await s.run(`${rerun}.click(); done(true)`);
   const notice = await waitFor(
     () => s.run(`const c = document.querySelector('.update-card[data-kind="failed"]');
