@@ -130,6 +130,16 @@ test("run again of several lines is offered only while the shell takes pastes; a
     title: "Could not run again",
     text: "invalid input: this command spans several lines; copy it instead",
   });
+  // The notice leaves the pane's buttons and the first block bar's time in sight.
+  const covered = await s.run(`const out = [];
+    const first = document.querySelector('.pane[data-active] .block-bar:not([data-sticky]) .block-bar__meta');
+    for (const el of [...document.querySelectorAll('.tabbar__actions .btn, .pane__tools .btn'), first]) {
+      const r = el.getBoundingClientRect();
+      const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+      if (hit && hit.closest('.update-card, .settings-file-notice')) out.push(el.className);
+    }
+    done(out)`);
+  assert.deepEqual(covered, []);
   await s.run(`[...document.querySelectorAll('.update-card[data-kind="failed"] button')].find((b) => b.textContent === 'Dismiss').click(); done(true)`);
   await waitFor(() => s.run(`done(!document.querySelector('.update-card[data-kind="failed"]'))`), 10000, "the notice dismissed");
   assert.equal(sql(home.dataDir, "SELECT count(*) FROM blocks WHERE command LIKE 'echo \"one%'"), "1");
