@@ -81,6 +81,15 @@ test("fish: a refused line comes back into the composer and does not glue onto t
   await s.run(`const v = document.querySelector('.panes:not([hidden]) .pane[data-active] .composer__editor').quorvaneComposer;
     v.dispatch({ changes: { from: 0, to: v.state.doc.length, insert: '' } }); done(true)`);
   await runCommand(s, "echo four");
+  // The block after the refusal starts at its own prompt: its command rows (the highlight over
+  // them) are that prompt's line alone, not every line since the refused one.
+  const commandRows = await s.run(`const h = document.querySelector('.panes:not([hidden]) .pane[data-active] .term__host').quorvanePane;
+    const b = h.mirror.blocks.find((x) => x.command === 'echo four');
+    const rows = [];
+    for (let n = b.top.line; n < b.output.line; n++) rows.push(h.terminal.buffer.active.getLine(n).translateToString(true));
+    done(rows)`);
+  assert.equal(commandRows.length, 1, commandRows.join("\n"));
+  assert.match(commandRows[0], /echo four$/);
   await runCommand(s, "echo five");
   const stored = await waitFor(() => {
     const all = rows(home.dataDir);
