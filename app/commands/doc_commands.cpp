@@ -49,12 +49,16 @@ ipc::Reply doc_stat(ipc::Call& call)
     return commands::ordered_reply(files::to_json(*stat));
 }
 
+bool is_folder(const Result<std::filesystem::path>& path)
+{
+    struct stat st { };
+    return path && ::stat(path->c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 ipc::Reply doc_is_dir(ipc::Call& call)
 {
     auto path_text = QV_ARG(ipc::arg<std::string>(call, "path"));
-    auto path = resolve_path(path_text);
-    struct stat st { };
-    return ipc::Reply::json(path && ::stat(path->c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+    return ipc::Reply::json(is_folder(resolve_path(path_text)));
 }
 
 // Runs on the blocking pool: the dialog blocks only that thread.
@@ -62,7 +66,15 @@ ipc::Reply doc_pick(ipc::Call& call)
 {
     auto state = QV_ARG(commands::app_state(call));
     auto platform = QV_ARG(commands::platform(call));
-    auto picked = platform->open_file({});
+    auto folder_text = QV_ARG(ipc::arg<std::optional<std::string>>(call, "folder"));
+    host::FileDialogOptions options;
+    // A folder that is gone (or never was one) leaves the chooser where the desktop opens it.
+    if (folder_text) {
+        auto folder = resolve_path(*folder_text);
+        if (is_folder(folder))
+            options.folder = *folder;
+    }
+    auto picked = platform->open_file(options);
     if (!picked)
         return ipc::Reply::null();
     record_audit(*state, "data.doc.pick", nlohmann::json::object());

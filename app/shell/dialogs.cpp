@@ -14,6 +14,8 @@ std::vector<std::filesystem::path> run_file_dialog(GtkWindow* parent, GtkFileCho
         parent, action, nullptr, nullptr);
     GtkFileChooser* fc = GTK_FILE_CHOOSER(chooser);
     gtk_file_chooser_set_select_multiple(fc, multiple);
+    if (!options.folder.empty())
+        gtk_file_chooser_set_current_folder(fc, options.folder.c_str());
     if (action == GTK_FILE_CHOOSER_ACTION_SAVE) {
         gtk_file_chooser_set_do_overwrite_confirmation(fc, TRUE);
         if (!options.default_name.empty())
@@ -70,15 +72,18 @@ std::optional<host::Secret> run_password_dialog(GtkWindow* parent, std::string_v
     return answer;
 }
 
-std::vector<std::filesystem::path> automation_dialog_answer(std::string_view answer, bool multiple)
+std::vector<std::filesystem::path> automation_dialog_answer(std::string_view answer, bool multiple,
+    const std::filesystem::path& folder)
 {
     std::vector<std::filesystem::path> out;
     std::string_view rest = answer;
     while (!rest.empty()) {
         auto nl = rest.find('\n');
         auto line = rest.substr(0, nl);
-        if (!line.empty())
-            out.emplace_back(std::string(line));
+        if (!line.empty()) {
+            std::filesystem::path path { std::string(line) };
+            out.push_back(path.is_relative() && !folder.empty() ? folder / path : path);
+        }
         if (nl == std::string_view::npos)
             break;
         rest.remove_prefix(nl + 1);

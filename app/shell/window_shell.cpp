@@ -915,7 +915,7 @@ private:
         const host::FileDialogOptions& options, bool multiple)
     {
         if (m_config.automation && m_config.automation_dialog_answer)
-            return automation_dialog_answer(*m_config.automation_dialog_answer, multiple);
+            return automation_dialog_answer(*m_config.automation_dialog_answer, multiple, options.folder);
         auto run = [&] { return run_file_dialog(parent_window(), action, options, multiple); };
         if (on_main_thread())
             return run();

@@ -33,6 +33,12 @@ if status is-interactive; and not set -q __qv_loaded
     if functions -q fish_prompt
         functions -c fish_prompt __qv_original_fish_prompt
         function fish_prompt
+            # After a refusal fish draws its prompt again in the same editor, with no fish_prompt
+            # event: unmarked, the new prompt would leave the next block starting at the refused
+            # one's, its command rows taking in every line since.
+            if set -q __qv_refused_lines
+                printf '\e]133;A\a'
+            end
             __qv_original_fish_prompt
             printf '\e]133;B\a'
             if set -q __qv_refused_lines

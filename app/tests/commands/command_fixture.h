@@ -38,6 +38,7 @@ public:
 
     std::mutex mutex;
     std::vector<std::string> opened_uris;
+    std::vector<host::FileDialogOptions> open_requests;
     std::vector<host::FileDialogOptions> save_requests;
 
     void emit(std::string_view, std::string_view) override { }
@@ -47,7 +48,12 @@ public:
     void set_restart_on_exit() override { }
     [[noreturn]] void restart() override { std::abort(); }
     [[noreturn]] void end_process(int) override { std::abort(); }
-    std::optional<std::filesystem::path> open_file(const host::FileDialogOptions&) override { return next_open_file; }
+    std::optional<std::filesystem::path> open_file(const host::FileDialogOptions& options) override
+    {
+        std::lock_guard lock(mutex);
+        open_requests.push_back(options);
+        return next_open_file;
+    }
     std::vector<std::filesystem::path> open_files(const host::FileDialogOptions&) override { return next_open_files; }
     std::optional<std::filesystem::path> save_file(const host::FileDialogOptions& options) override
     {

@@ -168,6 +168,31 @@ TEST_F(DocCommands, PickAnswersThePathOrNull)
     EXPECT_EQ(audit_count("data.doc.pick", "details_json = '{}'"), 1);
 }
 
+TEST_F(DocCommands, PickOpensAtTheGivenFolderWhenItIsOne)
+{
+    std::filesystem::create_directory(m_data / "work");
+    struct Case {
+        json args;
+        std::filesystem::path opens_at;
+    };
+    const Case cases[] = {
+        { json { { "folder", (m_data / "work").string() } }, m_data / "work" },
+        { json::object(), {} },
+        { json { { "folder", nullptr } }, {} },
+        { json { { "folder", (m_data / "gone").string() } }, {} },
+        { json { { "folder", (m_data / "a.txt").string() } }, {} },
+        { json { { "folder", "work" } }, {} },
+    };
+    std::ofstream(m_data / "a.txt") << "file";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.dump());
+        m_platform->open_requests.clear();
+        EXPECT_EQ(value("doc_pick", c.args), json(nullptr));
+        ASSERT_EQ(m_platform->open_requests.size(), 1U);
+        EXPECT_EQ(m_platform->open_requests[0].folder, c.opens_at);
+    }
+}
+
 using AttachmentCommands = CommandTest;
 
 TEST_F(AttachmentCommands, SavedByUtcTimeWithoutOverwriting)

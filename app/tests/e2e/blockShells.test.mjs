@@ -81,6 +81,15 @@ test("fish: a refused line comes back into the composer and does not glue onto t
   await s.run(`const v = document.querySelector('.panes:not([hidden]) .pane[data-active] .composer__editor').quorvaneComposer;
     v.dispatch({ changes: { from: 0, to: v.state.doc.length, insert: '' } }); done(true)`);
   await runCommand(s, "echo four");
+  // The block after the refusal starts at its own prompt: its command rows (the highlight over
+  // them) are that prompt's line alone, not every line since the refused one.
+  const commandRows = await s.run(`const h = document.querySelector('.panes:not([hidden]) .pane[data-active] .term__host').quorvanePane;
+    const b = h.mirror.blocks.find((x) => x.command === 'echo four');
+    const rows = [];
+    for (let n = b.top.line; n < b.output.line; n++) rows.push(h.terminal.buffer.active.getLine(n).translateToString(true));
+    done(rows)`);
+  assert.equal(commandRows.length, 1, commandRows.join("\n"));
+  assert.match(commandRows[0], /echo four$/);
   await runCommand(s, "echo five");
   const stored = await waitFor(() => {
     const all = rows(home.dataDir);
@@ -96,7 +105,7 @@ test("fish: a refused line comes back into the composer and does not glue onto t
   assert.match((await pane(s)).text, /^four$/m);
 });
 
-test("run again refused by the core shows its reason in a notice", async (t) => {
+test("run again of several lines is offered only while the shell takes pastes; a refusal shows the core's reason", async (t) => {
   const home = makeHome();
   let s = null;
   t.after(() => closeAndRemove(s, home));
@@ -105,13 +114,20 @@ test("run again refused by the core shows its reason in a notice", async (t) => 
   // A command of two lines, sent whole while bash takes pastes; then bash stops taking them.
   await submitFromComposer(s, 'echo "one\ntwo"');
   await untilPane(s, (p) => p.blocks.at(-1).command === 'echo "one\ntwo"' && p.blocks.at(-1).blockId, "the two-line block");
-  await runCommand(s, "bind 'set enable-bracketed-paste off'");
-
   const rerun = `[...document.querySelectorAll('.panes:not([hidden]) .pane[data-active] .block-bar:not([data-sticky])')]
     .find((b) => b.getAttribute('aria-label').includes('echo "one'))
     .querySelector('button[aria-label="Run again"]')`;
+  const offered = (on) => s.run(`const b = ${rerun}; done(!!b && b.disabled === !arguments[0])`, on);
   // The bar may draw the prompt's phase after the pane reports it: a disabled button takes no click.
-  await waitFor(() => s.run(`const b = ${rerun}; done(!!b && !b.disabled)`), 20000, "the two-line block's Run again");
+  await waitFor(() => offered(true), 20000, "the two-line block's Run again");
+  await runCommand(s, "bind 'set enable-bracketed-paste off'");
+  // Typed raw, each line would run on its own: the core refuses it, so the bar does not offer it.
+  await waitFor(() => offered(false), 20000, "Run again withdrawn once bash takes no pastes");
+
+  // Should the page think the shell takes pastes when it does not (here the page's terminal alone
+  // is told so), the core still refuses and says why.
+  await s.run(`document.querySelector('.panes:not([hidden]) .pane[data-active] .term__host').quorvanePane.terminal.write('\\x1b[?2004h', () => done(true))`);
+  await waitFor(() => offered(true), 20000, "Run again offered by the misled page");
   await s.run(`${rerun}.click(); done(true)`);
   const notice = await waitFor(
     () => s.run(`const c = document.querySelector('.update-card[data-kind="failed"]');
@@ -123,6 +139,16 @@ test("run again refused by the core shows its reason in a notice", async (t) => 
     title: "Could not run again",
     text: "invalid input: this command spans several lines; copy it instead",
   });
+  // The notice leaves the pane's buttons and the first block bar's time in sight.
+  const covered = await s.run(`const out = [];
+    const first = document.querySelector('.pane[data-active] .block-bar:not([data-sticky]) .block-bar__meta');
+    for (const el of [...document.querySelectorAll('.tabbar__actions .btn, .pane__tools .btn'), first]) {
+      const r = el.getBoundingClientRect();
+      const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+      if (hit && hit.closest('.update-card, .settings-file-notice')) out.push(el.className);
+    }
+    done(out)`);
+  assert.deepEqual(covered, []);
   await s.run(`[...document.querySelectorAll('.update-card[data-kind="failed"] button')].find((b) => b.textContent === 'Dismiss').click(); done(true)`);
   await waitFor(() => s.run(`done(!document.querySelector('.update-card[data-kind="failed"]'))`), 10000, "the notice dismissed");
   assert.equal(sql(home.dataDir, "SELECT count(*) FROM blocks WHERE command LIKE 'echo \"one%'"), "1");

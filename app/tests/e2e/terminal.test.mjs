@@ -19,7 +19,7 @@ function prepareHome() {
   writeFileSync(join(work, "alpha.txt"), "one\n");
   writeFileSync(join(work, "beta.md"), "two\n");
   writeFileSync(
-    join(home.env.HOME, "doc.md"),
+    join(work, "doc.md"),
     "# Viewer heading\n\nSome *text*.\n\n<script>window.__docScriptRan = true</script>\n",
   );
   return { home, work };
@@ -27,7 +27,8 @@ function prepareHome() {
 
 test("a real shell in the window: blocks, find, viewer, reload and restart", async (t) => {
   const { home, work } = prepareHome();
-  const env = { SHELL: "/bin/bash", QUORVANE_AUTOMATION_DIALOG_ANSWER: join(home.env.HOME, "doc.md") };
+  // A relative answer is the name chosen in the folder the dialog opens at.
+  const env = { SHELL: "/bin/bash", QUORVANE_AUTOMATION_DIALOG_ANSWER: "doc.md" };
   let s = null;
   t.after(() => closeAndRemove(s, home));
   s = await startAtPrompt({ home, extraEnv: env });
@@ -80,8 +81,15 @@ test("a real shell in the window: blocks, find, viewer, reload and restart", asy
     "highlighted matches",
   );
   assert.ok(marked >= 2, `${marked} highlighted`);
+  const activeTerm = "document.querySelector('.panes:not([hidden]) .pane[data-active] .term__host').quorvanePane.terminal";
+  assert.equal(await s.run(`done(${activeTerm}.getSelection())`), "hello", "the active match is selected");
   await s.call("POST", `/element/${found[elementKey]}/value`, { text: "\uE00C" });
   await waitFor(() => s.run("done(!document.querySelector('.find'))"), 5000, "find closed");
+  // Escape leaves neither the match selected nor any match decorated.
+  assert.deepEqual(
+    await s.run(`done({ selection: ${activeTerm}.getSelection(), marked: document.querySelectorAll('.panes:not([hidden]) .pane[data-active] :is(.xterm-find-result-decoration, .xterm-find-active-result-decoration)').length })`),
+    { selection: "", marked: 0 },
+  );
 
   // A busy pane asks before it closes.
   await type(s, "sleep 100" + enter);
@@ -93,7 +101,8 @@ test("a real shell in the window: blocks, find, viewer, reload and restart", asy
   await type(s, "\uE009c\uE000");
   await untilPane(s, (p) => p.phase === "input", "sleep interrupted");
 
-  // The viewer opens a Markdown file through the open dialog; its script is gone.
+  // The viewer opens a Markdown file through the open dialog, which starts in the pane's folder;
+  // the file's script is gone.
   await s.run("window.dispatchEvent(new CustomEvent('quorvane:viewer-pick')); done(true)");
   const viewer = await waitFor(
     () => s.run("const h = document.querySelector('.viewer__markdown h1'); done(h && { heading: h.textContent, scripts: document.querySelectorAll('.viewer__markdown script').length, ran: !!window.__docScriptRan })"),
@@ -101,6 +110,7 @@ test("a real shell in the window: blocks, find, viewer, reload and restart", asy
     "the viewer",
   );
   assert.deepEqual(viewer, { heading: "Viewer heading", scripts: 0, ran: false });
+  assert.equal(await s.run("done(localStorage.getItem('quorvane.prefs.viewerPath'))"), join(work, "doc.md"));
 
   mkdirSync(artifacts, { recursive: true });
   writeFileSync(join(artifacts, "terminal-window.png"), Buffer.from(await s.call("GET", "/screenshot"), "base64"));

@@ -177,7 +177,8 @@ INSTANTIATE_TEST_SUITE_P(Shells, PosixShell, ::testing::Values("bash", "zsh"), [
 class FishShell : public LiveShell { };
 
 // fish refuses a subshell in parentheses; the line it refused does not stay in its editor, so the
-// next line runs as typed and is recorded; a slow expansion starts its block at Enter.
+// next line runs as typed and is recorded; the prompt drawn again after the refusal is marked as
+// a prompt's start like any other; a slow expansion starts its block at Enter.
 TEST_P(FishShell, RefusedLinesLeaveTheNextOneAsTyped)
 {
     type("(echo sub)");
@@ -185,6 +186,12 @@ TEST_P(FishShell, RefusedLinesLeaveTheNextOneAsTyped)
         return bytes.find("command substitutions not allowed") != std::string::npos;
     }, std::chrono::minutes(1)));
     ASSERT_TRUE(prompts_reach(2)) << page->bytes();
+    EXPECT_TRUE(page->wait_for([](const std::string& bytes, const auto&) {
+        std::size_t starts = 0;
+        for (auto at = bytes.find("\x1b]133;A\x07"); at != std::string::npos; at = bytes.find("\x1b]133;A\x07", at + 1))
+            ++starts;
+        return starts >= 2;
+    }, std::chrono::minutes(1))) << page->bytes();
     type("time (yes | head -c 50M > /dev/null)");
     ASSERT_TRUE(prompts_reach(3)) << page->bytes();
     type("echo four");

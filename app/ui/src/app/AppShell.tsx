@@ -1,4 +1,4 @@
-import { useEffect, type ComponentType, type ReactNode } from 'react';
+import { useCallback, useEffect, type ComponentType, type ReactNode } from 'react';
 import type { FoldClient, LockApi, MemoryToolsClient } from '../bridge/others';
 import type { TerminalClient } from '../bridge/terminal';
 import { ActivityDrawer, ActivityStoreProvider, type ActivityStore } from '../features/activity';
@@ -33,8 +33,10 @@ import { Sidebar } from '../features/sidebar';
 import { UpdateOnboarding, UpdateStatusItem } from '../features/updates';
 import { Viewer, ViewerStoreProvider, type ViewerStore } from '../features/viewer';
 import {
+  activeFolder,
   defaultLaunch,
   scrollbackOf,
+  useWorkspaceStore,
   WorkspaceProvider,
   restoreWorkspace,
   startSessionReaper,
@@ -75,6 +77,13 @@ export interface AppShellProps {
 }
 
 const settingsPages = { tiles: <TilesPanel /> };
+
+/** The viewer's open dialog starts in the folder of the pane the user works in. */
+function ViewerSlot() {
+  const workspace = useWorkspaceStore();
+  const folder = useCallback(() => activeFolder(workspace.getState()), [workspace]);
+  return <Viewer folder={folder} />;
+}
 
 function SidebarSlot() {
   const open = useApp((s) => s.sidebarOpen);
@@ -245,7 +254,7 @@ export function AppShell({
                         updateItem={<UpdateStatusItem />}
                         after={
                           <>
-                            <Viewer />
+                            <ViewerSlot />
                             <ActivityDrawer />
                             <HelpDialog />
                             {folds && <FoldsRoot tiles={foldTiles} />}

@@ -63,7 +63,8 @@ export interface DocumentClient {
   docImage(path: string): Promise<Uint8Array>;
   docStat(path: string): Promise<DocStat>;
   docIsDir(path: string): Promise<boolean>;
-  docPick(): Promise<string | null>;
+  /** Opens the chooser in `folder` when that is a folder. */
+  docPick(folder: string | null): Promise<string | null>;
 }
 
 /** Completion's questions to the core: paths and the specs' generators. */
@@ -134,7 +135,7 @@ export function createTerminalApi(t: Transport): TerminalClient {
     docImage: (path) => t.invoke<Uint8Array>('doc_image', { path }).then(toBytes),
     docStat: (path) => t.invoke('doc_stat', { path }),
     docIsDir: (path) => t.invoke('doc_is_dir', { path }),
-    docPick: () => t.invoke('doc_pick'),
+    docPick: (folder) => t.invoke('doc_pick', { folder }),
     completePaths: (cwd, partial, dirsOnly) =>
       t.invoke('complete_paths', { cwd, partial, dirsOnly }),
     completeGenerator: (cwd, generator, timeoutMs) =>

@@ -2,6 +2,7 @@ import { describe, expect, test, vi } from 'vitest';
 import type { Block, BlockOutput } from '../../src/bridge/types';
 import {
   canRerun,
+  rerunInput,
   createBlockActions,
   type BlockApi,
 } from '../../src/features/terminal/blocks/actions';
@@ -319,7 +320,12 @@ describe('stored output', () => {
   });
 });
 
-function harness(m: BlockMirror, api: Partial<BlockApi> = {}, session: string | null = 'sess') {
+function harness(
+  m: BlockMirror,
+  api: Partial<BlockApi> = {},
+  session: string | null = 'sess',
+  bracketed = true,
+) {
   const copied: string[] = [];
   const records: unknown[] = [];
   const full: BlockApi = {
@@ -340,6 +346,7 @@ function harness(m: BlockMirror, api: Partial<BlockApi> = {}, session: string | 
     api: full,
     mirror: m,
     sessionId: () => session,
+    bracketedPaste: () => bracketed,
     screenText: (b) => `screen of ${b.command}`,
     clipboard: async (text) => {
       copied.push(await text);
@@ -426,12 +433,38 @@ describe('block actions', () => {
       { command: 'ls', prompt: 2, output: 3, end: 4 },
     ]);
     const [blank, ls] = m.blocks;
-    expect(canRerun(ls, m, 'sess')).toBe(true);
-    expect(canRerun(blank, m, 'sess')).toBe(false);
-    expect(canRerun(ls, m, null)).toBe(false);
+    expect(canRerun(ls, m, 'sess', true)).toBe(true);
+    expect(canRerun(blank, m, 'sess', true)).toBe(false);
+    expect(canRerun(ls, m, null, true)).toBe(false);
     m.apply({ kind: 'promptStart' });
     m.apply({ kind: 'commandExecuted' });
-    expect(canRerun(ls, m, 'sess')).toBe(false);
+    expect(canRerun(ls, m, 'sess', true)).toBe(false);
+  });
+
+  // The same cases as the core's own check: run again is offered exactly where it would run.
+  test.each([
+    ['ls -la', false, 'ls -la\r'],
+    ["printf 'a\tb'", false, "printf 'a\tb'\r"],
+    ['echo one\necho two', true, '\x1b[200~echo one\necho two\x1b[201~\r'],
+    ['echo one\necho two', false, null],
+    ['echo hi\rrm -rf ~', false, null],
+    ['echo \x1b[201~ escaped', true, null],
+    ['echo \x7f', false, null],
+    ['  ', true, null],
+  ])('run again of %j with bracketed paste %s types %j', (command, bracketed, typed) => {
+    expect(rerunInput(command, bracketed)).toBe(typed);
+    const m = mirrorOf([{ command, prompt: 0, output: 1, end: 2 }]);
+    expect(canRerun(m.blocks[0], m, 'sess', bracketed)).toBe(typed !== null);
+  });
+
+  test('a block of several lines without a core id is typed as one paste, never line by line', async () => {
+    const m = mirrorOf([{ command: 'echo one\necho two', prompt: 0, output: 1, end: 2 }]);
+    const raw = harness(m, {}, 'sess', false);
+    await raw.actions.rerun(m.blocks[0]);
+    expect(raw.api.write).not.toHaveBeenCalled();
+    const pasted = harness(m);
+    await pasted.actions.rerun(m.blocks[0]);
+    expect(pasted.api.write).toHaveBeenCalledWith('sess', '\x1b[200~echo one\necho two\x1b[201~\r');
   });
 
   test('bookmark and rename need a core id and update the mirror from the answer', async () => {

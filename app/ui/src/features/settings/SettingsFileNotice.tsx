@@ -2,6 +2,7 @@ import { useState } from 'react';
 import { useApp } from '../app-store';
 import { useI18n } from '../i18n';
 import { Icon } from '../theme';
+import { NoticeSlot } from '../updates';
 import './settings.css';
 
 /** Where the JSON reader's message places the fault ("... at line 3, column 5 ..."). */
@@ -22,22 +23,24 @@ export function SettingsFileNotice() {
   if (!issue || dismissed) return null;
   const place = faultPlace(issue.message);
   return (
-    <div className="settings-file-notice notice-card" role="status">
-      <span className="settings-file-notice__text">
-        {place ? t('settings-file-unread-at', place) : t('settings-file-unread')}
-      </span>
-      <button type="button" className="btn" onClick={() => openSettings(true)}>
-        {t('settings-file-open')}
-      </button>
-      <button
-        type="button"
-        className="btn btn--ghost"
-        aria-label={t('settings-file-dismiss')}
-        title={t('settings-file-dismiss')}
-        onClick={() => setDismissed(true)}
-      >
-        <Icon name="close" size={14} />
-      </button>
-    </div>
+    <NoticeSlot>
+      <div className="settings-file-notice notice-card" role="status">
+        <span className="settings-file-notice__text">
+          {place ? t('settings-file-unread-at', place) : t('settings-file-unread')}
+        </span>
+        <button type="button" className="btn" onClick={() => openSettings(true)}>
+          {t('settings-file-open')}
+        </button>
+        <button
+          type="button"
+          className="btn btn--ghost"
+          aria-label={t('settings-file-dismiss')}
+          title={t('settings-file-dismiss')}
+          onClick={() => setDismissed(true)}
+        >
+          <Icon name="close" size={14} />
+        </button>
+      </div>
+    </NoticeSlot>
   );
 }

@@ -28,7 +28,8 @@ export function FindBar({
   search: SearchAddon;
   /** Grows each time the bar is asked for; the field then takes the focus again. */
   opened: number;
-  onClose: () => void;
+  /** `searched`: a search ran, so the terminal's selection is the bar's match, not the user's. */
+  onClose: (searched: boolean) => void;
 }) {
   const { t } = useI18n();
   const [text, setText] = useState('');
@@ -39,6 +40,7 @@ export function FindBar({
   });
   const [results, setResults] = useState<{ index: number; count: number } | null>(null);
   const input = useRef<HTMLInputElement>(null);
+  const searched = useRef(false);
   const valid = validPattern(text, flags);
 
   useEffect(() => {
@@ -68,14 +70,21 @@ export function FindBar({
       search.clearDecorations();
       return;
     }
+    searched.current = true;
     search.findNext(text, options(true));
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [text, flags, valid, search]);
 
   const step = (back: boolean) => {
     if (text === '' || !valid) return;
+    searched.current = true;
     if (back) search.findPrevious(text, options(false));
     else search.findNext(text, options(false));
+  };
+
+  const close = () => {
+    search.clearDecorations();
+    onClose(searched.current);
   };
 
   const onKeyDown = (e: KeyboardEvent) => {
@@ -86,7 +95,7 @@ export function FindBar({
       e.preventDefault();
       e.stopPropagation();
       e.nativeEvent.stopImmediatePropagation();
-      onClose();
+      close();
     }
   };
 
@@ -151,7 +160,7 @@ export function FindBar({
         type="button"
         className="btn btn--ghost btn--icon"
         aria-label={t('find-close')}
-        onClick={onClose}
+        onClick={close}
       >
         <Icon name="close" size={14} />
       </button>

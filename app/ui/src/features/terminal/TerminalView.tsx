@@ -545,8 +545,10 @@ export function TerminalView(props: TerminalViewProps) {
         <FindBar
           search={finding.search}
           opened={finding.opened}
-          onClose={() => {
+          onClose={(searched) => {
             setFinding(null);
+            // The search shows its active match as the terminal's selection.
+            if (searched) handle.current?.terminal.clearSelection();
             handle.current?.terminal.focus();
           }}
         />

@@ -3,4 +3,4 @@ export { UpdateCard } from './UpdateCard';
 export { UpdateOnboarding } from './UpdateOnboarding';
 export { acceptStatus, cardOf, itemOf, onboardingDue, onboardingKey } from './model';
 export type { Card, CardKind, StatusItem } from './model';
-export { NoticeCard, keepFocus } from './NoticeCard';
+export { NoticeCard, NoticeSlot, keepFocus } from './NoticeCard';

@@ -121,13 +121,16 @@ export function droppedPaths(data: DataTransfer): string[] {
   return paths;
 }
 
-/** The window event that opens the picker works while the interface runs, panel open or not. */
-function usePickListener(api: DocumentClient | null) {
+/**
+ * The window event that opens the picker works while the interface runs, panel open or not;
+ * the picker opens at `folder()`, the folder the user works in.
+ */
+function usePickListener(api: DocumentClient | null, folder: () => string | null) {
   const viewer = useViewerStore();
   useEffect(() => {
     if (!api) return;
     const onPick = () => {
-      api.docPick().then(
+      api.docPick(folder()).then(
         (path) => {
           if (path) viewer.getState().openDocument(path, 'command');
         },
@@ -136,12 +139,14 @@ function usePickListener(api: DocumentClient | null) {
     };
     window.addEventListener(uiEvents.viewerPick, onPick);
     return () => window.removeEventListener(uiEvents.viewerPick, onPick);
-  }, [api, viewer]);
+  }, [api, viewer, folder]);
 }
 
-export function Viewer() {
+const noFolder = () => null;
+
+export function Viewer({ folder = noFolder }: { folder?: () => string | null }) {
   const api = useViewer((s) => s.documents);
-  usePickListener(api);
+  usePickListener(api, folder);
   const open = useViewer((s) => s.viewerOpen);
   if (!open) return null;
   return <ViewerPanel api={api} />;

@@ -16,6 +16,6 @@ export { cutScrollback, settle, startSessionReaper, usableFolder } from './snaps
 export { restoreWorkspace, startSnapshotSaver } from './persistence';
 export type { WorkspaceState, WorkspaceStore } from './store';
 export type { Pane, PaneActivity, PaneLaunch, RestoredPane, WorkspaceTab } from './model';
-export { busyList, createWorkspaceStore } from './store';
+export { activeFolder, busyList, createWorkspaceStore } from './store';
 export type { Direction, LeafNode } from './tree';
 export { allPanes, nodeAt, placeOf, shownPanes, stackMembers } from './tree';

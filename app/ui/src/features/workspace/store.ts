@@ -142,6 +142,12 @@ function withoutInput(launch: PaneLaunch): PaneLaunch {
   return copy;
 }
 
+/** The current folder of the active tab's active pane, once its shell has told it. */
+export function activeFolder(state: Pick<WorkspaceState, 'tabs' | 'activeTab' | 'panes'>) {
+  const tab = state.tabs.find((t) => t.id === state.activeTab);
+  return (tab && state.panes[tab.activePane]?.cwd) || null;
+}
+
 export function createWorkspaceStore(options: WorkspaceOptions = {}): WorkspaceStore {
   const record = options.record ?? (() => {});
   const newId = options.newId ?? (() => crypto.randomUUID());
@@ -155,8 +161,7 @@ export function createWorkspaceStore(options: WorkspaceOptions = {}): WorkspaceS
     // A new pane opens where the user is: in the active pane's current folder once its shell has
     // told it, unless its launch names a folder of its own.
     const inActiveFolder = (launch: PaneLaunch): PaneLaunch => {
-      const tab = activeTabObj();
-      const cwd = tab ? get().panes[tab.activePane]?.cwd : null;
+      const cwd = activeFolder(get());
       return launch.cwd || !cwd ? launch : { ...launch, cwd };
     };
 

@@ -102,6 +102,7 @@ export function BlockOverlay(props: BlockOverlayProps) {
     api: props.api,
     mirror,
     sessionId: () => props.sessionId,
+    bracketedPaste: () => terminal.modes.bracketedPasteMode,
     screenText: (b) =>
       blockText(b, cursorLine(terminal), (line) =>
         (terminal.buffer.active.getLine(line)?.translateToString(true) ?? '').trimEnd(),
@@ -311,7 +312,7 @@ export function BlockOverlay(props: BlockOverlayProps) {
           now={now}
           sticky={sticky}
           renaming={renaming === b.key}
-          rerunAllowed={canRerun(b, mirror, props.sessionId)}
+          rerunAllowed={canRerun(b, mirror, props.sessionId, terminal.modes.bracketedPasteMode)}
           onSelect={(e) => select(b, e)}
           onStartRename={() => setRenaming(b.key)}
           onRenameDone={(value) => {

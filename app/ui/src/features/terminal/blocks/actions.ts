@@ -19,6 +19,8 @@ export interface BlockActionDeps {
   mirror: BlockMirror;
   /** The pane's running session, or null. */
   sessionId(): string | null;
+  /** Whether the shell has bracketed paste on. */
+  bracketedPaste(): boolean;
   /** The block's output as the terminal shows it. */
   screenText(block: MirroredBlock): string;
   clipboard(text: Promise<string>): Promise<void>;
@@ -29,8 +31,30 @@ export interface BlockActionDeps {
   refused(message: string): void;
 }
 
-export function canRerun(b: MirroredBlock, mirror: BlockMirror, sessionId: string | null) {
-  return sessionId !== null && mirror.phase !== 'running' && b.command.trim() !== '';
+/**
+ * What running `command` again types into the shell, or null where the core's `block_rerun`
+ * refuses it: a blank command, control characters the output's marks may have forged, or several
+ * lines while the shell takes no bracketed paste (typed raw, each line would run on its own).
+ */
+export function rerunInput(command: string, bracketedPaste: boolean): string | null {
+  if (command.trim() === '') return null;
+  // eslint-disable-next-line no-control-regex
+  if (/[\u0000-\u0008\u000b-\u001f\u007f]/.test(command)) return null;
+  if (!command.includes('\n')) return `${command}\r`;
+  return bracketedPaste ? `\x1b[200~${command}\x1b[201~\r` : null;
+}
+
+export function canRerun(
+  b: MirroredBlock,
+  mirror: BlockMirror,
+  sessionId: string | null,
+  bracketedPaste: boolean,
+) {
+  return (
+    sessionId !== null &&
+    mirror.phase !== 'running' &&
+    rerunInput(b.command, bracketedPaste) !== null
+  );
 }
 
 export function createBlockActions(d: BlockActionDeps) {
@@ -84,9 +108,9 @@ export function createBlockActions(d: BlockActionDeps) {
     rerun: (b: MirroredBlock) =>
       run(async () => {
         const session = d.sessionId();
-        if (!canRerun(b, d.mirror, session)) return;
+        if (!canRerun(b, d.mirror, session, d.bracketedPaste())) return;
         if (b.blockId === null) {
-          await d.api.write(session!, `${b.command}\r`);
+          await d.api.write(session!, rerunInput(b.command, d.bracketedPaste())!);
           return;
         }
         try {
