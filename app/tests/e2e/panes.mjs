@@ -33,8 +33,12 @@ export async function find(s, css) {
   return found[elementKey];
 }
 
+// A person scrolls a dialog whose content is taller than it (as in fonts with taller lines);
+// WebKit's driver does not scroll an element into view inside such a scrolling box.
 export async function click(s, css) {
-  await s.call("POST", `/element/${await find(s, css)}/click`, {});
+  const id = await find(s, css);
+  await s.run("arguments[0].scrollIntoView({ block: 'nearest' }); done(true)", { [elementKey]: id });
+  await s.call("POST", `/element/${id}/click`, {});
 }
 
 // Types into the active pane's terminal through WebDriver's keyboard.

@@ -9,6 +9,12 @@ import { closeAndRemove } from "./panes.mjs";
 
 const elementKey = "element-6066-11e4-a52e-4f735466cecf";
 const enter = "\uE007";
+// Types over the field's selected value, as a person replaces it: the driver's own clear sends
+// no input event, so a render of the row before the typing brought the old value back.
+async function retype(s, css, text) {
+  await s.run("const el = document.querySelector(arguments[0]); el.focus(); el.select(); done(true)", css);
+  await s.call("POST", `/element/${await element(s, css)}/value`, { text: text + enter });
+}
 
 async function element(s, css) {
   const found = await s.call("POST", "/element", { using: "css selector", value: css });
@@ -41,9 +47,7 @@ test("a font size set in the sheet applies to the open terminal and survives a r
   await waitFor(async () => (await terminalFontSize(s)) === 13, 30000, "a terminal at the default size");
 
   await openTerminalPage(s);
-  const field = await element(s, sizeField);
-  await s.call("POST", `/element/${field}/clear`, {});
-  await s.call("POST", `/element/${field}/value`, { text: "21" + enter });
+  await retype(s, sizeField, "21");
 
   await waitFor(async () => (await terminalFontSize(s)) === 21, 10000, "the terminal at 21px");
   const modified = await s.run(
@@ -83,9 +87,7 @@ test("a settings file that does not parse is named at start and left alone until
   assert.equal(await s.run("done(document.querySelector('.update-onboarding') === null)"), true);
 
   await openTerminalPage(s);
-  const field = await element(s, sizeField);
-  await s.call("POST", `/element/${field}/clear`, {});
-  await s.call("POST", `/element/${field}/value`, { text: "18" + enter });
+  await retype(s, sizeField, "18");
   await waitFor(() => /"terminal\.fontSize": 18\b/.test(readFileSync(file, "utf8")), 10000, "the change saved");
   assert.equal(readFileSync(join(home.dataDir, "settings.jsonc.broken"), "utf8"), typo);
 });
