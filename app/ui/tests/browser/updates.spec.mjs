@@ -46,7 +46,8 @@ describe('updates, in the browser preview against its simulated core', () => {
     assert.ok(1200 - (box.x + box.width) < 40, 'the card sits at the inline-end edge');
     assert.equal(
       await page.evaluate(
-        () => document.querySelector('.update-card').parentElement === document.body,
+        // In the corner cards' column, itself straight under the body, clear of the layout.
+        () => document.querySelector('.update-card').parentElement?.parentElement === document.body,
       ),
       true,
     );
