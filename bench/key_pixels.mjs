@@ -13,7 +13,7 @@ import { spawn } from "node:child_process";
 import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { makeHome } from "../app/tests/e2e/driver.mjs";
-import { childPids, xProbe } from "./key_pixels_probe.mjs";
+import { onPath, xProbe } from "./key_pixels_probe.mjs";
 import { load, median, percentile, startWindow } from "./window_bench.mjs";
 
 const rounds = Number(process.argv[2] ?? 5);
@@ -72,8 +72,7 @@ async function ourTerminal(name, binDir) {
   });
   await s.invoke("settings_set", { key: "terminal.cursorBlink", value: false });
   await s.run(pageMarks);
-  const [pid] = childPids(s.driver.pid);
-  const window = await windowOf(pid);
+  const window = await windowOf(s.programPid());
   const traceSince = (us) =>
     readFileSync(trace, "utf8").split("\n").filter(Boolean).map((l) => l.split(" ")).map(([kind, t]) => ({ kind, t: Number(t) })).filter((e) => e.t >= us);
   return {
@@ -132,7 +131,8 @@ const terminals = [];
 try {
   terminals.push(await ourTerminal("quorvane"));
   if (process.env.QUORVANE_BASELINE_BIN_DIR) terminals.push(await ourTerminal("quorvane (baseline)", process.env.QUORVANE_BASELINE_BIN_DIR));
-  terminals.push(await kitty());
+  if (onPath("kitty")) terminals.push(await kitty());
+  else console.log("kitty is not installed: our figures alone");
   const results = Object.fromEntries(terminals.map((t) => [t.name, { ms: [], area: [], hops: [] }]));
   const loads = [];
   for (let round = 0; round < rounds; round++) {

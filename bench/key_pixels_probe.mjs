@@ -1,23 +1,12 @@
 // The X probe of the window benches (bench/key_pixels.cpp, built beside the program as
-// <build>/bench/key_pixels) and the processes it looks for windows of.
+// <build>/bench/key_pixels).
 import { spawn } from "node:child_process";
-import { readdirSync, readFileSync } from "node:fs";
+import { existsSync } from "node:fs";
 import { join } from "node:path";
 
-// The processes whose parent is `pid`.
-export function childPids(pid) {
-  const out = [];
-  for (const entry of readdirSync("/proc")) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const stat = readFileSync(`/proc/${entry}/stat`, "utf8");
-      const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
-      if (Number(fields[1]) === pid) out.push(Number(entry));
-    } catch {
-      // Gone meanwhile.
-    }
-  }
-  return out;
+// Whether `command` names a program on PATH (kitty, the yardstick, need not be installed).
+export function onPath(command) {
+  return (process.env.PATH ?? "").split(":").some((dir) => dir && existsSync(join(dir, command)));
 }
 
 // `ask` sends one command and answers its reply line (an "error" reply throws), `next` waits for

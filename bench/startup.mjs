@@ -11,7 +11,7 @@ import { spawn } from "node:child_process";
 import { writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { makeHome, programPath } from "../app/tests/e2e/driver.mjs";
-import { xProbe } from "./key_pixels_probe.mjs";
+import { onPath, xProbe } from "./key_pixels_probe.mjs";
 import { load, median, startWindow } from "./window_bench.mjs";
 
 const rounds = Number(process.argv[2] ?? 7);
@@ -88,7 +88,8 @@ function kitty() {
 const terminals = [ours("quorvane", programPath)];
 if (process.env.QUORVANE_BASELINE_BIN_DIR)
   terminals.push(ours("quorvane (baseline)", join(process.env.QUORVANE_BASELINE_BIN_DIR, "quorvane")));
-terminals.push(kitty());
+if (onPath("kitty")) terminals.push(kitty());
+else console.log("kitty is not installed: our figures alone");
 try {
   for (const t of terminals) await t.first();
   const results = Object.fromEntries(terminals.map((t) => [t.name, []]));
@@ -107,8 +108,9 @@ try {
   console.log(`start -> first prompt on the screen, second and later starts of a HOME, ${rounds} alternating rounds, load ${Math.min(...loads).toFixed(1)}-${Math.max(...loads).toFixed(1)} (ms):`);
   for (const [name, ms] of Object.entries(results))
     console.log(`  ${name.padEnd(20)} median ${median(ms).toFixed(0).padStart(6)}  range ${Math.min(...ms).toFixed(0)}-${Math.max(...ms).toFixed(0)}`);
-  for (const name of Object.keys(results).filter((n) => n !== "kitty"))
-    console.log(`  ${name}: ${(median(results[name]) / median(results.kitty)).toFixed(2)}x kitty's median`);
+  if (results.kitty)
+    for (const name of Object.keys(results).filter((n) => n !== "kitty"))
+      console.log(`  ${name}: ${(median(results[name]) / median(results.kitty)).toFixed(2)}x kitty's median`);
 } finally {
   for (const t of terminals) t.remove();
   probe.close();

@@ -6,6 +6,7 @@ import {
 } from '@codemirror/language';
 import { Compartment, EditorState, type Extension } from '@codemirror/state';
 import { EditorView, lineNumbers } from '@codemirror/view';
+import { shell } from '@codemirror/legacy-modes/mode/shell';
 import { tags } from '@lezer/highlight';
 import { useEffect, useRef } from 'react';
 
@@ -27,9 +28,8 @@ add(['json', 'jsonc'], () =>
 );
 add(['py'], () => import('@codemirror/legacy-modes/mode/python').then((m) => m.python));
 add(['rs'], () => import('@codemirror/legacy-modes/mode/rust').then((m) => m.rust));
-add(['sh', 'bash', 'zsh', 'fish', 'env'], () =>
-  import('@codemirror/legacy-modes/mode/shell').then((m) => m.shell),
-);
+// The composer's colouring has put the shell mode in the first chunk already.
+add(['sh', 'bash', 'zsh', 'fish', 'env'], () => Promise.resolve(shell));
 add(['go'], () => import('@codemirror/legacy-modes/mode/go').then((m) => m.go));
 add(['yaml', 'yml'], () => import('@codemirror/legacy-modes/mode/yaml').then((m) => m.yaml));
 add(['toml'], () => import('@codemirror/legacy-modes/mode/toml').then((m) => m.toml));

@@ -2,7 +2,7 @@ import { completionStatus } from '@codemirror/autocomplete';
 import { HighlightStyle, StreamLanguage, syntaxHighlighting } from '@codemirror/language';
 import { shell } from '@codemirror/legacy-modes/mode/shell';
 import { StateEffect, StateField, type EditorState, type Extension } from '@codemirror/state';
-import { Decoration, EditorView, WidgetType } from '@codemirror/view';
+import { Decoration, EditorView, ViewPlugin, WidgetType, type ViewUpdate } from '@codemirror/view';
 import { tags } from '@lezer/highlight';
 import { suggestionFor } from './text';
 
@@ -141,3 +141,39 @@ export const completionSpaceTyping: Extension = [
     return true;
   }),
 ];
+
+/**
+ * WebKit repaints the whole window when a node leaves an editable element that holds the
+ * selection, and the editor replaces nodes of its lines on most edits (a token, the placeholder,
+ * the suggestion). So the selection is let go while the editor redraws and put back after: a key
+ * then repaints the composer's lines alone.
+ */
+const selectionAside = ViewPlugin.fromClass(
+  class {
+    released = false;
+    update(u: ViewUpdate) {
+      const redraws =
+        u.docChanged || u.transactions.some((tr) => tr.reconfigured || tr.effects.length > 0);
+      const selection = u.view.contentDOM.ownerDocument.getSelection();
+      if (!redraws || u.view.composing || !selection?.rangeCount) return;
+      if (!u.view.contentDOM.contains(selection.focusNode)) return;
+      selection.removeAllRanges();
+      this.released = true;
+    }
+  },
+);
+
+const selectionBack = EditorView.updateListener.of((u) => {
+  const plugin = u.view.plugin(selectionAside);
+  if (!plugin?.released) return;
+  plugin.released = false;
+  const selection = u.view.contentDOM.ownerDocument.getSelection();
+  // The editor put it back itself when it had reason to.
+  if (!selection || selection.rangeCount > 0) return;
+  const main = u.view.state.selection.main;
+  const anchor = u.view.domAtPos(main.anchor);
+  const head = u.view.domAtPos(main.head);
+  selection.setBaseAndExtent(anchor.node, anchor.offset, head.node, head.offset);
+});
+
+export const localRepaint: Extension = [selectionAside, selectionBack];
