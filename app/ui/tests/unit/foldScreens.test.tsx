@@ -348,6 +348,41 @@ describe('FoldView', () => {
     }
   });
 
+  test('the note of a sent-back task: capped, Ctrl+Enter sends it trimmed, Escape cancels', async () => {
+    const folds = createPreviewFolds();
+    const key = await makeFold(folds, ['claude', 'codex']);
+    await folds.approve(key, null);
+    await folds.handIn(key, 1, 'codex', 'done');
+    const changes = vi.spyOn(folds, 'requestChanges');
+    const v = await view(folds, key);
+    const box = () =>
+      v.host.querySelector<HTMLTextAreaElement>('textarea[aria-label="What should change?"]');
+    const press = async (init: KeyboardEventInit) => {
+      await act(async () =>
+        box()!.dispatchEvent(new KeyboardEvent('keydown', { bubbles: true, ...init })),
+      );
+      await settle();
+    };
+    await v.click('Request changes');
+    expect(document.activeElement).toBe(box());
+    expect(box()!.maxLength).toBe(4000);
+    await press({ key: 'Escape' });
+    expect(box()).toBeNull();
+    await v.click('Request changes');
+    await act(async () => {
+      const field = box()!;
+      Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, 'value')!.set!.call(
+        field,
+        '  add tests  ',
+      );
+      field.dispatchEvent(new Event('input', { bubbles: true }));
+    });
+    await press({ key: 'Enter', ctrlKey: true });
+    expect(changes).toHaveBeenCalledWith(key, 1, 'add tests');
+    expect(box()).toBeNull();
+    expect(v.status()).toBe('Sent task 1 back with your note.');
+  });
+
   test('cancelling a drop records the answer and changes nothing', async () => {
     const folds = createPreviewFolds();
     const key = await makeFold(folds, ['claude']);
