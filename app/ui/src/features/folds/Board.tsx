@@ -1,7 +1,7 @@
 import { useEffect, useRef, useState } from 'react';
 import { useApp } from '../app-store';
 import { useI18n } from '../i18n';
-import { Icon } from '../theme';
+import { IconButton } from '../theme';
 import { Avatar } from './Avatar';
 import { ConfirmDialog } from './ConfirmDialog';
 import {
@@ -348,15 +348,13 @@ export function TaskCard({
           </span>
         )}
         {person && hasPane(person) && (
-          <button
-            type="button"
-            className="btn btn--ghost btn--icon"
-            aria-label={t('fold-action-show-pane-of', { member: displayName(detail, person) })}
-            title={t('fold-action-show-pane-of', { member: displayName(detail, person) })}
+          <IconButton
+            icon="command"
+            label={t('fold-action-show-pane-of', { member: displayName(detail, person) })}
+            size={12}
+            tooltip
             onClick={() => onShowPane(person)}
-          >
-            <Icon name="command" size={12} />
-          </button>
+          />
         )}
       </div>
       {open ? (

@@ -1,6 +1,6 @@
 import { useState } from 'react';
 import { useI18n } from '../i18n';
-import { Icon, type IconName } from '../theme';
+import { IconButton, type IconName } from '../theme';
 import { useWorkspace } from '../workspace';
 import { Avatar } from './Avatar';
 import { ConfirmDialog } from './ConfirmDialog';
@@ -31,33 +31,28 @@ export function ActionMenu({ label, items }: { label: string; items: MenuItem[] 
         }
       }}
     >
-      <button
-        type="button"
-        className="btn btn--ghost btn--icon"
-        aria-label={label}
-        title={label}
+      <IconButton
+        icon="more"
+        label={label}
+        tooltip
         aria-expanded={open}
         onClick={() => setOpen((o) => !o)}
-      >
-        <Icon name="more" />
-      </button>
+      />
       {open && (
         <div className="fold-menu__items" role="group" aria-label={label}>
           {items.map((item) => (
-            <button
+            <IconButton
               key={item.key}
-              type="button"
-              className={`btn btn--ghost btn--icon${item.danger ? ' fold-menu__danger' : ''}`}
-              aria-label={item.label}
-              title={item.label}
+              icon={item.icon}
+              label={item.label}
+              tooltip
+              className={item.danger ? 'fold-menu__danger' : undefined}
               data-action={item.key}
               onClick={() => {
                 setOpen(false);
                 item.onClick();
               }}
-            >
-              <Icon name={item.icon} />
-            </button>
+            />
           ))}
         </div>
       )}
@@ -189,18 +184,16 @@ export function MemberRow({
                 <span>{name}</span>
                 {member.label && <span className="muted"> ({m})</span>}
                 {!archived && (
-                  <button
-                    type="button"
-                    className="btn btn--ghost btn--icon"
-                    aria-label={t('fold-member-rename', { member: name })}
-                    title={t('fold-member-rename', { member: name })}
+                  <IconButton
+                    icon="edit"
+                    label={t('fold-member-rename', { member: name })}
+                    size={12}
+                    tooltip
                     onClick={() => {
                       setLabel(member.label ?? '');
                       setRenaming(true);
                     }}
-                  >
-                    <Icon name="edit" size={12} />
-                  </button>
+                  />
                 )}
               </>
             )}

@@ -5,7 +5,7 @@ import { FoldMemberBadge } from '../folds';
 import { useI18n } from '../i18n';
 import { usePanelRaise, usePanelWidth } from '../layout';
 import { useShortcutText } from '../commands';
-import { Icon } from '../theme';
+import { Icon, IconButton } from '../theme';
 import { confirmClose, RenameField, useWorkspace, useWorkspaceStore } from '../workspace';
 import { buildSidebar, placeText, statusText, type SidebarGroup, type SidebarRow } from './model';
 
@@ -108,24 +108,20 @@ function Row({
             <span className="sidebar-row__status">{status}</span>
           </button>
           <span className="sidebar-row__actions">
-            <button
-              type="button"
-              className="btn btn--ghost btn--icon"
-              aria-label={t('sidebar-rename', { name: row.label })}
-              title={t('sidebar-rename', { name: row.label })}
+            <IconButton
+              icon="edit"
+              label={t('sidebar-rename', { name: row.label })}
+              size={12}
+              tooltip
               onClick={() => app.getState().requestRename(row.paneId)}
-            >
-              <Icon name="edit" size={12} />
-            </button>
-            <button
-              type="button"
-              className="btn btn--ghost btn--icon"
-              aria-label={t('sidebar-close', { name: row.label })}
-              title={t('sidebar-close', { name: row.label })}
+            />
+            <IconButton
+              icon="close"
+              label={t('sidebar-close', { name: row.label })}
+              size={12}
+              tooltip
               onClick={() => ws.getState().requestClose('pane', row.paneId, flag)}
-            >
-              <Icon name="close" size={12} />
-            </button>
+            />
           </span>
         </>
       )}
@@ -196,19 +192,18 @@ function Group({ group, now, flag }: { group: SidebarGroup; now: number; flag: b
           )}
         </button>
         {fold && (
-          <button
-            type="button"
-            className="btn btn--ghost btn--icon sidebar__group-open"
-            aria-label={t('sidebar-open-fold', { name: title })}
-            title={
+          <IconButton
+            icon="dock"
+            label={t('sidebar-open-fold', { name: title })}
+            size={12}
+            tooltip={
               foldKeys === null
                 ? t('sidebar-open-fold-hint-unbound')
                 : t('sidebar-open-fold-hint', { keys: foldKeys })
             }
+            className="sidebar__group-open"
             onClick={openFold}
-          >
-            <Icon name="dock" size={12} />
-          </button>
+          />
         )}
       </div>
       {!collapsed && (
@@ -296,15 +291,13 @@ export function Sidebar() {
             {t('sidebar-attention-count', { count: model.attention })}
           </span>
         )}
-        <button
-          type="button"
-          className="btn btn--ghost btn--icon"
-          aria-label={t('sidebar-hide')}
-          title={t('sidebar-hide')}
+        <IconButton
+          icon="sidebar"
+          label={t('sidebar-hide')}
+          size={14}
+          tooltip
           onClick={() => app.getState().setSidebarOpen(false)}
-        >
-          <Icon name="sidebar" size={14} />
-        </button>
+        />
       </div>
       <div className="sidebar__body">
         {model.groups.length === 0 ? (
