@@ -13,6 +13,7 @@ import {
 } from '../../src/features/folds';
 import { createWorkspaceStore, type WorkspaceStore } from '../../src/features/workspace/store';
 import { memoryStorage } from '../../src/lib/storage';
+import { settle } from './dom';
 import { renderInProviders } from './providersHarness';
 
 afterEach(() => {
@@ -24,11 +25,6 @@ afterEach(() => {
 
 const plain = (el: Element | null | undefined) =>
   (el?.textContent ?? '').replace(/[\u2068\u2069]/g, '');
-
-/** Lets the twin's answers and the renders they cause settle. */
-async function settle() {
-  for (let i = 0; i < 5; i++) await act(async () => new Promise((r) => setTimeout(r, 0)));
-}
 
 function setup(folds: FoldClient = createPreviewFolds()) {
   const app = createAppStore({

@@ -1,8 +1,6 @@
 // The provider tree the shell puts around every screen (the page's stores, English, workspace),
 // mounted into a fresh element of the document.
-import { act, type ReactNode } from 'react';
-import { createRoot, type Root } from 'react-dom/client';
-import { afterEach } from 'vitest';
+import type { ReactNode } from 'react';
 import type { TerminalClient } from '../../src/bridge/terminal';
 import type { UiAuditRequest } from '../../src/bridge/types';
 import { AppStoreProvider, type AppStore } from '../../src/features/app-store';
@@ -23,26 +21,7 @@ import {
 import { type WorkspaceStore } from '../../src/features/workspace/store';
 import { WorkspaceProvider } from '../../src/features/workspace/WorkspaceProvider';
 import { memoryStorage } from '../../src/lib/storage';
-
-(globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
-
-// Every tree is unmounted after its test: one left mounted keeps polling, and an answer that comes
-// after the test file's document is gone fails the run.
-const roots = new Set<Root>();
-afterEach(() => {
-  act(() => roots.forEach((root) => root.unmount()));
-  roots.clear();
-});
-
-/** Mounts `tree` into a fresh element of the document, unmounted after the test. */
-export function mount(tree: ReactNode): HTMLElement {
-  const host = document.createElement('div');
-  document.body.appendChild(host);
-  const root = createRoot(host);
-  roots.add(root);
-  act(() => root.render(tree));
-  return host;
-}
+import { mount } from './dom';
 
 /** The stores beside the app and workspace stores, recording through the app store. */
 export interface DomainStores {
@@ -83,7 +62,7 @@ export function renderInProviders(
         </I18nProvider>
       </DomainProviders>
     </AppStoreProvider>,
-  );
+  ).host;
 }
 
 /** The providers of `stores`, inside the app store's provider as the shell has them. */
