@@ -25,6 +25,7 @@ import {
   type TileTimeouts,
 } from './features/tiles';
 import { createActivityStore } from './features/activity';
+import { createShortcutPauseStore } from './features/commands';
 import { createHeldStore } from './features/dialogs';
 import { createHelpStore } from './features/help';
 import { createViewerStore } from './features/viewer';
@@ -100,6 +101,7 @@ const activity = createActivityStore({
 });
 const help = createHelpStore({ record });
 const held = createHeldStore();
+const shortcutPause = createShortcutPauseStore();
 
 // In the browser preview the stores are reachable from the console and the browser tests; the
 // desktop window never exposes them.
@@ -109,7 +111,7 @@ if (!native) {
     activity,
     viewer,
     /** The stores besides the workspace's, for tests that read the page's state as one. */
-    stores: [store, activity, help, held, viewer],
+    stores: [store, activity, help, held, viewer, shortcutPause],
     workspace,
     folds,
     tiles,
@@ -148,6 +150,7 @@ createRoot(document.getElementById('root')!).render(
         help={help}
         held={held}
         viewer={viewer}
+        shortcutPause={shortcutPause}
         workspace={workspace}
         terminals={terminals}
         memoryTools={native?.memoryTools ?? null}

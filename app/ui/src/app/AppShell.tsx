@@ -44,7 +44,12 @@ import type { PaneViewProps, SnapshotSaver, WorkspaceStore } from '../features/w
 import { startIdleTracker } from './idle';
 import { LocaleWatcher } from './LocaleWatcher';
 import { ShellLayout } from './ShellLayout';
-import { InertTilePlatform, type TilePlatform } from '../features/commands';
+import {
+  InertTilePlatform,
+  ShortcutPauseProvider,
+  type ShortcutPauseStore,
+  type TilePlatform,
+} from '../features/commands';
 import { WorkspaceView } from './WorkspaceView';
 
 export interface AppShellProps {
@@ -53,6 +58,7 @@ export interface AppShellProps {
   help: HelpStore;
   held: HeldStore;
   viewer: ViewerStore;
+  shortcutPause: ShortcutPauseStore;
   workspace: WorkspaceStore;
   terminals?: TerminalClient | null;
   tiles?: TilePlatform;
@@ -215,6 +221,7 @@ export function AppShell({
   help,
   held,
   viewer,
+  shortcutPause,
   workspace,
   terminals = null,
   tiles = InertTilePlatform,
@@ -235,47 +242,49 @@ export function AppShell({
         <HelpStoreProvider store={help}>
           <HeldStoreProvider store={held}>
             <ViewerStoreProvider store={viewer}>
-              <LocaleProvider>
-                <WorkspaceProvider store={workspace} terminals={terminals}>
-                  <CommandProvider tiles={tiles}>
-                    <TileHostProvider host={panelHostOf(tiles)}>
-                      <ShellLayout
-                        before={<SidebarSlot />}
-                        workspace={<WorkspaceView PaneView={PaneView} />}
-                        updateItem={<UpdateStatusItem />}
-                        after={
-                          <>
-                            <Viewer />
-                            <ActivityDrawer />
-                            <HelpDialog />
-                            {folds && <FoldsRoot tiles={foldTiles} />}
-                          </>
-                        }
-                        overlays={
-                          <>
-                            <SettingsSheet
-                              pages={{ ...settingsPages, lock: <LockSettings lock={lock} /> }}
-                            />
-                            <CommandPalette />
-                            <CloseConfirm />
-                            <QuitConfirm />
-                            <HeldBlocksNotice />
-                            <SettingsFileNotice />
-                            <UpdateOnboarding />
-                            {overlays && <TileOverlayLayer overlays={overlays} />}
-                            {sounds && <TileSoundBinding sounds={sounds} />}
-                          </>
-                        }
-                      />
-                      {tileLayers}
-                      <LocaleWatcher tiles={tiles} />
-                      <FileDrop />
-                      <AppMenu />
-                      {memoryTools && <MemoryToolsCard client={memoryTools} />}
-                    </TileHostProvider>
-                  </CommandProvider>
-                </WorkspaceProvider>
-              </LocaleProvider>
+              <ShortcutPauseProvider store={shortcutPause}>
+                <LocaleProvider>
+                  <WorkspaceProvider store={workspace} terminals={terminals}>
+                    <CommandProvider tiles={tiles}>
+                      <TileHostProvider host={panelHostOf(tiles)}>
+                        <ShellLayout
+                          before={<SidebarSlot />}
+                          workspace={<WorkspaceView PaneView={PaneView} />}
+                          updateItem={<UpdateStatusItem />}
+                          after={
+                            <>
+                              <Viewer />
+                              <ActivityDrawer />
+                              <HelpDialog />
+                              {folds && <FoldsRoot tiles={foldTiles} />}
+                            </>
+                          }
+                          overlays={
+                            <>
+                              <SettingsSheet
+                                pages={{ ...settingsPages, lock: <LockSettings lock={lock} /> }}
+                              />
+                              <CommandPalette />
+                              <CloseConfirm />
+                              <QuitConfirm />
+                              <HeldBlocksNotice />
+                              <SettingsFileNotice />
+                              <UpdateOnboarding />
+                              {overlays && <TileOverlayLayer overlays={overlays} />}
+                              {sounds && <TileSoundBinding sounds={sounds} />}
+                            </>
+                          }
+                        />
+                        {tileLayers}
+                        <LocaleWatcher tiles={tiles} />
+                        <FileDrop />
+                        <AppMenu />
+                        {memoryTools && <MemoryToolsCard client={memoryTools} />}
+                      </TileHostProvider>
+                    </CommandProvider>
+                  </WorkspaceProvider>
+                </LocaleProvider>
+              </ShortcutPauseProvider>
             </ViewerStoreProvider>
           </HeldStoreProvider>
         </HelpStoreProvider>

@@ -68,7 +68,7 @@ function tree({ app, workspace, domain }: ReturnType<typeof stores>, locale: str
 async function mount(options: Parameters<typeof fakeMenuShell>[0] = {}) {
   shell = fakeMenuShell(options);
   const made = stores();
-  const { app, workspace } = made;
+  const { app, workspace, domain } = made;
   await app.getState().init();
   const root = createRoot(document.createElement('div'));
   mounted.push(root);
@@ -78,6 +78,7 @@ async function mount(options: Parameters<typeof fakeMenuShell>[0] = {}) {
   return {
     app,
     workspace,
+    pause: domain.shortcutPause,
     builds,
     relocale: (locale: string) => act(() => root.render(tree(made, locale))),
   };
@@ -166,11 +167,11 @@ describe('AppMenu', () => {
   });
 
   test('recording a shortcut rebuilds without accelerators, and with them afterwards', async () => {
-    const { app, builds } = await mount();
-    act(() => app.getState().setShortcutsPaused(true));
+    const { pause, builds } = await mount();
+    act(() => pause.getState().setPaused(true));
     await until(() => expect(builds()).toBe(2));
     expect(shell.find('tab.new')!.accelerator).toBeUndefined();
-    act(() => app.getState().setShortcutsPaused(false));
+    act(() => pause.getState().setPaused(false));
     await until(() => expect(builds()).toBe(3));
     expect(shell.find('tab.new')!.accelerator).toBe('Ctrl+Shift+T');
   });

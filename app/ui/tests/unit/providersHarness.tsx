@@ -11,6 +11,11 @@ import {
   createActivityStore,
   type ActivityStore,
 } from '../../src/features/activity';
+import {
+  createShortcutPauseStore,
+  ShortcutPauseProvider,
+  type ShortcutPauseStore,
+} from '../../src/features/commands';
 import { createHeldStore, HeldStoreProvider, type HeldStore } from '../../src/features/dialogs';
 import { createHelpStore, HelpStoreProvider, type HelpStore } from '../../src/features/help';
 import {
@@ -29,6 +34,7 @@ export interface DomainStores {
   help: HelpStore;
   held: HeldStore;
   viewer: ViewerStore;
+  shortcutPause: ShortcutPauseStore;
 }
 
 export function domainStores(app: AppStore, terminals: TerminalClient | null): DomainStores {
@@ -42,6 +48,7 @@ export function domainStores(app: AppStore, terminals: TerminalClient | null): D
     help: createHelpStore({ record }),
     held: createHeldStore(),
     viewer: createViewerStore({ documents: terminals, record, storage: memoryStorage() }),
+    shortcutPause: createShortcutPauseStore(),
   };
 }
 
@@ -77,7 +84,9 @@ export function DomainProviders({
     <ActivityStoreProvider store={stores.activity}>
       <HelpStoreProvider store={stores.help}>
         <HeldStoreProvider store={stores.held}>
-          <ViewerStoreProvider store={stores.viewer}>{children}</ViewerStoreProvider>
+          <ViewerStoreProvider store={stores.viewer}>
+            <ShortcutPauseProvider store={stores.shortcutPause}>{children}</ShortcutPauseProvider>
+          </ViewerStoreProvider>
         </HeldStoreProvider>
       </HelpStoreProvider>
     </ActivityStoreProvider>

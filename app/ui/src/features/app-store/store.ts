@@ -31,7 +31,6 @@ export interface AppState {
   settingsOpen: boolean;
   settingsCategory: string | null;
   paletteOpen: boolean;
-  shortcutsPaused: boolean;
   sidebarOpen: boolean;
   sidebarWidth: number;
   sidebarFocusPending: boolean;
@@ -57,7 +56,6 @@ export interface AppState {
 
   setSettingsOpen(open: boolean, category?: string): void;
   setPaletteOpen(open: boolean): void;
-  setShortcutsPaused(paused: boolean): void;
   setSidebarOpen(open: boolean): void;
   setSidebarWidth(width: number): void;
   focusSidebar(): void;
@@ -208,7 +206,6 @@ export function createAppStore(options: AppStoreOptions): AppStore {
       settingsOpen: false,
       settingsCategory: null,
       paletteOpen: false,
-      shortcutsPaused: false,
       sidebarOpen: readPref(storage, prefKeys.sidebarOpen) !== 'false',
       sidebarWidth: readWidth(storage, prefKeys.sidebarWidth, ...sidebarRange),
       sidebarFocusPending: false,
@@ -264,7 +261,6 @@ export function createAppStore(options: AppStoreOptions): AppStore {
         set({ paletteOpen: open });
         if (open) void get().record({ action: 'ui.palette.open' });
       },
-      setShortcutsPaused: (paused) => set({ shortcutsPaused: paused }),
       setSidebarOpen(open) {
         if (open === get().sidebarOpen) return;
         set({ sidebarOpen: open });

@@ -22,6 +22,7 @@ import {
   type ResolvedBindings,
 } from './bindings';
 import { createDispatcher, type Dispatch } from './dispatcher';
+import { useShortcutPauseStore } from './pause';
 import type { CommandContext } from './run';
 import { chordFromEvent, displayShortcut, isMacPlatform } from './shortcuts';
 import { commandListOf, type CommandDef, type TileCommand } from './table';
@@ -147,10 +148,10 @@ export function useShortcutEditing(): ShortcutEditing {
 export function useShortcutListener(): void {
   const dispatch = useDispatch();
   const bindings = useResolvedBindings();
-  const app = useAppStore();
+  const pause = useShortcutPauseStore();
   useEffect(() => {
     const onKey = (event: KeyboardEvent) => {
-      if (app.getState().shortcutsPaused) return;
+      if (pause.getState().paused) return;
       const chord = chordFromEvent(event);
       if (chord === null || !Object.hasOwn(bindings.byChord, chord)) return;
       const id = bindings.byChord[chord];
@@ -160,7 +161,7 @@ export function useShortcutListener(): void {
     };
     window.addEventListener('keydown', onKey, true);
     return () => window.removeEventListener('keydown', onKey, true);
-  }, [dispatch, bindings, app]);
+  }, [dispatch, bindings, pause]);
 }
 
 export function ShortcutListener(): null {

@@ -19,3 +19,10 @@ export {
 export type { CommandTiles, ShortcutEditing, TileCommandSource } from './CommandProvider';
 export type { TilePlatform } from './tilePlatform';
 export { InertTilePlatform } from './tilePlatform';
+export {
+  createShortcutPauseStore,
+  ShortcutPauseProvider,
+  useShortcutPause,
+  useShortcutPauseStore,
+} from './pause';
+export type { ShortcutPauseState, ShortcutPauseStore } from './pause';

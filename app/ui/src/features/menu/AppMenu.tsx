@@ -10,6 +10,7 @@ import {
   resolveBindings,
   sanitizeBindings,
   useDispatch,
+  useShortcutPause,
   type CommandContext,
 } from '../commands';
 import { useI18n } from '../i18n';
@@ -37,7 +38,7 @@ export function AppMenu(): null {
   const activity = useActivityStore();
   const help = useHelpStore();
   const dispatch = useDispatch();
-  const paused = useApp((s) => s.shortcutsPaused);
+  const paused = useShortcutPause((s) => s.paused);
   const raw = useApp((s) => s.settings.values['keyboard.bindings']);
   const resolved = useMemo(
     () => resolveBindings(sanitizeBindings(raw), macAccelerators, commandTable),
