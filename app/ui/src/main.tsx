@@ -25,7 +25,7 @@ import {
   type TileTimeouts,
 } from './features/tiles';
 import { createActivityStore } from './features/activity';
-import { createShortcutPauseStore } from './features/commands';
+import { createPaletteStore, createShortcutPauseStore } from './features/commands';
 import { createHeldStore } from './features/dialogs';
 import { createHelpStore } from './features/help';
 import { createViewerStore } from './features/viewer';
@@ -101,6 +101,7 @@ const activity = createActivityStore({
 });
 const help = createHelpStore({ record });
 const held = createHeldStore();
+const palette = createPaletteStore({ record });
 const shortcutPause = createShortcutPauseStore();
 
 // In the browser preview the stores are reachable from the console and the browser tests; the
@@ -111,7 +112,7 @@ if (!native) {
     activity,
     viewer,
     /** The stores besides the workspace's, for tests that read the page's state as one. */
-    stores: [store, activity, help, held, viewer, shortcutPause],
+    stores: [store, activity, help, held, viewer, palette, shortcutPause],
     workspace,
     folds,
     tiles,
@@ -150,6 +151,7 @@ createRoot(document.getElementById('root')!).render(
         help={help}
         held={held}
         viewer={viewer}
+        palette={palette}
         shortcutPause={shortcutPause}
         workspace={workspace}
         terminals={terminals}

@@ -46,7 +46,9 @@ import { LocaleWatcher } from './LocaleWatcher';
 import { ShellLayout } from './ShellLayout';
 import {
   InertTilePlatform,
+  PaletteStoreProvider,
   ShortcutPauseProvider,
+  type PaletteStore,
   type ShortcutPauseStore,
   type TilePlatform,
 } from '../features/commands';
@@ -58,6 +60,7 @@ export interface AppShellProps {
   help: HelpStore;
   held: HeldStore;
   viewer: ViewerStore;
+  palette: PaletteStore;
   shortcutPause: ShortcutPauseStore;
   workspace: WorkspaceStore;
   terminals?: TerminalClient | null;
@@ -221,6 +224,7 @@ export function AppShell({
   help,
   held,
   viewer,
+  palette,
   shortcutPause,
   workspace,
   terminals = null,
@@ -242,49 +246,51 @@ export function AppShell({
         <HelpStoreProvider store={help}>
           <HeldStoreProvider store={held}>
             <ViewerStoreProvider store={viewer}>
-              <ShortcutPauseProvider store={shortcutPause}>
-                <LocaleProvider>
-                  <WorkspaceProvider store={workspace} terminals={terminals}>
-                    <CommandProvider tiles={tiles}>
-                      <TileHostProvider host={panelHostOf(tiles)}>
-                        <ShellLayout
-                          before={<SidebarSlot />}
-                          workspace={<WorkspaceView PaneView={PaneView} />}
-                          updateItem={<UpdateStatusItem />}
-                          after={
-                            <>
-                              <Viewer />
-                              <ActivityDrawer />
-                              <HelpDialog />
-                              {folds && <FoldsRoot tiles={foldTiles} />}
-                            </>
-                          }
-                          overlays={
-                            <>
-                              <SettingsSheet
-                                pages={{ ...settingsPages, lock: <LockSettings lock={lock} /> }}
-                              />
-                              <CommandPalette />
-                              <CloseConfirm />
-                              <QuitConfirm />
-                              <HeldBlocksNotice />
-                              <SettingsFileNotice />
-                              <UpdateOnboarding />
-                              {overlays && <TileOverlayLayer overlays={overlays} />}
-                              {sounds && <TileSoundBinding sounds={sounds} />}
-                            </>
-                          }
-                        />
-                        {tileLayers}
-                        <LocaleWatcher tiles={tiles} />
-                        <FileDrop />
-                        <AppMenu />
-                        {memoryTools && <MemoryToolsCard client={memoryTools} />}
-                      </TileHostProvider>
-                    </CommandProvider>
-                  </WorkspaceProvider>
-                </LocaleProvider>
-              </ShortcutPauseProvider>
+              <PaletteStoreProvider store={palette}>
+                <ShortcutPauseProvider store={shortcutPause}>
+                  <LocaleProvider>
+                    <WorkspaceProvider store={workspace} terminals={terminals}>
+                      <CommandProvider tiles={tiles}>
+                        <TileHostProvider host={panelHostOf(tiles)}>
+                          <ShellLayout
+                            before={<SidebarSlot />}
+                            workspace={<WorkspaceView PaneView={PaneView} />}
+                            updateItem={<UpdateStatusItem />}
+                            after={
+                              <>
+                                <Viewer />
+                                <ActivityDrawer />
+                                <HelpDialog />
+                                {folds && <FoldsRoot tiles={foldTiles} />}
+                              </>
+                            }
+                            overlays={
+                              <>
+                                <SettingsSheet
+                                  pages={{ ...settingsPages, lock: <LockSettings lock={lock} /> }}
+                                />
+                                <CommandPalette />
+                                <CloseConfirm />
+                                <QuitConfirm />
+                                <HeldBlocksNotice />
+                                <SettingsFileNotice />
+                                <UpdateOnboarding />
+                                {overlays && <TileOverlayLayer overlays={overlays} />}
+                                {sounds && <TileSoundBinding sounds={sounds} />}
+                              </>
+                            }
+                          />
+                          {tileLayers}
+                          <LocaleWatcher tiles={tiles} />
+                          <FileDrop />
+                          <AppMenu />
+                          {memoryTools && <MemoryToolsCard client={memoryTools} />}
+                        </TileHostProvider>
+                      </CommandProvider>
+                    </WorkspaceProvider>
+                  </LocaleProvider>
+                </ShortcutPauseProvider>
+              </PaletteStoreProvider>
             </ViewerStoreProvider>
           </HeldStoreProvider>
         </HelpStoreProvider>

@@ -1,6 +1,7 @@
 import { afterEach, describe, expect, test, vi } from 'vitest';
 import {
   createDispatcher,
+  createPaletteStore,
   executeCommand,
   isCommandEnabled,
   type CommandContext,
@@ -30,10 +31,11 @@ function setup(dir: 'ltr' | 'rtl' = 'ltr', tiles?: CommandContext['tiles']) {
     record,
   });
   const help = createHelpStore({ record });
-  const ctx: CommandContext = { app, activity, help, viewer, workspace, dir, tiles };
+  const palette = createPaletteStore({ record });
+  const ctx: CommandContext = { app, activity, help, palette, viewer, workspace, dir, tiles };
   const ws = () => workspace.getState();
   const tab = () => ws().tabs.find((t) => t.id === ws().activeTab)!;
-  return { app, activity, help, viewer, workspace, ctx, ws, tab };
+  return { app, activity, help, palette, viewer, workspace, ctx, ws, tab };
 }
 
 const events: string[] = [];
@@ -249,17 +251,17 @@ describe('dispatcher', () => {
   });
 
   test('with the palette open: its shortcut closes it, keys are swallowed, menu runs', () => {
-    const { dispatch, advance, ws, app } = withClock();
-    app.getState().setPaletteOpen(true);
+    const { dispatch, advance, ws, palette } = withClock();
+    palette.getState().setPaletteOpen(true);
     expect(dispatch('tab.new', 'key')).toBe(false);
     expect(ws().tabs).toHaveLength(0);
     advance(500);
     expect(dispatch('palette.open', 'key')).toBe(true);
-    expect(app.getState().paletteOpen).toBe(false);
-    app.getState().setPaletteOpen(true);
+    expect(palette.getState().paletteOpen).toBe(false);
+    palette.getState().setPaletteOpen(true);
     advance(500);
     expect(dispatch('tab.new', 'menu')).toBe(true);
-    expect(app.getState().paletteOpen).toBe(false);
+    expect(palette.getState().paletteOpen).toBe(false);
     expect(ws().tabs).toHaveLength(1);
   });
 

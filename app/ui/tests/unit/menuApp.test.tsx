@@ -78,6 +78,7 @@ async function mount(options: Parameters<typeof fakeMenuShell>[0] = {}) {
   return {
     app,
     workspace,
+    palette: domain.palette,
     pause: domain.shortcutPause,
     builds,
     relocale: (locale: string) => act(() => root.render(tree(made, locale))),
@@ -144,13 +145,13 @@ describe('AppMenu', () => {
   });
 
   test('picking an item runs its command through the dispatcher, closing the palette', async () => {
-    const { app, workspace } = await mount();
+    const { palette, workspace } = await mount();
     act(() => void workspace.getState().newTab());
-    act(() => app.getState().setPaletteOpen(true));
+    act(() => palette.getState().setPaletteOpen(true));
     await until(() => expect(shell.find('pane.splitRight')?.enabled).toBe(true));
     act(() => shell.pick('pane.splitRight'));
     expect(Object.keys(workspace.getState().panes)).toHaveLength(2);
-    expect(app.getState().paletteOpen).toBe(false);
+    expect(palette.getState().paletteOpen).toBe(false);
   });
 
   test('an override of keyboard.bindings rebuilds with the moved accelerator; the old menu goes', async () => {

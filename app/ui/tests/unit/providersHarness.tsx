@@ -12,8 +12,11 @@ import {
   type ActivityStore,
 } from '../../src/features/activity';
 import {
+  createPaletteStore,
   createShortcutPauseStore,
+  PaletteStoreProvider,
   ShortcutPauseProvider,
+  type PaletteStore,
   type ShortcutPauseStore,
 } from '../../src/features/commands';
 import { createHeldStore, HeldStoreProvider, type HeldStore } from '../../src/features/dialogs';
@@ -34,6 +37,7 @@ export interface DomainStores {
   help: HelpStore;
   held: HeldStore;
   viewer: ViewerStore;
+  palette: PaletteStore;
   shortcutPause: ShortcutPauseStore;
 }
 
@@ -48,6 +52,7 @@ export function domainStores(app: AppStore, terminals: TerminalClient | null): D
     help: createHelpStore({ record }),
     held: createHeldStore(),
     viewer: createViewerStore({ documents: terminals, record, storage: memoryStorage() }),
+    palette: createPaletteStore({ record }),
     shortcutPause: createShortcutPauseStore(),
   };
 }
@@ -85,7 +90,9 @@ export function DomainProviders({
       <HelpStoreProvider store={stores.help}>
         <HeldStoreProvider store={stores.held}>
           <ViewerStoreProvider store={stores.viewer}>
-            <ShortcutPauseProvider store={stores.shortcutPause}>{children}</ShortcutPauseProvider>
+            <PaletteStoreProvider store={stores.palette}>
+              <ShortcutPauseProvider store={stores.shortcutPause}>{children}</ShortcutPauseProvider>
+            </PaletteStoreProvider>
           </ViewerStoreProvider>
         </HeldStoreProvider>
       </HelpStoreProvider>

@@ -30,7 +30,6 @@ export interface AppState {
   locale: string;
   settingsOpen: boolean;
   settingsCategory: string | null;
-  paletteOpen: boolean;
   sidebarOpen: boolean;
   sidebarWidth: number;
   sidebarFocusPending: boolean;
@@ -55,7 +54,6 @@ export interface AppState {
   setLocale(code: string): Promise<void>;
 
   setSettingsOpen(open: boolean, category?: string): void;
-  setPaletteOpen(open: boolean): void;
   setSidebarOpen(open: boolean): void;
   setSidebarWidth(width: number): void;
   focusSidebar(): void;
@@ -205,7 +203,6 @@ export function createAppStore(options: AppStoreOptions): AppStore {
       locale: pick(readPref(storage, prefKeys.locale) || null),
       settingsOpen: false,
       settingsCategory: null,
-      paletteOpen: false,
       sidebarOpen: readPref(storage, prefKeys.sidebarOpen) !== 'false',
       sidebarWidth: readWidth(storage, prefKeys.sidebarWidth, ...sidebarRange),
       sidebarFocusPending: false,
@@ -255,11 +252,6 @@ export function createAppStore(options: AppStoreOptions): AppStore {
           set({ settingsOpen: open });
           void get().record({ action: open ? 'ui.settings.open' : 'ui.settings.close' });
         }
-      },
-      setPaletteOpen(open) {
-        if (open === get().paletteOpen) return;
-        set({ paletteOpen: open });
-        if (open) void get().record({ action: 'ui.palette.open' });
       },
       setSidebarOpen(open) {
         if (open === get().sidebarOpen) return;

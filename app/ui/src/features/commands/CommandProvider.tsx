@@ -22,6 +22,7 @@ import {
   type ResolvedBindings,
 } from './bindings';
 import { createDispatcher, type Dispatch } from './dispatcher';
+import { usePaletteStore } from './palette';
 import { useShortcutPauseStore } from './pause';
 import type { CommandContext } from './run';
 import { chordFromEvent, displayShortcut, isMacPlatform } from './shortcuts';
@@ -61,11 +62,12 @@ export function CommandProvider({
   const viewer = useViewerStore();
   const activity = useActivityStore();
   const help = useHelpStore();
+  const palette = usePaletteStore();
   const { dir } = useI18n();
   const value = useMemo<CommandValue>(() => {
-    const context: CommandContext = { app, activity, help, viewer, workspace, dir, tiles };
+    const context: CommandContext = { app, activity, help, palette, viewer, workspace, dir, tiles };
     return { dispatch: createDispatcher(context), context, tiles };
-  }, [app, activity, help, viewer, workspace, dir, tiles]);
+  }, [app, activity, help, palette, viewer, workspace, dir, tiles]);
   return <CommandCtx.Provider value={value}>{children}</CommandCtx.Provider>;
 }
 

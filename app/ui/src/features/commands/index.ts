@@ -26,3 +26,5 @@ export {
   useShortcutPauseStore,
 } from './pause';
 export type { ShortcutPauseState, ShortcutPauseStore } from './pause';
+export { createPaletteStore, PaletteStoreProvider, usePalette, usePaletteStore } from './palette';
+export type { PaletteState, PaletteStore } from './palette';

@@ -4,6 +4,7 @@ import type { TilePlatform } from './tilePlatform';
 import type { ActivityStore } from '../activity';
 import type { AppStore } from '../app-store';
 import type { HelpStore } from '../help';
+import type { PaletteStore } from './palette';
 import type { ViewerStore } from '../viewer';
 import type { Direction as TextDirection } from '../i18n';
 import { nextPalette } from '../theme';
@@ -14,6 +15,7 @@ export interface CommandContext {
   app: AppStore;
   activity: ActivityStore;
   help: HelpStore;
+  palette: PaletteStore;
   viewer: ViewerStore;
   workspace: WorkspaceStore;
   dir: TextDirection;
@@ -144,7 +146,7 @@ const effects: Readonly<Record<string, Effect>> = {
   'attachments.openFolder': event(uiEvents.attachmentsFolder),
   'block.prev': event(uiEvents.blockNav, { dir: -1 }),
   'block.next': event(uiEvents.blockNav, { dir: 1 }),
-  'palette.open': (c) => app(c).setPaletteOpen(true),
+  'palette.open': (c) => c.palette.getState().setPaletteOpen(true),
   'settings.open': (c) => app(c).setSettingsOpen(true),
   'keyboard.open': (c) => app(c).setSettingsOpen(true, 'keyboard'),
   'theme.choose': (c) => app(c).setSettingsOpen(true, 'appearance'),

@@ -10,6 +10,7 @@ import {
   resolveBindings,
   sanitizeBindings,
   useDispatch,
+  usePaletteStore,
   useShortcutPause,
   type CommandContext,
 } from '../commands';
@@ -37,6 +38,7 @@ export function AppMenu(): null {
   const viewer = useViewerStore();
   const activity = useActivityStore();
   const help = useHelpStore();
+  const palette = usePaletteStore();
   const dispatch = useDispatch();
   const paused = useShortcutPause((s) => s.paused);
   const raw = useApp((s) => s.settings.values['keyboard.bindings']);
@@ -55,7 +57,7 @@ export function AppMenu(): null {
     if (!hasNativeBridge()) return;
     let cancelled = false;
     let unsubscribe: (() => void) | null = null;
-    const context: CommandContext = { app, activity, help, viewer, workspace, dir };
+    const context: CommandContext = { app, activity, help, palette, viewer, workspace, dir };
 
     const run = async () => {
       if (cancelled) return;
@@ -105,7 +107,7 @@ export function AppMenu(): null {
       cancelled = true;
       unsubscribe?.();
     };
-  }, [t, dir, app, activity, help, viewer, workspace, dispatch, resolved, paused]);
+  }, [t, dir, app, activity, help, palette, viewer, workspace, dispatch, resolved, paused]);
 
   // Once the page goes, the menu shown last goes with it, after any build still under way.
   useEffect(
