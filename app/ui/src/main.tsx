@@ -8,7 +8,7 @@ import type { UiAuditRequest } from './bridge/types';
 import { createPreviewCore } from './bridge/previewCore';
 import { createPreviewFolds } from './bridge/previewFolds';
 import { createPreviewShell } from './bridge/previewShell';
-import { createAppStore } from './features/app-store';
+import { createAppStore, createTitleBarStore } from './features/app-store';
 import { applyInstalledFonts } from './features/theme';
 import { LockScreen } from './features/lock';
 import type { FoldTileHost } from './features/folds';
@@ -102,6 +102,7 @@ const activity = createActivityStore({
 const help = createHelpStore({ record });
 const held = createHeldStore();
 const palette = createPaletteStore({ record });
+const titleBar = createTitleBarStore({ record });
 const shortcutPause = createShortcutPauseStore();
 
 // In the browser preview the stores are reachable from the console and the browser tests; the
@@ -112,7 +113,7 @@ if (!native) {
     activity,
     viewer,
     /** The stores besides the workspace's, for tests that read the page's state as one. */
-    stores: [store, activity, help, held, viewer, palette, shortcutPause],
+    stores: [store, activity, help, held, viewer, palette, titleBar, shortcutPause],
     workspace,
     folds,
     tiles,
@@ -152,6 +153,7 @@ createRoot(document.getElementById('root')!).render(
         held={held}
         viewer={viewer}
         palette={palette}
+        titleBar={titleBar}
         shortcutPause={shortcutPause}
         workspace={workspace}
         terminals={terminals}

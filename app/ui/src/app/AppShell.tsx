@@ -2,7 +2,13 @@ import { useEffect, type ComponentType, type ReactNode } from 'react';
 import type { FoldClient, LockApi, MemoryToolsClient } from '../bridge/others';
 import type { TerminalClient } from '../bridge/terminal';
 import { ActivityDrawer, ActivityStoreProvider, type ActivityStore } from '../features/activity';
-import { AppStoreProvider, useApp, type AppStore } from '../features/app-store';
+import {
+  AppStoreProvider,
+  TitleBarStoreProvider,
+  useApp,
+  type AppStore,
+  type TitleBarStore,
+} from '../features/app-store';
 import { CommandProvider } from '../features/commands';
 import { FileDrop } from '../features/terminal';
 import { FoldApiProvider, FoldsRoot, type FoldTileHost } from '../features/folds';
@@ -61,6 +67,7 @@ export interface AppShellProps {
   held: HeldStore;
   viewer: ViewerStore;
   palette: PaletteStore;
+  titleBar: TitleBarStore;
   shortcutPause: ShortcutPauseStore;
   workspace: WorkspaceStore;
   terminals?: TerminalClient | null;
@@ -225,6 +232,7 @@ export function AppShell({
   held,
   viewer,
   palette,
+  titleBar,
   shortcutPause,
   workspace,
   terminals = null,
@@ -246,51 +254,53 @@ export function AppShell({
         <HelpStoreProvider store={help}>
           <HeldStoreProvider store={held}>
             <ViewerStoreProvider store={viewer}>
-              <PaletteStoreProvider store={palette}>
-                <ShortcutPauseProvider store={shortcutPause}>
-                  <LocaleProvider>
-                    <WorkspaceProvider store={workspace} terminals={terminals}>
-                      <CommandProvider tiles={tiles}>
-                        <TileHostProvider host={panelHostOf(tiles)}>
-                          <ShellLayout
-                            before={<SidebarSlot />}
-                            workspace={<WorkspaceView PaneView={PaneView} />}
-                            updateItem={<UpdateStatusItem />}
-                            after={
-                              <>
-                                <Viewer />
-                                <ActivityDrawer />
-                                <HelpDialog />
-                                {folds && <FoldsRoot tiles={foldTiles} />}
-                              </>
-                            }
-                            overlays={
-                              <>
-                                <SettingsSheet
-                                  pages={{ ...settingsPages, lock: <LockSettings lock={lock} /> }}
-                                />
-                                <CommandPalette />
-                                <CloseConfirm />
-                                <QuitConfirm />
-                                <HeldBlocksNotice />
-                                <SettingsFileNotice />
-                                <UpdateOnboarding />
-                                {overlays && <TileOverlayLayer overlays={overlays} />}
-                                {sounds && <TileSoundBinding sounds={sounds} />}
-                              </>
-                            }
-                          />
-                          {tileLayers}
-                          <LocaleWatcher tiles={tiles} />
-                          <FileDrop />
-                          <AppMenu />
-                          {memoryTools && <MemoryToolsCard client={memoryTools} />}
-                        </TileHostProvider>
-                      </CommandProvider>
-                    </WorkspaceProvider>
-                  </LocaleProvider>
-                </ShortcutPauseProvider>
-              </PaletteStoreProvider>
+              <TitleBarStoreProvider store={titleBar}>
+                <PaletteStoreProvider store={palette}>
+                  <ShortcutPauseProvider store={shortcutPause}>
+                    <LocaleProvider>
+                      <WorkspaceProvider store={workspace} terminals={terminals}>
+                        <CommandProvider tiles={tiles}>
+                          <TileHostProvider host={panelHostOf(tiles)}>
+                            <ShellLayout
+                              before={<SidebarSlot />}
+                              workspace={<WorkspaceView PaneView={PaneView} />}
+                              updateItem={<UpdateStatusItem />}
+                              after={
+                                <>
+                                  <Viewer />
+                                  <ActivityDrawer />
+                                  <HelpDialog />
+                                  {folds && <FoldsRoot tiles={foldTiles} />}
+                                </>
+                              }
+                              overlays={
+                                <>
+                                  <SettingsSheet
+                                    pages={{ ...settingsPages, lock: <LockSettings lock={lock} /> }}
+                                  />
+                                  <CommandPalette />
+                                  <CloseConfirm />
+                                  <QuitConfirm />
+                                  <HeldBlocksNotice />
+                                  <SettingsFileNotice />
+                                  <UpdateOnboarding />
+                                  {overlays && <TileOverlayLayer overlays={overlays} />}
+                                  {sounds && <TileSoundBinding sounds={sounds} />}
+                                </>
+                              }
+                            />
+                            {tileLayers}
+                            <LocaleWatcher tiles={tiles} />
+                            <FileDrop />
+                            <AppMenu />
+                            {memoryTools && <MemoryToolsCard client={memoryTools} />}
+                          </TileHostProvider>
+                        </CommandProvider>
+                      </WorkspaceProvider>
+                    </LocaleProvider>
+                  </ShortcutPauseProvider>
+                </PaletteStoreProvider>
+              </TitleBarStoreProvider>
             </ViewerStoreProvider>
           </HeldStoreProvider>
         </HelpStoreProvider>

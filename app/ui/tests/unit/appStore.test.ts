@@ -2,7 +2,7 @@ import { describe, expect, test, vi } from 'vitest';
 import type { CoreClient } from '../../src/bridge/core';
 import { createPreviewCore } from '../../src/bridge/previewCore';
 import { createActivityStore } from '../../src/features/activity';
-import { createAppStore } from '../../src/features/app-store';
+import { createAppStore, createTitleBarStore } from '../../src/features/app-store';
 import { memoryStorage } from '../../src/lib/storage';
 
 function setup(
@@ -27,7 +27,13 @@ function setup(
     prefersDark: () => true,
     watchSystem: () => () => {},
   });
-  return { store, storage, core, painted, reload, get: () => store.getState() };
+  const titleBar = createTitleBarStore({
+    record: (request) => store.getState().record(request),
+    storage,
+  });
+  // The stores of the page's chrome beside it, read as one with it.
+  const get = () => ({ ...store.getState(), ...titleBar.getState() });
+  return { store, storage, core, painted, reload, get };
 }
 
 type State = ReturnType<ReturnType<typeof setup>['get']>;

@@ -13,6 +13,7 @@ import { createWorkspaceStore } from '../../src/features/workspace/store';
 import { memoryStorage } from '../../src/lib/storage';
 import { createPreviewCore } from '../../src/bridge/previewCore';
 import { shownPanes } from '../../src/features/workspace/tree';
+import { createTitleBarStore } from '../../src/features/app-store';
 import { testAppStore } from './commandsHarness';
 
 function setup(dir: 'ltr' | 'rtl' = 'ltr', tiles?: CommandContext['tiles']) {
@@ -32,7 +33,18 @@ function setup(dir: 'ltr' | 'rtl' = 'ltr', tiles?: CommandContext['tiles']) {
   });
   const help = createHelpStore({ record });
   const palette = createPaletteStore({ record });
-  const ctx: CommandContext = { app, activity, help, palette, viewer, workspace, dir, tiles };
+  const titleBar = createTitleBarStore({ record, storage: memoryStorage() });
+  const ctx: CommandContext = {
+    app,
+    activity,
+    help,
+    palette,
+    titleBar,
+    viewer,
+    workspace,
+    dir,
+    tiles,
+  };
   const ws = () => workspace.getState();
   const tab = () => ws().tabs.find((t) => t.id === ws().activeTab)!;
   return { app, activity, help, palette, viewer, workspace, ctx, ws, tab };

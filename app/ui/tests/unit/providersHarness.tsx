@@ -3,7 +3,13 @@
 import type { ReactNode } from 'react';
 import type { TerminalClient } from '../../src/bridge/terminal';
 import type { UiAuditRequest } from '../../src/bridge/types';
-import { AppStoreProvider, type AppStore } from '../../src/features/app-store';
+import {
+  AppStoreProvider,
+  createTitleBarStore,
+  TitleBarStoreProvider,
+  type AppStore,
+  type TitleBarStore,
+} from '../../src/features/app-store';
 import { I18nProvider } from '../../src/features/i18n';
 import { createPreviewCore } from '../../src/bridge/previewCore';
 import {
@@ -38,6 +44,7 @@ export interface DomainStores {
   held: HeldStore;
   viewer: ViewerStore;
   palette: PaletteStore;
+  titleBar: TitleBarStore;
   shortcutPause: ShortcutPauseStore;
 }
 
@@ -53,6 +60,7 @@ export function domainStores(app: AppStore, terminals: TerminalClient | null): D
     held: createHeldStore(),
     viewer: createViewerStore({ documents: terminals, record, storage: memoryStorage() }),
     palette: createPaletteStore({ record }),
+    titleBar: createTitleBarStore({ record, storage: memoryStorage() }),
     shortcutPause: createShortcutPauseStore(),
   };
 }
@@ -90,9 +98,13 @@ export function DomainProviders({
       <HelpStoreProvider store={stores.help}>
         <HeldStoreProvider store={stores.held}>
           <ViewerStoreProvider store={stores.viewer}>
-            <PaletteStoreProvider store={stores.palette}>
-              <ShortcutPauseProvider store={stores.shortcutPause}>{children}</ShortcutPauseProvider>
-            </PaletteStoreProvider>
+            <TitleBarStoreProvider store={stores.titleBar}>
+              <PaletteStoreProvider store={stores.palette}>
+                <ShortcutPauseProvider store={stores.shortcutPause}>
+                  {children}
+                </ShortcutPauseProvider>
+              </PaletteStoreProvider>
+            </TitleBarStoreProvider>
           </ViewerStoreProvider>
         </HeldStoreProvider>
       </HelpStoreProvider>

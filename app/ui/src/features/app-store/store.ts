@@ -36,7 +36,6 @@ export interface AppState {
   sidebarCollapsed: string[];
   renameRequest: string | null;
   tabRenameRequest: string | null;
-  titleBarOpen: boolean;
   quitAsking: boolean;
   /** The core's settings have arrived once. */
   settingsLoaded: boolean;
@@ -61,7 +60,6 @@ export interface AppState {
   setSidebarGroupCollapsed(tabId: string, collapsed: boolean): void;
   requestRename(paneId: string | null): void;
   requestTabRename(tabId: string | null): void;
-  setTitleBarOpen(open: boolean): void;
   setQuitAsking(asking: boolean): void;
 
   requestQuit(): Promise<void>;
@@ -209,7 +207,6 @@ export function createAppStore(options: AppStoreOptions): AppStore {
       sidebarCollapsed: [],
       renameRequest: null,
       tabRenameRequest: null,
-      titleBarOpen: readPref(storage, prefKeys.titleBarOpen) !== 'false',
       quitAsking: false,
       settingsLoaded: false,
 
@@ -285,12 +282,6 @@ export function createAppStore(options: AppStoreOptions): AppStore {
         set({ renameRequest: paneId });
       },
       requestTabRename: (tabId) => set({ tabRenameRequest: tabId }),
-      setTitleBarOpen(open) {
-        if (open === get().titleBarOpen) return;
-        set({ titleBarOpen: open });
-        writePref(storage, prefKeys.titleBarOpen, String(open));
-        void get().record({ action: open ? 'ui.titlebar.show' : 'ui.titlebar.hide' });
-      },
       setQuitAsking: (asking) => set({ quitAsking: asking }),
 
       async requestQuit() {

@@ -7,7 +7,7 @@ import {
   type ReactNode,
 } from 'react';
 import { InertTilePlatform, type TilePlatform } from './tilePlatform';
-import { useApp, useAppStore } from '../app-store';
+import { useApp, useAppStore, useTitleBarStore } from '../app-store';
 import { useI18n } from '../i18n';
 import { useActivityStore } from '../activity';
 import { useHelpStore } from '../help';
@@ -63,11 +63,22 @@ export function CommandProvider({
   const activity = useActivityStore();
   const help = useHelpStore();
   const palette = usePaletteStore();
+  const titleBar = useTitleBarStore();
   const { dir } = useI18n();
   const value = useMemo<CommandValue>(() => {
-    const context: CommandContext = { app, activity, help, palette, viewer, workspace, dir, tiles };
+    const context: CommandContext = {
+      app,
+      activity,
+      help,
+      palette,
+      titleBar,
+      viewer,
+      workspace,
+      dir,
+      tiles,
+    };
     return { dispatch: createDispatcher(context), context, tiles };
-  }, [app, activity, help, palette, viewer, workspace, dir, tiles]);
+  }, [app, activity, help, palette, titleBar, viewer, workspace, dir, tiles]);
   return <CommandCtx.Provider value={value}>{children}</CommandCtx.Provider>;
 }
 

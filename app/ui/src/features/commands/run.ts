@@ -2,7 +2,7 @@
 import { emitUi, uiEvents } from '../../lib/events';
 import type { TilePlatform } from './tilePlatform';
 import type { ActivityStore } from '../activity';
-import type { AppStore } from '../app-store';
+import type { AppStore, TitleBarStore } from '../app-store';
 import type { HelpStore } from '../help';
 import type { PaletteStore } from './palette';
 import type { ViewerStore } from '../viewer';
@@ -16,6 +16,7 @@ export interface CommandContext {
   activity: ActivityStore;
   help: HelpStore;
   palette: PaletteStore;
+  titleBar: TitleBarStore;
   viewer: ViewerStore;
   workspace: WorkspaceStore;
   dir: TextDirection;
@@ -154,7 +155,10 @@ const effects: Readonly<Record<string, Effect>> = {
   'app.quit': (c) => void app(c).requestQuit(),
   'app.restart': event(uiEvents.restartRequested),
   'app.reload': (c) => void app(c).reloadWindow(),
-  'titlebar.toggle': (c) => app(c).setTitleBarOpen(!app(c).titleBarOpen),
+  'titlebar.toggle': (c) => {
+    const bar = c.titleBar.getState();
+    bar.setTitleBarOpen(!bar.titleBarOpen);
+  },
   'activity.toggle': (c) => void activity(c).setActivityOpen(!activity(c).activityOpen),
   'help.open': (c) => help(c).showHelp('shell.welcome'),
   'app.checkUpdates': event(uiEvents.updateCheck),

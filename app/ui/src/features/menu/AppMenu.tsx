@@ -1,7 +1,7 @@
 import { useEffect, useMemo, useRef } from 'react';
 import { nativeMenuInterface } from '../../bridge/menu';
 import { hasNativeBridge } from '../../bridge/transport';
-import { useApp, useAppStore } from '../app-store';
+import { useApp, useAppStore, useTitleBarStore } from '../app-store';
 import {
   commandTable,
   commandTitleId,
@@ -39,6 +39,7 @@ export function AppMenu(): null {
   const activity = useActivityStore();
   const help = useHelpStore();
   const palette = usePaletteStore();
+  const titleBar = useTitleBarStore();
   const dispatch = useDispatch();
   const paused = useShortcutPause((s) => s.paused);
   const raw = useApp((s) => s.settings.values['keyboard.bindings']);
@@ -57,7 +58,16 @@ export function AppMenu(): null {
     if (!hasNativeBridge()) return;
     let cancelled = false;
     let unsubscribe: (() => void) | null = null;
-    const context: CommandContext = { app, activity, help, palette, viewer, workspace, dir };
+    const context: CommandContext = {
+      app,
+      activity,
+      help,
+      palette,
+      titleBar,
+      viewer,
+      workspace,
+      dir,
+    };
 
     const run = async () => {
       if (cancelled) return;
@@ -107,7 +117,20 @@ export function AppMenu(): null {
       cancelled = true;
       unsubscribe?.();
     };
-  }, [t, dir, app, activity, help, palette, viewer, workspace, dispatch, resolved, paused]);
+  }, [
+    t,
+    dir,
+    app,
+    activity,
+    help,
+    palette,
+    titleBar,
+    viewer,
+    workspace,
+    dispatch,
+    resolved,
+    paused,
+  ]);
 
   // Once the page goes, the menu shown last goes with it, after any build still under way.
   useEffect(
