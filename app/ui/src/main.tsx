@@ -8,7 +8,12 @@ import type { UiAuditRequest } from './bridge/types';
 import { createPreviewCore } from './bridge/previewCore';
 import { createPreviewFolds } from './bridge/previewFolds';
 import { createPreviewShell } from './bridge/previewShell';
-import { createAppStore, createTitleBarStore } from './features/app-store';
+import {
+  createAppStore,
+  createRenameStore,
+  createSidebarStore,
+  createTitleBarStore,
+} from './features/app-store';
 import { applyInstalledFonts } from './features/theme';
 import { LockScreen } from './features/lock';
 import type { FoldTileHost } from './features/folds';
@@ -103,6 +108,8 @@ const help = createHelpStore({ record });
 const held = createHeldStore();
 const palette = createPaletteStore({ record });
 const titleBar = createTitleBarStore({ record });
+const sidebar = createSidebarStore({ record });
+const renames = createRenameStore({ showSidebar: () => sidebar.getState().setSidebarOpen(true) });
 const shortcutPause = createShortcutPauseStore();
 
 // In the browser preview the stores are reachable from the console and the browser tests; the
@@ -113,7 +120,18 @@ if (!native) {
     activity,
     viewer,
     /** The stores besides the workspace's, for tests that read the page's state as one. */
-    stores: [store, activity, help, held, viewer, palette, titleBar, shortcutPause],
+    stores: [
+      store,
+      activity,
+      help,
+      held,
+      viewer,
+      palette,
+      titleBar,
+      sidebar,
+      renames,
+      shortcutPause,
+    ],
     workspace,
     folds,
     tiles,
@@ -154,6 +172,8 @@ createRoot(document.getElementById('root')!).render(
         viewer={viewer}
         palette={palette}
         titleBar={titleBar}
+        sidebar={sidebar}
+        renames={renames}
         shortcutPause={shortcutPause}
         workspace={workspace}
         terminals={terminals}

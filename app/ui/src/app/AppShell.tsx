@@ -4,9 +4,14 @@ import type { TerminalClient } from '../bridge/terminal';
 import { ActivityDrawer, ActivityStoreProvider, type ActivityStore } from '../features/activity';
 import {
   AppStoreProvider,
+  RenameStoreProvider,
+  SidebarStoreProvider,
   TitleBarStoreProvider,
   useApp,
+  useSidebar,
   type AppStore,
+  type RenameStore,
+  type SidebarStore,
   type TitleBarStore,
 } from '../features/app-store';
 import { CommandProvider } from '../features/commands';
@@ -68,6 +73,8 @@ export interface AppShellProps {
   viewer: ViewerStore;
   palette: PaletteStore;
   titleBar: TitleBarStore;
+  sidebar: SidebarStore;
+  renames: RenameStore;
   shortcutPause: ShortcutPauseStore;
   workspace: WorkspaceStore;
   terminals?: TerminalClient | null;
@@ -93,7 +100,7 @@ export interface AppShellProps {
 const settingsPages = { tiles: <TilesPanel /> };
 
 function SidebarSlot() {
-  const open = useApp((s) => s.sidebarOpen);
+  const open = useSidebar((s) => s.sidebarOpen);
   return open ? <Sidebar /> : null;
 }
 
@@ -233,6 +240,8 @@ export function AppShell({
   viewer,
   palette,
   titleBar,
+  sidebar,
+  renames,
   shortcutPause,
   workspace,
   terminals = null,
@@ -254,53 +263,60 @@ export function AppShell({
         <HelpStoreProvider store={help}>
           <HeldStoreProvider store={held}>
             <ViewerStoreProvider store={viewer}>
-              <TitleBarStoreProvider store={titleBar}>
-                <PaletteStoreProvider store={palette}>
-                  <ShortcutPauseProvider store={shortcutPause}>
-                    <LocaleProvider>
-                      <WorkspaceProvider store={workspace} terminals={terminals}>
-                        <CommandProvider tiles={tiles}>
-                          <TileHostProvider host={panelHostOf(tiles)}>
-                            <ShellLayout
-                              before={<SidebarSlot />}
-                              workspace={<WorkspaceView PaneView={PaneView} />}
-                              updateItem={<UpdateStatusItem />}
-                              after={
-                                <>
-                                  <Viewer />
-                                  <ActivityDrawer />
-                                  <HelpDialog />
-                                  {folds && <FoldsRoot tiles={foldTiles} />}
-                                </>
-                              }
-                              overlays={
-                                <>
-                                  <SettingsSheet
-                                    pages={{ ...settingsPages, lock: <LockSettings lock={lock} /> }}
-                                  />
-                                  <CommandPalette />
-                                  <CloseConfirm />
-                                  <QuitConfirm />
-                                  <HeldBlocksNotice />
-                                  <SettingsFileNotice />
-                                  <UpdateOnboarding />
-                                  {overlays && <TileOverlayLayer overlays={overlays} />}
-                                  {sounds && <TileSoundBinding sounds={sounds} />}
-                                </>
-                              }
-                            />
-                            {tileLayers}
-                            <LocaleWatcher tiles={tiles} />
-                            <FileDrop />
-                            <AppMenu />
-                            {memoryTools && <MemoryToolsCard client={memoryTools} />}
-                          </TileHostProvider>
-                        </CommandProvider>
-                      </WorkspaceProvider>
-                    </LocaleProvider>
-                  </ShortcutPauseProvider>
-                </PaletteStoreProvider>
-              </TitleBarStoreProvider>
+              <SidebarStoreProvider store={sidebar}>
+                <RenameStoreProvider store={renames}>
+                  <TitleBarStoreProvider store={titleBar}>
+                    <PaletteStoreProvider store={palette}>
+                      <ShortcutPauseProvider store={shortcutPause}>
+                        <LocaleProvider>
+                          <WorkspaceProvider store={workspace} terminals={terminals}>
+                            <CommandProvider tiles={tiles}>
+                              <TileHostProvider host={panelHostOf(tiles)}>
+                                <ShellLayout
+                                  before={<SidebarSlot />}
+                                  workspace={<WorkspaceView PaneView={PaneView} />}
+                                  updateItem={<UpdateStatusItem />}
+                                  after={
+                                    <>
+                                      <Viewer />
+                                      <ActivityDrawer />
+                                      <HelpDialog />
+                                      {folds && <FoldsRoot tiles={foldTiles} />}
+                                    </>
+                                  }
+                                  overlays={
+                                    <>
+                                      <SettingsSheet
+                                        pages={{
+                                          ...settingsPages,
+                                          lock: <LockSettings lock={lock} />,
+                                        }}
+                                      />
+                                      <CommandPalette />
+                                      <CloseConfirm />
+                                      <QuitConfirm />
+                                      <HeldBlocksNotice />
+                                      <SettingsFileNotice />
+                                      <UpdateOnboarding />
+                                      {overlays && <TileOverlayLayer overlays={overlays} />}
+                                      {sounds && <TileSoundBinding sounds={sounds} />}
+                                    </>
+                                  }
+                                />
+                                {tileLayers}
+                                <LocaleWatcher tiles={tiles} />
+                                <FileDrop />
+                                <AppMenu />
+                                {memoryTools && <MemoryToolsCard client={memoryTools} />}
+                              </TileHostProvider>
+                            </CommandProvider>
+                          </WorkspaceProvider>
+                        </LocaleProvider>
+                      </ShortcutPauseProvider>
+                    </PaletteStoreProvider>
+                  </TitleBarStoreProvider>
+                </RenameStoreProvider>
+              </SidebarStoreProvider>
             </ViewerStoreProvider>
           </HeldStoreProvider>
         </HelpStoreProvider>

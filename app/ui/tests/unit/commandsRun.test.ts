@@ -13,7 +13,11 @@ import { createWorkspaceStore } from '../../src/features/workspace/store';
 import { memoryStorage } from '../../src/lib/storage';
 import { createPreviewCore } from '../../src/bridge/previewCore';
 import { shownPanes } from '../../src/features/workspace/tree';
-import { createTitleBarStore } from '../../src/features/app-store';
+import {
+  createRenameStore,
+  createSidebarStore,
+  createTitleBarStore,
+} from '../../src/features/app-store';
 import { testAppStore } from './commandsHarness';
 
 function setup(dir: 'ltr' | 'rtl' = 'ltr', tiles?: CommandContext['tiles']) {
@@ -34,12 +38,18 @@ function setup(dir: 'ltr' | 'rtl' = 'ltr', tiles?: CommandContext['tiles']) {
   const help = createHelpStore({ record });
   const palette = createPaletteStore({ record });
   const titleBar = createTitleBarStore({ record, storage: memoryStorage() });
+  const sidebar = createSidebarStore({ record, storage: memoryStorage() });
+  const renames = createRenameStore({
+    showSidebar: () => sidebar.getState().setSidebarOpen(true),
+  });
   const ctx: CommandContext = {
     app,
     activity,
     help,
     palette,
     titleBar,
+    sidebar,
+    renames,
     viewer,
     workspace,
     dir,
@@ -47,7 +57,7 @@ function setup(dir: 'ltr' | 'rtl' = 'ltr', tiles?: CommandContext['tiles']) {
   };
   const ws = () => workspace.getState();
   const tab = () => ws().tabs.find((t) => t.id === ws().activeTab)!;
-  return { app, activity, help, palette, viewer, workspace, ctx, ws, tab };
+  return { app, activity, help, palette, sidebar, viewer, workspace, ctx, ws, tab };
 }
 
 const events: string[] = [];
@@ -200,8 +210,8 @@ describe('effects', () => {
   });
 
   test('app store toggles: overlays from unset, viewer, sidebar, settings categories', async () => {
-    const { ctx, app, viewer, help } = setup();
-    const s = () => app.getState();
+    const { ctx, app, viewer, help, sidebar: side } = setup();
+    const s = () => ({ ...app.getState(), ...side.getState() });
     const v = () => viewer.getState();
     const overlays = () => s().settings.values['appearance.tileOverlays'];
     executeCommand('overlays.toggle', ctx);

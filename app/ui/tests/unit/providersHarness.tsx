@@ -5,9 +5,15 @@ import type { TerminalClient } from '../../src/bridge/terminal';
 import type { UiAuditRequest } from '../../src/bridge/types';
 import {
   AppStoreProvider,
+  createRenameStore,
+  createSidebarStore,
   createTitleBarStore,
+  RenameStoreProvider,
+  SidebarStoreProvider,
   TitleBarStoreProvider,
   type AppStore,
+  type RenameStore,
+  type SidebarStore,
   type TitleBarStore,
 } from '../../src/features/app-store';
 import { I18nProvider } from '../../src/features/i18n';
@@ -45,11 +51,14 @@ export interface DomainStores {
   viewer: ViewerStore;
   palette: PaletteStore;
   titleBar: TitleBarStore;
+  sidebar: SidebarStore;
+  renames: RenameStore;
   shortcutPause: ShortcutPauseStore;
 }
 
 export function domainStores(app: AppStore, terminals: TerminalClient | null): DomainStores {
   const record = (request: UiAuditRequest) => app.getState().record(request);
+  const sidebar = createSidebarStore({ record, storage: memoryStorage() });
   return {
     activity: createActivityStore({
       client: createPreviewCore({ storage: memoryStorage(), download: () => {} }),
@@ -61,6 +70,8 @@ export function domainStores(app: AppStore, terminals: TerminalClient | null): D
     viewer: createViewerStore({ documents: terminals, record, storage: memoryStorage() }),
     palette: createPaletteStore({ record }),
     titleBar: createTitleBarStore({ record, storage: memoryStorage() }),
+    sidebar,
+    renames: createRenameStore({ showSidebar: () => sidebar.getState().setSidebarOpen(true) }),
     shortcutPause: createShortcutPauseStore(),
   };
 }
@@ -98,13 +109,17 @@ export function DomainProviders({
       <HelpStoreProvider store={stores.help}>
         <HeldStoreProvider store={stores.held}>
           <ViewerStoreProvider store={stores.viewer}>
-            <TitleBarStoreProvider store={stores.titleBar}>
-              <PaletteStoreProvider store={stores.palette}>
-                <ShortcutPauseProvider store={stores.shortcutPause}>
-                  {children}
-                </ShortcutPauseProvider>
-              </PaletteStoreProvider>
-            </TitleBarStoreProvider>
+            <SidebarStoreProvider store={stores.sidebar}>
+              <RenameStoreProvider store={stores.renames}>
+                <TitleBarStoreProvider store={stores.titleBar}>
+                  <PaletteStoreProvider store={stores.palette}>
+                    <ShortcutPauseProvider store={stores.shortcutPause}>
+                      {children}
+                    </ShortcutPauseProvider>
+                  </PaletteStoreProvider>
+                </TitleBarStoreProvider>
+              </RenameStoreProvider>
+            </SidebarStoreProvider>
           </ViewerStoreProvider>
         </HeldStoreProvider>
       </HelpStoreProvider>

@@ -7,7 +7,13 @@ import {
   type ReactNode,
 } from 'react';
 import { InertTilePlatform, type TilePlatform } from './tilePlatform';
-import { useApp, useAppStore, useTitleBarStore } from '../app-store';
+import {
+  useApp,
+  useAppStore,
+  useRenameStore,
+  useSidebarStore,
+  useTitleBarStore,
+} from '../app-store';
 import { useI18n } from '../i18n';
 import { useActivityStore } from '../activity';
 import { useHelpStore } from '../help';
@@ -64,6 +70,8 @@ export function CommandProvider({
   const help = useHelpStore();
   const palette = usePaletteStore();
   const titleBar = useTitleBarStore();
+  const sidebar = useSidebarStore();
+  const renames = useRenameStore();
   const { dir } = useI18n();
   const value = useMemo<CommandValue>(() => {
     const context: CommandContext = {
@@ -72,13 +80,15 @@ export function CommandProvider({
       help,
       palette,
       titleBar,
+      sidebar,
+      renames,
       viewer,
       workspace,
       dir,
       tiles,
     };
     return { dispatch: createDispatcher(context), context, tiles };
-  }, [app, activity, help, palette, titleBar, viewer, workspace, dir, tiles]);
+  }, [app, activity, help, palette, titleBar, sidebar, renames, viewer, workspace, dir, tiles]);
   return <CommandCtx.Provider value={value}>{children}</CommandCtx.Provider>;
 }
 

@@ -2,7 +2,7 @@
 import { emitUi, uiEvents } from '../../lib/events';
 import type { TilePlatform } from './tilePlatform';
 import type { ActivityStore } from '../activity';
-import type { AppStore, TitleBarStore } from '../app-store';
+import type { AppStore, RenameStore, SidebarStore, TitleBarStore } from '../app-store';
 import type { HelpStore } from '../help';
 import type { PaletteStore } from './palette';
 import type { ViewerStore } from '../viewer';
@@ -17,6 +17,8 @@ export interface CommandContext {
   help: HelpStore;
   palette: PaletteStore;
   titleBar: TitleBarStore;
+  sidebar: SidebarStore;
+  renames: RenameStore;
   viewer: ViewerStore;
   workspace: WorkspaceStore;
   dir: TextDirection;
@@ -121,7 +123,7 @@ const effects: Readonly<Record<string, Effect>> = {
   'tab.prev': (c) => ws(c).cycleTab(-1),
   'tab.moveLeft': (c) => ws(c).moveActiveTab(c.dir === 'rtl' ? 1 : -1),
   'tab.moveRight': (c) => ws(c).moveActiveTab(c.dir === 'rtl' ? -1 : 1),
-  'tab.rename': (c) => app(c).requestTabRename(ws(c).activeTab),
+  'tab.rename': (c) => c.renames.getState().requestTabRename(ws(c).activeTab),
   'pane.splitRight': (c) => void ws(c).split('row'),
   'pane.splitDown': (c) => void ws(c).split('column'),
   'pane.close': (c) => {
@@ -136,7 +138,7 @@ const effects: Readonly<Record<string, Effect>> = {
   'pane.stackNext': (c) => ws(c).stepStack(1),
   'pane.stackPrev': (c) => ws(c).stepStack(-1),
   'pane.unstack': (c) => ws(c).unstack(),
-  'pane.rename': (c) => app(c).requestRename(activeTabOf(c)?.activePane ?? null),
+  'pane.rename': (c) => c.renames.getState().requestRename(activeTabOf(c)?.activePane ?? null),
   'find.open': event(uiEvents.find),
   'pane.attach': (c) => emitUi(uiEvents.attachPick, { paneId: activeTabOf(c)?.activePane ?? null }),
   'viewer.toggle': (c) => viewer(c).setViewerOpen(!viewer(c).viewerOpen),
@@ -162,8 +164,11 @@ const effects: Readonly<Record<string, Effect>> = {
   'activity.toggle': (c) => void activity(c).setActivityOpen(!activity(c).activityOpen),
   'help.open': (c) => help(c).showHelp('shell.welcome'),
   'app.checkUpdates': event(uiEvents.updateCheck),
-  'sidebar.toggle': (c) => app(c).setSidebarOpen(!app(c).sidebarOpen),
-  'sidebar.focus': (c) => app(c).focusSidebar(),
+  'sidebar.toggle': (c) => {
+    const sidebar = c.sidebar.getState();
+    sidebar.setSidebarOpen(!sidebar.sidebarOpen);
+  },
+  'sidebar.focus': (c) => c.sidebar.getState().focusSidebar(),
   'overlays.toggle': (c) =>
     void app(c).setSetting(
       'appearance.tileOverlays',

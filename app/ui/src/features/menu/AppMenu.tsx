@@ -1,7 +1,13 @@
 import { useEffect, useMemo, useRef } from 'react';
 import { nativeMenuInterface } from '../../bridge/menu';
 import { hasNativeBridge } from '../../bridge/transport';
-import { useApp, useAppStore, useTitleBarStore } from '../app-store';
+import {
+  useApp,
+  useAppStore,
+  useRenameStore,
+  useSidebarStore,
+  useTitleBarStore,
+} from '../app-store';
 import {
   commandTable,
   commandTitleId,
@@ -40,6 +46,8 @@ export function AppMenu(): null {
   const help = useHelpStore();
   const palette = usePaletteStore();
   const titleBar = useTitleBarStore();
+  const sidebar = useSidebarStore();
+  const renames = useRenameStore();
   const dispatch = useDispatch();
   const paused = useShortcutPause((s) => s.paused);
   const raw = useApp((s) => s.settings.values['keyboard.bindings']);
@@ -64,6 +72,8 @@ export function AppMenu(): null {
       help,
       palette,
       titleBar,
+      sidebar,
+      renames,
       viewer,
       workspace,
       dir,
@@ -125,6 +135,8 @@ export function AppMenu(): null {
     help,
     palette,
     titleBar,
+    sidebar,
+    renames,
     viewer,
     workspace,
     dispatch,

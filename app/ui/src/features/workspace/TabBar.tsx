@@ -1,5 +1,5 @@
 import { useEffect, useRef, useState, type KeyboardEvent } from 'react';
-import { useApp } from '../app-store';
+import { useApp, useRenames } from '../app-store';
 import { useI18n } from '../i18n';
 import { Icon, IconButton } from '../theme';
 import { allPanes, shownPanes } from './tree';
@@ -14,8 +14,8 @@ export function TabBar() {
   const activeTab = useWorkspace((s) => s.activeTab);
   const ws = useWorkspaceStore().getState();
   const values = useApp((s) => s.settings.values);
-  const renameRequest = useApp((s) => s.tabRenameRequest);
-  const requestTabRename = useApp((s) => s.requestTabRename);
+  const renameRequest = useRenames((s) => s.tabRenameRequest);
+  const requestTabRename = useRenames((s) => s.requestTabRename);
   const [menuOpen, setMenuOpen] = useState(false);
   const list = useRef<HTMLDivElement>(null);
   const profiles = profilesOf(values);
