@@ -30,7 +30,7 @@ import {
 import { createDispatcher, type Dispatch } from './dispatcher';
 import { usePaletteStore } from './palette';
 import { useShortcutPauseStore } from './pause';
-import type { CommandContext } from './run';
+import type { CommandContext, CommandStores } from './run';
 import { chordFromEvent, displayShortcut, isMacPlatform } from './shortcuts';
 import { commandListOf, type CommandDef, type TileCommand } from './table';
 
@@ -56,13 +56,8 @@ const CommandCtx = createContext<CommandValue | null>(null);
 const noTileCommands: readonly TileCommand[] = [];
 const noSubscription = () => () => {};
 
-export function CommandProvider({
-  tiles = InertTilePlatform,
-  children,
-}: {
-  tiles?: CommandTiles;
-  children: ReactNode;
-}) {
+/** The stores commands act on, from their providers; the same objects while the providers stay. */
+export function useCommandStores(): CommandStores {
   const app = useAppStore();
   const workspace = useWorkspaceStore();
   const viewer = useViewerStore();
@@ -72,23 +67,25 @@ export function CommandProvider({
   const titleBar = useTitleBarStore();
   const sidebar = useSidebarStore();
   const renames = useRenameStore();
+  return useMemo(
+    () => ({ app, activity, help, palette, titleBar, sidebar, renames, viewer, workspace }),
+    [app, activity, help, palette, titleBar, sidebar, renames, viewer, workspace],
+  );
+}
+
+export function CommandProvider({
+  tiles = InertTilePlatform,
+  children,
+}: {
+  tiles?: CommandTiles;
+  children: ReactNode;
+}) {
+  const stores = useCommandStores();
   const { dir } = useI18n();
   const value = useMemo<CommandValue>(() => {
-    const context: CommandContext = {
-      app,
-      activity,
-      help,
-      palette,
-      titleBar,
-      sidebar,
-      renames,
-      viewer,
-      workspace,
-      dir,
-      tiles,
-    };
+    const context: CommandContext = { ...stores, dir, tiles };
     return { dispatch: createDispatcher(context), context, tiles };
-  }, [app, activity, help, palette, titleBar, sidebar, renames, viewer, workspace, dir, tiles]);
+  }, [stores, dir, tiles]);
   return <CommandCtx.Provider value={value}>{children}</CommandCtx.Provider>;
 }
 

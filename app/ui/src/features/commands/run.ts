@@ -11,7 +11,8 @@ import { nextPalette } from '../theme';
 import { confirmClose, defaultLaunch, shownPanes, stackMembers } from '../workspace';
 import type { WorkspaceStore, WorkspaceTab, Direction } from '../workspace';
 
-export interface CommandContext {
+/** The stores the commands act on. */
+export interface CommandStores {
   app: AppStore;
   activity: ActivityStore;
   help: HelpStore;
@@ -21,6 +22,9 @@ export interface CommandContext {
   renames: RenameStore;
   viewer: ViewerStore;
   workspace: WorkspaceStore;
+}
+
+export interface CommandContext extends CommandStores {
   dir: TextDirection;
   /** Absent in the native menu's context, which knows no tile commands. */
   tiles?: Pick<TilePlatform, 'hasCommand' | 'runCommand' | 'isCovered'>;
