@@ -1,31 +1,14 @@
 import { useEffect, type ComponentType, type ReactNode } from 'react';
 import type { FoldClient, LockApi, MemoryToolsClient } from '../bridge/others';
 import type { TerminalClient } from '../bridge/terminal';
-import { ActivityDrawer, ActivityStoreProvider, type ActivityStore } from '../features/activity';
-import {
-  AppStoreProvider,
-  RenameStoreProvider,
-  SidebarStoreProvider,
-  TitleBarStoreProvider,
-  useApp,
-  useSidebar,
-  type AppStore,
-  type RenameStore,
-  type SidebarStore,
-  type TitleBarStore,
-} from '../features/app-store';
+import { ActivityDrawer } from '../features/activity';
+import { AppStoreProvider, useApp, useSidebar, type AppStore } from '../features/app-store';
 import { CommandProvider } from '../features/commands';
 import { FileDrop } from '../features/terminal';
 import { FoldApiProvider, FoldsRoot, type FoldTileHost } from '../features/folds';
 import { AppMenu } from '../features/menu';
 import { MemoryToolsCard } from '../features/memory-tools';
-import {
-  CloseConfirm,
-  HeldBlocksNotice,
-  HeldStoreProvider,
-  QuitConfirm,
-  type HeldStore,
-} from '../features/dialogs';
+import { CloseConfirm, HeldBlocksNotice, QuitConfirm } from '../features/dialogs';
 import { CommandPalette } from '../features/palette';
 import { SettingsFileNotice, SettingsSheet } from '../features/settings';
 import {
@@ -37,12 +20,12 @@ import {
   type OverlayManager,
   type TileSounds,
 } from '../features/tiles';
-import { HelpDialog, HelpStoreProvider, type HelpStore } from '../features/help';
+import { HelpDialog } from '../features/help';
 import { LockSettings } from '../features/lock';
 import { I18nProvider } from '../features/i18n';
 import { Sidebar } from '../features/sidebar';
 import { UpdateOnboarding, UpdateStatusItem } from '../features/updates';
-import { Viewer, ViewerStoreProvider, type ViewerStore } from '../features/viewer';
+import { Viewer } from '../features/viewer';
 import {
   defaultLaunch,
   scrollbackOf,
@@ -55,27 +38,13 @@ import type { PaneViewProps, SnapshotSaver, WorkspaceStore } from '../features/w
 import { startIdleTracker } from './idle';
 import { LocaleWatcher } from './LocaleWatcher';
 import { ShellLayout } from './ShellLayout';
-import {
-  InertTilePlatform,
-  PaletteStoreProvider,
-  ShortcutPauseProvider,
-  type PaletteStore,
-  type ShortcutPauseStore,
-  type TilePlatform,
-} from '../features/commands';
+import { InertTilePlatform, type TilePlatform } from '../features/commands';
+import { StoreProviders, type PageStores } from './StoreProviders';
 import { WorkspaceView } from './WorkspaceView';
 
 export interface AppShellProps {
   store: AppStore;
-  activity: ActivityStore;
-  help: HelpStore;
-  held: HeldStore;
-  viewer: ViewerStore;
-  palette: PaletteStore;
-  titleBar: TitleBarStore;
-  sidebar: SidebarStore;
-  renames: RenameStore;
-  shortcutPause: ShortcutPauseStore;
+  stores: PageStores;
   workspace: WorkspaceStore;
   terminals?: TerminalClient | null;
   tiles?: TilePlatform;
@@ -234,15 +203,7 @@ function useStartup(
 
 export function AppShell({
   store,
-  activity,
-  help,
-  held,
-  viewer,
-  palette,
-  titleBar,
-  sidebar,
-  renames,
-  shortcutPause,
+  stores,
   workspace,
   terminals = null,
   tiles = InertTilePlatform,
@@ -259,68 +220,52 @@ export function AppShell({
   useStartup(store, workspace, terminals, tiles, lock, openFirstTab);
   const shell = (
     <AppStoreProvider store={store}>
-      <ActivityStoreProvider store={activity}>
-        <HelpStoreProvider store={help}>
-          <HeldStoreProvider store={held}>
-            <ViewerStoreProvider store={viewer}>
-              <SidebarStoreProvider store={sidebar}>
-                <RenameStoreProvider store={renames}>
-                  <TitleBarStoreProvider store={titleBar}>
-                    <PaletteStoreProvider store={palette}>
-                      <ShortcutPauseProvider store={shortcutPause}>
-                        <LocaleProvider>
-                          <WorkspaceProvider store={workspace} terminals={terminals}>
-                            <CommandProvider tiles={tiles}>
-                              <TileHostProvider host={panelHostOf(tiles)}>
-                                <ShellLayout
-                                  before={<SidebarSlot />}
-                                  workspace={<WorkspaceView PaneView={PaneView} />}
-                                  updateItem={<UpdateStatusItem />}
-                                  after={
-                                    <>
-                                      <Viewer />
-                                      <ActivityDrawer />
-                                      <HelpDialog />
-                                      {folds && <FoldsRoot tiles={foldTiles} />}
-                                    </>
-                                  }
-                                  overlays={
-                                    <>
-                                      <SettingsSheet
-                                        pages={{
-                                          ...settingsPages,
-                                          lock: <LockSettings lock={lock} />,
-                                        }}
-                                      />
-                                      <CommandPalette />
-                                      <CloseConfirm />
-                                      <QuitConfirm />
-                                      <HeldBlocksNotice />
-                                      <SettingsFileNotice />
-                                      <UpdateOnboarding />
-                                      {overlays && <TileOverlayLayer overlays={overlays} />}
-                                      {sounds && <TileSoundBinding sounds={sounds} />}
-                                    </>
-                                  }
-                                />
-                                {tileLayers}
-                                <LocaleWatcher tiles={tiles} />
-                                <FileDrop />
-                                <AppMenu />
-                                {memoryTools && <MemoryToolsCard client={memoryTools} />}
-                              </TileHostProvider>
-                            </CommandProvider>
-                          </WorkspaceProvider>
-                        </LocaleProvider>
-                      </ShortcutPauseProvider>
-                    </PaletteStoreProvider>
-                  </TitleBarStoreProvider>
-                </RenameStoreProvider>
-              </SidebarStoreProvider>
-            </ViewerStoreProvider>
-          </HeldStoreProvider>
-        </HelpStoreProvider>
-      </ActivityStoreProvider>
+      <StoreProviders stores={stores}>
+        <LocaleProvider>
+          <WorkspaceProvider store={workspace} terminals={terminals}>
+            <CommandProvider tiles={tiles}>
+              <TileHostProvider host={panelHostOf(tiles)}>
+                <ShellLayout
+                  before={<SidebarSlot />}
+                  workspace={<WorkspaceView PaneView={PaneView} />}
+                  updateItem={<UpdateStatusItem />}
+                  after={
+                    <>
+                      <Viewer />
+                      <ActivityDrawer />
+                      <HelpDialog />
+                      {folds && <FoldsRoot tiles={foldTiles} />}
+                    </>
+                  }
+                  overlays={
+                    <>
+                      <SettingsSheet
+                        pages={{
+                          ...settingsPages,
+                          lock: <LockSettings lock={lock} />,
+                        }}
+                      />
+                      <CommandPalette />
+                      <CloseConfirm />
+                      <QuitConfirm />
+                      <HeldBlocksNotice />
+                      <SettingsFileNotice />
+                      <UpdateOnboarding />
+                      {overlays && <TileOverlayLayer overlays={overlays} />}
+                      {sounds && <TileSoundBinding sounds={sounds} />}
+                    </>
+                  }
+                />
+                {tileLayers}
+                <LocaleWatcher tiles={tiles} />
+                <FileDrop />
+                <AppMenu />
+                {memoryTools && <MemoryToolsCard client={memoryTools} />}
+              </TileHostProvider>
+            </CommandProvider>
+          </WorkspaceProvider>
+        </LocaleProvider>
+      </StoreProviders>
     </AppStoreProvider>
   );
   return folds ? <FoldApiProvider value={folds}>{shell}</FoldApiProvider> : shell;

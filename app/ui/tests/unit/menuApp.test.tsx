@@ -16,7 +16,8 @@ import { WorkspaceProvider } from '../../src/features/workspace/WorkspaceProvide
 import { createWorkspaceStore } from '../../src/features/workspace/store';
 import { memoryStorage } from '../../src/lib/storage';
 import { fakeMenuShell } from './menuFixture';
-import { DomainProviders, domainStores } from './providersHarness';
+import { StoreProviders } from '../../src/app/StoreProviders';
+import { domainStores } from './providersHarness';
 
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
 
@@ -52,7 +53,7 @@ function stores() {
 function tree({ app, workspace, domain }: ReturnType<typeof stores>, locale: string): ReactNode {
   return (
     <AppStoreProvider store={app}>
-      <DomainProviders stores={domain}>
+      <StoreProviders stores={domain}>
         <I18nProvider locale={locale}>
           <WorkspaceProvider store={workspace} terminals={null}>
             <CommandProvider>
@@ -60,7 +61,7 @@ function tree({ app, workspace, domain }: ReturnType<typeof stores>, locale: str
             </CommandProvider>
           </WorkspaceProvider>
         </I18nProvider>
-      </DomainProviders>
+      </StoreProviders>
     </AppStoreProvider>
   );
 }
