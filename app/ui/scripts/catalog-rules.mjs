@@ -1,21 +1,12 @@
 // Rules every Fluent catalog of the interface keeps; shared by the command-line checker and the
 // unit tests so that both judge a catalog the same way.
+import { readFileSync } from 'node:fs';
 import { parse, Visitor } from '@fluent/syntax';
 
-export const catalogFiles = [
-  'activity.ftl',
-  'app.ftl',
-  'blocks.ftl',
-  'folds.ftl',
-  'lock.ftl',
-  'overlays.ftl',
-  'paste.ftl',
-  'restart.ftl',
-  'settings.ftl',
-  'sounds.ftl',
-  'tiles.ftl',
-  'updates.ftl',
-];
+// The catalog files of a locale, in the order the page joins them; the page reads the same list.
+export const catalogFiles = JSON.parse(
+  readFileSync(new URL('../src/features/i18n/catalogFiles.json', import.meta.url), 'utf8'),
+);
 
 const brandName = 'Quorvane';
 

@@ -1,6 +1,7 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { AppShell } from './app/AppShell';
+import type { PageStores } from './app/StoreProviders';
 import { CrashScreen } from './app/CrashScreen';
 import { chooseTiles, installedFonts, nativeClients, type LocalTile } from './bridge';
 import { createPreviewLock } from './bridge/others';
@@ -8,7 +9,12 @@ import type { UiAuditRequest } from './bridge/types';
 import { createPreviewCore } from './bridge/previewCore';
 import { createPreviewFolds } from './bridge/previewFolds';
 import { createPreviewShell } from './bridge/previewShell';
-import { createAppStore } from './features/app-store';
+import {
+  createAppStore,
+  createRenameStore,
+  createSidebarStore,
+  createTitleBarStore,
+} from './features/app-store';
 import { applyInstalledFonts } from './features/theme';
 import { LockScreen } from './features/lock';
 import type { FoldTileHost } from './features/folds';
@@ -25,6 +31,7 @@ import {
   type TileTimeouts,
 } from './features/tiles';
 import { createActivityStore } from './features/activity';
+import { createPaletteStore, createShortcutPauseStore } from './features/commands';
 import { createHeldStore } from './features/dialogs';
 import { createHelpStore } from './features/help';
 import { createViewerStore } from './features/viewer';
@@ -92,24 +99,32 @@ const startT = createTranslator(store.getState().locale);
 const folds = native?.folds ?? createPreviewFolds();
 const terminals =
   native?.terminals ?? createPreviewShell({ banner: startT('terminal-preview-banner') });
-const viewer = createViewerStore({ documents: terminals, record });
-const activity = createActivityStore({
-  client: core,
-  record,
-  watchAudit: (watcher) => store.getState().watchAudit(watcher),
-});
-const help = createHelpStore({ record });
-const held = createHeldStore();
+const sidebar = createSidebarStore({ record });
+const stores: PageStores = {
+  activity: createActivityStore({
+    client: core,
+    record,
+    watchAudit: (watcher) => store.getState().watchAudit(watcher),
+  }),
+  help: createHelpStore({ record }),
+  held: createHeldStore(),
+  viewer: createViewerStore({ documents: terminals, record }),
+  sidebar,
+  renames: createRenameStore({ showSidebar: () => sidebar.getState().setSidebarOpen(true) }),
+  titleBar: createTitleBarStore({ record }),
+  palette: createPaletteStore({ record }),
+  shortcutPause: createShortcutPauseStore(),
+};
 
 // In the browser preview the stores are reachable from the console and the browser tests; the
 // desktop window never exposes them.
 if (!native) {
   (window as unknown as Record<string, unknown>).__quorvanePreview = {
     app: store,
-    activity,
-    viewer,
+    activity: stores.activity,
+    viewer: stores.viewer,
     /** The stores besides the workspace's, for tests that read the page's state as one. */
-    stores: [store, activity, help, held, viewer],
+    stores: [store, ...Object.values(stores)],
     workspace,
     folds,
     tiles,
@@ -144,10 +159,7 @@ createRoot(document.getElementById('root')!).render(
     >
       <AppShell
         store={store}
-        activity={activity}
-        help={help}
-        held={held}
-        viewer={viewer}
+        stores={stores}
         workspace={workspace}
         terminals={terminals}
         memoryTools={native?.memoryTools ?? null}

@@ -1,20 +1,14 @@
 import { useCallback, useEffect, type ComponentType, type ReactNode } from 'react';
 import type { FoldClient, LockApi, MemoryToolsClient } from '../bridge/others';
 import type { TerminalClient } from '../bridge/terminal';
-import { ActivityDrawer, ActivityStoreProvider, type ActivityStore } from '../features/activity';
-import { AppStoreProvider, useApp, type AppStore } from '../features/app-store';
+import { ActivityDrawer } from '../features/activity';
+import { AppStoreProvider, useApp, useSidebar, type AppStore } from '../features/app-store';
 import { CommandProvider } from '../features/commands';
 import { FileDrop } from '../features/terminal';
 import { FoldApiProvider, FoldsRoot, type FoldTileHost } from '../features/folds';
 import { AppMenu } from '../features/menu';
 import { MemoryToolsCard } from '../features/memory-tools';
-import {
-  CloseConfirm,
-  HeldBlocksNotice,
-  HeldStoreProvider,
-  QuitConfirm,
-  type HeldStore,
-} from '../features/dialogs';
+import { CloseConfirm, HeldBlocksNotice, QuitConfirm } from '../features/dialogs';
 import { CommandPalette } from '../features/palette';
 import { SettingsFileNotice, SettingsSheet } from '../features/settings';
 import {
@@ -26,12 +20,12 @@ import {
   type OverlayManager,
   type TileSounds,
 } from '../features/tiles';
-import { HelpDialog, HelpStoreProvider, type HelpStore } from '../features/help';
+import { HelpDialog } from '../features/help';
 import { LockSettings } from '../features/lock';
 import { I18nProvider } from '../features/i18n';
 import { Sidebar } from '../features/sidebar';
 import { UpdateOnboarding, UpdateStatusItem } from '../features/updates';
-import { Viewer, ViewerStoreProvider, type ViewerStore } from '../features/viewer';
+import { Viewer } from '../features/viewer';
 import {
   activeFolder,
   defaultLaunch,
@@ -47,14 +41,12 @@ import { startIdleTracker } from './idle';
 import { LocaleWatcher } from './LocaleWatcher';
 import { ShellLayout } from './ShellLayout';
 import { InertTilePlatform, type TilePlatform } from '../features/commands';
+import { StoreProviders, type PageStores } from './StoreProviders';
 import { WorkspaceView } from './WorkspaceView';
 
 export interface AppShellProps {
   store: AppStore;
-  activity: ActivityStore;
-  help: HelpStore;
-  held: HeldStore;
-  viewer: ViewerStore;
+  stores: PageStores;
   workspace: WorkspaceStore;
   terminals?: TerminalClient | null;
   tiles?: TilePlatform;
@@ -86,7 +78,7 @@ function ViewerSlot() {
 }
 
 function SidebarSlot() {
-  const open = useApp((s) => s.sidebarOpen);
+  const open = useSidebar((s) => s.sidebarOpen);
   return open ? <Sidebar /> : null;
 }
 
@@ -220,10 +212,7 @@ function useStartup(
 
 export function AppShell({
   store,
-  activity,
-  help,
-  held,
-  viewer,
+  stores,
   workspace,
   terminals = null,
   tiles = InertTilePlatform,
@@ -240,55 +229,52 @@ export function AppShell({
   useStartup(store, workspace, terminals, tiles, lock, openFirstTab);
   const shell = (
     <AppStoreProvider store={store}>
-      <ActivityStoreProvider store={activity}>
-        <HelpStoreProvider store={help}>
-          <HeldStoreProvider store={held}>
-            <ViewerStoreProvider store={viewer}>
-              <LocaleProvider>
-                <WorkspaceProvider store={workspace} terminals={terminals}>
-                  <CommandProvider tiles={tiles}>
-                    <TileHostProvider host={panelHostOf(tiles)}>
-                      <ShellLayout
-                        before={<SidebarSlot />}
-                        workspace={<WorkspaceView PaneView={PaneView} />}
-                        updateItem={<UpdateStatusItem />}
-                        after={
-                          <>
-                            <ViewerSlot />
-                            <ActivityDrawer />
-                            <HelpDialog />
-                            {folds && <FoldsRoot tiles={foldTiles} />}
-                          </>
-                        }
-                        overlays={
-                          <>
-                            <SettingsSheet
-                              pages={{ ...settingsPages, lock: <LockSettings lock={lock} /> }}
-                            />
-                            <CommandPalette />
-                            <CloseConfirm />
-                            <QuitConfirm />
-                            <HeldBlocksNotice />
-                            <SettingsFileNotice />
-                            <UpdateOnboarding />
-                            {overlays && <TileOverlayLayer overlays={overlays} />}
-                            {sounds && <TileSoundBinding sounds={sounds} />}
-                          </>
-                        }
+      <StoreProviders stores={stores}>
+        <LocaleProvider>
+          <WorkspaceProvider store={workspace} terminals={terminals}>
+            <CommandProvider tiles={tiles}>
+              <TileHostProvider host={panelHostOf(tiles)}>
+                <ShellLayout
+                  before={<SidebarSlot />}
+                  workspace={<WorkspaceView PaneView={PaneView} />}
+                  updateItem={<UpdateStatusItem />}
+                  after={
+                    <>
+                      <ViewerSlot />
+                      <ActivityDrawer />
+                      <HelpDialog />
+                      {folds && <FoldsRoot tiles={foldTiles} />}
+                    </>
+                  }
+                  overlays={
+                    <>
+                      <SettingsSheet
+                        pages={{
+                          ...settingsPages,
+                          lock: <LockSettings lock={lock} />,
+                        }}
                       />
-                      {tileLayers}
-                      <LocaleWatcher tiles={tiles} />
-                      <FileDrop />
-                      <AppMenu />
-                      {memoryTools && <MemoryToolsCard client={memoryTools} />}
-                    </TileHostProvider>
-                  </CommandProvider>
-                </WorkspaceProvider>
-              </LocaleProvider>
-            </ViewerStoreProvider>
-          </HeldStoreProvider>
-        </HelpStoreProvider>
-      </ActivityStoreProvider>
+                      <CommandPalette />
+                      <CloseConfirm />
+                      <QuitConfirm />
+                      <HeldBlocksNotice />
+                      <SettingsFileNotice />
+                      <UpdateOnboarding />
+                      {overlays && <TileOverlayLayer overlays={overlays} />}
+                      {sounds && <TileSoundBinding sounds={sounds} />}
+                    </>
+                  }
+                />
+                {tileLayers}
+                <LocaleWatcher tiles={tiles} />
+                <FileDrop />
+                <AppMenu />
+                {memoryTools && <MemoryToolsCard client={memoryTools} />}
+              </TileHostProvider>
+            </CommandProvider>
+          </WorkspaceProvider>
+        </LocaleProvider>
+      </StoreProviders>
     </AppStoreProvider>
   );
   return folds ? <FoldApiProvider value={folds}>{shell}</FoldApiProvider> : shell;

@@ -1,5 +1,5 @@
 import type { ReactNode } from 'react';
-import { useApp } from '../features/app-store';
+import { useApp, useTitleBar } from '../features/app-store';
 import { PanelFitProvider } from '../features/layout';
 import { terminalFontSize } from '../features/terminal';
 import { StatusBar } from './StatusBar';
@@ -17,7 +17,7 @@ export interface ShellSlots {
 }
 
 export function ShellLayout({ before, workspace, after, overlays, updateItem }: ShellSlots) {
-  const titleBarOpen = useApp((s) => s.titleBarOpen);
+  const titleBarOpen = useTitleBar((s) => s.titleBarOpen);
   const fontSize = useApp((s) => terminalFontSize(s.settings.values));
   return (
     <div className="shell" data-titlebar={titleBarOpen ? '' : undefined}>

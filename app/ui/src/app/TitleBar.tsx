@@ -2,7 +2,7 @@ import { useActivity } from '../features/activity';
 import { useApp } from '../features/app-store';
 import { useI18n } from '../features/i18n';
 import { LanguageSelect, ThemeModeControl } from '../features/settings';
-import { Icon } from '../features/theme';
+import { Icon, IconButton } from '../features/theme';
 import { HelpButton } from '../features/help';
 
 export function TitleBar() {
@@ -28,14 +28,7 @@ export function TitleBar() {
         <Icon name="activity" />
         <span>{t('activity-open')}</span>
       </button>
-      <button
-        type="button"
-        className="btn btn--ghost btn--icon"
-        aria-label={t('settings-open')}
-        onClick={() => setSettingsOpen(true)}
-      >
-        <Icon name="gear" />
-      </button>
+      <IconButton icon="gear" label={t('settings-open')} onClick={() => setSettingsOpen(true)} />
       <HelpButton anchor="shell.welcome" />
     </header>
   );

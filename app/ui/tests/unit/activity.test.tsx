@@ -1,5 +1,4 @@
 import { act } from 'react';
-import { createRoot } from 'react-dom/client';
 import { afterEach, describe, expect, test, vi } from 'vitest';
 import type { CoreClient } from '../../src/bridge/core';
 import { createPreviewCore } from '../../src/bridge/previewCore';
@@ -12,8 +11,7 @@ import {
 import { AppStoreProvider, createAppStore } from '../../src/features/app-store';
 import { I18nProvider } from '../../src/features/i18n';
 import { memoryStorage } from '../../src/lib/storage';
-
-(globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
+import { mount as mountTree } from './dom';
 
 afterEach(() => {
   vi.unstubAllEnvs();
@@ -39,18 +37,14 @@ function mount(overrides: Partial<CoreClient> = {}, locale = 'en') {
     record: (request) => app.getState().record(request),
     watchAudit: (watcher) => app.getState().watchAudit(watcher),
   });
-  const host = document.createElement('div');
-  document.body.appendChild(host);
-  act(() =>
-    createRoot(host).render(
-      <AppStoreProvider store={app}>
-        <ActivityStoreProvider store={activity}>
-          <I18nProvider locale={locale}>
-            <ActivityDrawer />
-          </I18nProvider>
-        </ActivityStoreProvider>
-      </AppStoreProvider>,
-    ),
+  const { host } = mountTree(
+    <AppStoreProvider store={app}>
+      <ActivityStoreProvider store={activity}>
+        <I18nProvider locale={locale}>
+          <ActivityDrawer />
+        </I18nProvider>
+      </ActivityStoreProvider>
+    </AppStoreProvider>,
   );
   const plain = (el: Element | null) => (el?.textContent ?? '').replace(/[\u2068\u2069]/g, '');
   const q = (selector: string) => host.querySelector(selector);

@@ -2,7 +2,12 @@ import { describe, expect, test, vi } from 'vitest';
 import type { CoreClient } from '../../src/bridge/core';
 import { createPreviewCore } from '../../src/bridge/previewCore';
 import { createActivityStore } from '../../src/features/activity';
-import { createAppStore } from '../../src/features/app-store';
+import type { UiAuditRequest } from '../../src/bridge/types';
+import {
+  createAppStore,
+  createSidebarStore,
+  createTitleBarStore,
+} from '../../src/features/app-store';
 import { memoryStorage } from '../../src/lib/storage';
 
 function setup(
@@ -27,7 +32,12 @@ function setup(
     prefersDark: () => true,
     watchSystem: () => () => {},
   });
-  return { store, storage, core, painted, reload, get: () => store.getState() };
+  const record = (request: UiAuditRequest) => store.getState().record(request);
+  const titleBar = createTitleBarStore({ record, storage });
+  const sidebar = createSidebarStore({ record, storage });
+  // The stores of the page's chrome beside it, read as one with it.
+  const get = () => ({ ...store.getState(), ...sidebar.getState(), ...titleBar.getState() });
+  return { store, storage, core, painted, reload, get };
 }
 
 type State = ReturnType<ReturnType<typeof setup>['get']>;

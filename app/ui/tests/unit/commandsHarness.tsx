@@ -7,7 +7,8 @@ import { createAppStore, type AppStore } from '../../src/features/app-store';
 import { CommandProvider, type CommandTiles } from '../../src/features/commands';
 import { type WorkspaceStore } from '../../src/features/workspace/store';
 import { memoryStorage } from '../../src/lib/storage';
-import { renderInProviders } from './providersHarness';
+import type { PageStores } from '../../src/app/StoreProviders';
+import { domainStores, renderInProviders } from './providersHarness';
 
 export function testAppStore(overrides: (core: CoreClient) => Partial<CoreClient> = () => ({})) {
   const core = createPreviewCore({ storage: memoryStorage(), download: () => {} });
@@ -28,11 +29,13 @@ export function renderWithCommands(
   workspace: WorkspaceStore,
   children: ReactNode,
   tiles?: CommandTiles,
+  stores: PageStores = domainStores(app, null),
 ): HTMLElement {
   return renderInProviders(
     app,
     workspace,
     null,
     <CommandProvider tiles={tiles}>{children}</CommandProvider>,
+    stores,
   );
 }

@@ -1,6 +1,7 @@
 import { afterEach, describe, expect, test, vi } from 'vitest';
 import {
   createDispatcher,
+  createPaletteStore,
   executeCommand,
   isCommandEnabled,
   type CommandContext,
@@ -12,6 +13,11 @@ import { createWorkspaceStore } from '../../src/features/workspace/store';
 import { memoryStorage } from '../../src/lib/storage';
 import { createPreviewCore } from '../../src/bridge/previewCore';
 import { shownPanes } from '../../src/features/workspace/tree';
+import {
+  createRenameStore,
+  createSidebarStore,
+  createTitleBarStore,
+} from '../../src/features/app-store';
 import { testAppStore } from './commandsHarness';
 
 function setup(dir: 'ltr' | 'rtl' = 'ltr', tiles?: CommandContext['tiles']) {
@@ -30,10 +36,28 @@ function setup(dir: 'ltr' | 'rtl' = 'ltr', tiles?: CommandContext['tiles']) {
     record,
   });
   const help = createHelpStore({ record });
-  const ctx: CommandContext = { app, activity, help, viewer, workspace, dir, tiles };
+  const palette = createPaletteStore({ record });
+  const titleBar = createTitleBarStore({ record, storage: memoryStorage() });
+  const sidebar = createSidebarStore({ record, storage: memoryStorage() });
+  const renames = createRenameStore({
+    showSidebar: () => sidebar.getState().setSidebarOpen(true),
+  });
+  const ctx: CommandContext = {
+    app,
+    activity,
+    help,
+    palette,
+    titleBar,
+    sidebar,
+    renames,
+    viewer,
+    workspace,
+    dir,
+    tiles,
+  };
   const ws = () => workspace.getState();
   const tab = () => ws().tabs.find((t) => t.id === ws().activeTab)!;
-  return { app, activity, help, viewer, workspace, ctx, ws, tab };
+  return { app, activity, help, palette, sidebar, viewer, workspace, ctx, ws, tab };
 }
 
 const events: string[] = [];
@@ -186,8 +210,8 @@ describe('effects', () => {
   });
 
   test('app store toggles: overlays from unset, viewer, sidebar, settings categories', async () => {
-    const { ctx, app, viewer, help } = setup();
-    const s = () => app.getState();
+    const { ctx, app, viewer, help, sidebar: side } = setup();
+    const s = () => ({ ...app.getState(), ...side.getState() });
     const v = () => viewer.getState();
     const overlays = () => s().settings.values['appearance.tileOverlays'];
     executeCommand('overlays.toggle', ctx);
@@ -249,17 +273,17 @@ describe('dispatcher', () => {
   });
 
   test('with the palette open: its shortcut closes it, keys are swallowed, menu runs', () => {
-    const { dispatch, advance, ws, app } = withClock();
-    app.getState().setPaletteOpen(true);
+    const { dispatch, advance, ws, palette } = withClock();
+    palette.getState().setPaletteOpen(true);
     expect(dispatch('tab.new', 'key')).toBe(false);
     expect(ws().tabs).toHaveLength(0);
     advance(500);
     expect(dispatch('palette.open', 'key')).toBe(true);
-    expect(app.getState().paletteOpen).toBe(false);
-    app.getState().setPaletteOpen(true);
+    expect(palette.getState().paletteOpen).toBe(false);
+    palette.getState().setPaletteOpen(true);
     advance(500);
     expect(dispatch('tab.new', 'menu')).toBe(true);
-    expect(app.getState().paletteOpen).toBe(false);
+    expect(palette.getState().paletteOpen).toBe(false);
     expect(ws().tabs).toHaveLength(1);
   });
 

@@ -7,15 +7,13 @@ import {
   createSpecLibrary,
   loadCompletionHistory,
   prefixMatch,
-  quoteForShell,
-  skipCommandPrefixes,
-  splitShellWords,
   walkSpec,
   type CompletionContext,
   type CompletionSpec,
   type SpecGenerator,
 } from '../../src/features/completion';
 import type { TerminalClient } from '../../src/bridge';
+import { quoteForShell, skipCommandPrefixes, splitShellWords } from '../../src/lib/shellWords';
 
 const specDir = new URL('../../specs/', import.meta.url);
 const readSpec = (name: string): CompletionSpec =>

@@ -1,5 +1,4 @@
 import { act } from 'react';
-import { createRoot } from 'react-dom/client';
 import { afterEach, describe, expect, test } from 'vitest';
 import { createPreviewCore } from '../../src/bridge/previewCore';
 import { AppStoreProvider, createAppStore } from '../../src/features/app-store';
@@ -11,8 +10,7 @@ import { I18nProvider } from '../../src/features/i18n';
 import { createWorkspaceStore } from '../../src/features/workspace/store';
 import { WorkspaceProvider } from '../../src/features/workspace/WorkspaceProvider';
 import { memoryStorage } from '../../src/lib/storage';
-
-(globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
+import { mount as mountTree } from './dom';
 
 afterEach(() => {
   document.body.innerHTML = '';
@@ -31,23 +29,18 @@ function mount() {
   });
   const workspace = createWorkspaceStore();
   const held = createHeldStore();
-  const host = document.createElement('div');
-  document.body.appendChild(host);
-  const root = createRoot(host);
-  act(() =>
-    root.render(
-      <AppStoreProvider store={app}>
-        <HeldStoreProvider store={held}>
-          <I18nProvider locale="en">
-            <WorkspaceProvider store={workspace} terminals={null}>
-              <CloseConfirm />
-              <QuitConfirm />
-              <HeldBlocksNotice />
-            </WorkspaceProvider>
-          </I18nProvider>
-        </HeldStoreProvider>
-      </AppStoreProvider>,
-    ),
+  const { host } = mountTree(
+    <AppStoreProvider store={app}>
+      <HeldStoreProvider store={held}>
+        <I18nProvider locale="en">
+          <WorkspaceProvider store={workspace} terminals={null}>
+            <CloseConfirm />
+            <QuitConfirm />
+            <HeldBlocksNotice />
+          </WorkspaceProvider>
+        </I18nProvider>
+      </HeldStoreProvider>
+    </AppStoreProvider>,
   );
   const busyTab = (commands: string[]) => {
     const ws = workspace.getState();

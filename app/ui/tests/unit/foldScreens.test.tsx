@@ -13,6 +13,7 @@ import {
 } from '../../src/features/folds';
 import { createWorkspaceStore, type WorkspaceStore } from '../../src/features/workspace/store';
 import { memoryStorage } from '../../src/lib/storage';
+import { settle } from './dom';
 import { renderInProviders } from './providersHarness';
 
 afterEach(() => {
@@ -24,11 +25,6 @@ afterEach(() => {
 
 const plain = (el: Element | null | undefined) =>
   (el?.textContent ?? '').replace(/[\u2068\u2069]/g, '');
-
-/** Lets the twin's answers and the renders they cause settle. */
-async function settle() {
-  for (let i = 0; i < 5; i++) await act(async () => new Promise((r) => setTimeout(r, 0)));
-}
 
 function setup(folds: FoldClient = createPreviewFolds()) {
   const app = createAppStore({
@@ -346,6 +342,41 @@ describe('FoldView', () => {
         /^Task 1 conflicts in a\.ts, b\.ts\. Nothing was merged; ask its owner/,
       );
     }
+  });
+
+  test('the note of a sent-back task: capped, Ctrl+Enter sends it trimmed, Escape cancels', async () => {
+    const folds = createPreviewFolds();
+    const key = await makeFold(folds, ['claude', 'codex']);
+    await folds.approve(key, null);
+    await folds.handIn(key, 1, 'codex', 'done');
+    const changes = vi.spyOn(folds, 'requestChanges');
+    const v = await view(folds, key);
+    const box = () =>
+      v.host.querySelector<HTMLTextAreaElement>('textarea[aria-label="What should change?"]');
+    const press = async (init: KeyboardEventInit) => {
+      await act(async () =>
+        box()!.dispatchEvent(new KeyboardEvent('keydown', { bubbles: true, ...init })),
+      );
+      await settle();
+    };
+    await v.click('Request changes');
+    expect(document.activeElement).toBe(box());
+    expect(box()!.maxLength).toBe(4000);
+    await press({ key: 'Escape' });
+    expect(box()).toBeNull();
+    await v.click('Request changes');
+    await act(async () => {
+      const field = box()!;
+      Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, 'value')!.set!.call(
+        field,
+        '  add tests  ',
+      );
+      field.dispatchEvent(new Event('input', { bubbles: true }));
+    });
+    await press({ key: 'Enter', ctrlKey: true });
+    expect(changes).toHaveBeenCalledWith(key, 1, 'add tests');
+    expect(box()).toBeNull();
+    expect(v.status()).toBe('Sent task 1 back with your note.');
   });
 
   test('cancelling a drop records the answer and changes nothing', async () => {

@@ -1,5 +1,4 @@
 import { act } from 'react';
-import { createRoot } from 'react-dom/client';
 import { afterEach, describe, expect, test, vi } from 'vitest';
 import { HelpButton } from '../../src/features/help/HelpButton';
 import { createPreviewCore } from '../../src/bridge/previewCore';
@@ -11,8 +10,7 @@ import {
 } from '../../src/features/help';
 import { I18nProvider } from '../../src/features/i18n';
 import { memoryStorage } from '../../src/lib/storage';
-
-(globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
+import { mount as mountTree } from './dom';
 
 afterEach(() => {
   document.body.innerHTML = '';
@@ -22,21 +20,17 @@ function mount(locale = 'en', anchor = 'setting:appearance.theme') {
   const core = createPreviewCore({ storage: memoryStorage() });
   const recorded = vi.spyOn(core, 'recordUi');
   const help = createHelpStore({ record: (request) => core.recordUi(request) });
-  const host = document.createElement('div');
-  document.body.appendChild(host);
-  const root = createRoot(host);
-  const render = (code: string) =>
-    act(() =>
-      root.render(
-        <HelpStoreProvider store={help}>
-          <I18nProvider locale={code}>
-            <HelpButton anchor={anchor} />
-            <HelpDialog />
-          </I18nProvider>
-        </HelpStoreProvider>,
-      ),
-    );
-  render(locale);
+  const tree = (code: string) => (
+    <HelpStoreProvider store={help}>
+      <I18nProvider locale={code}>
+        <HelpButton anchor={anchor} />
+        <HelpDialog />
+      </I18nProvider>
+    </HelpStoreProvider>
+  );
+  const mounted = mountTree(tree(locale));
+  const host = mounted.host;
+  const render = (code: string) => mounted.render(tree(code));
   const button = () => host.querySelector<HTMLButtonElement>('.help-button')!;
   const dialog = () => host.querySelector<HTMLElement>('section.help');
   const actions = () => recorded.mock.calls.map(([r]) => r);

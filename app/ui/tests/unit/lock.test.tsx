@@ -1,5 +1,4 @@
 import { act } from 'react';
-import { createRoot } from 'react-dom/client';
 import { afterEach, describe, expect, test, vi } from 'vitest';
 import {
   createPreviewLock,
@@ -12,8 +11,7 @@ import type { UiAuditRequest } from '../../src/bridge/types';
 import { I18nProvider } from '../../src/features/i18n';
 import { LockScreen, LockSettings, offeredMethods, startsUnlock } from '../../src/features/lock';
 import { click, typeInto } from './settingsSheet.harness';
-
-(globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
+import { mount } from './dom';
 
 afterEach(() => {
   document.body.innerHTML = '';
@@ -23,11 +21,7 @@ const plain = (text: string | null | undefined) => (text ?? '').replace(/[\u2068
 const settle = () => act(async () => {});
 
 function render(node: React.ReactNode) {
-  const host = document.createElement('div');
-  document.body.appendChild(host);
-  const root = createRoot(host);
-  act(() => root.render(<I18nProvider locale="en">{node}</I18nProvider>));
-  return host;
+  return mount(<I18nProvider locale="en">{node}</I18nProvider>).host;
 }
 
 async function lockWith(

@@ -16,7 +16,8 @@ import { WorkspaceProvider } from '../../src/features/workspace/WorkspaceProvide
 import { createWorkspaceStore } from '../../src/features/workspace/store';
 import { memoryStorage } from '../../src/lib/storage';
 import { fakeMenuShell } from './menuFixture';
-import { DomainProviders, domainStores } from './providersHarness';
+import { StoreProviders } from '../../src/app/StoreProviders';
+import { domainStores } from './providersHarness';
 
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
 
@@ -52,7 +53,7 @@ function stores() {
 function tree({ app, workspace, domain }: ReturnType<typeof stores>, locale: string): ReactNode {
   return (
     <AppStoreProvider store={app}>
-      <DomainProviders stores={domain}>
+      <StoreProviders stores={domain}>
         <I18nProvider locale={locale}>
           <WorkspaceProvider store={workspace} terminals={null}>
             <CommandProvider>
@@ -60,7 +61,7 @@ function tree({ app, workspace, domain }: ReturnType<typeof stores>, locale: str
             </CommandProvider>
           </WorkspaceProvider>
         </I18nProvider>
-      </DomainProviders>
+      </StoreProviders>
     </AppStoreProvider>
   );
 }
@@ -68,7 +69,7 @@ function tree({ app, workspace, domain }: ReturnType<typeof stores>, locale: str
 async function mount(options: Parameters<typeof fakeMenuShell>[0] = {}) {
   shell = fakeMenuShell(options);
   const made = stores();
-  const { app, workspace } = made;
+  const { app, workspace, domain } = made;
   await app.getState().init();
   const root = createRoot(document.createElement('div'));
   mounted.push(root);
@@ -78,6 +79,8 @@ async function mount(options: Parameters<typeof fakeMenuShell>[0] = {}) {
   return {
     app,
     workspace,
+    palette: domain.palette,
+    pause: domain.shortcutPause,
     builds,
     relocale: (locale: string) => act(() => root.render(tree(made, locale))),
   };
@@ -143,13 +146,13 @@ describe('AppMenu', () => {
   });
 
   test('picking an item runs its command through the dispatcher, closing the palette', async () => {
-    const { app, workspace } = await mount();
+    const { palette, workspace } = await mount();
     act(() => void workspace.getState().newTab());
-    act(() => app.getState().setPaletteOpen(true));
+    act(() => palette.getState().setPaletteOpen(true));
     await until(() => expect(shell.find('pane.splitRight')?.enabled).toBe(true));
     act(() => shell.pick('pane.splitRight'));
     expect(Object.keys(workspace.getState().panes)).toHaveLength(2);
-    expect(app.getState().paletteOpen).toBe(false);
+    expect(palette.getState().paletteOpen).toBe(false);
   });
 
   test('an override of keyboard.bindings rebuilds with the moved accelerator; the old menu goes', async () => {
@@ -166,11 +169,11 @@ describe('AppMenu', () => {
   });
 
   test('recording a shortcut rebuilds without accelerators, and with them afterwards', async () => {
-    const { app, builds } = await mount();
-    act(() => app.getState().setShortcutsPaused(true));
+    const { pause, builds } = await mount();
+    act(() => pause.getState().setPaused(true));
     await until(() => expect(builds()).toBe(2));
     expect(shell.find('tab.new')!.accelerator).toBeUndefined();
-    act(() => app.getState().setShortcutsPaused(false));
+    act(() => pause.getState().setPaused(false));
     await until(() => expect(builds()).toBe(3));
     expect(shell.find('tab.new')!.accelerator).toBe('Ctrl+Shift+T');
   });

@@ -11,6 +11,7 @@ import { foldProblem, startFolder, type NewFoldForm } from '../../src/features/f
 import { createWorkspaceStore, newPane } from '../../src/features/workspace/store';
 import { allPanes } from '../../src/features/workspace/tree';
 import { memoryStorage } from '../../src/lib/storage';
+import { settle } from './dom';
 import { renderInProviders } from './providersHarness';
 
 afterEach(() => {
@@ -20,10 +21,6 @@ afterEach(() => {
 
 const plain = (el: Element | null | undefined) =>
   (el?.textContent ?? '').replace(/[\u2068\u2069]/g, '');
-
-async function settle() {
-  for (let i = 0; i < 5; i++) await act(async () => new Promise((r) => setTimeout(r, 0)));
-}
 
 const ready = { repo: '/r', state: 'ready', branch: 'main', branches: ['main'], hasFiles: false };
 

@@ -6,6 +6,7 @@ import { ShortcutListener, type CommandTiles, type TileCommand } from '../../src
 import { CommandPalette, recentKey } from '../../src/features/palette';
 import { createWorkspaceStore } from '../../src/features/workspace/store';
 import { renderWithCommands, testAppStore } from './commandsHarness';
+import { domainStores } from './providersHarness';
 
 afterEach(() => {
   document.body.innerHTML = '';
@@ -37,6 +38,8 @@ function mount(tiles?: CommandTiles) {
   workspace.getState().newTab();
   const before = document.createElement('button');
   document.body.appendChild(before);
+  const stores = domainStores(app, null);
+  const { palette } = stores;
   const host = renderWithCommands(
     app,
     workspace,
@@ -45,10 +48,11 @@ function mount(tiles?: CommandTiles) {
       <CommandPalette />
     </>,
     tiles,
+    stores,
   );
   const open = () => {
     before.focus();
-    act(() => app.getState().setPaletteOpen(true));
+    act(() => palette.getState().setPaletteOpen(true));
   };
   const input = () => host.querySelector<HTMLInputElement>('.palette__input');
   const titles = () => [...host.querySelectorAll('.palette__title')].map((e) => e.textContent);
@@ -66,7 +70,20 @@ function mount(tiles?: CommandTiles) {
         new KeyboardEvent('keydown', { key, bubbles: true, cancelable: true, ...init }),
       );
     });
-  return { app, workspace, host, before, records, open, input, titles, selected, type, press };
+  return {
+    app,
+    palette,
+    workspace,
+    host,
+    before,
+    records,
+    open,
+    input,
+    titles,
+    selected,
+    type,
+    press,
+  };
 }
 
 describe('command palette', () => {
@@ -92,7 +109,7 @@ describe('command palette', () => {
     p.type('split pane d');
     expect(p.selected()).toBe('Split pane down');
     p.press('Enter');
-    expect(p.app.getState().paletteOpen).toBe(false);
+    expect(p.palette.getState().paletteOpen).toBe(false);
     expect(document.activeElement).toBe(p.before);
     expect(p.workspace.getState().panes).toSatisfy((panes) => Object.keys(panes).length === 2);
     expect(JSON.parse(localStorage.getItem(recentKey)!)).toEqual(['pane.splitDown']);
@@ -114,9 +131,9 @@ describe('command palette', () => {
     expect(p.host.querySelector('.palette__empty')?.textContent).toBe('No matching commands');
     expect(p.input()!.hasAttribute('aria-activedescendant')).toBe(false);
     p.press('Enter');
-    expect(p.app.getState().paletteOpen).toBe(true);
+    expect(p.palette.getState().paletteOpen).toBe(true);
     p.press('Escape');
-    expect(p.app.getState().paletteOpen).toBe(false);
+    expect(p.palette.getState().paletteOpen).toBe(false);
     expect(document.activeElement).toBe(p.before);
   });
 
@@ -133,9 +150,9 @@ describe('command palette', () => {
     p.open();
     p.press('T', { code: 'KeyT', ctrlKey: true, shiftKey: true });
     expect(p.workspace.getState().tabs).toHaveLength(1);
-    expect(p.app.getState().paletteOpen).toBe(true);
+    expect(p.palette.getState().paletteOpen).toBe(true);
     p.press('K', { code: 'KeyK', ctrlKey: true, shiftKey: true });
-    expect(p.app.getState().paletteOpen).toBe(false);
+    expect(p.palette.getState().paletteOpen).toBe(false);
     // Closed from outside: the focus stays where it is.
     expect(document.activeElement).not.toBe(p.before);
   });

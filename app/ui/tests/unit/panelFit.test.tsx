@@ -1,5 +1,4 @@
 import { act, useState } from 'react';
-import { createRoot } from 'react-dom/client';
 import { afterEach, describe, expect, test } from 'vitest';
 import {
   fitPanels,
@@ -9,8 +8,7 @@ import {
   usePanelWidth,
   type PanelNeed,
 } from '../../src/features/layout';
-
-(globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
+import { mount } from './dom';
 
 const sidebar: PanelNeed = { id: 'sidebar', want: 240, min: 180, opened: 1 };
 const viewer: PanelNeed = { id: 'viewer', want: 420, min: 280, opened: 2 };
@@ -100,16 +98,12 @@ afterEach(() => {
 describe('PanelFitProvider', () => {
   test('a panel opened at the least window folds the older one, which comes back when asked for or when the newer closes', () => {
     Object.defineProperty(window, 'innerWidth', { configurable: true, value: 720 });
-    const host = document.createElement('div');
-    document.body.appendChild(host);
-    const root = createRoot(host);
-    act(() =>
-      root.render(
-        <PanelFitProvider fontSize={13}>
-          <Shell />
-        </PanelFitProvider>,
-      ),
+    const root = mount(
+      <PanelFitProvider fontSize={13}>
+        <Shell />
+      </PanelFitProvider>,
     );
+    const host = root.host;
     const panel = (id: string) => host.querySelector<HTMLElement>(`aside[data-id="${id}"]`)!;
     const click = (id: string) =>
       act(() => host.querySelector<HTMLElement>(`button#${id}`)!.click());
@@ -134,6 +128,6 @@ describe('PanelFitProvider', () => {
     });
     click('viewer');
     expect(panel('sidebar').dataset.width).toBe('240');
-    act(() => root.unmount());
+    root.unmount();
   });
 });

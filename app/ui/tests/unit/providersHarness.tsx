@@ -1,59 +1,32 @@
 // The provider tree the shell puts around every screen (the page's stores, English, workspace),
 // mounted into a fresh element of the document.
-import { act, type ReactNode } from 'react';
-import { createRoot, type Root } from 'react-dom/client';
-import { afterEach } from 'vitest';
+import type { ReactNode } from 'react';
+import { StoreProviders, type PageStores } from '../../src/app/StoreProviders';
 import type { TerminalClient } from '../../src/bridge/terminal';
 import type { UiAuditRequest } from '../../src/bridge/types';
-import { AppStoreProvider, type AppStore } from '../../src/features/app-store';
+import {
+  AppStoreProvider,
+  createRenameStore,
+  createSidebarStore,
+  createTitleBarStore,
+  type AppStore,
+} from '../../src/features/app-store';
 import { I18nProvider } from '../../src/features/i18n';
 import { createPreviewCore } from '../../src/bridge/previewCore';
-import {
-  ActivityStoreProvider,
-  createActivityStore,
-  type ActivityStore,
-} from '../../src/features/activity';
-import { createHeldStore, HeldStoreProvider, type HeldStore } from '../../src/features/dialogs';
-import { createHelpStore, HelpStoreProvider, type HelpStore } from '../../src/features/help';
-import {
-  createViewerStore,
-  ViewerStoreProvider,
-  type ViewerStore,
-} from '../../src/features/viewer';
+import { createActivityStore } from '../../src/features/activity';
+import { createPaletteStore, createShortcutPauseStore } from '../../src/features/commands';
+import { createHeldStore } from '../../src/features/dialogs';
+import { createHelpStore } from '../../src/features/help';
+import { createViewerStore } from '../../src/features/viewer';
 import { type WorkspaceStore } from '../../src/features/workspace/store';
 import { WorkspaceProvider } from '../../src/features/workspace/WorkspaceProvider';
 import { memoryStorage } from '../../src/lib/storage';
+import { mount } from './dom';
 
-(globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
-
-// Every tree is unmounted after its test: one left mounted keeps polling, and an answer that comes
-// after the test file's document is gone fails the run.
-const roots = new Set<Root>();
-afterEach(() => {
-  act(() => roots.forEach((root) => root.unmount()));
-  roots.clear();
-});
-
-/** Mounts `tree` into a fresh element of the document, unmounted after the test. */
-export function mount(tree: ReactNode): HTMLElement {
-  const host = document.createElement('div');
-  document.body.appendChild(host);
-  const root = createRoot(host);
-  roots.add(root);
-  act(() => root.render(tree));
-  return host;
-}
-
-/** The stores beside the app and workspace stores, recording through the app store. */
-export interface DomainStores {
-  activity: ActivityStore;
-  help: HelpStore;
-  held: HeldStore;
-  viewer: ViewerStore;
-}
-
-export function domainStores(app: AppStore, terminals: TerminalClient | null): DomainStores {
+/** The page's stores beside the app and workspace stores, recording through the app store. */
+export function domainStores(app: AppStore, terminals: TerminalClient | null): PageStores {
   const record = (request: UiAuditRequest) => app.getState().record(request);
+  const sidebar = createSidebarStore({ record, storage: memoryStorage() });
   return {
     activity: createActivityStore({
       client: createPreviewCore({ storage: memoryStorage(), download: () => {} }),
@@ -63,6 +36,11 @@ export function domainStores(app: AppStore, terminals: TerminalClient | null): D
     help: createHelpStore({ record }),
     held: createHeldStore(),
     viewer: createViewerStore({ documents: terminals, record, storage: memoryStorage() }),
+    palette: createPaletteStore({ record }),
+    titleBar: createTitleBarStore({ record, storage: memoryStorage() }),
+    sidebar,
+    renames: createRenameStore({ showSidebar: () => sidebar.getState().setSidebarOpen(true) }),
+    shortcutPause: createShortcutPauseStore(),
   };
 }
 
@@ -71,36 +49,17 @@ export function renderInProviders(
   workspace: WorkspaceStore,
   terminals: TerminalClient | null,
   children: ReactNode,
-  stores: DomainStores = domainStores(app, terminals),
+  stores: PageStores = domainStores(app, terminals),
 ): HTMLElement {
   return mount(
     <AppStoreProvider store={app}>
-      <DomainProviders stores={stores}>
+      <StoreProviders stores={stores}>
         <I18nProvider locale="en">
           <WorkspaceProvider store={workspace} terminals={terminals}>
             {children}
           </WorkspaceProvider>
         </I18nProvider>
-      </DomainProviders>
+      </StoreProviders>
     </AppStoreProvider>,
-  );
-}
-
-/** The providers of `stores`, inside the app store's provider as the shell has them. */
-export function DomainProviders({
-  stores,
-  children,
-}: {
-  stores: DomainStores;
-  children: ReactNode;
-}) {
-  return (
-    <ActivityStoreProvider store={stores.activity}>
-      <HelpStoreProvider store={stores.help}>
-        <HeldStoreProvider store={stores.held}>
-          <ViewerStoreProvider store={stores.viewer}>{children}</ViewerStoreProvider>
-        </HeldStoreProvider>
-      </HelpStoreProvider>
-    </ActivityStoreProvider>
-  );
+  ).host;
 }

@@ -8,7 +8,7 @@ import { createAppStore, type AppStore } from '../../src/features/app-store';
 import { SettingsSheet } from '../../src/features/settings';
 import { createWorkspaceStore } from '../../src/features/workspace/store';
 import { memoryStorage } from '../../src/lib/storage';
-import { renderInProviders } from './providersHarness';
+import { domainStores, renderInProviders } from './providersHarness';
 // Each case renders the whole sheet several times; on a loaded machine that outlasts the default.
 vi.setConfig({ testTimeout: 30_000 });
 
@@ -34,13 +34,15 @@ export function mountSheet(shells: Promise<string[]> | null = null) {
         shells: paths.map((path) => ({ id: path, path })),
       })),
   };
+  const stores = domainStores(app, terminals as TerminalClient | null);
   const host = renderInProviders(
     app,
     createWorkspaceStore(),
     terminals as TerminalClient | null,
     <SettingsSheet />,
+    stores,
   );
-  return { app, host };
+  return { app, host, stores };
 }
 
 export async function openOn(app: AppStore, page?: string) {

@@ -1,24 +1,13 @@
-import { act } from 'react';
-import { createRoot } from 'react-dom/client';
 import { afterEach, describe, expect, test, vi } from 'vitest';
 import { CrashScreen, crashDetails } from '../../src/app/CrashScreen';
 import { startIdleTracker } from '../../src/app/idle';
 import { createTranslator, I18nProvider, useI18n } from '../../src/features/i18n';
-
-(globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
+import { mount } from './dom';
 
 afterEach(() => {
   vi.useRealTimers();
   document.body.innerHTML = '';
 });
-
-function mount(node: React.ReactNode) {
-  const host = document.createElement('div');
-  document.body.appendChild(host);
-  const root = createRoot(host);
-  act(() => root.render(node));
-  return { host, root };
-}
 
 describe('idle tracker', () => {
   test('one user.idle per new whole minute, at most 15 s late; input brings user.active once', () => {
@@ -86,19 +75,17 @@ describe('I18nProvider', () => {
   }
 
   test('sets the document language and direction and follows a change of locale', () => {
-    const { host, root } = mount(
+    const { host, render } = mount(
       <I18nProvider locale="ar">
         <Probe />
       </I18nProvider>,
     );
     expect(document.documentElement.lang).toBe('ar');
     expect(document.documentElement.dir).toBe('rtl');
-    act(() =>
-      root.render(
-        <I18nProvider locale="en-XA">
-          <Probe />
-        </I18nProvider>,
-      ),
+    render(
+      <I18nProvider locale="en-XA">
+        <Probe />
+      </I18nProvider>,
     );
     expect(document.documentElement.lang).toBe('en');
     expect(document.documentElement.dir).toBe('ltr');

@@ -5,7 +5,7 @@ import { button, click, mountSheet, plain, press, typeInto } from './settingsShe
 
 // jsdom names no Mac, so the "other" defaults apply: tab.new has Ctrl+Shift+T.
 async function mount(bindings: Json = {}) {
-  const { app, host } = mountSheet();
+  const { app, host, stores } = mountSheet();
   await act(async () => {
     if (Object.keys(bindings as object).length > 0) {
       await app.getState().setSetting('keyboard.bindings', bindings);
@@ -18,7 +18,8 @@ async function mount(bindings: Json = {}) {
   const stored = () => app.getState().settings.values['keyboard.bindings'];
   const record = (id: string) => click(row(id).querySelector('.keys-editor__add'));
   const confirmText = () => plain(host.querySelector('[role=alertdialog] p')?.textContent) || null;
-  return { app, host, row, chords, stored, record, confirmText };
+  const paused = () => stores.shortcutPause.getState().paused;
+  return { app, host, row, chords, stored, record, confirmText, paused };
 }
 
 const ctrlC = { code: 'KeyC', key: 'c', ctrlKey: true };
@@ -26,14 +27,14 @@ const ctrlShiftT = { code: 'KeyT', key: 'T', ctrlKey: true, shiftKey: true };
 
 describe('recording a shortcut', () => {
   test('Ctrl+C asks with the shell warning first; confirming stores it', async () => {
-    const { app, record, confirmText, host, stored, chords } = await mount();
+    const { paused, record, confirmText, host, stored, chords } = await mount();
     await record('tab.rename');
-    expect(app.getState().shortcutsPaused).toBe(true);
+    expect(paused()).toBe(true);
     expect(plain(host.querySelector('[aria-pressed=true]')?.textContent)).toBe(
       'Press keys… (Esc cancels)',
     );
     await press(ctrlC);
-    expect(app.getState().shortcutsPaused).toBe(false);
+    expect(paused()).toBe(false);
     expect(confirmText()).toBe(
       'Ctrl+C normally goes to the shell or the running program. Assigning it here takes it away from them.',
     );
@@ -63,14 +64,14 @@ describe('recording a shortcut', () => {
   });
 
   test('a shortcut the command already has ends recording without a store', async () => {
-    const { app, record, confirmText, stored } = await mount();
+    const { paused, app, record, confirmText, stored } = await mount();
     const set = vi.spyOn(app.getState(), 'setSetting');
     await record('tab.new');
     await press(ctrlShiftT);
     expect(confirmText()).toBeNull();
     expect(set).not.toHaveBeenCalled();
     expect(stored()).toEqual({});
-    expect(app.getState().shortcutsPaused).toBe(false);
+    expect(paused()).toBe(false);
   });
 
   test.each<[string, boolean, KeyboardEventInit]>([
@@ -79,10 +80,10 @@ describe('recording a shortcut', () => {
     ['a plain letter', true, { code: 'KeyA', key: 'a' }],
     ['Shift alone', true, { code: 'ShiftLeft', key: 'Shift', shiftKey: true }],
   ])('%s: still recording %s, nothing stored', async (_name, still, init) => {
-    const { app, record, stored, host } = await mount();
+    const { paused, app, record, stored, host } = await mount();
     await record('tab.rename');
     await press(init);
-    expect(app.getState().shortcutsPaused).toBe(still);
+    expect(paused()).toBe(still);
     expect(host.querySelector('.keys-editor__add[aria-pressed=true]') !== null).toBe(still);
     // The sheet stays open: recording took the Escape.
     expect(app.getState().settingsOpen).toBe(true);
@@ -107,11 +108,11 @@ describe('recording a shortcut', () => {
   });
 
   test('leaving the editor while recording resumes the shortcuts', async () => {
-    const { app, record } = await mount();
+    const { paused, app, record } = await mount();
     await record('tab.rename');
-    expect(app.getState().shortcutsPaused).toBe(true);
+    expect(paused()).toBe(true);
     await act(async () => app.getState().setSettingsOpen(false));
-    expect(app.getState().shortcutsPaused).toBe(false);
+    expect(paused()).toBe(false);
   });
 });
 

@@ -9,7 +9,7 @@ import {
   tabColour,
 } from '../../src/features/sidebar/model';
 import { createWorkspaceStore } from '../../src/features/workspace/store';
-import { splitShellWords } from '../../src/lib/shellWords';
+import { commandWords } from '../../src/lib/shellWords';
 
 const t = createTranslator('en');
 const plain = (s: string) => s.replace(/[\u2068\u2069]/g, '');
@@ -24,7 +24,7 @@ describe('shell words', () => {
     ['a\\ b c', ['a b', 'c']],
     ['', []],
   ])('%j gives %j', (line, words) => {
-    expect(splitShellWords(line)).toEqual(words);
+    expect(commandWords(line)).toEqual(words);
   });
 });
 

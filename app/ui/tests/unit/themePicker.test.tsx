@@ -1,5 +1,4 @@
 import { act } from 'react';
-import { createRoot } from 'react-dom/client';
 import { afterEach, expect, test } from 'vitest';
 import { createPreviewCore } from '../../src/bridge/previewCore';
 import { AppStoreProvider, createAppStore } from '../../src/features/app-store';
@@ -7,8 +6,7 @@ import { I18nProvider } from '../../src/features/i18n';
 import { ThemePicker } from '../../src/features/settings';
 import type { PaletteName } from '../../src/features/theme';
 import { memoryStorage } from '../../src/lib/storage';
-
-(globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
+import { mount } from './dom';
 
 afterEach(() => {
   document.body.innerHTML = '';
@@ -25,17 +23,13 @@ test.each<['ltr' | 'rtl', string, PaletteName]>([
     core: createPreviewCore({ storage: memoryStorage() }),
     storage: memoryStorage(),
   });
-  const host = document.createElement('div');
-  document.body.appendChild(host);
   const chosen: string[] = [];
-  act(() =>
-    createRoot(host).render(
-      <AppStoreProvider store={app}>
-        <I18nProvider locale="en">
-          <ThemePicker id="p" label="Theme" value="mosaic" onChange={(n) => chosen.push(n)} />
-        </I18nProvider>
-      </AppStoreProvider>,
-    ),
+  const { host } = mount(
+    <AppStoreProvider store={app}>
+      <I18nProvider locale="en">
+        <ThemePicker id="p" label="Theme" value="mosaic" onChange={(n) => chosen.push(n)} />
+      </I18nProvider>
+    </AppStoreProvider>,
   );
   // jsdom does not inherit `direction`, so the picker's own computed direction is set directly.
   host.querySelector<HTMLElement>('.theme-picker')!.style.direction = dir;

@@ -1,5 +1,4 @@
 import { act } from 'react';
-import { createRoot } from 'react-dom/client';
 import { afterEach, describe, expect, test, vi } from 'vitest';
 import { createPreviewCore } from '../../src/bridge/previewCore';
 import { AppStoreProvider, createAppStore } from '../../src/features/app-store';
@@ -14,8 +13,7 @@ import {
 } from '../../src/features/tiles';
 import type { LockClient } from '../../src/bridge/others';
 import { memoryStorage } from '../../src/lib/storage';
-
-(globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
+import { mount as mountTree } from './dom';
 
 afterEach(() => {
   document.body.innerHTML = '';
@@ -64,16 +62,12 @@ function mount(lockScreen?: LockScreenSlot) {
   below.addEventListener('keydown', (e) => reached.push(`key ${e.key}`));
   document.body.appendChild(below);
   document.addEventListener('keydown', (e) => reached.push(`document ${e.key}`));
-  const element = document.createElement('div');
-  document.body.appendChild(element);
-  act(() =>
-    createRoot(element).render(
-      <AppStoreProvider store={app}>
-        <I18nProvider locale="en">
-          <TileLayers host={host} lockScreen={lockScreen} />
-        </I18nProvider>
-      </AppStoreProvider>,
-    ),
+  mountTree(
+    <AppStoreProvider store={app}>
+      <I18nProvider locale="en">
+        <TileLayers host={host} lockScreen={lockScreen} />
+      </I18nProvider>
+    </AppStoreProvider>,
   );
   const show = (over: Partial<typeof closedCurtain>) =>
     act(() =>

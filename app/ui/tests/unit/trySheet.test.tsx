@@ -9,6 +9,7 @@ import type { TryPlan } from '../../src/features/folds/model';
 import { FoldTileHostContext, type FoldTileHost } from '../../src/features/folds/tryPlan';
 import { createWorkspaceStore } from '../../src/features/workspace/store';
 import { memoryStorage } from '../../src/lib/storage';
+import { settle } from './dom';
 import { renderInProviders } from './providersHarness';
 
 afterEach(() => {
@@ -19,10 +20,6 @@ afterEach(() => {
 
 const plain = (el: Element | null | undefined) =>
   (el?.textContent ?? '').replace(/[\u2068\u2069]/g, '');
-
-async function settle() {
-  for (let i = 0; i < 6; i++) await act(async () => new Promise((r) => setTimeout(r, 0)));
-}
 
 /** A fold whose one task is merged, so that it is done and offers Try. */
 async function doneFold(folds: PreviewFoldClient) {
@@ -89,10 +86,10 @@ async function setup(
       </FoldTileHostContext.Provider>
     </FoldApiProvider>,
   );
-  await settle();
+  await settle(6);
   const click = async (el: Element | null | undefined) => {
     await act(async () => (el as HTMLElement).click());
-    await settle();
+    await settle(6);
   };
   const button = (text: string) =>
     [...host_.querySelectorAll('button')].find((b) => plain(b) === text);

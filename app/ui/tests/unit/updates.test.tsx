@@ -1,5 +1,4 @@
 import { act } from 'react';
-import { createRoot, type Root } from 'react-dom/client';
 import { afterEach, describe, expect, test, vi } from 'vitest';
 import type { CoreClient } from '../../src/bridge/core';
 import { createPreviewCore } from '../../src/bridge/previewCore';
@@ -9,16 +8,12 @@ import { AppStoreProvider, createAppStore } from '../../src/features/app-store';
 import { I18nProvider } from '../../src/features/i18n';
 import { onboardingDue, UpdateOnboarding, UpdateStatusItem } from '../../src/features/updates';
 import { memoryStorage } from '../../src/lib/storage';
+import { mount as mountTree } from './dom';
 
-(globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
-
-// Mounted items listen on the window: each test's are removed before the next one pushes.
-const roots = new Set<Root>();
+// Mounted items listen on the window: each test's are unmounted (by the shared mount, which also
+// removes what they showed) before the next one pushes.
 afterEach(() => {
-  for (const root of roots) act(() => root.unmount());
-  roots.clear();
   vi.restoreAllMocks();
-  document.body.innerHTML = '';
 });
 
 const flush = () => act(async () => {});
@@ -80,16 +75,10 @@ function mount(
   });
   // As after the shell's start, which loads the settings.
   app.setState({ settingsLoaded: true });
-  const host = document.createElement('div');
-  document.body.appendChild(host);
-  const root = createRoot(host);
-  roots.add(root);
-  act(() =>
-    root.render(
-      <AppStoreProvider store={app}>
-        <I18nProvider locale="en">{node(log)}</I18nProvider>
-      </AppStoreProvider>,
-    ),
+  const root = mountTree(
+    <AppStoreProvider store={app}>
+      <I18nProvider locale="en">{node(log)}</I18nProvider>
+    </AppStoreProvider>,
   );
   return { app, core, log, root };
 }
@@ -252,7 +241,7 @@ describe('update status item', () => {
     expect(card()?.textContent).toContain('1.4.1');
 
     // A reload starts a new item with nothing put off.
-    act(() => root.unmount());
+    root.unmount();
     await mountItem();
     push({ state: 'available', version: '1.4.0', notes: null });
     expect(card()?.dataset.kind).toBe('available');
@@ -313,7 +302,7 @@ describe('update status item', () => {
     const { root, client, log } = await mountItem(
       () => new Promise<UpdateStatus>((resolve) => (answer = resolve)),
     );
-    act(() => root.unmount());
+    root.unmount();
     await act(async () => answer({ state: 'updated', from: '1', to: '2', notes: null }));
     push({ state: 'available', version: '2', notes: null });
     act(() => void window.dispatchEvent(new CustomEvent('quorvane:update-check')));

@@ -8,7 +8,7 @@ import { I18nProvider } from '../../src/features/i18n';
 import { createViewerStore, ViewerStoreProvider } from '../../src/features/viewer';
 import { statIntervalMs, Viewer } from '../../src/features/viewer/Viewer';
 import { memoryStorage } from '../../src/lib/storage';
-import { mount as mountTree } from './providersHarness';
+import { mount as mountTree } from './dom';
 
 let urls = 0;
 beforeEach(() => {
@@ -39,7 +39,7 @@ function mount(files: Partial<TerminalClient>) {
     record: (request) => core.recordUi(request),
     storage: memoryStorage(),
   });
-  const host = mountTree(
+  const { host } = mountTree(
     <I18nProvider locale="en">
       <ViewerStoreProvider store={viewer}>
         <Viewer />

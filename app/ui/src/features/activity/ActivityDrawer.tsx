@@ -3,7 +3,7 @@ import type { AuditEvent, VerifyReport } from '../../bridge/types';
 import { useApp } from '../app-store';
 import { formattingLocale, useI18n, type Translate } from '../i18n';
 import { drawerWidth, minDrawerWidth, usePanelWidth } from '../layout';
-import { Icon } from '../theme';
+import { Icon, IconButton } from '../theme';
 import './activity.css';
 import { useActivity, type ExportStatus } from './store';
 
@@ -109,14 +109,11 @@ function DrawerBody() {
         <h2 id={headingId} className="drawer__title">
           {t('activity-title')}
         </h2>
-        <button
-          type="button"
-          className="btn btn--ghost btn--icon"
-          aria-label={t('activity-close')}
+        <IconButton
+          icon="close"
+          label={t('activity-close')}
           onClick={() => void setActivityOpen(false)}
-        >
-          <Icon name="close" />
-        </button>
+        />
       </div>
       <div className="drawer__verify">
         <button

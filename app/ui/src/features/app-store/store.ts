@@ -19,7 +19,7 @@ import {
   type PaletteName,
   type ThemeMode,
 } from '../theme';
-import { clampWidth, prefKeys, readPref, readWidth, writePref } from './prefs';
+import { prefKeys, readPref, writePref } from './prefs';
 
 export interface AppState {
   coreMode: ClientMode;
@@ -30,15 +30,6 @@ export interface AppState {
   locale: string;
   settingsOpen: boolean;
   settingsCategory: string | null;
-  paletteOpen: boolean;
-  shortcutsPaused: boolean;
-  sidebarOpen: boolean;
-  sidebarWidth: number;
-  sidebarFocusPending: boolean;
-  sidebarCollapsed: string[];
-  renameRequest: string | null;
-  tabRenameRequest: string | null;
-  titleBarOpen: boolean;
   quitAsking: boolean;
   /** The core's settings have arrived once. */
   settingsLoaded: boolean;
@@ -56,16 +47,6 @@ export interface AppState {
   setLocale(code: string): Promise<void>;
 
   setSettingsOpen(open: boolean, category?: string): void;
-  setPaletteOpen(open: boolean): void;
-  setShortcutsPaused(paused: boolean): void;
-  setSidebarOpen(open: boolean): void;
-  setSidebarWidth(width: number): void;
-  focusSidebar(): void;
-  sidebarFocused(): void;
-  setSidebarGroupCollapsed(tabId: string, collapsed: boolean): void;
-  requestRename(paneId: string | null): void;
-  requestTabRename(tabId: string | null): void;
-  setTitleBarOpen(open: boolean): void;
   setQuitAsking(asking: boolean): void;
 
   requestQuit(): Promise<void>;
@@ -103,9 +84,6 @@ export interface AppStoreOptions extends ThemeControllerOptions {
    */
   pseudoLocale?: string | null;
 }
-
-/** The sidebar's least, largest and first width. */
-export const sidebarRange = [180, 480, 240] as const;
 
 function localeChoice(value: unknown): string | null {
   return typeof value === 'string' && value !== 'system' ? value : null;
@@ -207,15 +185,6 @@ export function createAppStore(options: AppStoreOptions): AppStore {
       locale: pick(readPref(storage, prefKeys.locale) || null),
       settingsOpen: false,
       settingsCategory: null,
-      paletteOpen: false,
-      shortcutsPaused: false,
-      sidebarOpen: readPref(storage, prefKeys.sidebarOpen) !== 'false',
-      sidebarWidth: readWidth(storage, prefKeys.sidebarWidth, ...sidebarRange),
-      sidebarFocusPending: false,
-      sidebarCollapsed: [],
-      renameRequest: null,
-      tabRenameRequest: null,
-      titleBarOpen: readPref(storage, prefKeys.titleBarOpen) !== 'false',
       quitAsking: false,
       settingsLoaded: false,
 
@@ -258,50 +227,6 @@ export function createAppStore(options: AppStoreOptions): AppStore {
           set({ settingsOpen: open });
           void get().record({ action: open ? 'ui.settings.open' : 'ui.settings.close' });
         }
-      },
-      setPaletteOpen(open) {
-        if (open === get().paletteOpen) return;
-        set({ paletteOpen: open });
-        if (open) void get().record({ action: 'ui.palette.open' });
-      },
-      setShortcutsPaused: (paused) => set({ shortcutsPaused: paused }),
-      setSidebarOpen(open) {
-        if (open === get().sidebarOpen) return;
-        set({ sidebarOpen: open });
-        writePref(storage, prefKeys.sidebarOpen, String(open));
-        void get().record({ action: open ? 'ui.sidebar.open' : 'ui.sidebar.close' });
-      },
-      setSidebarWidth(width) {
-        const next = clampWidth(width, ...sidebarRange);
-        if (next === get().sidebarWidth) return;
-        set({ sidebarWidth: next });
-        writePref(storage, prefKeys.sidebarWidth, String(next));
-      },
-      focusSidebar() {
-        set({ sidebarFocusPending: true });
-        get().setSidebarOpen(true);
-      },
-      sidebarFocused: () => set({ sidebarFocusPending: false }),
-      setSidebarGroupCollapsed(tabId, collapsed) {
-        const list = get().sidebarCollapsed;
-        if (list.includes(tabId) === collapsed) return;
-        set({ sidebarCollapsed: collapsed ? [...list, tabId] : list.filter((id) => id !== tabId) });
-        void get().record({
-          action: collapsed ? 'ui.sidebar.group.collapse' : 'ui.sidebar.group.expand',
-          targetType: 'tab',
-          targetId: tabId,
-        });
-      },
-      requestRename(paneId) {
-        if (paneId !== null) get().setSidebarOpen(true);
-        set({ renameRequest: paneId });
-      },
-      requestTabRename: (tabId) => set({ tabRenameRequest: tabId }),
-      setTitleBarOpen(open) {
-        if (open === get().titleBarOpen) return;
-        set({ titleBarOpen: open });
-        writePref(storage, prefKeys.titleBarOpen, String(open));
-        void get().record({ action: open ? 'ui.titlebar.show' : 'ui.titlebar.hide' });
       },
       setQuitAsking: (asking) => set({ quitAsking: asking }),
 

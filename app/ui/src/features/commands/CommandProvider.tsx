@@ -7,7 +7,13 @@ import {
   type ReactNode,
 } from 'react';
 import { InertTilePlatform, type TilePlatform } from './tilePlatform';
-import { useApp, useAppStore } from '../app-store';
+import {
+  useApp,
+  useAppStore,
+  useRenameStore,
+  useSidebarStore,
+  useTitleBarStore,
+} from '../app-store';
 import { useI18n } from '../i18n';
 import { useActivityStore } from '../activity';
 import { useHelpStore } from '../help';
@@ -22,7 +28,9 @@ import {
   type ResolvedBindings,
 } from './bindings';
 import { createDispatcher, type Dispatch } from './dispatcher';
-import type { CommandContext } from './run';
+import { usePaletteStore } from './palette';
+import { useShortcutPauseStore } from './pause';
+import type { CommandContext, CommandStores } from './run';
 import { chordFromEvent, displayShortcut, isMacPlatform } from './shortcuts';
 import { commandListOf, type CommandDef, type TileCommand } from './table';
 
@@ -48,6 +56,23 @@ const CommandCtx = createContext<CommandValue | null>(null);
 const noTileCommands: readonly TileCommand[] = [];
 const noSubscription = () => () => {};
 
+/** The stores commands act on, from their providers; the same objects while the providers stay. */
+export function useCommandStores(): CommandStores {
+  const app = useAppStore();
+  const workspace = useWorkspaceStore();
+  const viewer = useViewerStore();
+  const activity = useActivityStore();
+  const help = useHelpStore();
+  const palette = usePaletteStore();
+  const titleBar = useTitleBarStore();
+  const sidebar = useSidebarStore();
+  const renames = useRenameStore();
+  return useMemo(
+    () => ({ app, activity, help, palette, titleBar, sidebar, renames, viewer, workspace }),
+    [app, activity, help, palette, titleBar, sidebar, renames, viewer, workspace],
+  );
+}
+
 export function CommandProvider({
   tiles = InertTilePlatform,
   children,
@@ -55,16 +80,12 @@ export function CommandProvider({
   tiles?: CommandTiles;
   children: ReactNode;
 }) {
-  const app = useAppStore();
-  const workspace = useWorkspaceStore();
-  const viewer = useViewerStore();
-  const activity = useActivityStore();
-  const help = useHelpStore();
+  const stores = useCommandStores();
   const { dir } = useI18n();
   const value = useMemo<CommandValue>(() => {
-    const context: CommandContext = { app, activity, help, viewer, workspace, dir, tiles };
+    const context: CommandContext = { ...stores, dir, tiles };
     return { dispatch: createDispatcher(context), context, tiles };
-  }, [app, activity, help, viewer, workspace, dir, tiles]);
+  }, [stores, dir, tiles]);
   return <CommandCtx.Provider value={value}>{children}</CommandCtx.Provider>;
 }
 
@@ -147,10 +168,10 @@ export function useShortcutEditing(): ShortcutEditing {
 export function useShortcutListener(): void {
   const dispatch = useDispatch();
   const bindings = useResolvedBindings();
-  const app = useAppStore();
+  const pause = useShortcutPauseStore();
   useEffect(() => {
     const onKey = (event: KeyboardEvent) => {
-      if (app.getState().shortcutsPaused) return;
+      if (pause.getState().paused) return;
       const chord = chordFromEvent(event);
       if (chord === null || !Object.hasOwn(bindings.byChord, chord)) return;
       const id = bindings.byChord[chord];
@@ -160,7 +181,7 @@ export function useShortcutListener(): void {
     };
     window.addEventListener('keydown', onKey, true);
     return () => window.removeEventListener('keydown', onKey, true);
-  }, [dispatch, bindings, app]);
+  }, [dispatch, bindings, pause]);
 }
 
 export function ShortcutListener(): null {

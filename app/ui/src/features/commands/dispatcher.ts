@@ -31,13 +31,14 @@ export function createDispatcher(
       if (source === 'key') return false;
       app.setSettingsOpen(false);
     }
-    if (app.paletteOpen) {
+    const palette = ctx.palette.getState();
+    if (palette.paletteOpen) {
       if (id === 'palette.open') {
-        app.setPaletteOpen(false);
+        palette.setPaletteOpen(false);
         return true;
       }
       if (source === 'key') return false;
-      app.setPaletteOpen(false);
+      palette.setPaletteOpen(false);
     }
     return executeCommand(id, ctx);
   };

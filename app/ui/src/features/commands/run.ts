@@ -2,20 +2,29 @@
 import { emitUi, uiEvents } from '../../lib/events';
 import type { TilePlatform } from './tilePlatform';
 import type { ActivityStore } from '../activity';
-import type { AppStore } from '../app-store';
+import type { AppStore, RenameStore, SidebarStore, TitleBarStore } from '../app-store';
 import type { HelpStore } from '../help';
+import type { PaletteStore } from './palette';
 import type { ViewerStore } from '../viewer';
 import type { Direction as TextDirection } from '../i18n';
 import { nextPalette } from '../theme';
 import { confirmClose, defaultLaunch, shownPanes, stackMembers } from '../workspace';
 import type { WorkspaceStore, WorkspaceTab, Direction } from '../workspace';
 
-export interface CommandContext {
+/** The stores the commands act on. */
+export interface CommandStores {
   app: AppStore;
   activity: ActivityStore;
   help: HelpStore;
+  palette: PaletteStore;
+  titleBar: TitleBarStore;
+  sidebar: SidebarStore;
+  renames: RenameStore;
   viewer: ViewerStore;
   workspace: WorkspaceStore;
+}
+
+export interface CommandContext extends CommandStores {
   dir: TextDirection;
   /** Absent in the native menu's context, which knows no tile commands. */
   tiles?: Pick<TilePlatform, 'hasCommand' | 'runCommand' | 'isCovered'>;
@@ -118,7 +127,7 @@ const effects: Readonly<Record<string, Effect>> = {
   'tab.prev': (c) => ws(c).cycleTab(-1),
   'tab.moveLeft': (c) => ws(c).moveActiveTab(c.dir === 'rtl' ? 1 : -1),
   'tab.moveRight': (c) => ws(c).moveActiveTab(c.dir === 'rtl' ? -1 : 1),
-  'tab.rename': (c) => app(c).requestTabRename(ws(c).activeTab),
+  'tab.rename': (c) => c.renames.getState().requestTabRename(ws(c).activeTab),
   'pane.splitRight': (c) => void ws(c).split('row'),
   'pane.splitDown': (c) => void ws(c).split('column'),
   'pane.close': (c) => {
@@ -133,7 +142,7 @@ const effects: Readonly<Record<string, Effect>> = {
   'pane.stackNext': (c) => ws(c).stepStack(1),
   'pane.stackPrev': (c) => ws(c).stepStack(-1),
   'pane.unstack': (c) => ws(c).unstack(),
-  'pane.rename': (c) => app(c).requestRename(activeTabOf(c)?.activePane ?? null),
+  'pane.rename': (c) => c.renames.getState().requestRename(activeTabOf(c)?.activePane ?? null),
   'find.open': event(uiEvents.find),
   'pane.attach': (c) => emitUi(uiEvents.attachPick, { paneId: activeTabOf(c)?.activePane ?? null }),
   'viewer.toggle': (c) => viewer(c).setViewerOpen(!viewer(c).viewerOpen),
@@ -144,7 +153,7 @@ const effects: Readonly<Record<string, Effect>> = {
   'attachments.openFolder': event(uiEvents.attachmentsFolder),
   'block.prev': event(uiEvents.blockNav, { dir: -1 }),
   'block.next': event(uiEvents.blockNav, { dir: 1 }),
-  'palette.open': (c) => app(c).setPaletteOpen(true),
+  'palette.open': (c) => c.palette.getState().setPaletteOpen(true),
   'settings.open': (c) => app(c).setSettingsOpen(true),
   'keyboard.open': (c) => app(c).setSettingsOpen(true, 'keyboard'),
   'theme.choose': (c) => app(c).setSettingsOpen(true, 'appearance'),
@@ -152,12 +161,18 @@ const effects: Readonly<Record<string, Effect>> = {
   'app.quit': (c) => void app(c).requestQuit(),
   'app.restart': event(uiEvents.restartRequested),
   'app.reload': (c) => void app(c).reloadWindow(),
-  'titlebar.toggle': (c) => app(c).setTitleBarOpen(!app(c).titleBarOpen),
+  'titlebar.toggle': (c) => {
+    const bar = c.titleBar.getState();
+    bar.setTitleBarOpen(!bar.titleBarOpen);
+  },
   'activity.toggle': (c) => void activity(c).setActivityOpen(!activity(c).activityOpen),
   'help.open': (c) => help(c).showHelp('shell.welcome'),
   'app.checkUpdates': event(uiEvents.updateCheck),
-  'sidebar.toggle': (c) => app(c).setSidebarOpen(!app(c).sidebarOpen),
-  'sidebar.focus': (c) => app(c).focusSidebar(),
+  'sidebar.toggle': (c) => {
+    const sidebar = c.sidebar.getState();
+    sidebar.setSidebarOpen(!sidebar.sidebarOpen);
+  },
+  'sidebar.focus': (c) => c.sidebar.getState().focusSidebar(),
   'overlays.toggle': (c) =>
     void app(c).setSetting(
       'appearance.tileOverlays',

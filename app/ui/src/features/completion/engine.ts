@@ -14,7 +14,12 @@ import {
   wordCounts,
   type SuggestionKind,
 } from './scoring';
-import { firstCommandWord, splitShellWords, wordInsert, type ShellWord } from './shellWords';
+import {
+  firstCommandWord,
+  splitShellWords,
+  wordInsert,
+  type ShellWord,
+} from '../../lib/shellWords';
 
 export interface Suggestion {
   /** What the list shows; folders end in "/". */

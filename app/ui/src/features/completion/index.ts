@@ -15,15 +15,6 @@ export {
 } from './context';
 export { prefixMatch, scoreOf, type SuggestionKind } from './scoring';
 export {
-  firstCommandWord,
-  quoteForShell,
-  skipCommandPrefixes,
-  splitShellWords,
-  wordInsert,
-  type ShellWord,
-  type SplitWords,
-} from './shellWords';
-export {
   validateSpec,
   walkSpec,
   type CompletionSpec,

@@ -1,7 +1,7 @@
 import { useEffect, useRef, useState } from 'react';
 import { useApp } from '../app-store';
 import { useI18n } from '../i18n';
-import { Icon } from '../theme';
+import { IconButton } from '../theme';
 import { Avatar } from './Avatar';
 import { ConfirmDialog } from './ConfirmDialog';
 import {
@@ -19,6 +19,7 @@ import {
 } from './model';
 import type { RunAction } from './useFoldDetail';
 import { useFoldApi } from './FoldApiProvider';
+import { MessageBox } from './MessageBox';
 
 export interface BoardProps {
   detail: FoldDetail;
@@ -107,45 +108,6 @@ export function FoldStats({ detail, busy }: { detail: FoldDetail; busy: string[]
   );
 }
 
-function TextReply({
-  placeholder,
-  onSend,
-  onCancel,
-}: {
-  placeholder: string;
-  onSend: (text: string) => void;
-  onCancel: () => void;
-}) {
-  const { t } = useI18n();
-  const [text, setText] = useState('');
-  return (
-    <div className="fold-reply">
-      <textarea
-        className="input"
-        rows={2}
-        autoFocus
-        value={text}
-        placeholder={placeholder}
-        aria-label={placeholder}
-        onChange={(e) => setText(e.target.value)}
-      />
-      <div className="fold-form__actions">
-        <button
-          type="button"
-          className="btn btn--primary"
-          disabled={text.trim() === ''}
-          onClick={() => onSend(text.trim())}
-        >
-          {t('fold-send')}
-        </button>
-        <button type="button" className="btn" onClick={onCancel}>
-          {t('fold-cancel')}
-        </button>
-      </div>
-    </div>
-  );
-}
-
 export function TaskActions({
   task,
   detail,
@@ -162,6 +124,7 @@ export function TaskActions({
   const [confirm, setConfirm] = useState<'complete' | 'drop' | null>(null);
   const key = detail.fold.id;
   const seq = task.seq;
+  const replyLabel = t(reply === 'answer' ? 'fold-write-answer' : 'fold-write-changes');
   const actions = taskActions(task, detail.fold.status);
   if (actions.length === 0) return null;
 
@@ -204,8 +167,9 @@ export function TaskActions({
         ))}
       </div>
       {reply && (
-        <TextReply
-          placeholder={t(reply === 'answer' ? 'fold-write-answer' : 'fold-write-changes')}
+        <MessageBox
+          label={replyLabel}
+          placeholder={replyLabel}
           onCancel={() => setReply(null)}
           onSend={(text) => {
             const which = reply;
@@ -384,15 +348,13 @@ export function TaskCard({
           </span>
         )}
         {person && hasPane(person) && (
-          <button
-            type="button"
-            className="btn btn--ghost btn--icon"
-            aria-label={t('fold-action-show-pane-of', { member: displayName(detail, person) })}
-            title={t('fold-action-show-pane-of', { member: displayName(detail, person) })}
+          <IconButton
+            icon="command"
+            label={t('fold-action-show-pane-of', { member: displayName(detail, person) })}
+            size={12}
+            tooltip
             onClick={() => onShowPane(person)}
-          >
-            <Icon name="command" size={12} />
-          </button>
+          />
         )}
       </div>
       {open ? (

@@ -2,7 +2,7 @@ import { useEffect, useRef, useState } from 'react';
 import { requestWindowAttention } from '../../bridge/attention';
 import { useApp } from '../app-store';
 import { useI18n } from '../i18n';
-import { Icon } from '../theme';
+import { IconButton } from '../theme';
 import { useFoldApi } from './FoldApiProvider';
 import { foldNotices, freshNoticeKeys, isDetail, type Fold, type FoldNotice } from './model';
 import { startPolling } from './poll';
@@ -83,15 +83,12 @@ export function FoldNotices({
           >
             {t('fold-notice-review-button')}
           </button>
-          <button
-            type="button"
-            className="btn btn--ghost btn--icon"
-            aria-label={t('fold-notice-dismiss')}
-            title={t('fold-notice-dismiss')}
+          <IconButton
+            icon="close"
+            label={t('fold-notice-dismiss')}
+            tooltip
             onClick={() => setDismissed((d) => new Set([...d, n.key]))}
-          >
-            <Icon name="close" />
-          </button>
+          />
         </div>
       ))}
     </section>

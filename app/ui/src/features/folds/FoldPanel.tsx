@@ -2,7 +2,7 @@ import { useEffect, useId, useState } from 'react';
 import { errorText } from '../../lib/errors';
 import { useI18n } from '../i18n';
 import { drawerWidth, minDrawerWidth, usePanelWidth } from '../layout';
-import { Icon } from '../theme';
+import { IconButton } from '../theme';
 import { useFoldApi } from './FoldApiProvider';
 import { foldNotices, isDetail, progressOf, type Fold, type FoldDetail } from './model';
 import { startPolling } from './poll';
@@ -86,15 +86,7 @@ export function FoldPanel({
         <button type="button" className="btn btn--primary" onClick={onNew}>
           {t('fold-panel-new')}
         </button>
-        <button
-          type="button"
-          className="btn btn--ghost btn--icon"
-          aria-label={t('fold-panel-close')}
-          title={t('fold-panel-close')}
-          onClick={onClose}
-        >
-          <Icon name="close" />
-        </button>
+        <IconButton icon="close" label={t('fold-panel-close')} tooltip onClick={onClose} />
       </div>
       <div className="fold-panel__body">
         {alert !== null && (

@@ -10,7 +10,7 @@ import { browserStorage } from '../../lib/storage';
 import { useApp, readPref, writePref } from '../app-store';
 import { useI18n } from '../i18n';
 import { usePanelWidth } from '../layout';
-import { Icon } from '../theme';
+import { IconButton } from '../theme';
 import { useWorkspace, useWorkspaceStore, allPanes } from '../workspace';
 import { FoldBoard, FoldStats, TaskReader } from './Board';
 import { ActivityList } from './ActivityList';
@@ -362,24 +362,13 @@ export function FoldView({
         >
           {t('fold-view-all')}
         </button>
-        <button
-          type="button"
-          className="btn btn--ghost btn--icon"
-          aria-label={t(dock ? 'fold-view-page' : 'fold-view-dock')}
-          title={t(dock ? 'fold-view-page' : 'fold-view-dock')}
+        <IconButton
+          icon={dock ? 'maximize' : 'dock'}
+          label={t(dock ? 'fold-view-page' : 'fold-view-dock')}
+          tooltip
           onClick={() => setMode(dock ? 'page' : 'dock')}
-        >
-          <Icon name={dock ? 'maximize' : 'dock'} />
-        </button>
-        <button
-          type="button"
-          className="btn btn--ghost btn--icon"
-          aria-label={t('fold-view-close')}
-          title={t('fold-view-close')}
-          onClick={onClose}
-        >
-          <Icon name="close" />
-        </button>
+        />
+        <IconButton icon="close" label={t('fold-view-close')} tooltip onClick={onClose} />
       </div>
     </header>
   );

@@ -1,10 +1,11 @@
-import { useEffect, useRef, useState } from 'react';
+import { useState } from 'react';
 import { useI18n } from '../i18n';
-import { Icon, type IconName } from '../theme';
+import { IconButton, type IconName } from '../theme';
 import { useWorkspace } from '../workspace';
 import { Avatar } from './Avatar';
 import { ConfirmDialog } from './ConfirmDialog';
 import { avatarState, displayName, type FoldDetail, type FoldMember } from './model';
+import { MessageBox } from './MessageBox';
 import { memberPaneState, type MemberPaneState } from './panes';
 import type { MemberActions } from './useMemberActions';
 
@@ -30,88 +31,31 @@ export function ActionMenu({ label, items }: { label: string; items: MenuItem[] 
         }
       }}
     >
-      <button
-        type="button"
-        className="btn btn--ghost btn--icon"
-        aria-label={label}
-        title={label}
+      <IconButton
+        icon="more"
+        label={label}
+        tooltip
         aria-expanded={open}
         onClick={() => setOpen((o) => !o)}
-      >
-        <Icon name="more" />
-      </button>
+      />
       {open && (
         <div className="fold-menu__items" role="group" aria-label={label}>
           {items.map((item) => (
-            <button
+            <IconButton
               key={item.key}
-              type="button"
-              className={`btn btn--ghost btn--icon${item.danger ? ' fold-menu__danger' : ''}`}
-              aria-label={item.label}
-              title={item.label}
+              icon={item.icon}
+              label={item.label}
+              tooltip
+              className={item.danger ? 'fold-menu__danger' : undefined}
               data-action={item.key}
               onClick={() => {
                 setOpen(false);
                 item.onClick();
               }}
-            >
-              <Icon name={item.icon} />
-            </button>
+            />
           ))}
         </div>
       )}
-    </div>
-  );
-}
-
-function MemberMessageBox({
-  member,
-  onSend,
-  onClose,
-}: {
-  member: string;
-  onSend: (text: string) => void;
-  onClose: () => void;
-}) {
-  const { t } = useI18n();
-  const [text, setText] = useState('');
-  const field = useRef<HTMLTextAreaElement>(null);
-  useEffect(() => field.current?.focus(), []);
-  const blank = text.trim() === '';
-  const send = () => {
-    if (blank) return;
-    onSend(text.trim());
-    onClose();
-  };
-  return (
-    <div className="fold-message">
-      <textarea
-        ref={field}
-        rows={3}
-        maxLength={4000}
-        value={text}
-        placeholder={t('fold-message-placeholder', { member })}
-        aria-label={t('fold-action-message-of', { member })}
-        onChange={(e) => setText(e.target.value)}
-        onKeyDown={(e) => {
-          if (e.key === 'Enter' && (e.metaKey || e.ctrlKey)) {
-            e.preventDefault();
-            send();
-          } else if (e.key === 'Escape') {
-            e.stopPropagation();
-            onClose();
-          }
-        }}
-      />
-      <p className="muted fold-message__hint">{t('fold-message-hint')}</p>
-      <div className="fold-form__actions">
-        <button type="button" className="btn btn--primary" disabled={blank} onClick={send}>
-          {t('fold-send')}
-        </button>
-        <button type="button" className="btn" onClick={onClose}>
-          {t('fold-cancel')}
-        </button>
-      </div>
     </div>
   );
 }
@@ -240,18 +184,16 @@ export function MemberRow({
                 <span>{name}</span>
                 {member.label && <span className="muted"> ({m})</span>}
                 {!archived && (
-                  <button
-                    type="button"
-                    className="btn btn--ghost btn--icon"
-                    aria-label={t('fold-member-rename', { member: name })}
-                    title={t('fold-member-rename', { member: name })}
+                  <IconButton
+                    icon="edit"
+                    label={t('fold-member-rename', { member: name })}
+                    size={12}
+                    tooltip
                     onClick={() => {
                       setLabel(member.label ?? '');
                       setRenaming(true);
                     }}
-                  >
-                    <Icon name="edit" size={12} />
-                  </button>
+                  />
                 )}
               </>
             )}
@@ -278,10 +220,16 @@ export function MemberRow({
         )}
       </div>
       {messaging && (
-        <MemberMessageBox
-          member={name}
-          onSend={(text) => void actions.message(m, text)}
-          onClose={() => setMessaging(false)}
+        <MessageBox
+          label={t('fold-action-message-of', { member: name })}
+          placeholder={t('fold-message-placeholder', { member: name })}
+          hint={t('fold-message-hint')}
+          rows={3}
+          onSend={(text) => {
+            void actions.message(m, text);
+            setMessaging(false);
+          }}
+          onCancel={() => setMessaging(false)}
         />
       )}
       {removing && (

@@ -1,6 +1,6 @@
 import { useEffect, useMemo, useRef, type MouseEvent } from 'react';
 import { useI18n } from '../i18n';
-import { Icon } from '../theme';
+import { Icon, IconButton } from '../theme';
 import { openExternal } from '../viewer';
 import { renderHelpBody } from './body';
 import { findHelp } from './pool';
@@ -53,15 +53,12 @@ export function HelpDialog() {
         <h2 id="help-title" className="help__title">
           {entry.title}
         </h2>
-        <button
+        <IconButton
+          icon="close"
+          label={t('help-close')}
           ref={close}
-          type="button"
-          className="btn btn--ghost btn--icon"
-          aria-label={t('help-close')}
           onClick={() => showHelp(null)}
-        >
-          <Icon name="close" />
-        </button>
+        />
       </div>
       {match.fallback && (
         <p className="muted" lang={locale}>

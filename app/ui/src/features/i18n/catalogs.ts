@@ -1,3 +1,5 @@
+import catalogList from './catalogFiles.json';
+
 // The catalogs are compiled into the bundle as text: nothing is fetched at run time.
 const files = import.meta.glob('../../../locales/*/*.ftl', {
   query: '?raw',
@@ -6,20 +8,7 @@ const files = import.meta.glob('../../../locales/*/*.ftl', {
 }) as Record<string, string>;
 
 /** The catalog files of a locale, in the order they are joined into one resource. */
-export const catalogFiles = [
-  'activity.ftl',
-  'app.ftl',
-  'blocks.ftl',
-  'folds.ftl',
-  'lock.ftl',
-  'overlays.ftl',
-  'paste.ftl',
-  'restart.ftl',
-  'settings.ftl',
-  'sounds.ftl',
-  'tiles.ftl',
-  'updates.ftl',
-] as const;
+export const catalogFiles: readonly string[] = catalogList;
 
 function collect(): Record<string, string> {
   const byLocale = new Map<string, Map<string, string>>();

@@ -1,5 +1,5 @@
 import type { UiAuditRequest } from '../../bridge/types';
-import { quoteForShell } from '../completion';
+import { quoteForShell } from '../../lib/shellWords';
 import { resolvePath } from './paths';
 
 // A double-click on a folder name while the shell waits at its prompt types a `cd` into it.

@@ -1,7 +1,7 @@
 import { useEffect, useMemo, useRef } from 'react';
 import { nativeMenuInterface } from '../../bridge/menu';
 import { hasNativeBridge } from '../../bridge/transport';
-import { useApp, useAppStore } from '../app-store';
+import { useApp } from '../app-store';
 import {
   commandTable,
   commandTitleId,
@@ -10,13 +10,11 @@ import {
   resolveBindings,
   sanitizeBindings,
   useDispatch,
+  useCommandStores,
+  useShortcutPause,
   type CommandContext,
 } from '../commands';
 import { useI18n } from '../i18n';
-import { useActivityStore } from '../activity';
-import { useHelpStore } from '../help';
-import { useViewerStore } from '../viewer';
-import { useWorkspaceStore } from '../workspace';
 import { menuAccelerator } from './accelerator';
 import { buildAppMenu, type BuiltAppMenu } from './buildAppMenu';
 import { appMenuLayout } from './layout';
@@ -31,13 +29,9 @@ const macAccelerators = false;
  */
 export function AppMenu(): null {
   const { t, dir } = useI18n();
-  const app = useAppStore();
-  const workspace = useWorkspaceStore();
-  const viewer = useViewerStore();
-  const activity = useActivityStore();
-  const help = useHelpStore();
+  const stores = useCommandStores();
   const dispatch = useDispatch();
-  const paused = useApp((s) => s.shortcutsPaused);
+  const paused = useShortcutPause((s) => s.paused);
   const raw = useApp((s) => s.settings.values['keyboard.bindings']);
   const resolved = useMemo(
     () => resolveBindings(sanitizeBindings(raw), macAccelerators, commandTable),
@@ -54,7 +48,7 @@ export function AppMenu(): null {
     if (!hasNativeBridge()) return;
     let cancelled = false;
     let unsubscribe: (() => void) | null = null;
-    const context: CommandContext = { app, activity, help, viewer, workspace, dir };
+    const context: CommandContext = { ...stores, dir };
 
     const run = async () => {
       if (cancelled) return;
@@ -88,8 +82,8 @@ export function AppMenu(): null {
             });
           });
         };
-        const offWorkspace = workspace.subscribe(schedule);
-        const offApp = app.subscribe(schedule);
+        const offWorkspace = stores.workspace.subscribe(schedule);
+        const offApp = stores.app.subscribe(schedule);
         unsubscribe = () => {
           offWorkspace();
           offApp();
@@ -104,7 +98,7 @@ export function AppMenu(): null {
       cancelled = true;
       unsubscribe?.();
     };
-  }, [t, dir, app, activity, help, viewer, workspace, dispatch, resolved, paused]);
+  }, [t, dir, stores, dispatch, resolved, paused]);
 
   // Once the page goes, the menu shown last goes with it, after any build still under way.
   useEffect(

@@ -1,5 +1,5 @@
 import { useEffect, useMemo, useRef, useState, type KeyboardEvent } from 'react';
-import { useApp, useAppStore } from '../app-store';
+import { useAppStore } from '../app-store';
 import {
   categoryTitleId,
   commandTitleId,
@@ -9,6 +9,8 @@ import {
   isMacPlatform,
   useCommandContext,
   useCommandList,
+  usePalette,
+  usePaletteStore,
   useResolvedBindings,
   type CommandContext,
   type CommandDef,
@@ -29,15 +31,16 @@ function itemsOf(list: readonly CommandDef[], ctx: CommandContext, t: Translate)
     }));
 }
 
-/** The search box over the commands; shown while the app store's `paletteOpen` is true. */
+/** The search box over the commands; shown while the palette store's `paletteOpen` is true. */
 export function CommandPalette() {
-  const open = useApp((s) => s.paletteOpen);
+  const open = usePalette((s) => s.paletteOpen);
   return open ? <OpenPalette /> : null;
 }
 
 // Mounted afresh on every opening, so the query, selection, item list and recent list start over.
 function OpenPalette() {
   const app = useAppStore();
+  const palette = usePaletteStore();
   const ctx = useCommandContext();
   const list = useCommandList();
   const bindings = useResolvedBindings();
@@ -68,7 +71,7 @@ function OpenPalette() {
   }, [index]);
 
   const close = () => {
-    app.getState().setPaletteOpen(false);
+    palette.getState().setPaletteOpen(false);
     returnFocus?.focus();
   };
   const run = (id: string) => {

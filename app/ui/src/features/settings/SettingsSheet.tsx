@@ -4,7 +4,7 @@ import { useFocusReturn } from '../../lib/focusReturn';
 import { useApp } from '../app-store';
 import { useI18n } from '../i18n';
 import { KeysEditor } from '../shortcuts';
-import { Icon } from '../theme';
+import { IconButton } from '../theme';
 import {
   isFilterActive,
   isRowSetting,
@@ -149,14 +149,12 @@ export function SettingsSheet({ pages }: SettingsSheetProps) {
             />
             {t('settings-modified-only')}
           </label>
-          <button
-            type="button"
-            className="btn btn--ghost btn--icon settings-sheet__close"
-            aria-label={t('settings-close')}
+          <IconButton
+            icon="close"
+            label={t('settings-close')}
+            className="settings-sheet__close"
             onClick={() => setSettingsOpen(false)}
-          >
-            <Icon name="close" />
-          </button>
+          />
         </header>
         <Issues />
         <div className="settings-sheet__body">

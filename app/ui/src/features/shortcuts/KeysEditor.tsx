@@ -14,6 +14,7 @@ import {
   resolveBindings,
   sanitizeBindings,
   useCommandList,
+  useShortcutPause,
   type Bindings,
   type CommandDef,
 } from '../commands';
@@ -33,7 +34,7 @@ interface Pending {
  * `onKey`; the global shortcuts are paused for as long.
  */
 function useKeyCapture(active: boolean, onKey: (event: KeyboardEvent) => void) {
-  const setShortcutsPaused = useApp((s) => s.setShortcutsPaused);
+  const setShortcutsPaused = useShortcutPause((s) => s.setPaused);
   const handler = useRef(onKey);
   useEffect(() => {
     handler.current = onKey;

@@ -1,11 +1,18 @@
 import { useEffect, useMemo, useRef, useState, type KeyboardEvent, type PointerEvent } from 'react';
 import { emitUi, uiEvents } from '../../lib/events';
-import { sidebarRange, useApp, useAppStore } from '../app-store';
+import {
+  sidebarRange,
+  useApp,
+  useRenames,
+  useRenameStore,
+  useSidebar,
+  useSidebarStore,
+} from '../app-store';
 import { FoldMemberBadge } from '../folds';
 import { useI18n } from '../i18n';
 import { usePanelRaise, usePanelWidth } from '../layout';
 import { useShortcutText } from '../commands';
-import { Icon } from '../theme';
+import { Icon, IconButton } from '../theme';
 import { confirmClose, RenameField, useWorkspace, useWorkspaceStore } from '../workspace';
 import { buildSidebar, placeText, statusText, type SidebarGroup, type SidebarRow } from './model';
 
@@ -36,9 +43,9 @@ function Row({
   members: readonly string[];
 }) {
   const { t } = useI18n();
-  const app = useAppStore();
+  const renames = useRenameStore();
   const ws = useWorkspaceStore();
-  const renaming = useApp((s) => s.renameRequest === row.paneId);
+  const renaming = useRenames((s) => s.renameRequest === row.paneId);
   const paneName = useWorkspace((s) => s.panes[row.paneId]?.name ?? null);
   const status = statusText(row, now, t);
   const place = placeText(row);
@@ -48,7 +55,7 @@ function Row({
   const onKeyDown = (e: KeyboardEvent<HTMLButtonElement>) => {
     if (e.key === 'F2') {
       e.preventDefault();
-      app.getState().requestRename(row.paneId);
+      renames.getState().requestRename(row.paneId);
     } else if (e.key === 'ArrowDown' || e.key === 'ArrowUp') {
       e.preventDefault();
       const all = [
@@ -77,7 +84,7 @@ function Row({
           initial={paneName ?? row.label}
           onDone={(value) => {
             if (value !== undefined) ws.getState().renamePane(row.paneId, value);
-            app.getState().requestRename(null);
+            renames.getState().requestRename(null);
             refocus();
           }}
         />
@@ -93,7 +100,7 @@ function Row({
               ws.getState().focusPane(row.paneId);
               focusPaneView(row.paneId);
             }}
-            onDoubleClick={() => app.getState().requestRename(row.paneId)}
+            onDoubleClick={() => renames.getState().requestRename(row.paneId)}
             onKeyDown={onKeyDown}
           >
             <span className="sidebar-row__label" dir="auto">
@@ -108,24 +115,20 @@ function Row({
             <span className="sidebar-row__status">{status}</span>
           </button>
           <span className="sidebar-row__actions">
-            <button
-              type="button"
-              className="btn btn--ghost btn--icon"
-              aria-label={t('sidebar-rename', { name: row.label })}
-              title={t('sidebar-rename', { name: row.label })}
-              onClick={() => app.getState().requestRename(row.paneId)}
-            >
-              <Icon name="edit" size={12} />
-            </button>
-            <button
-              type="button"
-              className="btn btn--ghost btn--icon"
-              aria-label={t('sidebar-close', { name: row.label })}
-              title={t('sidebar-close', { name: row.label })}
+            <IconButton
+              icon="edit"
+              label={t('sidebar-rename', { name: row.label })}
+              size={12}
+              tooltip
+              onClick={() => renames.getState().requestRename(row.paneId)}
+            />
+            <IconButton
+              icon="close"
+              label={t('sidebar-close', { name: row.label })}
+              size={12}
+              tooltip
               onClick={() => ws.getState().requestClose('pane', row.paneId, flag)}
-            >
-              <Icon name="close" size={12} />
-            </button>
+            />
           </span>
         </>
       )}
@@ -135,8 +138,8 @@ function Row({
 
 function Group({ group, now, flag }: { group: SidebarGroup; now: number; flag: boolean }) {
   const { t } = useI18n();
-  const collapsed = useApp((s) => s.sidebarCollapsed.includes(group.tabId));
-  const setCollapsed = useApp((s) => s.setSidebarGroupCollapsed);
+  const collapsed = useSidebar((s) => s.sidebarCollapsed.includes(group.tabId));
+  const setCollapsed = useSidebar((s) => s.setSidebarGroupCollapsed);
   const fold = group.foldId !== null;
   const title = fold ? group.title.replace(/^fold:\s*/, '') : group.title;
   const openFold = () => emitUi(uiEvents.foldOpen, { foldId: group.foldId, mode: 'dock' });
@@ -196,19 +199,18 @@ function Group({ group, now, flag }: { group: SidebarGroup; now: number; flag: b
           )}
         </button>
         {fold && (
-          <button
-            type="button"
-            className="btn btn--ghost btn--icon sidebar__group-open"
-            aria-label={t('sidebar-open-fold', { name: title })}
-            title={
+          <IconButton
+            icon="dock"
+            label={t('sidebar-open-fold', { name: title })}
+            size={12}
+            tooltip={
               foldKeys === null
                 ? t('sidebar-open-fold-hint-unbound')
                 : t('sidebar-open-fold-hint', { keys: foldKeys })
             }
+            className="sidebar__group-open"
             onClick={openFold}
-          >
-            <Icon name="dock" size={12} />
-          </button>
+          />
         )}
       </div>
       {!collapsed && (
@@ -224,12 +226,12 @@ function Group({ group, now, flag }: { group: SidebarGroup; now: number; flag: b
 
 export function Sidebar() {
   const { t, dir } = useI18n();
-  const app = useAppStore();
-  const width = useApp((s) => s.sidebarWidth);
+  const sidebar = useSidebarStore();
+  const width = useSidebar((s) => s.sidebarWidth);
   const shownWidth = usePanelWidth('sidebar', width, sidebarRange[0]);
   const raise = usePanelRaise();
-  const focusPending = useApp((s) => s.sidebarFocusPending);
-  const collapsedList = useApp((s) => s.sidebarCollapsed);
+  const focusPending = useSidebar((s) => s.sidebarFocusPending);
+  const collapsedList = useSidebar((s) => s.sidebarCollapsed);
   const flag = confirmClose(useApp((s) => s.settings.values));
   const tabs = useWorkspace((s) => s.tabs);
   const panes = useWorkspace((s) => s.panes);
@@ -259,7 +261,7 @@ export function Sidebar() {
       raise('sidebar');
       return;
     }
-    const state = app.getState();
+    const state = sidebar.getState();
     const tab = tabs.find((x) => x.id === activeTab);
     if (tab && state.sidebarCollapsed.includes(tab.id)) {
       state.setSidebarGroupCollapsed(tab.id, false);
@@ -267,18 +269,18 @@ export function Sidebar() {
     }
     focusRow(ref.current, tab?.activePane ?? null);
     state.sidebarFocused();
-  }, [focusPending, collapsedList, tabs, activeTab, app, shownWidth, raise]);
+  }, [focusPending, collapsedList, tabs, activeTab, sidebar, shownWidth, raise]);
 
   const sign = dir === 'rtl' ? -1 : 1;
   const onPointerMove = (e: PointerEvent<HTMLDivElement>) => {
     if (!drag.current) return;
-    app.getState().setSidebarWidth(drag.current.width + sign * (e.clientX - drag.current.x));
+    sidebar.getState().setSidebarWidth(drag.current.width + sign * (e.clientX - drag.current.x));
   };
   const onResizeKey = (e: KeyboardEvent<HTMLDivElement>) => {
     if (e.key !== 'ArrowRight' && e.key !== 'ArrowLeft') return;
     e.preventDefault();
     const grow = (e.key === 'ArrowRight') !== (dir === 'rtl');
-    app.getState().setSidebarWidth(width + (grow ? resizeStep : -resizeStep));
+    sidebar.getState().setSidebarWidth(width + (grow ? resizeStep : -resizeStep));
   };
 
   return (
@@ -296,15 +298,13 @@ export function Sidebar() {
             {t('sidebar-attention-count', { count: model.attention })}
           </span>
         )}
-        <button
-          type="button"
-          className="btn btn--ghost btn--icon"
-          aria-label={t('sidebar-hide')}
-          title={t('sidebar-hide')}
-          onClick={() => app.getState().setSidebarOpen(false)}
-        >
-          <Icon name="sidebar" size={14} />
-        </button>
+        <IconButton
+          icon="sidebar"
+          label={t('sidebar-hide')}
+          size={14}
+          tooltip
+          onClick={() => sidebar.getState().setSidebarOpen(false)}
+        />
       </div>
       <div className="sidebar__body">
         {model.groups.length === 0 ? (

@@ -1,4 +1,4 @@
-import { splitShellWords } from '../../lib/shellWords';
+import { commandWords } from '../../lib/shellWords';
 import { foldIdentityOf } from '../folds';
 import type { Translate } from '../i18n';
 import { paneLabel, paneState, tabTitle, allPanes, placeOf, nodeAt } from '../workspace';
@@ -89,7 +89,7 @@ function programName(word: string): string {
 export function detectAgent(command: string, title: string | null): Agent | null {
   let program: string | null = null;
   if (command.trim() !== '') {
-    const words = splitShellWords(command);
+    const words = commandWords(command);
     let i = 0;
     if (words.length >= 2 && twoWordRunners.has(`${words[0]} ${words[1]}`)) i = 2;
     else if (words.length >= 1 && oneWordRunners.has(words[0])) i = 1;

@@ -1,7 +1,7 @@
 import type { ISearchOptions, SearchAddon } from '@xterm/addon-search';
 import { useEffect, useRef, useState, type KeyboardEvent } from 'react';
 import { useI18n } from '../i18n';
-import { Icon } from '../theme';
+import { IconButton } from '../theme';
 import { findDecorations } from './options';
 
 interface Flags {
@@ -140,30 +140,14 @@ export function FindBar({
       <span className="find__status" role="status" data-invalid={!valid || undefined}>
         {status}
       </span>
-      <button
-        type="button"
-        className="btn btn--ghost btn--icon"
-        aria-label={t('find-previous')}
+      <IconButton
+        icon="chevronUp"
+        label={t('find-previous')}
+        size={14}
         onClick={() => step(true)}
-      >
-        <Icon name="chevronUp" size={14} />
-      </button>
-      <button
-        type="button"
-        className="btn btn--ghost btn--icon"
-        aria-label={t('find-next')}
-        onClick={() => step(false)}
-      >
-        <Icon name="chevronDown" size={14} />
-      </button>
-      <button
-        type="button"
-        className="btn btn--ghost btn--icon"
-        aria-label={t('find-close')}
-        onClick={close}
-      >
-        <Icon name="close" size={14} />
-      </button>
+      />
+      <IconButton icon="chevronDown" label={t('find-next')} size={14} onClick={() => step(false)} />
+      <IconButton icon="close" label={t('find-close')} size={14} onClick={close} />
     </div>
   );
 }

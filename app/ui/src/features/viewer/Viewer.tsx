@@ -13,7 +13,7 @@ import type { Doc, UiAuditRequest } from '../../bridge/types';
 import { errorText } from '../../lib/errors';
 import { useI18n } from '../i18n';
 import { usePanelWidth } from '../layout';
-import { Icon } from '../theme';
+import { Icon, IconButton } from '../theme';
 import { CodeView } from './CodeView';
 import { useViewer, useViewerStore, viewerRange } from './store';
 import { openExternal } from './links';
@@ -208,18 +208,16 @@ function FormatMenu({ code, markdown }: { code: boolean; markdown: boolean }) {
   const sized = code || markdown;
   return (
     <div className="viewer__format">
-      <button
+      <IconButton
+        icon="type"
+        label={t('viewer-format')}
+        size={14}
+        tooltip
         ref={button}
-        type="button"
-        className="btn btn--ghost btn--icon"
         aria-haspopup="menu"
         aria-expanded={open}
-        aria-label={t('viewer-format')}
-        title={t('viewer-format')}
         onClick={() => setOpen((o) => !o)}
-      >
-        <Icon name="type" size={14} />
-      </button>
+      />
       {open && (
         <div ref={menu} className="viewer__menu" role="menu" onKeyDown={onKeyDown}>
           {check('wrap', 'viewer-format-wrap', code)}
@@ -480,24 +478,14 @@ function ViewerPanel({ api }: { api: DocumentClient | null }) {
           </div>
         )}
         <FormatMenu code={asCode} markdown={rendered} />
-        <button
-          type="button"
-          className="btn btn--ghost btn--icon"
-          aria-label={t('viewer-open-file')}
-          title={t('viewer-open-file')}
-          onClick={pick}
-        >
-          <Icon name="plus" size={14} />
-        </button>
-        <button
-          type="button"
-          className="btn btn--ghost btn--icon"
-          aria-label={t('viewer-hide')}
-          title={t('viewer-hide')}
+        <IconButton icon="plus" label={t('viewer-open-file')} size={14} tooltip onClick={pick} />
+        <IconButton
+          icon="close"
+          label={t('viewer-hide')}
+          size={14}
+          tooltip
           onClick={() => viewer.getState().setViewerOpen(false)}
-        >
-          <Icon name="close" size={14} />
-        </button>
+        />
       </header>
       {tabs.length >= 2 && <TabStrip tabs={tabs} active={path} />}
       <div

@@ -8,7 +8,7 @@ import {
 import { emitUi, uiEvents } from '../../lib/events';
 import { useApp } from '../app-store';
 import { useI18n } from '../i18n';
-import { Icon } from '../theme';
+import { Icon, IconButton } from '../theme';
 import { confirmClose, paneLabel, paneState, percent } from './labels';
 import type { PaneLaunch, RestoredPane, WorkspaceTab } from './model';
 import {
@@ -202,30 +202,28 @@ function StackHeader({ leaf }: { leaf: LeafNode }) {
           );
         })}
       </div>
-      <button
-        type="button"
-        className="btn btn--ghost btn--icon stack__attach"
-        aria-label={t('attach-files')}
+      <IconButton
+        icon="paperclip"
+        label={t('attach-files')}
+        size={14}
+        className="stack__attach"
         onMouseDown={(e) => e.preventDefault()}
         onClick={() => {
           store.getState().focusPane(leaf.pane);
           emitUi(uiEvents.attachPick, { paneId: leaf.pane });
         }}
-      >
-        <Icon name="paperclip" size={14} />
-      </button>
-      <button
-        type="button"
-        className="btn btn--ghost btn--icon stack__new"
-        aria-label={t('stack-new')}
+      />
+      <IconButton
+        icon="plus"
+        label={t('stack-new')}
+        size={14}
+        className="stack__new"
         onMouseDown={(e) => e.preventDefault()}
         onClick={() => {
           store.getState().focusPane(leaf.pane);
           store.getState().newInStack();
         }}
-      >
-        <Icon name="plus" size={14} />
-      </button>
+      />
     </div>
   );
 }
@@ -301,39 +299,36 @@ export function PaneGrid({
             />
             {!stacked && (
               <div className="pane__tools">
-                <button
-                  type="button"
-                  className="btn btn--ghost btn--icon pane__close"
-                  aria-label={t('pane-close')}
+                <IconButton
+                  icon="close"
+                  label={t('pane-close')}
+                  size={14}
+                  className="pane__close"
                   onMouseDown={(e) => e.preventDefault()}
                   onClick={() => store.getState().requestClose('pane', id, flag)}
-                >
-                  <Icon name="close" size={14} />
-                </button>
-                <button
-                  type="button"
-                  className="btn btn--ghost btn--icon pane__attach"
-                  aria-label={t('attach-files')}
+                />
+                <IconButton
+                  icon="paperclip"
+                  label={t('attach-files')}
+                  size={14}
+                  className="pane__attach"
                   onMouseDown={(e) => e.preventDefault()}
                   onClick={() => {
                     store.getState().focusPane(id);
                     emitUi(uiEvents.attachPick, { paneId: id });
                   }}
-                >
-                  <Icon name="paperclip" size={14} />
-                </button>
-                <button
-                  type="button"
-                  className="btn btn--ghost btn--icon pane__stack-new"
-                  aria-label={t('stack-new')}
+                />
+                <IconButton
+                  icon="plus"
+                  label={t('stack-new')}
+                  size={14}
+                  className="pane__stack-new"
                   onMouseDown={(e) => e.preventDefault()}
                   onClick={() => {
                     store.getState().focusPane(id);
                     store.getState().newInStack();
                   }}
-                >
-                  <Icon name="plus" size={14} />
-                </button>
+                />
               </div>
             )}
           </section>

@@ -1,7 +1,7 @@
 import { useEffect, useRef, useState, type KeyboardEvent } from 'react';
-import { useApp } from '../app-store';
+import { useApp, useRenames } from '../app-store';
 import { useI18n } from '../i18n';
-import { Icon } from '../theme';
+import { Icon, IconButton } from '../theme';
 import { allPanes, shownPanes } from './tree';
 import { confirmClose, defaultLaunch, profileLaunch, profilesOf, tabTitle } from './labels';
 import { RenameField } from './RenameField';
@@ -14,8 +14,8 @@ export function TabBar() {
   const activeTab = useWorkspace((s) => s.activeTab);
   const ws = useWorkspaceStore().getState();
   const values = useApp((s) => s.settings.values);
-  const renameRequest = useApp((s) => s.tabRenameRequest);
-  const requestTabRename = useApp((s) => s.requestTabRename);
+  const renameRequest = useRenames((s) => s.tabRenameRequest);
+  const requestTabRename = useRenames((s) => s.requestTabRename);
   const [menuOpen, setMenuOpen] = useState(false);
   const list = useRef<HTMLDivElement>(null);
   const profiles = profilesOf(values);
@@ -104,26 +104,21 @@ export function TabBar() {
         })}
       </div>
       <div className="tabbar__new" onMouseLeave={() => setMenuOpen(false)}>
-        <button
-          type="button"
-          className="btn btn--ghost btn--icon"
-          aria-label={t('tab-new')}
+        <IconButton
+          icon="plus"
+          label={t('tab-new')}
           onClick={() => ws.newTab(defaultLaunch(values))}
-        >
-          <Icon name="plus" />
-        </button>
+        />
         {profiles.length > 0 && (
           <>
-            <button
-              type="button"
-              className="btn btn--ghost btn--icon tabbar__more"
-              aria-label={t('tab-new-with')}
+            <IconButton
+              icon="chevronDown"
+              label={t('tab-new-with')}
+              className="tabbar__more"
               aria-haspopup="menu"
               aria-expanded={menuOpen}
               onClick={() => setMenuOpen(!menuOpen)}
-            >
-              <Icon name="chevronDown" />
-            </button>
+            />
             {menuOpen && (
               <div className="menu" role="menu">
                 <button
@@ -159,35 +154,26 @@ export function TabBar() {
       </div>
       {active && (
         <div className="tabbar__actions">
-          <button
-            type="button"
-            className="btn btn--ghost btn--icon"
-            aria-label={t('pane-split-right')}
+          <IconButton
+            icon="splitRow"
+            label={t('pane-split-right')}
             data-action="split-right"
             onClick={() => ws.split('row')}
-          >
-            <Icon name="splitRow" />
-          </button>
-          <button
-            type="button"
-            className="btn btn--ghost btn--icon"
-            aria-label={t('pane-split-down')}
+          />
+          <IconButton
+            icon="splitColumn"
+            label={t('pane-split-down')}
             data-action="split-down"
             onClick={() => ws.split('column')}
-          >
-            <Icon name="splitColumn" />
-          </button>
+          />
           {shownPanes(active.root).length > 1 && (
-            <button
-              type="button"
-              className="btn btn--ghost btn--icon"
-              aria-label={t(active.zoomed ? 'pane-unzoom' : 'pane-zoom')}
+            <IconButton
+              icon="maximize"
+              label={t(active.zoomed ? 'pane-unzoom' : 'pane-zoom')}
               aria-pressed={active.zoomed !== null}
               data-action="zoom"
               onClick={() => ws.toggleZoom()}
-            >
-              <Icon name="maximize" />
-            </button>
+            />
           )}
         </div>
       )}

@@ -5,10 +5,10 @@ import type { HistoryEntry, Json, UiAuditRequest } from '../../../bridge/types';
 import { useAppStore } from '../../app-store';
 import { useViewerStore } from '../../viewer';
 import { mergeHistory } from '../blocks/history';
+import { quoteForShell } from '../../../lib/shellWords';
 import {
   createCompletionContext,
   createCompletionEngine,
-  quoteForShell,
   type CompletionEngine,
 } from '../../completion';
 import type { PaneHandle } from '../paneHandle';

@@ -1,4 +1,4 @@
-import { quoteForShell } from '../../completion';
+import { quoteForShell } from '../../../lib/shellWords';
 import { detectAgent } from '../../sidebar';
 
 // The composer's text rules that need no editor: history recall, the grey suggestion, what a
