@@ -43,24 +43,9 @@ void Tokenizer::feed(std::span<const std::uint8_t> bytes, Sink& sink)
             m_state = State::ground;
             break;
         }
-        case State::csi: {
-            const std::uint8_t byte = bytes[i];
-            ++i;
-            if (byte >= 0x20 && byte <= 0x3F) {
-                if (m_size == 0 && is_private_marker(byte))
-                    m_marker = byte;
-                else if (m_payload.size() < max_csi_params)
-                    m_payload.push_back(byte);
-                ++m_size;
-            } else if (is_final_byte(byte)) {
-                const std::string_view params(reinterpret_cast<const char*>(m_payload.data()), m_payload.size());
-                sink.csi(Csi { m_marker, params, m_size, byte, m_stray, m_start }, i);
-                m_state = State::ground;
-            } else if (!broken_off(byte, m_offset + i - 1)) {
-                m_stray = true;
-            }
+        case State::csi:
+            i = csi(bytes, i, sink);
             break;
-        }
         case State::osc:
         case State::string:
             i = string(bytes, i, sink);
@@ -145,6 +130,33 @@ std::size_t Tokenizer::string(std::span<const std::uint8_t> bytes, std::size_t i
         m_state = State::ground; // CAN or SUB: the string is abandoned
     }
     return end + 1;
+}
+
+// A sequence's parameters in one loop, as colour output is mostly short SGR sequences.
+std::size_t Tokenizer::csi(std::span<const std::uint8_t> bytes, std::size_t i, Sink& sink)
+{
+    const std::size_t size = bytes.size();
+    while (i < size) {
+        const std::uint8_t byte = bytes[i];
+        ++i;
+        if (byte >= 0x20 && byte <= 0x3F) {
+            if (m_size == 0 && is_private_marker(byte))
+                m_marker = byte;
+            else if (m_payload.size() < max_csi_params)
+                m_payload.push_back(byte);
+            ++m_size;
+        } else if (is_final_byte(byte)) {
+            const std::string_view params(reinterpret_cast<const char*>(m_payload.data()), m_payload.size());
+            sink.csi(Csi { m_marker, params, m_size, byte, m_stray, m_start }, i);
+            m_state = State::ground;
+            return i;
+        } else if (broken_off(byte, m_offset + i - 1)) {
+            return i;
+        } else {
+            m_stray = true;
+        }
+    }
+    return i;
 }
 
 void Tokenizer::escape_byte(std::uint8_t byte, std::uint64_t at, std::size_t end, Sink& sink)
