@@ -79,21 +79,26 @@ export function ComposerHost(props: ComposerHostProps) {
   // Once shown, the editor stays mounted so its text, attachments and questions outlive a hide.
   const [mounted, setMounted] = useState(false);
 
-  const phase = mirror.phase;
   const prompts = mirror.prompts;
   const folder = mirror.cwd;
   const running = mirror.running;
   const session = status.kind === 'running' ? status.info : null;
-  const rule = hideRule(
-    hideWhileRunning,
-    phase === 'running',
-    terminal.buffer.active.type === 'alternate',
-    running?.command ?? '',
-  );
-  const hidden = rule === 'now' || (rule === 'later' && hiddenAt === prompts);
-  const shown =
-    enabled && !passthrough && session?.shellIntegration === true && mirror.marksSeen && !hidden;
-  const active = shown && phase === 'input' && sentAt !== prompts;
+  // Whether the composer shows and takes input, read from the mirror as it is now: the keys'
+  // listeners ask between a prompt's arrival and the render it brings, when the first key typed
+  // at the new prompt would otherwise still go to the shell.
+  const inputNow = () => {
+    const rule = hideRule(
+      hideWhileRunning,
+      mirror.phase === 'running',
+      terminal.buffer.active.type === 'alternate',
+      mirror.running?.command ?? '',
+    );
+    const hidden = rule === 'now' || (rule === 'later' && hiddenAt === mirror.prompts);
+    const shown =
+      enabled && !passthrough && session?.shellIntegration === true && mirror.marksSeen && !hidden;
+    return { rule, shown, active: shown && mirror.phase === 'input' && sentAt !== mirror.prompts };
+  };
+  const { rule, shown, active } = inputNow();
   if (shown && !mounted) setMounted(true);
 
   const record = (request: UiAuditRequest) => void app.getState().record(request);
@@ -106,7 +111,7 @@ export function ComposerHost(props: ComposerHostProps) {
   // Delivering attached paths: to the composer when it takes input, else typed at the shell.
   const deliver = (paths: string[], via: string) => {
     let to: 'composer' | 'terminal' | null = null;
-    if (state.current.active && composer.current) {
+    if (state.current.takesInput() && composer.current) {
       composer.current.attach(paths);
       composer.current.focus();
       to = 'composer';
@@ -125,7 +130,7 @@ export function ComposerHost(props: ComposerHostProps) {
 
   // Listeners installed once read the current state through this.
   const live = {
-    active,
+    takesInput: () => inputNow().active,
     shown,
     prompts,
     session,
@@ -225,7 +230,8 @@ export function ComposerHost(props: ComposerHostProps) {
         return;
       }
       const now = state.current;
-      if (now.active && printable(e) && composer.current) {
+      const active = now.takesInput();
+      if (active && printable(e) && composer.current) {
         e.preventDefault();
         e.stopPropagation();
         terminal.scrollToBottom();
@@ -236,21 +242,21 @@ export function ComposerHost(props: ComposerHostProps) {
       // Ctrl+C at the prompt clears what the composer holds before it reaches the shell.
       const ctrlC =
         e.ctrlKey && !e.shiftKey && !e.altKey && !e.metaKey && e.key.toLowerCase() === 'c';
-      if (now.active && ctrlC && composer.current?.interrupt()) {
+      if (active && ctrlC && composer.current?.interrupt()) {
         e.preventDefault();
         e.stopPropagation();
         return;
       }
       const plainEnter =
         e.key === 'Enter' && !e.altKey && !e.ctrlKey && !e.metaKey && !e.isComposing;
-      if (now.active && plainEnter && !e.shiftKey && composer.current) {
+      if (active && plainEnter && !e.shiftKey && composer.current) {
         // The composer holds what the user typed; the shell's own line is empty.
         e.preventDefault();
         e.stopPropagation();
         composer.current.submit();
         return;
       }
-      if (!now.active && plainEnter && e.shiftKey && terminal.buffer.active.type === 'normal') {
+      if (!active && plainEnter && e.shiftKey && terminal.buffer.active.type === 'normal') {
         e.preventDefault();
         e.stopPropagation();
         controller.send('\x1b\r');
@@ -291,7 +297,7 @@ export function ComposerHost(props: ComposerHostProps) {
         return;
       }
       if (!terminal.element?.contains(e.target as Node)) return;
-      if (state.current.active && composer.current) {
+      if (state.current.takesInput() && composer.current) {
         e.preventDefault();
         e.stopPropagation();
         composer.current.focus();
