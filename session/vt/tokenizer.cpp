@@ -87,21 +87,23 @@ std::size_t Tokenizer::ground(std::span<const std::uint8_t> bytes, std::size_t i
         if (!found)
             return size;
         const auto at = static_cast<std::size_t>(static_cast<const std::uint8_t*>(found) - data);
-        start_sequence(m_offset + at);
-        return at + 1;
+        return sequence(bytes, at, sink);
     }
-    std::size_t run = i;
-    while (run < size && data[run] >= 0x20)
-        ++run;
-    if (run > i)
-        sink.print(bytes.subspan(i, run - i), run);
-    if (run == size)
-        return size;
-    if (data[run] == esc)
-        start_sequence(m_offset + run);
-    else
+    // Text and the controls between its runs (line feeds, mostly) stay in this loop until an ESC.
+    while (i < size) {
+        std::size_t run = i;
+        while (run < size && data[run] >= 0x20)
+            ++run;
+        if (run > i)
+            sink.print(bytes.subspan(i, run - i), run);
+        if (run == size)
+            return size;
+        if (data[run] == esc)
+            return sequence(bytes, run, sink);
         sink.control(data[run], run + 1);
-    return run + 1;
+        i = run + 1;
+    }
+    return size;
 }
 
 std::size_t Tokenizer::string(std::span<const std::uint8_t> bytes, std::size_t i, Sink& sink)
@@ -132,20 +134,41 @@ std::size_t Tokenizer::string(std::span<const std::uint8_t> bytes, std::size_t i
     return end + 1;
 }
 
+// The ESC at `at` begins a sequence; a CSI, most of what programs send, is read on at once
+// rather than a byte at a time through the state switch.
+std::size_t Tokenizer::sequence(std::span<const std::uint8_t> bytes, std::size_t at, Sink& sink)
+{
+    start_sequence(m_offset + at);
+    if (at + 1 >= bytes.size() || bytes[at + 1] != '[')
+        return at + 1;
+    m_state = State::csi;
+    return csi(bytes, at + 2, sink);
+}
+
 // A sequence's parameters in one loop, as colour output is mostly short SGR sequences.
 std::size_t Tokenizer::csi(std::span<const std::uint8_t> bytes, std::size_t i, Sink& sink)
 {
+    const std::uint8_t* const data = bytes.data();
     const std::size_t size = bytes.size();
     while (i < size) {
-        const std::uint8_t byte = bytes[i];
+        std::size_t run = i;
+        while (run < size && data[run] >= 0x20 && data[run] <= 0x3F)
+            ++run;
+        if (run > i) {
+            // Only a sequence's first byte can be its private marker.
+            std::size_t from = i;
+            if (m_size == 0 && is_private_marker(data[i]))
+                m_marker = data[from++];
+            const std::size_t kept = std::min(run - from, max_csi_params - m_payload.size());
+            m_payload.insert(m_payload.end(), data + from, data + from + kept);
+            m_size += run - i;
+            i = run;
+            if (i == size)
+                break;
+        }
+        const std::uint8_t byte = data[i];
         ++i;
-        if (byte >= 0x20 && byte <= 0x3F) {
-            if (m_size == 0 && is_private_marker(byte))
-                m_marker = byte;
-            else if (m_payload.size() < max_csi_params)
-                m_payload.push_back(byte);
-            ++m_size;
-        } else if (is_final_byte(byte)) {
+        if (is_final_byte(byte)) {
             const std::string_view params(reinterpret_cast<const char*>(m_payload.data()), m_payload.size());
             sink.csi(Csi { m_marker, params, m_size, byte, m_stray, m_start }, i);
             m_state = State::ground;

@@ -139,6 +139,7 @@ public:
 private:
     std::size_t ground(std::span<const std::uint8_t> bytes, std::size_t i, Sink& sink);
     std::size_t string(std::span<const std::uint8_t> bytes, std::size_t i, Sink& sink);
+    std::size_t sequence(std::span<const std::uint8_t> bytes, std::size_t at, Sink& sink);
     std::size_t csi(std::span<const std::uint8_t> bytes, std::size_t i, Sink& sink);
     void escape_byte(std::uint8_t byte, std::uint64_t at, std::size_t end, Sink& sink);
     void start_sequence(std::uint64_t at);
