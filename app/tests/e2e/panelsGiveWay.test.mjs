@@ -99,4 +99,18 @@ test("side panels fold or shrink before the terminal falls under 40 columns, and
   t.diagnostic(`least window, all open: ${JSON.stringify(v)}`);
   assert.ok(v.panels.folds, `the fold panel, opened last, is not shown: ${JSON.stringify(v.panels)}`);
   assertUsable(v, "720x480 with every panel open");
+
+  // The Activity drawer, folded away, is not shown as pressed in the title bar; a press brings it
+  // forward instead of closing what cannot be seen.
+  const toggle = ".titlebar > button[aria-pressed]";
+  const pressed = () => s.run("done(document.querySelector(arguments[0]).getAttribute('aria-pressed'))", toggle);
+  assert.equal(v.panels.activity, null, `the Activity drawer is shown: ${JSON.stringify(v.panels)}`);
+  assert.equal(await pressed(), "false");
+  await click(s, toggle);
+  v = await waitFor(async () => {
+    const now = await layout(s);
+    return now.panels.activity && now.panels.activity.width > 0 ? now : null;
+  }, 20000, "the Activity drawer brought forward");
+  assert.equal(await pressed(), "true");
+  assertUsable(v, "720x480 with the Activity drawer brought forward");
 });

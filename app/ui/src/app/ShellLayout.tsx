@@ -20,17 +20,17 @@ export function ShellLayout({ before, workspace, after, overlays, updateItem }: 
   const titleBarOpen = useTitleBar((s) => s.titleBarOpen);
   const fontSize = useApp((s) => terminalFontSize(s.settings.values));
   return (
-    <div className="shell" data-titlebar={titleBarOpen ? '' : undefined}>
-      {titleBarOpen && <TitleBar />}
-      <main className="main">
-        <PanelFitProvider fontSize={fontSize}>
+    <PanelFitProvider fontSize={fontSize}>
+      <div className="shell" data-titlebar={titleBarOpen ? '' : undefined}>
+        {titleBarOpen && <TitleBar />}
+        <main className="main">
           {before}
           {workspace}
           {after}
-        </PanelFitProvider>
-      </main>
-      <StatusBar updateItem={updateItem} />
-      {overlays}
-    </div>
+        </main>
+        <StatusBar updateItem={updateItem} />
+        {overlays}
+      </div>
+    </PanelFitProvider>
   );
 }

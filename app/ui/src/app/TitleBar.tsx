@@ -4,12 +4,22 @@ import { useI18n } from '../features/i18n';
 import { LanguageSelect, ThemeModeControl } from '../features/settings';
 import { Icon, IconButton } from '../features/theme';
 import { HelpButton } from '../features/help';
+import { usePanelFolded, usePanelRaise } from '../features/layout';
 
 export function TitleBar() {
   const { t } = useI18n();
   const activityOpen = useActivity((s) => s.activityOpen);
   const setActivityOpen = useActivity((s) => s.setActivityOpen);
   const setSettingsOpen = useApp((s) => s.setSettingsOpen);
+  // Folded away for the panes' room, the drawer is not shown: a press brings it forward.
+  const activityFolded = usePanelFolded('activity');
+  const activityShown = activityOpen && !activityFolded;
+  const raise = usePanelRaise();
+  const toggleActivity = () => {
+    if (activityShown) void setActivityOpen(false);
+    else if (activityOpen) raise('activity');
+    else void setActivityOpen(true);
+  };
   return (
     <header className="titlebar">
       <div className="titlebar__brand">
@@ -22,8 +32,8 @@ export function TitleBar() {
       <button
         type="button"
         className="btn btn--ghost"
-        aria-pressed={activityOpen}
-        onClick={() => void setActivityOpen(!activityOpen)}
+        aria-pressed={activityShown}
+        onClick={toggleActivity}
       >
         <Icon name="activity" />
         <span>{t('activity-open')}</span>

@@ -104,6 +104,12 @@ export function usePanelWidth(id: string, want: number, min: number, shown = tru
   return !provided || fitted === undefined ? want : fitted;
 }
 
+/** Whether an open panel is folded away to leave the panes their room. */
+export function usePanelFolded(id: string): boolean {
+  const store = useContext(Context) ?? unfitted;
+  return useStore(store, (s) => s.widths.get(id) === null);
+}
+
 /** Brings an open panel forward, as if opened now (for a panel the keyboard asks for). */
 export function usePanelRaise(): (id: string) => void {
   const provided = useContext(Context);

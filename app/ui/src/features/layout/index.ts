@@ -1,4 +1,4 @@
-export { PanelFitProvider, usePanelRaise, usePanelWidth } from './PanelFit';
+export { PanelFitProvider, usePanelFolded, usePanelRaise, usePanelWidth } from './PanelFit';
 export {
   drawerWidth,
   fitPanels,
