@@ -212,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(Shells, FishShell, ::testing::Values("fish"), [](const 
 
 class PastedText : public LiveShell { };
 
-// A pasted command of half a megabyte (a heredoc in bash) runs as it would without the
+// A pasted command of half a megabyte (a heredoc in bash and zsh) runs as it would without the
 // integration: the hooks' escaping of its command line costs time in proportion to its length, not
 // its square, which left bash at 100 % for minutes before the command started. fish, which has no
 // heredoc, gets a quoted multi-line word of 50 KB: its own editor takes the square of a paste's
@@ -234,12 +234,16 @@ TEST_P(PastedText, AHalfMegabyteCommandRuns)
     const auto all = finished_blocks(1, std::chrono::minutes(4));
     ASSERT_EQ(all.size(), 1u) << "the pasted command did not finish";
     EXPECT_EQ(all[0].exit_code, 0);
-    EXPECT_TRUE(all[0].command.starts_with(command.substr(0, 12))) << all[0].command.substr(0, 80);
+    // A command line past the longest mark is read back from the screen, where zsh draws so long
+    // a line from a ">...." of its own.
+    if (std::string(GetParam()) != "zsh") {
+        EXPECT_TRUE(all[0].command.starts_with(command.substr(0, 12))) << all[0].command.substr(0, 80);
+    }
     std::ifstream written(out, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), body);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shells, PastedText, ::testing::Values("bash", "fish"), [](const auto& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Shells, PastedText, ::testing::Values("bash", "zsh", "fish"), [](const auto& info) { return std::string(info.param); });
 
 } // namespace
 } // namespace quorvane::session
