@@ -1,7 +1,7 @@
 import { useState } from 'react';
 import { useApp } from '../app-store';
 import { useI18n } from '../i18n';
-import { Icon } from '../theme';
+import { IconButton } from '../theme';
 import { NoticeSlot } from '../updates';
 import './settings.css';
 
@@ -31,15 +31,13 @@ export function SettingsFileNotice() {
         <button type="button" className="btn" onClick={() => openSettings(true)}>
           {t('settings-file-open')}
         </button>
-        <button
-          type="button"
-          className="btn btn--ghost"
-          aria-label={t('settings-file-dismiss')}
-          title={t('settings-file-dismiss')}
+        <IconButton
+          icon="close"
+          label={t('settings-file-dismiss')}
+          size={14}
+          tooltip
           onClick={() => setDismissed(true)}
-        >
-          <Icon name="close" size={14} />
-        </button>
+        />
       </div>
     </NoticeSlot>
   );

@@ -1,7 +1,7 @@
 import { useEffect } from 'react';
 import { useStore } from 'zustand';
 import { useApp } from '../app-store';
-import { Icon } from '../theme';
+import { IconButton } from '../theme';
 import { useI18n } from '../i18n';
 import type { TilesStore } from './store';
 import './tiles.css';
@@ -43,15 +43,14 @@ export function TileNotices({ host }: { host: NoticesHost }) {
             <strong className="tile-notice__tile">{nameOf(toast.tileId)}</strong>
             <span className="tile-notice__text">{toast.text}</span>
           </div>
-          <button
-            type="button"
-            className="btn btn--ghost tile-notice__dismiss"
-            aria-label={t('tiles-notice-dismiss')}
-            title={t('tiles-notice-dismiss')}
+          <IconButton
+            icon="close"
+            label={t('tiles-notice-dismiss')}
+            size={14}
+            tooltip
+            className="tile-notice__dismiss"
             onClick={() => host.dismissToast(toast.id)}
-          >
-            <Icon name="close" size={14} />
-          </button>
+          />
         </div>
       ))}
       {waiting > 0 && (

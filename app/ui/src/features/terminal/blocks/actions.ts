@@ -3,6 +3,7 @@ import type { UiAuditRequest } from '../../../bridge/types';
 import type { Translate } from '../../i18n';
 import type { BlockMirror, MirroredBlock } from '../blockMirror';
 import { errorText } from '../../../lib/errors';
+import { pasteForm } from '../composer/pasteGuard';
 import { copyTargets, storedOutputText } from './output';
 import type { Selection } from './selection';
 
@@ -41,7 +42,7 @@ export function rerunInput(command: string, bracketedPaste: boolean): string | n
   // eslint-disable-next-line no-control-regex
   if (/[\u0000-\u0008\u000b-\u001f\u007f]/.test(command)) return null;
   if (!command.includes('\n')) return `${command}\r`;
-  return bracketedPaste ? `\x1b[200~${command}\x1b[201~\r` : null;
+  return bracketedPaste ? `${pasteForm(command, true)}\r` : null;
 }
 
 export function canRerun(
