@@ -4,8 +4,8 @@
 
 namespace quorvane::app {
 
-AppState::AppState(std::filesystem::path data_dir, std::string version, store::sqlite::Connection db,
-    settings::Settings settings)
+AppState::AppState(
+    std::filesystem::path data_dir, std::string version, store::sqlite::Connection db, settings::Settings settings)
     : m_data_dir(std::move(data_dir))
     , m_version(std::move(version))
     , m_schema_version(store::migrations::current_version(db))

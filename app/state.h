@@ -20,11 +20,7 @@ template<typename T>
 class Locked {
 public:
     Locked(Locked&&) = default;
-    Locked(std::mutex& mutex, T& value)
-        : m_lock(mutex)
-        , m_value(&value)
-    {
-    }
+    Locked(std::mutex& mutex, T& value) : m_lock(mutex), m_value(&value) { }
 
     T& operator*() const { return *m_value; }
     T* operator->() const { return m_value; }
@@ -41,8 +37,8 @@ private:
 // A change of settings holds both; a read holds the settings lock alone (`lock_settings`).
 class AppState {
 public:
-    AppState(std::filesystem::path data_dir, std::string version, store::sqlite::Connection db,
-        settings::Settings settings);
+    AppState(
+        std::filesystem::path data_dir, std::string version, store::sqlite::Connection db, settings::Settings settings);
     // Loads the settings store from "settings.jsonc" in the data folder (which never fails).
     AppState(std::filesystem::path data_dir, std::string version, store::sqlite::Connection db);
 

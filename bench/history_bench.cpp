@@ -40,7 +40,8 @@ struct Store {
         std::filesystem::create_directories(dir);
         auto db = store::database::open_app_database(dir).value();
         auto tx = store::sqlite::Transaction::begin(db).value();
-        (void)db.exec("INSERT INTO sessions (id, shell, cwd, started_at, updated_at) VALUES ('s', 'zsh', '/', 't', 't')");
+        (void)db.exec(
+            "INSERT INTO sessions (id, shell, cwd, started_at, updated_at) VALUES ('s', 'zsh', '/', 't', 't')");
         auto insert = db.prepare("INSERT INTO blocks (id, session_id, seq, command, cwd, started_at, actor_type, "
                                  "updated_at) VALUES (?1, 's', ?2, ?3, ?4, ?5, ?6, ?5)")
                           .value();
@@ -55,7 +56,8 @@ struct Store {
             auto cwd = fmt::format("/home/me/project-{}", (x >> 20) % 40);
             auto started = fmt::format("2026-{:02}-{:02}T{:02}:{:02}:{:02}.000Z", 1 + i / 20'000, 1 + (i / 1000) % 20,
                 (i / 60) % 24, i % 60, (x >> 30) % 60);
-            (void)insert.bind_all(fmt::format("b{}", i), i + 1, command, cwd, started, (x >> 40) % 10 == 0 ? "agent" : "user");
+            (void)insert.bind_all(
+                fmt::format("b{}", i), i + 1, command, cwd, started, (x >> 40) % 10 == 0 ? "agent" : "user");
             (void)insert.run();
             (void)insert.reset();
         }
@@ -75,7 +77,8 @@ struct Store {
         store::blocks::NewBlock block { "s", seq, "make", "shell", "/home/me/project-7", std::nullopt };
         auto inserted = store::blocks::insert_running(*db, block);
         if (inserted)
-            (void)store::blocks::close_running(*db, inserted->id, 0, store::blocks::BlockState::finished, false, "done");
+            (void)store::blocks::close_running(
+                *db, inserted->id, 0, store::blocks::BlockState::finished, false, "done");
     }
 };
 
@@ -231,7 +234,8 @@ void BM_RecorderWriteDuringColdCall(benchmark::State& state)
         for (int i = 0; i < 100; ++i) {
             auto start = std::chrono::steady_clock::now();
             store.record(++seq);
-            waits.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            waits.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     }
@@ -241,7 +245,13 @@ void BM_RecorderWriteDuringColdCall(benchmark::State& state)
     state.counters["p50_ms"] = waits[waits.size() / 2];
     state.counters["max_ms"] = waits.back();
 }
-BENCHMARK(BM_RecorderWriteDuringColdCall)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_RecorderWriteDuringColdCall)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 } // namespace
 

@@ -39,7 +39,7 @@ namespace {
 
 std::int64_t now_ns(clockid_t clock = CLOCK_MONOTONIC)
 {
-    timespec ts{};
+    timespec ts {};
     clock_gettime(clock, &ts);
     return std::int64_t(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
 }
@@ -72,13 +72,13 @@ public:
         do {
             Window best = 0;
             long best_area = 0;
-            XWindowAttributes best_attrs{};
+            XWindowAttributes best_attrs {};
             Window root_return = 0, parent = 0;
             Window* children = nullptr;
             unsigned count = 0;
             XQueryTree(m_display, DefaultRootWindow(m_display), &root_return, &parent, &children, &count);
             for (unsigned i = 0; i < count; ++i) {
-                XWindowAttributes attrs{};
+                XWindowAttributes attrs {};
                 if (!XGetWindowAttributes(m_display, children[i], &attrs) || attrs.map_state != IsViewable)
                     continue;
                 if (window_pid(children[i], pid_atom) != pid)
@@ -93,8 +93,8 @@ public:
             if (children)
                 XFree(children);
             if (best)
-                return "window " + std::to_string(best) + " " + std::to_string(best_attrs.width) + " " +
-                    std::to_string(best_attrs.height);
+                return "window " + std::to_string(best) + " " + std::to_string(best_attrs.width) + " "
+                    + std::to_string(best_attrs.height);
             wait_events(50);
         } while (now_ns() < deadline);
         return "error no mapped window of that process";
@@ -130,7 +130,7 @@ public:
         if (code == 0)
             return "error unknown key " + keysym_name;
         watch(window);
-        XWindowAttributes attrs{};
+        XWindowAttributes attrs {};
         if (!XGetWindowAttributes(m_display, window, &attrs))
             return "error the window is gone";
         Image before(XGetImage(m_display, window, 0, 0, attrs.width, attrs.height, AllPlanes, ZPixmap));
@@ -153,8 +153,8 @@ public:
                 long area = 0;
                 for (const Rect& drawn : rects)
                     area += long(drawn.width) * drawn.height;
-                return "pixels " + std::to_string((seen - pressed) / 1000) + " " +
-                    std::to_string(pressed_wall / 1000) + " " + std::to_string(area);
+                return "pixels " + std::to_string((seen - pressed) / 1000) + " " + std::to_string(pressed_wall / 1000)
+                    + " " + std::to_string(area);
             }
             wait_events(1);
         }
@@ -167,7 +167,7 @@ public:
         watch(root);
         (void)take_damage();
         std::cout << "ready" << std::endl;
-        XWindowAttributes attrs{};
+        XWindowAttributes attrs {};
         XGetWindowAttributes(m_display, root, &attrs);
         const std::int64_t deadline = now_ns() + std::int64_t(timeout_ms) * 1'000'000;
         while (now_ns() < deadline) {
@@ -190,8 +190,10 @@ private:
         unsigned long items = 0, after = 0;
         unsigned char* data = nullptr;
         unsigned long pid = 0;
-        if (XGetWindowProperty(m_display, window, pid_atom, 0, 1, False, XA_CARDINAL, &type, &format, &items,
-                &after, &data) == Success && data) {
+        if (XGetWindowProperty(
+                m_display, window, pid_atom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after, &data)
+                == Success
+            && data) {
             if (items == 1 && format == 32)
                 pid = *reinterpret_cast<unsigned long*>(data);
             XFree(data);
@@ -221,7 +223,7 @@ private:
                 continue;
             const auto& d = reinterpret_cast<const XDamageNotifyEvent&>(event);
             if (d.drawable == m_watched)
-                rects.push_back({d.area.x, d.area.y, d.area.width, d.area.height});
+                rects.push_back({ d.area.x, d.area.y, d.area.width, d.area.height });
         }
         return rects;
     }
@@ -230,7 +232,7 @@ private:
     {
         if (XPending(m_display))
             return;
-        pollfd fd{ConnectionNumber(m_display), POLLIN, 0};
+        pollfd fd { ConnectionNumber(m_display), POLLIN, 0 };
         poll(&fd, 1, ms);
     }
 
@@ -238,7 +240,7 @@ private:
     {
         const int x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
         const int x1 = std::min(r.x + r.width, attrs.width), y1 = std::min(r.y + r.height, attrs.height);
-        return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+        return { x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0) };
     }
 
     static Rect bounds(const std::vector<Rect>& rects, const XWindowAttributes& attrs)
@@ -250,15 +252,14 @@ private:
             x1 = std::max(x1, r.x + r.width);
             y1 = std::max(y1, r.y + r.height);
         }
-        return clip({x0, y0, x1 - x0, y1 - y0}, attrs);
+        return clip({ x0, y0, x1 - x0, y1 - y0 }, attrs);
     }
 
     bool changed(Window window, XImage& before, Rect r, const XWindowAttributes& attrs)
     {
         r = clip(r, attrs);
-        return any_pixel(window, r, [&](int x, int y, unsigned long pixel) {
-            return pixel != XGetPixel(&before, r.x + x, r.y + y);
-        });
+        return any_pixel(window, r,
+            [&](int x, int y, unsigned long pixel) { return pixel != XGetPixel(&before, r.x + x, r.y + y); });
     }
 
     bool holds_colour(Window window, Rect r, std::uint32_t rgb)

@@ -42,7 +42,7 @@ class Server {
 public:
     Server(const fs::path& db, const fs::path& workspace)
         : Server({ tool_path().string(), "serve", "--workspace", workspace.string() },
-              { { "QUORVANE_MEMORY_DB", db.string() }, { "QUORVANE_AGENT", "bench" } })
+            { { "QUORVANE_MEMORY_DB", db.string() }, { "QUORVANE_AGENT", "bench" } })
     {
     }
     Server(std::vector<std::string> words, const std::vector<std::pair<std::string, std::string>>& env)
@@ -102,7 +102,8 @@ private:
     std::string m_buffer;
 };
 
-const std::string initialize = R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"protocolVersion":"2025-06-18"}})";
+const std::string initialize
+    = R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"protocolVersion":"2025-06-18"}})";
 
 struct Fixture {
     fs::path dir;
@@ -154,7 +155,10 @@ double median(std::vector<double> values)
 void BM_ColdStartToInitialize(benchmark::State& state)
 {
     Fixture f;
-    { Server warm(f.db, f.workspace); warm.request(initialize); }
+    {
+        Server warm(f.db, f.workspace);
+        warm.request(initialize);
+    }
     auto const reference = reference_path();
     std::vector<double> ours, theirs, bare;
     auto run_ours = [&] {
@@ -232,12 +236,27 @@ void tool_call(benchmark::State& state, const std::string& name, const json& arg
         benchmark::DoNotOptimize(server.request(line));
 }
 
-void BM_ToolCallSearch(benchmark::State& state) { tool_call(state, "memory_search", { { "query", "wal merge" } }); }
+void BM_ToolCallSearch(benchmark::State& state)
+{
+    tool_call(state, "memory_search", { { "query", "wal merge" } });
+}
 // A word no entry holds: every entry of the workspace is read and folded.
-void BM_ToolCallSearchNoMatch(benchmark::State& state) { tool_call(state, "memory_search", { { "query", "Überall" } }); }
-void BM_ToolCallList(benchmark::State& state) { tool_call(state, "memory_list", { { "limit", 20 } }); }
-void BM_ToolCallWrite(benchmark::State& state) { tool_call(state, "memory_write", { { "body", "bench note" } }); }
-void BM_ToolCallPeers(benchmark::State& state) { tool_call(state, "memory_peers", json::object()); }
+void BM_ToolCallSearchNoMatch(benchmark::State& state)
+{
+    tool_call(state, "memory_search", { { "query", "Überall" } });
+}
+void BM_ToolCallList(benchmark::State& state)
+{
+    tool_call(state, "memory_list", { { "limit", 20 } });
+}
+void BM_ToolCallWrite(benchmark::State& state)
+{
+    tool_call(state, "memory_write", { { "body", "bench note" } });
+}
+void BM_ToolCallPeers(benchmark::State& state)
+{
+    tool_call(state, "memory_peers", json::object());
+}
 
 // The list's query alone (no audit entry) at 10,000 entries, read through the index that serves
 // its order (/1) and, as before that index, through the workspace index with a sort (/0).
@@ -265,7 +284,11 @@ void BM_ListQuery(benchmark::State& state)
 BENCHMARK(BM_ListQuery)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 BENCHMARK(BM_ToolCallSearch)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_ToolCallSearchNoMatch)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ToolCallSearchNoMatch)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_ToolCallList)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_ToolCallWrite)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_ToolCallPeers)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);

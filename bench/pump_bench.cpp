@@ -75,10 +75,7 @@ double runqueue_wait_ms(const std::filesystem::path& schedstat)
 // session has ended: its run-queue wait as last read, every 10 ms.
 class ReaderWatch {
 public:
-    ReaderWatch()
-        : m_thread([this] { watch(); })
-    {
-    }
+    ReaderWatch() : m_thread([this] { watch(); }) { }
     ~ReaderWatch() { stop(); }
 
     double stop()
@@ -172,7 +169,8 @@ struct PumpRun {
 
 // One run of the printer through a live session's pump; `record`: the block recorder writes
 // the block into the database. None when the run failed.
-std::optional<PumpRun> pump_run(const std::shared_ptr<store::database::SharedConnection>& database, bool record, int run)
+std::optional<PumpRun> pump_run(
+    const std::shared_ptr<store::database::SharedConnection>& database, bool record, int run)
 {
     const auto start = Clock::now();
     const double cpu_start = process_cpu_seconds();

@@ -30,26 +30,26 @@ std::string repeat_to_size(const std::string& unit)
 
 const std::string& ascii_output()
 {
-    static const std::string text = repeat_to_size(
-        "2026-03-01T09:05:07.042Z INFO  worker[12] processed batch 4821 in 17 ms (queue depth 3)\r\n"
-        "  src/session/recorder.cpp:118: note: flushing 65536 bytes of pending output\r\n");
+    static const std::string text
+        = repeat_to_size("2026-03-01T09:05:07.042Z INFO  worker[12] processed batch 4821 in 17 ms (queue depth 3)\r\n"
+                         "  src/session/recorder.cpp:118: note: flushing 65536 bytes of pending output\r\n");
     return text;
 }
 
 const std::string& colour_output()
 {
-    static const std::string text = repeat_to_size(
-        "\x1b[0m\x1b[01;34mdocs\x1b[0m  \x1b[01;32mbuild.sh\x1b[0m  \x1b[01;36mlink\x1b[0m  "
-        "\x1b[38;5;208mwarning:\x1b[0m \x1b[1munused variable\x1b[0m \x1b[31m'x'\x1b[0m\r\n");
+    static const std::string text
+        = repeat_to_size("\x1b[0m\x1b[01;34mdocs\x1b[0m  \x1b[01;32mbuild.sh\x1b[0m  \x1b[01;36mlink\x1b[0m  "
+                         "\x1b[38;5;208mwarning:\x1b[0m \x1b[1munused variable\x1b[0m \x1b[31m'x'\x1b[0m\r\n");
     return text;
 }
 
 const std::string& mark_dense_output()
 {
-    static const std::string text = repeat_to_size(
-        "\x1b]133;A\x07\x1b]633;P;Cwd=/home/me/src/quorvane\x07me@host:~/src/quorvane$ \x1b]133;B\x07"
-        "git status\x1b]633;E;git status\x07\x1b]133;C\x07On branch main\r\nnothing to commit\r\n"
-        "\x1b]133;D;0\x07\x1b]7;file://host/home/me/src/quorvane\x07");
+    static const std::string text
+        = repeat_to_size("\x1b]133;A\x07\x1b]633;P;Cwd=/home/me/src/quorvane\x07me@host:~/src/quorvane$ \x1b]133;B\x07"
+                         "git status\x1b]633;E;git status\x07\x1b]133;C\x07On branch main\r\nnothing to commit\r\n"
+                         "\x1b]133;D;0\x07\x1b]7;file://host/home/me/src/quorvane\x07");
     return text;
 }
 
@@ -122,7 +122,8 @@ void record(benchmark::State& state, const std::string& input)
         }
         quorvane::store::sqlite::Connection connection = std::move(*opened);
         (void)quorvane::store::sessions::start_session(connection, "bench", "/bin/sh", "/tmp", true);
-        quorvane::blocks::BlockRecorder recorder("bench", "/tmp", 50 * 1'048'576,
+        quorvane::blocks::BlockRecorder recorder(
+            "bench", "/tmp", 50 * 1'048'576,
             [&](const std::function<void(quorvane::store::sqlite::Connection&)>& work) {
                 work(connection);
                 return true;

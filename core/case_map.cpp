@@ -27,7 +27,7 @@ struct Icu {
     decltype(&u_strFoldCase) fold_case = nullptr;
 };
 
-template <typename F>
+template<typename F>
 void find(void* library, char const* name, F& into)
 {
     into = reinterpret_cast<F>(dlsym(library, name));
@@ -72,7 +72,7 @@ std::string ascii_lower(std::string_view text)
 }
 
 // Runs an ICU call that fills a buffer, again with a larger one when the first was too small.
-template <typename T, typename Call>
+template<typename T, typename Call>
 std::vector<T> filled(std::int32_t guess, Call call)
 {
     std::vector<T> out(static_cast<std::size_t>(std::max(guess, 1)));
@@ -87,7 +87,7 @@ std::vector<T> filled(std::int32_t guess, Call call)
     return out;
 }
 
-template <typename Map>
+template<typename Map>
 std::string mapped(std::string_view text, Map map)
 {
     Icu const& u = icu();
@@ -107,7 +107,7 @@ std::string mapped(std::string_view text, Map map)
         u.to_utf8(dest, capacity, &length, cased.data(), cased_size, 0xFFFD, nullptr, &status);
         return length;
     });
-    return {bytes.begin(), bytes.end()};
+    return { bytes.begin(), bytes.end() };
 }
 
 } // namespace
@@ -116,18 +116,18 @@ std::string lower(std::string_view text)
 {
     if (is_ascii(text))
         return ascii_lower(text);
-    return mapped(text, [](Icu const& u, UChar* dest, std::int32_t capacity, UChar const* src, std::int32_t length,
-                           UErrorCode& status) { return u.to_lower(dest, capacity, src, length, "", &status); });
+    return mapped(text,
+        [](Icu const& u, UChar* dest, std::int32_t capacity, UChar const* src, std::int32_t length,
+            UErrorCode& status) { return u.to_lower(dest, capacity, src, length, "", &status); });
 }
 
 std::string fold(std::string_view text)
 {
     if (is_ascii(text))
         return ascii_lower(text);
-    return mapped(text, [](Icu const& u, UChar* dest, std::int32_t capacity, UChar const* src, std::int32_t length,
-                           UErrorCode& status) {
-        return u.fold_case(dest, capacity, src, length, U_FOLD_CASE_DEFAULT, &status);
-    });
+    return mapped(text,
+        [](Icu const& u, UChar* dest, std::int32_t capacity, UChar const* src, std::int32_t length,
+            UErrorCode& status) { return u.fold_case(dest, capacity, src, length, U_FOLD_CASE_DEFAULT, &status); });
 }
 
 } // namespace quorvane::case_map

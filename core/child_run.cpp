@@ -55,7 +55,7 @@ void sleep_for(std::chrono::nanoseconds duration)
 {
     timespec request { static_cast<time_t>(duration.count() / 1'000'000'000),
         static_cast<long>(duration.count() % 1'000'000'000) };
-    timespec remaining { };
+    timespec remaining {};
     while (::nanosleep(&request, &remaining) != 0 && errno == EINTR)
         request = remaining;
 }
@@ -121,8 +121,8 @@ Result<Outcome> run(const Request& request)
     }
 
     pid_t pid = -1;
-    int spawn_error = ::posix_spawn(&pid, request.program.c_str(), &actions, &attrs, args.data(),
-        request.env ? env.data() : environ);
+    int spawn_error = ::posix_spawn(
+        &pid, request.program.c_str(), &actions, &attrs, args.data(), request.env ? env.data() : environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attrs);
     output.close_write();
@@ -153,7 +153,7 @@ Result<Outcome> run(const Request& request)
     for (;;) {
         // WNOWAIT keeps the exited child unreaped, so its pid still names the process group
         // when the group is signalled below.
-        siginfo_t info { };
+        siginfo_t info {};
         int rc = ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT);
         if (rc == 0 && info.si_pid != 0) {
             exited = true;

@@ -75,7 +75,7 @@ struct PipeText {
 // Reads `fd` until end of file, a read error, or a byte on `cancel_fd` (when not -1), and until
 // `max_bytes` with Overflow::stop; keep_tail keeps reading and holds between `max_bytes` and twice
 // that of the end once the output is longer. Closes `fd` and answers what was kept.
-PipeText read_pipe(int fd, std::size_t max_bytes, int cancel_fd = -1,
-    Request::Overflow overflow = Request::Overflow::stop);
+PipeText read_pipe(
+    int fd, std::size_t max_bytes, int cancel_fd = -1, Request::Overflow overflow = Request::Overflow::stop);
 
 } // namespace quorvane::child_run

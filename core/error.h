@@ -26,7 +26,7 @@ enum class CoreErrorKind : std::uint8_t {
 struct CoreError {
     CoreErrorKind kind;
     std::string text;
-    int sqlite_code = 0;     // extended result code, database only
+    int sqlite_code = 0;       // extended result code, database only
     std::uint32_t version = 0; // migration only
 
     static CoreError database(int sqlite_code, std::string message);
@@ -57,10 +57,10 @@ CoreError io_error_from_errno(int err, std::string_view context = {});
 
 // Unwraps an expected value or returns its error from the enclosing function. The error converts
 // to the enclosing function's error type, so a session or memory function can QV_TRY a core call.
-#define QV_TRY(expr)                                                    \
-    ({                                                                  \
-        auto&& qv_try_result_ = (expr);                                 \
-        if (!qv_try_result_)                                            \
-            return std::unexpected(std::move(qv_try_result_).error());  \
-        std::move(qv_try_result_).value();                              \
+#define QV_TRY(expr)                                                   \
+    ({                                                                 \
+        auto&& qv_try_result_ = (expr);                                \
+        if (!qv_try_result_)                                           \
+            return std::unexpected(std::move(qv_try_result_).error()); \
+        std::move(qv_try_result_).value();                             \
     })

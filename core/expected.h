@@ -22,8 +22,7 @@ public:
     // Assigns a value, an error (std::unexpected) or a std::expected. Not the base's operators
     // themselves: beside this type's own they would make `result = {}` ambiguous.
     template<typename U>
-        requires(!std::is_same_v<std::remove_cvref_t<U>, Expected>)
-    Expected& operator=(U&& other)
+    requires(!std::is_same_v<std::remove_cvref_t<U>, Expected>) Expected& operator=(U&& other)
     {
         Base::operator=(std::forward<U>(other));
         return *this;

@@ -112,8 +112,8 @@ std::optional<long> leading_pid(std::string_view rest, bool dash_allowed)
     return std::strtol(std::string(rest.substr(0, digits)).c_str(), nullptr, 10);
 }
 
-void remove_dead_writers(const std::filesystem::path& folder, std::string_view prefix, std::string_view suffix,
-    bool dash_allowed)
+void remove_dead_writers(
+    const std::filesystem::path& folder, std::string_view prefix, std::string_view suffix, bool dash_allowed)
 {
     std::error_code ec;
     for (std::filesystem::directory_iterator it(folder.empty() ? "." : folder, ec), end; !ec && it != end;
@@ -164,12 +164,13 @@ void remove_stale_temporaries(const std::filesystem::path& path)
     remove_dead_writers(path.parent_path(), "." + path.filename().string() + ".", ".tmp", true);
 }
 
-Result<void> replace_file_with(const std::filesystem::path& path, unsigned mode,
-    const std::function<Result<void>(int fd)>& fill)
+Result<void> replace_file_with(
+    const std::filesystem::path& path, unsigned mode, const std::function<Result<void>(int fd)>& fill)
 {
     remove_stale_temporaries(path);
     const auto folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    std::string temp = (folder / ("." + path.filename().string() + "." + std::to_string(::getpid()) + "-XXXXXX.tmp")).string();
+    std::string temp
+        = (folder / ("." + path.filename().string() + "." + std::to_string(::getpid()) + "-XXXXXX.tmp")).string();
     const int fd = ::mkostemps(temp.data(), 4, O_CLOEXEC);
     if (fd < 0)
         return std::unexpected(io_error_from_errno(errno));
@@ -193,7 +194,6 @@ Result<void> replace_file(const std::filesystem::path& path, std::string_view by
 }
 
 namespace {
-
 
 Result<std::string> read_path(const std::filesystem::path& path, std::size_t limit)
 {
@@ -417,8 +417,8 @@ std::string file_uri(const std::filesystem::path& path)
     std::string uri = "file://";
     for (char c : path.native()) {
         auto byte = static_cast<unsigned char>(c);
-        if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9')
-            || c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
+        if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') || c == '-'
+            || c == '.' || c == '_' || c == '~' || c == '/') {
             uri.push_back(c);
         } else {
             uri.push_back('%');

@@ -102,8 +102,8 @@ int replace_with_temp(int fd, const std::string& temp, const std::filesystem::pa
 // its descriptor: through a temporary ".<name>.<pid>-XXXXXX.tmp" beside it, as replace_with_temp
 // does. First removes the temporaries of `path` that writers no longer running left (a kill mid
 // write). Io error of the step that failed, or `fill`'s; the temporary is removed then.
-Result<void> replace_file_with(const std::filesystem::path& path, unsigned mode,
-    const std::function<Result<void>(int fd)>& fill);
+Result<void> replace_file_with(
+    const std::filesystem::path& path, unsigned mode, const std::function<Result<void>(int fd)>& fill);
 // replace_file_with writing `bytes`.
 Result<void> replace_file(const std::filesystem::path& path, std::string_view bytes, unsigned mode = 0600);
 // Removes the temporaries ".<name>.<pid>.tmp" and ".<name>.<pid>-XXXXXX.tmp" beside `path` of

@@ -80,8 +80,8 @@ std::string new_id()
     std::uint32_t random_tail = static_cast<std::uint32_t>(random_u64());
     std::uint64_t high = (ms << 16) | (std::uint64_t { 0x7 } << 12) | (counter >> 30);
     std::uint64_t low = (std::uint64_t { 0x2 } << 62) | ((counter & 0x3FFF'FFFF) << 32) | random_tail;
-    return fmt::format("{:08x}-{:04x}-{:04x}-{:04x}-{:012x}", high >> 32, (high >> 16) & 0xFFFF,
-        high & 0xFFFF, low >> 48, low & 0xFFFF'FFFF'FFFF);
+    return fmt::format("{:08x}-{:04x}-{:04x}-{:04x}-{:012x}", high >> 32, (high >> 16) & 0xFFFF, high & 0xFFFF,
+        low >> 48, low & 0xFFFF'FFFF'FFFF);
 }
 
 UtcTime now_utc()

@@ -169,10 +169,8 @@ constexpr std::string_view retired_name = "memory_list_order";
 std::array<Migration, memory_schema_version> const& migration_list()
 {
     static std::array<Migration, memory_schema_version> const list { store::migrations::init(),
-        Migration { 2, "memory", memory_sql },
-        Migration { 3, "folds", folds_sql },
-        Migration { 4, "fold_wake", fold_wake_sql },
-        Migration { 5, "fold_name", fold_name_sql },
+        Migration { 2, "memory", memory_sql }, Migration { 3, "folds", folds_sql },
+        Migration { 4, "fold_wake", fold_wake_sql }, Migration { 5, "fold_name", fold_name_sql },
         Migration { 6, "fold_bring_in", fold_bring_in_sql },
         Migration { 7, "fold_member_label", fold_member_label_sql },
         Migration { 8, "fold_autopilot", fold_autopilot_sql } };
@@ -240,7 +238,8 @@ Result<store::sqlite::Transaction> begin_immediate(Connection& db)
     // after a pause of its own so that the waiters do not wake in step, until write_wait is up.
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + write_wait;
-    thread_local std::minstd_rand jitter(static_cast<unsigned>(::getpid()) ^ static_cast<unsigned>(Clock::now().time_since_epoch().count()));
+    thread_local std::minstd_rand jitter(
+        static_cast<unsigned>(::getpid()) ^ static_cast<unsigned>(Clock::now().time_since_epoch().count()));
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         const bool shortened = left.count() < store::database::busy_timeout_ms;
@@ -268,8 +267,8 @@ namespace {
 Result<bool> up_to_date(Connection& db, std::span<const Migration> list)
 {
     {
-        auto has_table = QV_TRY(
-            db.prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'schema_migrations'"));
+        auto has_table
+            = QV_TRY(db.prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'schema_migrations'"));
         if (!QV_TRY(has_table.step()))
             return false;
     }

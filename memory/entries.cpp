@@ -75,7 +75,8 @@ std::string describe_unexpected(const json& value)
 
 MemoryError invalid_type(const json& value, std::string_view expected)
 {
-    return MemoryError::invalid_input(fmt::format("invalid type: {}, expected {}", describe_unexpected(value), expected));
+    return MemoryError::invalid_input(
+        fmt::format("invalid type: {}, expected {}", describe_unexpected(value), expected));
 }
 
 MemoryResult<std::string> read_string(const json& value)
@@ -133,8 +134,8 @@ MemoryResult<RawFields> raw_fields(const json& args, std::string_view struct_nam
         const json** slots[] = { &fields.kind, &fields.title, &fields.body, &fields.tags, &fields.pinned };
         std::size_t const n = args.size();
         if (n > 5)
-            return std::unexpected(MemoryError::invalid_input(
-                fmt::format("invalid length {}, expected fewer elements in array", n)));
+            return std::unexpected(
+                MemoryError::invalid_input(fmt::format("invalid length {}, expected fewer elements in array", n)));
         for (std::size_t i = 0; i < n; ++i)
             *slots[i] = &args[i];
         if (body_required && n < 3)

@@ -116,10 +116,10 @@ MemoryResult<MemoryEntry> write(store::sqlite::Connection& db, const Identity& i
 // Any status but "deleted"; the workspace is not checked.
 MemoryResult<MemoryEntry> get(store::sqlite::Connection& db, std::string_view id);
 // As get, and an entry of another workspace is indistinguishable from none.
-MemoryResult<MemoryEntry> get_in_workspace(store::sqlite::Connection& db, std::string_view id,
-    std::string_view workspace);
-MemoryResult<MemoryEntry> update(store::sqlite::Connection& db, const Identity& identity, std::string_view id,
-    const EntryPatch& patch);
+MemoryResult<MemoryEntry> get_in_workspace(
+    store::sqlite::Connection& db, std::string_view id, std::string_view workspace);
+MemoryResult<MemoryEntry> update(
+    store::sqlite::Connection& db, const Identity& identity, std::string_view id, const EntryPatch& patch);
 MemoryResult<void> forget(store::sqlite::Connection& db, const Identity& identity, std::string_view id);
 MemoryResult<MemoryEntry> restore(store::sqlite::Connection& db, const Identity& identity, std::string_view id);
 
@@ -133,14 +133,14 @@ inline constexpr std::string_view list_order = "ORDER BY pinned DESC, updated_at
 std::string escape_like(std::string_view text);
 MemoryResult<std::vector<MemoryEntry>> query_entries(store::sqlite::Connection& db, std::string_view where,
     std::string_view tail, const std::vector<std::string>& values);
-MemoryResult<std::vector<MemoryEntry>> list(store::sqlite::Connection& db, const Identity& identity,
-    const ListFilter& filter);
-MemoryResult<std::vector<MemoryEntry>> search(store::sqlite::Connection& db, const Identity& identity,
-    std::string_view query, const ListFilter& filter);
+MemoryResult<std::vector<MemoryEntry>> list(
+    store::sqlite::Connection& db, const Identity& identity, const ListFilter& filter);
+MemoryResult<std::vector<MemoryEntry>> search(
+    store::sqlite::Connection& db, const Identity& identity, std::string_view query, const ListFilter& filter);
 Result<Peer> peer_from_row(const store::sqlite::Statement& row);
 MemoryResult<nlohmann::json> peers(store::sqlite::Connection& db, const Identity& identity);
 // One "agent.memory.read" entry in a transaction of its own, with op and workspace added.
-MemoryResult<void> audit_read(store::sqlite::Connection& db, const Identity& identity, std::string_view op,
-    nlohmann::json details);
+MemoryResult<void> audit_read(
+    store::sqlite::Connection& db, const Identity& identity, std::string_view op, nlohmann::json details);
 
 } // namespace quorvane::entries

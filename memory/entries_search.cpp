@@ -35,10 +35,11 @@ std::optional<std::string> nonempty_string(const json& args, const char* key)
     return it->get<std::string>();
 }
 
-Result<store::sqlite::Statement> select_entries(Connection& db, std::string_view where, std::string_view tail,
-    const std::vector<std::string>& values)
+Result<store::sqlite::Statement> select_entries(
+    Connection& db, std::string_view where, std::string_view tail, const std::vector<std::string>& values)
 {
-    auto statement = QV_TRY(db.prepare(fmt::format("SELECT {} FROM memory_entries WHERE {} {}", ENTRY_COLUMNS, where, tail)));
+    auto statement
+        = QV_TRY(db.prepare(fmt::format("SELECT {} FROM memory_entries WHERE {} {}", ENTRY_COLUMNS, where, tail)));
     for (std::size_t i = 0; i < values.size(); ++i)
         QV_TRY(statement.bind(static_cast<int>(i + 1), values[i]));
     return statement;
@@ -123,8 +124,8 @@ std::pair<std::string, std::vector<std::string>> where_clause(std::string_view w
     return { std::move(where), std::move(values) };
 }
 
-MemoryResult<std::vector<MemoryEntry>> query_entries(Connection& db, std::string_view where, std::string_view tail,
-    const std::vector<std::string>& values)
+MemoryResult<std::vector<MemoryEntry>> query_entries(
+    Connection& db, std::string_view where, std::string_view tail, const std::vector<std::string>& values)
 {
     auto statement = QV_TRY(select_entries(db, where, tail, values));
     std::vector<MemoryEntry> entries;
@@ -136,8 +137,8 @@ MemoryResult<std::vector<MemoryEntry>> query_entries(Connection& db, std::string
 MemoryResult<std::vector<MemoryEntry>> list(Connection& db, const Identity& identity, const ListFilter& filter)
 {
     auto [where, values] = where_clause(identity.workspace, filter);
-    auto entries = QV_TRY(query_entries(db, where,
-        fmt::format("{} LIMIT {}", list_order, effective_limit(filter)), values));
+    auto entries
+        = QV_TRY(query_entries(db, where, fmt::format("{} LIMIT {}", list_order, effective_limit(filter)), values));
     QV_TRY(audit_read(db, identity, "list", json { { "results", entries.size() } }));
     return entries;
 }
@@ -197,8 +198,8 @@ MemoryResult<std::vector<Scored>> scored_candidates(Connection& db, std::string_
 
 } // namespace
 
-MemoryResult<std::vector<MemoryEntry>> search(Connection& db, const Identity& identity, std::string_view query,
-    const ListFilter& filter)
+MemoryResult<std::vector<MemoryEntry>> search(
+    Connection& db, const Identity& identity, std::string_view query, const ListFilter& filter)
 {
     std::vector<std::string> const terms = search_terms(query);
     if (terms.empty())
@@ -236,10 +237,10 @@ Result<Peer> peer_from_row(const store::sqlite::Statement& row)
 
 MemoryResult<json> peers(Connection& db, const Identity& identity)
 {
-    auto statement = QV_TRY(db.prepare(
-        fmt::format("SELECT author_agent, author_pane, COUNT(*), MAX(updated_at) FROM memory_entries "
-                    "WHERE workspace = ?1 AND status = 'active' GROUP BY author_agent, author_pane "
-                    "ORDER BY MAX(updated_at) DESC, MAX(rowid) DESC LIMIT {}",
+    auto statement = QV_TRY(
+        db.prepare(fmt::format("SELECT author_agent, author_pane, COUNT(*), MAX(updated_at) FROM memory_entries "
+                               "WHERE workspace = ?1 AND status = 'active' GROUP BY author_agent, author_pane "
+                               "ORDER BY MAX(updated_at) DESC, MAX(rowid) DESC LIMIT {}",
             max_peers)));
     QV_TRY(statement.bind(1, identity.workspace));
     json out = json::array();

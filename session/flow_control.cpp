@@ -20,7 +20,8 @@ FlowWindow flow_window(const FlowLimits& limits, std::optional<double> bytes_per
         const double wanted = *bytes_per_second * std::chrono::duration<double>(limits.reach).count();
         if (!(wanted > static_cast<double>(limits.high)))
             return { limits.high, limits.low };
-        return resuming(static_cast<std::uint64_t>(std::min(wanted, static_cast<double>(std::max(limits.ceiling, limits.high)))));
+        return resuming(
+            static_cast<std::uint64_t>(std::min(wanted, static_cast<double>(std::max(limits.ceiling, limits.high)))));
     }
     const double seconds = std::chrono::duration<double>(limits.owed).count();
     const double wanted = std::min(*bytes_per_second * seconds, static_cast<double>(limits.high));

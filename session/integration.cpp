@@ -130,12 +130,13 @@ std::string nu_quote(const std::string& path)
 
 } // namespace
 
-IntegrationPlan integration_plan(ShellKind kind, const std::filesystem::path& dir,
-    const std::optional<std::string>& user_zdotdir)
+IntegrationPlan integration_plan(
+    ShellKind kind, const std::filesystem::path& dir, const std::optional<std::string>& user_zdotdir)
 {
     switch (kind) {
     case ShellKind::zsh: {
-        IntegrationPlan plan { { "-l" }, { { "ZDOTDIR", lossy_text(dir / "zsh") }, { "QUORVANE_INTEGRATION_DIR", lossy_text(dir) } } };
+        IntegrationPlan plan { { "-l" },
+            { { "ZDOTDIR", lossy_text(dir / "zsh") }, { "QUORVANE_INTEGRATION_DIR", lossy_text(dir) } } };
         if (user_zdotdir)
             plan.env.emplace_back("QUORVANE_USER_ZDOTDIR", *user_zdotdir);
         return plan;

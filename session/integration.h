@@ -42,8 +42,8 @@ struct IntegrationPlan {
 
     bool operator==(const IntegrationPlan&) const = default;
 };
-IntegrationPlan integration_plan(ShellKind kind, const std::filesystem::path& dir,
-    const std::optional<std::string>& user_zdotdir);
+IntegrationPlan integration_plan(
+    ShellKind kind, const std::filesystem::path& dir, const std::optional<std::string>& user_zdotdir);
 
 // The user's ZDOTDIR for the zsh plan: the last ZDOTDIR pair of the request (even empty), else
 // this process's ZDOTDIR when it is set and valid UTF-8, else unknown.

@@ -21,8 +21,7 @@ bool OutputQueue::Sender::send(Piece piece)
 {
     std::unique_lock lock(m_queue->m_mutex);
     m_queue->m_not_full.wait(lock, [&] {
-        return m_queue->m_receiver_gone
-            || (m_queue->m_pieces.size() < capacity && m_queue->m_bytes < capacity_bytes);
+        return m_queue->m_receiver_gone || (m_queue->m_pieces.size() < capacity && m_queue->m_bytes < capacity_bytes);
     });
     if (m_queue->m_receiver_gone)
         return false;

@@ -92,7 +92,7 @@ std::vector<std::string> build_environment(const EnvPairs& overrides)
 
 bool is_executable_file(const std::string& path)
 {
-    struct stat st {};
+    struct stat st { };
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
 
@@ -212,7 +212,7 @@ SessionResult<ChildProcess> Pty::spawn(const CommandSpec& command)
         sigset_t all;
         ::sigemptyset(&all);
         ::sigprocmask(SIG_SETMASK, &all, nullptr);
-        struct sigaction dfl {};
+        struct sigaction dfl { };
         dfl.sa_handler = SIG_DFL;
         for (int sig = 1; sig < NSIG; ++sig)
             if (sig != SIGKILL && sig != SIGSTOP)
@@ -288,7 +288,8 @@ SessionResult<std::size_t> PtyReader::read(std::span<std::uint8_t> buffer)
         int timeout = -1;
         nfds_t count = m_exit_fd.valid() && !m_drain_deadline ? 2 : 1;
         if (m_drain_deadline) {
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*m_drain_deadline - std::chrono::steady_clock::now());
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                *m_drain_deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0)
                 return 0;
             // Output the shell wrote just before it exited may still be on its way through the
@@ -352,7 +353,8 @@ void kill_after_grace(const UniqueFd& pidfd)
             pollfd fd { watched.get(), POLLIN, 0 };
             const auto deadline = std::chrono::steady_clock::now() + ProcessKiller::hangup_grace;
             for (;;) {
-                auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+                auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    deadline - std::chrono::steady_clock::now());
                 int ready = ::poll(&fd, 1, static_cast<int>(std::max<long long>(left.count(), 0)));
                 if (ready > 0)
                     return;

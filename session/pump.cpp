@@ -137,8 +137,8 @@ void read_pty(PtyReader reader, OutputQueue::Sender sender, std::shared_ptr<Repl
     }
 }
 
-void pump_output(OutputQueue::Receiver receiver, PumpContext context, ChildProcess child,
-    std::shared_ptr<std::atomic<bool>> exited)
+void pump_output(
+    OutputQueue::Receiver receiver, PumpContext context, ChildProcess child, std::shared_ptr<std::atomic<bool>> exited)
 {
     blocks::BlockTracker tracker;
     std::vector<blocks::TrackerEvent> events;

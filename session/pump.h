@@ -47,7 +47,7 @@ void read_pty(PtyReader reader, OutputQueue::Sender sender, std::shared_ptr<Repl
 // Body of the thread "pty-fwd-<id>": runs until the queue is closed, then the exit sequence
 // (close the running block, wait for the shell, set the exited flag, end the session row, send
 // the exit code). Reports nothing; no failure stops it.
-void pump_output(OutputQueue::Receiver receiver, PumpContext context, ChildProcess child,
-    std::shared_ptr<std::atomic<bool>> exited);
+void pump_output(
+    OutputQueue::Receiver receiver, PumpContext context, ChildProcess child, std::shared_ptr<std::atomic<bool>> exited);
 
 } // namespace quorvane::session

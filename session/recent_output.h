@@ -17,8 +17,8 @@ constexpr std::uint64_t replay_ring_bytes = 2'097'152;
 
 // The DEC private modes a re-attaching page must restore; 47, 1047 and 1049 switch the
 // alternate screen.
-constexpr std::array<std::uint16_t, 13> tracked_modes { 1, 25, 47, 1000, 1002, 1003, 1004, 1005, 1006, 1015,
-    1047, 1049, 2004 };
+constexpr std::array<std::uint16_t, 13> tracked_modes { 1, 25, 47, 1000, 1002, 1003, 1004, 1005, 1006, 1015, 1047, 1049,
+    2004 };
 
 // Private-mode parameters read; a longer sequence is ignored whole.
 constexpr std::size_t max_mode_params = vt::max_csi_params;

@@ -15,8 +15,8 @@
 
 namespace quorvane::session {
 
-Session::Session(SessionInfo info, std::shared_ptr<std::atomic<bool>> exited, Pty primary, PtyWriter writer,
-    ProcessKiller killer)
+Session::Session(
+    SessionInfo info, std::shared_ptr<std::atomic<bool>> exited, Pty primary, PtyWriter writer, ProcessKiller killer)
     : m_info(std::move(info))
     , m_exited(std::move(exited))
     , m_primary(std::move(primary))
@@ -39,8 +39,8 @@ void abandon(ChildProcess& child)
 std::vector<std::uint8_t> replay_bytes(const ReplayState& state)
 {
     // Replayed in this order, each only when it differs from its default (set for 25 alone).
-    static constexpr std::array<std::uint16_t, 13> replay_order { 1, 25, 1000, 1002, 1003, 1004, 1005, 1006, 1015,
-        2004, 47, 1047, 1049 };
+    static constexpr std::array<std::uint16_t, 13> replay_order { 1, 25, 1000, 1002, 1003, 1004, 1005, 1006, 1015, 2004,
+        47, 1047, 1049 };
     const auto ring = state.ring.bytes();
     const std::uint64_t start = state.dropped;
     const std::uint64_t end = start + ring.size();
@@ -51,7 +51,8 @@ std::vector<std::uint8_t> replay_bytes(const ReplayState& state)
     if (state.dropped > 0) {
         // Older output was dropped, so the first line may be incomplete.
         auto newline = std::find(kept.begin(), kept.end(), std::uint8_t('\n'));
-        kept = newline == kept.end() ? kept.last(0) : kept.subspan(static_cast<std::size_t>(newline - kept.begin()) + 1);
+        kept
+            = newline == kept.end() ? kept.last(0) : kept.subspan(static_cast<std::size_t>(newline - kept.begin()) + 1);
     }
     std::vector<std::uint8_t> out(kept.begin(), kept.end());
     auto append = [&](std::string_view text) { out.insert(out.end(), text.begin(), text.end()); };
@@ -68,8 +69,8 @@ std::vector<std::uint8_t> replay_bytes(const ReplayState& state)
     return out;
 }
 
-SessionResult<SessionInfo> Session::spawn(SessionRegistry& registry, const std::string& id, SpawnOptions options,
-    PumpContext context)
+SessionResult<SessionInfo> Session::spawn(
+    SessionRegistry& registry, const std::string& id, SpawnOptions options, PumpContext context)
 {
     if (unicode::trim(id).empty())
         return std::unexpected(SessionError::invalid("session id is empty"));

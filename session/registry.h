@@ -65,8 +65,8 @@ public:
     // it. Invalid for a blank id or shell, the 129th session or a duplicate id; Spawn when the
     // terminal cannot be opened or the shell cannot be started; Io when its handles cannot be
     // taken or its threads started. Nothing is left registered or running after a failure.
-    static SessionResult<SessionInfo> spawn(SessionRegistry& registry, const std::string& id, SpawnOptions options,
-        PumpContext context);
+    static SessionResult<SessionInfo> spawn(
+        SessionRegistry& registry, const std::string& id, SpawnOptions options, PumpContext context);
 
     const SessionInfo& info() const { return m_info; }
     // Set once by the output pump when the shell has ended.

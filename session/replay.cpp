@@ -39,8 +39,8 @@ ReplayBuffer::ReplayBuffer(std::optional<SessionChannels> channels, std::uint64_
     m_paced.store(m_state.paced());
 }
 
-void ReplayBuffer::acknowledge(std::uint64_t page_generation, std::uint64_t count,
-    std::optional<double> bytes_per_second)
+void ReplayBuffer::acknowledge(
+    std::uint64_t page_generation, std::uint64_t count, std::optional<double> bytes_per_second)
 {
     auto state = lock();
     if (!state->paced() || state->channels->on_data->page_generation() != page_generation)

@@ -55,8 +55,8 @@ public:
     // The page of load `page_generation` has parsed `count` more bytes of this session's output,
     // and parses about `bytes_per_second` (when it has measured it). An acknowledgement from any
     // other page changes nothing; one beyond what is owed clears what is owed.
-    void acknowledge(std::uint64_t page_generation, std::uint64_t count,
-        std::optional<double> bytes_per_second = std::nullopt);
+    void acknowledge(
+        std::uint64_t page_generation, std::uint64_t count, std::optional<double> bytes_per_second = std::nullopt);
 
     // Keys were written to the session's shell at `now`. Written while the page owes output, they
     // make the window small for `FlowLimits::typing`, so its echo is not queued behind a large

@@ -51,7 +51,8 @@ ipc::Reply open_attachments_folder(ipc::Call& call)
         return ipc::Reply::error_from_core(std::move(folder).error());
     std::string error;
     if (!platform->open_uri(files::file_uri(*folder), error))
-        return ipc::Reply::error_from_core(CoreError::invalid_input(fmt::format("could not open the folder: {}", error)));
+        return ipc::Reply::error_from_core(
+            CoreError::invalid_input(fmt::format("could not open the folder: {}", error)));
     record_audit(*state, "data.attachment.folder-open", nlohmann::json::object());
     return ipc::Reply::null();
 }
@@ -65,8 +66,8 @@ Result<std::filesystem::path> attachments_folder(const std::filesystem::path& da
     return folder;
 }
 
-Result<std::filesystem::path> save_image(const std::filesystem::path& data_dir, std::span<const std::uint8_t> bytes,
-    ids::UtcTime now)
+Result<std::filesystem::path> save_image(
+    const std::filesystem::path& data_dir, std::span<const std::uint8_t> bytes, ids::UtcTime now)
 {
     if (bytes.empty() || bytes.size() > max_attachment_bytes)
         return std::unexpected(CoreError::invalid_input(

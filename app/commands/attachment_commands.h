@@ -24,8 +24,8 @@ Result<std::filesystem::path> attachments_folder(const std::filesystem::path& da
 // Stores a pasted image as attachments/YYYY-MM-DD/pasted-HHMMSS[-N].ext (UTC of `now`) without
 // ever replacing a file, and answers its path. InvalidInput for the size and kind checks and
 // "no free attachment name"; Io for file-system failures (a partly written file is removed).
-Result<std::filesystem::path> save_image(const std::filesystem::path& data_dir, std::span<const std::uint8_t> bytes,
-    ids::UtcTime now);
+Result<std::filesystem::path> save_image(
+    const std::filesystem::path& data_dir, std::span<const std::uint8_t> bytes, ids::UtcTime now);
 
 // A best-effort audit entry of the user (commands::audit_user_action).
 void record_audit(app::AppState& state, std::string_view action, nlohmann::json details);

@@ -27,7 +27,8 @@ Expected<std::optional<audit::Outcome>, std::string> decode_outcome(const nlohma
         return std::optional<audit::Outcome> {};
     auto outcome = audit::parse_outcome(**text);
     if (!outcome)
-        return std::unexpected(fmt::format("unknown variant `{}`, expected one of `success`, `denied`, `error`", **text));
+        return std::unexpected(
+            fmt::format("unknown variant `{}`, expected one of `success`, `denied`, `error`", **text));
     return outcome;
 }
 
@@ -108,8 +109,8 @@ ipc::Reply audit_record(ipc::Call& call)
     if (!decoded)
         return ipc::detail::arg_rejection(call.name, "request", decoded.error());
     if (decoded->action.size() < 3 || !decoded->action.starts_with("ui."))
-        return ipc::Reply::error({ "invalid-input",
-            fmt::format("the UI may only record ui.* actions, not '{}'", decoded->action) });
+        return ipc::Reply::error(
+            { "invalid-input", fmt::format("the UI may only record ui.* actions, not '{}'", decoded->action) });
 
     audit::NewAuditEvent event(audit::Actor::user(), decoded->action);
     if (decoded->target_type && decoded->target_id)

@@ -17,7 +17,8 @@ namespace {
 Result<void> set_bookmark(store::sqlite::Connection& db, const std::string& id, bool on)
 {
     auto transaction = QV_TRY(store::sqlite::Transaction::begin(db));
-    auto update = QV_TRY(db.prepare("UPDATE blocks SET bookmarked = ?1, updated_at = ?2 WHERE id = ?3 AND status != 'deleted'"));
+    auto update = QV_TRY(
+        db.prepare("UPDATE blocks SET bookmarked = ?1, updated_at = ?2 WHERE id = ?3 AND status != 'deleted'"));
     QV_TRY(update.bind_all(on, ids::now_timestamp(), id));
     QV_TRY(update.run());
     if (db.changes() == 0)

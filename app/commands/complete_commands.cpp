@@ -35,8 +35,8 @@ ipc::Reply complete_paths(ipc::Call& call)
     auto cwd = QV_ARG(ipc::arg<std::string>(call, "cwd"));
     auto partial = QV_ARG(ipc::arg<std::string>(call, "partial"));
     auto dirs_only = QV_ARG(ipc::arg<bool>(call, "dirsOnly"));
-    auto candidates = complete::paths::complete(cwd, partial,
-        dirs_only ? complete::paths::DirsOnly::yes : complete::paths::DirsOnly::no, files::home_folder());
+    auto candidates = complete::paths::complete(
+        cwd, partial, dirs_only ? complete::paths::DirsOnly::yes : complete::paths::DirsOnly::no, files::home_folder());
     nlohmann::ordered_json out = nlohmann::ordered_json::array();
     for (const auto& candidate : candidates)
         out.push_back(complete::paths::to_json(candidate));
@@ -56,8 +56,8 @@ ipc::Reply shell_history(ipc::Call& call)
     const char* shell = std::getenv("SHELL");
     auto read = complete::shell_history::read(home, shell ? std::optional<std::string>(shell) : std::nullopt, limit);
     if (home && complete::once_per_run("shell-history"))
-        commands::audit_user_action(*state, "completion.shell-history.read",
-            { { "shells", read.shells }, { "count", read.commands.size() } });
+        commands::audit_user_action(
+            *state, "completion.shell-history.read", { { "shells", read.shells }, { "count", read.commands.size() } });
     return ipc::Reply::json(read.commands);
 }
 
@@ -68,8 +68,8 @@ Expected<generators::Generator, std::string> decode_generator(const nlohmann::js
         return std::unexpected(std::move(kind_text).error());
     auto kind = generators::parse_generator_kind(*kind_text);
     if (!kind)
-        return std::unexpected(fmt::format(
-            "unknown variant `{}`, expected one of `npmScripts`, `makeTargets`, `script`", *kind_text));
+        return std::unexpected(
+            fmt::format("unknown variant `{}`, expected one of `npmScripts`, `makeTargets`, `script`", *kind_text));
     generators::Generator generator { *kind, {} };
     if (*kind == generators::GeneratorKind::script) {
         auto argv = ipc::field<std::vector<std::string>>(record, "argv");

@@ -80,7 +80,8 @@ ipc::Reply fold_claude_trust(ipc::Call&)
                 trusted = claude_trusts(config, resolved);
         }
     }
-    return commands::ordered_reply(ordered_json { { "folder", files::utf8_lossy(folder.native()) }, { "trusted", trusted } });
+    return commands::ordered_reply(
+        ordered_json { { "folder", files::utf8_lossy(folder.native()) }, { "trusted", trusted } });
 }
 
 ipc::Reply fold_memory_program(ipc::Call&)

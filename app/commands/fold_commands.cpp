@@ -81,8 +81,8 @@ ipc::Reply fold_activity(ipc::Call& call)
     const auto items = QV_FOLD_TRY(read_activity(env, key));
     ordered_json out = ordered_json::array();
     for (const auto& item : items)
-        out.push_back(ordered_json { { "ts", item.ts }, { "actor", item.actor }, { "action", item.action },
-            { "details", item.details } });
+        out.push_back(ordered_json {
+            { "ts", item.ts }, { "actor", item.actor }, { "action", item.action }, { "details", item.details } });
     return commands::ordered_reply(out);
 }
 
@@ -128,8 +128,8 @@ ordered_json FoldDetail::serialize() const
     ordered_json members_json = ordered_json::array();
     for (const auto& member : fold::FoldMember::to_json(members))
         members_json.push_back(in_order(member,
-            { "member", "agent", "role", "worktree", "branch", "status", "lastPane", "lastSeenAt", "state",
-                "stateAt", "label" }));
+            { "member", "agent", "role", "worktree", "branch", "status", "lastPane", "lastSeenAt", "state", "stateAt",
+                "label" }));
     ordered_json tasks_json = ordered_json::array();
     for (const auto& [task, notes] : tasks) {
         auto entry = in_order(task.to_json(),

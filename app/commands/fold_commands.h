@@ -60,9 +60,8 @@ ipc::ArgResult<std::int64_t> task_arg(const ipc::Call& call, std::string_view ke
 // the live fold by key (an archived one is refused) and runs `change` (connection, the app's
 // identity for the fold's repository, the fold); the connection is closed before it returns.
 template<typename Change>
-auto on_live_fold(const FoldEnv& env, std::string_view key, Change&& change)
-    -> decltype(change(std::declval<store::sqlite::Connection&>(), std::declval<const Identity&>(),
-        std::declval<const fold::Fold&>()))
+auto on_live_fold(const FoldEnv& env, std::string_view key, Change&& change) -> decltype(change(
+    std::declval<store::sqlite::Connection&>(), std::declval<const Identity&>(), std::declval<const fold::Fold&>()))
 {
     auto conn = db::open_memory_db(env.memory_db);
     if (!conn)
@@ -121,8 +120,8 @@ bool needs_shell_quoting(std::string_view text);
 std::optional<std::string> memory_start_command(const FoldEnv& env);
 // In the repository with the start command; without one, in the member's worktree with the
 // agent's own program. Never fails.
-LaunchPlan build_launch_plan(const fold::Fold& fold, const fold::FoldMember& member,
-    const std::optional<std::string>& start_command);
+LaunchPlan build_launch_plan(
+    const fold::Fold& fold, const fold::FoldMember& member, const std::optional<std::string>& start_command);
 // The plan of an active member of a fold found by key (archived folds too); not-found "member {}".
 MemoryResult<LaunchPlan> launch_plan_for(const FoldEnv& env, std::string_view key, std::string_view member);
 

@@ -39,12 +39,12 @@ std::optional<std::string> given(std::optional<std::string> text)
 
 Expected<CreateRequest, std::string> read_request(const json& value)
 {
-#define QV_FIELD(target, type, key)                      \
-    do {                                                 \
-        auto qv_field_ = ipc::field<type>(value, key);   \
-        if (!qv_field_)                                  \
-            return std::unexpected(qv_field_.error());   \
-        target = std::move(*qv_field_);                  \
+#define QV_FIELD(target, type, key)                    \
+    do {                                               \
+        auto qv_field_ = ipc::field<type>(value, key); \
+        if (!qv_field_)                                \
+            return std::unexpected(qv_field_.error()); \
+        target = std::move(*qv_field_);                \
     } while (0)
     CreateRequest r;
     QV_FIELD(r.fold.goal, std::string, "goal");
@@ -67,7 +67,7 @@ Expected<CreateRequest, std::string> read_request(const json& value)
 // A regular file (links followed) that someone may execute.
 bool is_program(const std::filesystem::path& path)
 {
-    struct stat info {};
+    struct stat info { };
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 0111) != 0;
 }
 
@@ -125,9 +125,10 @@ ipc::Reply fold_end(ipc::Call& call)
     auto state = QV_ARG(commands::app_state(call));
     const auto key = QV_ARG(ipc::arg<std::string>(call, "key"));
     const auto env = FoldEnv::detect();
-    QV_FOLD_TRY(on_live_fold(env, key, [](store::sqlite::Connection& conn, const Identity& user, const fold::Fold& fold) {
-        return fold::lifecycle::end_fold(conn, user, fold.id);
-    }));
+    QV_FOLD_TRY(
+        on_live_fold(env, key, [](store::sqlite::Connection& conn, const Identity& user, const fold::Fold& fold) {
+            return fold::lifecycle::end_fold(conn, user, fold.id);
+        }));
     record_ui_fold(*state, "end", json { { "fold", key } });
     return ipc::Reply::null();
 }
@@ -171,8 +172,8 @@ std::optional<std::filesystem::path> find_memory_program(const FoldEnv& env)
 bool needs_shell_quoting(std::string_view text)
 {
     for (const char c : text) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
-            || c == '/' || c == '.' || c == '_' || c == '-' || c == '+';
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/'
+            || c == '.' || c == '_' || c == '-' || c == '+';
         if (!plain)
             return true;
     }
@@ -195,8 +196,8 @@ std::optional<std::string> memory_start_command(const FoldEnv& env)
     return (needs_shell_quoting(whole) ? fold::autopilot::shell_quote(whole) : whole) + " fold start";
 }
 
-LaunchPlan build_launch_plan(const fold::Fold& fold, const fold::FoldMember& member,
-    const std::optional<std::string>& start_command)
+LaunchPlan build_launch_plan(
+    const fold::Fold& fold, const fold::FoldMember& member, const std::optional<std::string>& start_command)
 {
     LaunchPlan plan;
     plan.member = member.member;

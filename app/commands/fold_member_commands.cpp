@@ -19,9 +19,10 @@ ipc::Reply fold_add_member(ipc::Call& call)
     const auto key = QV_ARG(ipc::arg<std::string>(call, "key"));
     const auto wanted = QV_ARG(ipc::arg<std::string>(call, "member"));
     const auto env = FoldEnv::detect();
-    const auto added = QV_FOLD_TRY(on_live_fold(env, key, [&](Connection& conn, const Identity& user, const fold::Fold& fold) {
-        return fold::lifecycle::add_member(conn, user, fold.id, wanted);
-    }));
+    const auto added
+        = QV_FOLD_TRY(on_live_fold(env, key, [&](Connection& conn, const Identity& user, const fold::Fold& fold) {
+              return fold::lifecycle::add_member(conn, user, fold.id, wanted);
+          }));
     const auto plan = QV_FOLD_TRY(launch_plan_for(env, key, added));
     record_ui_fold(*state, "member.add", json { { "fold", key }, { "member", wanted } });
     return commands::ordered_reply(plan.serialize());
@@ -47,9 +48,10 @@ ipc::Reply fold_remove_member(ipc::Call& call)
     const auto key = QV_ARG(ipc::arg<std::string>(call, "key"));
     const auto member = QV_ARG(ipc::arg<std::string>(call, "member"));
     const auto env = FoldEnv::detect();
-    const auto released = QV_FOLD_TRY(on_live_fold(env, key, [&](Connection& conn, const Identity& user, const fold::Fold& fold) {
-        return fold::members::remove_member(conn, user, fold.id, member);
-    }));
+    const auto released
+        = QV_FOLD_TRY(on_live_fold(env, key, [&](Connection& conn, const Identity& user, const fold::Fold& fold) {
+              return fold::members::remove_member(conn, user, fold.id, member);
+          }));
     record_ui_fold(*state, "member.remove", json { { "fold", key }, { "member", member } });
     return ipc::Reply::json(released);
 }

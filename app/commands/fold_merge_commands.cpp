@@ -25,9 +25,10 @@ ipc::Reply fold_merge(ipc::Call& call)
     const auto key = QV_ARG(ipc::arg<std::string>(call, "key"));
     const auto seq = QV_ARG(task_arg(call, "task"));
     const auto env = FoldEnv::detect();
-    const auto outcome = QV_FOLD_TRY(on_live_fold(env, key, [&](Connection& conn, const Identity& user, const fold::Fold& fold) {
-        return fold::lifecycle::merge_task(conn, user, fold.id, seq);
-    }));
+    const auto outcome
+        = QV_FOLD_TRY(on_live_fold(env, key, [&](Connection& conn, const Identity& user, const fold::Fold& fold) {
+              return fold::lifecycle::merge_task(conn, user, fold.id, seq);
+          }));
     record_ui_fold(*state, "merge", json { { "fold", key }, { "task", seq }, { "result", result_of(outcome) } });
     return commands::ordered_reply(serialize(outcome));
 }
@@ -37,9 +38,10 @@ ipc::Reply fold_bring_in(ipc::Call& call)
     auto state = QV_ARG(commands::app_state(call));
     const auto key = QV_ARG(ipc::arg<std::string>(call, "key"));
     const auto env = FoldEnv::detect();
-    const auto outcome = QV_FOLD_TRY(on_live_fold(env, key, [&](Connection& conn, const Identity& user, const fold::Fold& fold) {
-        return fold::bring_in::bring_in(conn, user, fold.id);
-    }));
+    const auto outcome
+        = QV_FOLD_TRY(on_live_fold(env, key, [&](Connection& conn, const Identity& user, const fold::Fold& fold) {
+              return fold::bring_in::bring_in(conn, user, fold.id);
+          }));
     record_ui_fold(*state, "bring-in", json { { "fold", key }, { "result", result_of(outcome) } });
     return commands::ordered_reply(serialize(outcome));
 }

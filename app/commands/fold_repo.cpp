@@ -69,7 +69,8 @@ MemoryResult<RepoState> prepare(const std::string& dir, bool include_files, std:
             QV_TRY(fold::git::run(main, { "add", "-A" }));
             QV_TRY(fold::git::run(main, { "commit", "-q", "--allow-empty", "-m", "Initial commit" }));
         } else {
-            const auto commit = QV_TRY(fold::git::run(main, { "commit-tree", std::string(empty_tree), "-m", "Initial commit" }));
+            const auto commit
+                = QV_TRY(fold::git::run(main, { "commit-tree", std::string(empty_tree), "-m", "Initial commit" }));
             QV_TRY(fold::git::run(main, { "update-ref", "HEAD", commit }));
         }
     }
@@ -83,7 +84,8 @@ ipc::Reply fold_prepare_repo(ipc::Call& call)
     const auto include_files = QV_ARG(ipc::arg<bool>(call, "includeFiles"));
     std::string was;
     const auto after = QV_FOLD_TRY(prepare(dir, include_files, was));
-    record_ui_fold(*state, "repo.prepare", json { { "dir", after.repo }, { "was", was }, { "includeFiles", include_files } });
+    record_ui_fold(
+        *state, "repo.prepare", json { { "dir", after.repo }, { "was", was }, { "includeFiles", include_files } });
     return commands::ordered_reply(after.serialize());
 }
 
@@ -134,7 +136,8 @@ MemoryResult<RepoState> inspect_repo(const std::string& dir)
     state.branch = fold::git::run(main, { "symbolic-ref", "--short", "HEAD" }).value_or("");
     if (fold::git::run(main, { "rev-parse", "--verify", "--quiet", "HEAD" })) {
         state.state = "ready";
-        state.branches = branches(QV_TRY(fold::git::run(main, { "for-each-ref", "--format=%(refname:short)", "refs/heads" })));
+        state.branches
+            = branches(QV_TRY(fold::git::run(main, { "for-each-ref", "--format=%(refname:short)", "refs/heads" })));
     } else {
         state.state = "noCommits";
         state.has_files = !QV_TRY(git_status_porcelain(main));

@@ -158,8 +158,8 @@ ipc::Reply fold_try_tile(ipc::Call& call)
     if (result.files)
         if (auto id = read_tile_id(result.dir))
             tile = *id;
-    fold_commands::record_ui_fold(*state, "try-tile",
-        json { { "fold", key }, { "built", result.built.ok }, { "tile", tile } });
+    fold_commands::record_ui_fold(
+        *state, "try-tile", json { { "fold", key }, { "built", result.built.ok }, { "tile", tile } });
     return commands::ordered_reply(result.to_json());
 }
 
@@ -337,8 +337,8 @@ MemoryResult<TryFolder> analyze(store::sqlite::Connection& conn, std::string_vie
     for (const auto& task : QV_TRY(fold::model::fold_tasks(conn, fold.id, false))) {
         if (task.status != fold::TaskStatus::merged || !task.merged_sha)
             continue;
-        auto changed = fold::git::run(out.dir,
-            { "-c", "core.quotepath=off", "diff", "--name-only", *task.merged_sha + "^1", *task.merged_sha });
+        auto changed = fold::git::run(
+            out.dir, { "-c", "core.quotepath=off", "diff", "--name-only", *task.merged_sha + "^1", *task.merged_sha });
         if (!changed)
             continue;
         std::string_view rest = *changed;
@@ -396,9 +396,8 @@ std::optional<std::string> read_tile_id(const fs::path& folder)
     auto text = id->get<std::string>();
     if (text.empty() || text.size() > max_tile_id_bytes || text.front() == '.')
         return std::nullopt;
-    bool const allowed = std::all_of(text.begin(), text.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.';
-    });
+    bool const allowed = std::all_of(text.begin(), text.end(),
+        [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.'; });
     return allowed ? std::optional<std::string>(text) : std::nullopt;
 }
 

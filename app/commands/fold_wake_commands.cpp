@@ -59,8 +59,8 @@ const FoldTask* merged_since(const std::vector<FoldTask>& tasks, const FoldMembe
     return newest;
 }
 
-MemoryResult<std::optional<WakeUp>> active_candidate(const fold::Fold& fold, const std::vector<FoldTask>& tasks,
-    const FoldMember& member, const NotesOf& notes_of)
+MemoryResult<std::optional<WakeUp>> active_candidate(
+    const fold::Fold& fold, const std::vector<FoldTask>& tasks, const FoldMember& member, const NotesOf& notes_of)
 {
     for (const auto& task : tasks) {
         if (task.status != TaskStatus::working || !owned_by(task, member))
@@ -83,8 +83,8 @@ MemoryResult<std::optional<WakeUp>> active_candidate(const fold::Fold& fold, con
                 continue;
             auto notes = QV_TRY(notes_of(task));
             if (const FoldNote* question = newest_of(notes, { "question" }))
-                return wake(fold, member, "question", task.seq,
-                    fmt::format("{}:question:{}", task.seq, question->created_at));
+                return wake(
+                    fold, member, "question", task.seq, fmt::format("{}:question:{}", task.seq, question->created_at));
         }
     }
     for (const auto& task : tasks)
@@ -106,8 +106,8 @@ MemoryResult<std::optional<WakeUp>> active_candidate(const fold::Fold& fold, con
     return std::nullopt;
 }
 
-MemoryResult<std::optional<std::string>> stored_key(store::sqlite::Connection& conn, std::string_view fold_id,
-    std::string_view member)
+MemoryResult<std::optional<std::string>> stored_key(
+    store::sqlite::Connection& conn, std::string_view fold_id, std::string_view member)
 {
     auto st = QV_TRY(conn.prepare("SELECT wake_key FROM fold_members WHERE fold_id = ?1 AND member = ?2"));
     QV_TRY(st.bind_all(fold_id, member));
@@ -184,20 +184,20 @@ ipc::Reply fold_message_sent(ipc::Call& call)
                 MemoryError::refused(fmt::format("a message is 1 to {} characters", max_message_chars)));
         auto tx = QV_TRY(db::begin_immediate(conn));
         QV_TRY(fold::model::touch_fold(conn, fold.id));
-        QV_TRY(fold::model::audit_fold_event(conn, fold_commands::app_actor(fold.repo), "fold.member.message",
-            fold.id, json { { "member", member }, { "chars", chars } }));
+        QV_TRY(fold::model::audit_fold_event(conn, fold_commands::app_actor(fold.repo), "fold.member.message", fold.id,
+            json { { "member", member }, { "chars", chars } }));
         QV_TRY(tx.commit());
         return {};
     }());
-    fold_commands::record_ui_fold(*state, "member.message",
-        json { { "fold", key }, { "member", member }, { "chars", chars } });
+    fold_commands::record_ui_fold(
+        *state, "member.message", json { { "fold", key }, { "member", member }, { "chars", chars } });
     return ipc::Reply::null();
 }
 
 } // namespace
 
-MemoryResult<std::optional<WakeUp>> wake_candidate(const fold::Fold& fold, const std::vector<FoldTask>& tasks,
-    const FoldMember& member, const NotesOf& notes_of)
+MemoryResult<std::optional<WakeUp>> wake_candidate(
+    const fold::Fold& fold, const std::vector<FoldTask>& tasks, const FoldMember& member, const NotesOf& notes_of)
 {
     if (member.state != MemberState::idle)
         return std::nullopt;

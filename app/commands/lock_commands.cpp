@@ -29,8 +29,8 @@ ipc::ArgResult<LockMethod> method_arg(const ipc::Call& call, std::string_view ke
 {
     if (auto method = app_lock::parse_lock_method(text))
         return *method;
-    return std::unexpected(ipc::detail::arg_rejection(call.name, key,
-        "unknown variant, expected one of `passcode`, `mac-password`, `touch-id`"));
+    return std::unexpected(ipc::detail::arg_rejection(
+        call.name, key, "unknown variant, expected one of `passcode`, `mac-password`, `touch-id`"));
 }
 
 // Null, or the command error of the failed change.
@@ -143,8 +143,8 @@ ipc::Reply lock_unlock_passcode(ipc::Call& call)
 // Asks the account password in the dialog until PAM accepts it, the user cancels, three wrong
 // ones, or a wrong one that starts a wait of the back-off; then unlocks. The database lock is
 // not held while the dialog is open; a second call waits for the first to end.
-ipc::Reply unlock_with_system(app::AppState& state, host::Platform* platform, LockMethod method,
-    const std::string& reason)
+ipc::Reply unlock_with_system(
+    app::AppState& state, host::Platform* platform, LockMethod method, const std::string& reason)
 {
     std::lock_guard one_at_a_time(system_unlock_mutex);
     {

@@ -84,7 +84,8 @@ ipc::ArgResult<session::SessionChannels> channels_arg(const ipc::Call& call)
     if (!on_block)
         return std::unexpected(std::move(on_block).error());
     return session::SessionChannels { std::make_shared<ipc::PageChannel>(std::move(*on_data)),
-        std::make_shared<ipc::PageChannel>(std::move(*on_exit)), std::make_shared<ipc::PageChannel>(std::move(*on_block)) };
+        std::make_shared<ipc::PageChannel>(std::move(*on_exit)),
+        std::make_shared<ipc::PageChannel>(std::move(*on_block)) };
 }
 
 ipc::Reply spawn_session(const std::shared_ptr<app::AppState>& state, session::SessionRegistry& terminals,
@@ -93,7 +94,8 @@ ipc::Reply spawn_session(const std::shared_ptr<app::AppState>& state, session::S
 {
     const std::string default_shell = session::default_shell();
     auto integration_setting = setting_value(*state, "terminal.shellIntegration");
-    const bool integration_on = !(integration_setting && integration_setting->is_boolean() && !integration_setting->get<bool>());
+    const bool integration_on
+        = !(integration_setting && integration_setting->is_boolean() && !integration_setting->get<bool>());
     std::optional<std::filesystem::path> integration_dir;
     if (integration_on)
         integration_dir = state->data_dir() / "shell-integration" / state->version();
@@ -162,7 +164,7 @@ ipc::Reply attach_session(session::SessionRegistry& terminals, ReattachRegistry&
     {
         auto db = state.lock_db();
         for (const auto& block : store::blocks::ended_of_session(*db, id, replayed_blocks_limit)
-                 .value_or(std::vector<store::blocks::Block>()))
+                                     .value_or(std::vector<store::blocks::Block>()))
             stored.push_back(block.serialize());
     }
 
@@ -171,8 +173,8 @@ ipc::Reply attach_session(session::SessionRegistry& terminals, ReattachRegistry&
         auto guard = replay->lock();
         const auto bytes = session::replay_bytes(*guard);
         (void)channels.on_data->send_bytes(bytes);
-        if (guard->running_block && guard->running_block->block &&
-            (stored.empty() || stored.back()["seq"].get<std::int64_t>() < guard->running_block->block->seq))
+        if (guard->running_block && guard->running_block->block
+            && (stored.empty() || stored.back()["seq"].get<std::int64_t>() < guard->running_block->block->seq))
             stored.push_back(guard->running_block->block->serialize());
         if (guard->last_cwd)
             (void)channels.on_block->send_json(guard->last_cwd->to_json());

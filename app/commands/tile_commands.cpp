@@ -9,12 +9,12 @@
 #include <fmt/format.h>
 
 // Returns from a handler with the command error when the result holds a CoreError.
-#define QV_CORE(expr)                                                           \
-    ({                                                                          \
-        auto&& qv_core_result_ = (expr);                                        \
-        if (!qv_core_result_)                                                   \
+#define QV_CORE(expr)                                                               \
+    ({                                                                              \
+        auto&& qv_core_result_ = (expr);                                            \
+        if (!qv_core_result_)                                                       \
             return ipc::Reply::error_from_core(std::move(qv_core_result_).error()); \
-        std::move(qv_core_result_).value();                                     \
+        std::move(qv_core_result_).value();                                         \
     })
 
 namespace quorvane::commands::tile_commands {
@@ -60,7 +60,8 @@ ipc::Reply tile_open_folder(ipc::Call& call)
         return ipc::Reply::error_from_core(CoreError::io(ec.message()));
     std::string error;
     if (!platform->open_uri(folder.string(), error))
-        return ipc::Reply::error_from_core(CoreError::invalid_input(fmt::format("could not open the folder: {}", error)));
+        return ipc::Reply::error_from_core(
+            CoreError::invalid_input(fmt::format("could not open the folder: {}", error)));
     commands::audit_user_action(*state, "tile.folder.open", json::object());
     return ipc::Reply::null();
 }

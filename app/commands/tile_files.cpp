@@ -61,8 +61,8 @@ std::vector<fs::path> list_folders(const fs::path& folder, Hidden hidden)
     return out;
 }
 
-Expected<std::optional<std::string>, std::string> read_file(const fs::path& tile_folder, const fs::path& path,
-    std::size_t limit)
+Expected<std::optional<std::string>, std::string> read_file(
+    const fs::path& tile_folder, const fs::path& path, std::size_t limit)
 {
     struct stat st { };
     if (::stat(path.c_str(), &st) != 0)

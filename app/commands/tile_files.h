@@ -51,8 +51,8 @@ std::vector<std::filesystem::path> list_folders(const std::filesystem::path& fol
 // The file's text; none when it is missing (a dangling link too); else the problem: "{} points
 // outside the tile's folder" (after resolving links), "{} is not a file", "{} is larger than {}
 // bytes", "{} is not UTF-8 text", with the file's name.
-Expected<std::optional<std::string>, std::string> read_file(const std::filesystem::path& tile_folder,
-    const std::filesystem::path& path, std::size_t limit);
+Expected<std::optional<std::string>, std::string> read_file(
+    const std::filesystem::path& tile_folder, const std::filesystem::path& path, std::size_t limit);
 
 // tile.json (required), main.js and the first 64 locale folders' tile.ftl; the first problem of
 // tile.json or main.js is the error, a catalog that cannot be read is left out. Never fails.

@@ -55,9 +55,8 @@ void audit_outcome(app::AppState& state, const MemoryToolsOutcome& outcome)
     }
     audit::NewAuditEvent event(audit::Actor::system(), action);
     // A failed installation is recorded as the error it is.
-    event.outcome = outcome.state == MemoryToolsState::failed ? audit::Outcome::error
-                                                              : audit::Outcome::success;
-    event.details = {{"version", state.version()}};
+    event.outcome = outcome.state == MemoryToolsState::failed ? audit::Outcome::error : audit::Outcome::success;
+    event.details = { { "version", state.version() } };
     auto db = state.lock_db();
     (void)audit::chain::append_event(*db, std::move(event));
 }
@@ -83,7 +82,7 @@ std::string_view to_string(MemoryToolsState state)
 
 nlohmann::json to_json(const MemoryToolsOutcome& outcome)
 {
-    nlohmann::json out = {{"state", to_string(outcome.state)}};
+    nlohmann::json out = { { "state", to_string(outcome.state) } };
     if (outcome.state == MemoryToolsState::failed)
         out["reason"] = outcome.reason;
     return out;
@@ -91,8 +90,7 @@ nlohmann::json to_json(const MemoryToolsOutcome& outcome)
 
 std::optional<MemoryToolsOutcome> news_of(const MemoryToolsOutcome& outcome)
 {
-    if (outcome.state == MemoryToolsState::current ||
-        outcome.state == MemoryToolsState::not_bundled)
+    if (outcome.state == MemoryToolsState::current || outcome.state == MemoryToolsState::not_bundled)
         return std::nullopt;
     return outcome;
 }
@@ -125,26 +123,25 @@ std::optional<std::string> install_memory_program(const fs::path& source, const 
     return std::nullopt;
 }
 
-MemoryToolsOutcome refresh_memory_program(const fs::path& home, const fs::path& source,
-    app::AppState& state)
+MemoryToolsOutcome refresh_memory_program(const fs::path& home, const fs::path& source, app::AppState& state)
 {
     std::error_code ec;
     if (source.empty() || !fs::is_regular_file(source, ec))
-        return {MemoryToolsState::not_bundled, {}};
+        return { MemoryToolsState::not_bundled, {} };
     const fs::path target = home / ".local" / "bin" / "quorvane-memory";
     // A start killed mid copy left its temporary (as large as the program) beside the target.
     files::remove_stale_temporaries(target);
     MemoryToolsOutcome outcome;
     if (!fs::exists(fs::status(target, ec))) {
         auto error = install_memory_program(source, target);
-        outcome = error ? MemoryToolsOutcome{MemoryToolsState::failed, *error}
-                        : MemoryToolsOutcome{MemoryToolsState::installed, {}};
+        outcome = error ? MemoryToolsOutcome { MemoryToolsState::failed, *error }
+                        : MemoryToolsOutcome { MemoryToolsState::installed, {} };
     } else if (same_contents(source, target)) {
-        return {MemoryToolsState::current, {}};
+        return { MemoryToolsState::current, {} };
     } else {
         auto error = install_memory_program(source, target);
-        outcome = error ? MemoryToolsOutcome{MemoryToolsState::failed, *error}
-                        : MemoryToolsOutcome{MemoryToolsState::updated, {}};
+        outcome = error ? MemoryToolsOutcome { MemoryToolsState::failed, *error }
+                        : MemoryToolsOutcome { MemoryToolsState::updated, {} };
     }
     audit_outcome(state, outcome);
     return outcome;

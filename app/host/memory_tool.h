@@ -54,14 +54,14 @@ private:
 // beside the running executable): installs it when missing, replaces it when it differs, leaves
 // it when identical; notBundled when `source` is not a regular file. Installs, updates and
 // failures are audited (system actor; a failure with outcome "error") on AppState's connection.
-MemoryToolsOutcome refresh_memory_program(const std::filesystem::path& home,
-    const std::filesystem::path& source, app::AppState& state);
+MemoryToolsOutcome refresh_memory_program(
+    const std::filesystem::path& home, const std::filesystem::path& source, app::AppState& state);
 
 // Copies `source` to a temporary file beside `target` (".quorvane-memory.<pid>.tmp"), makes it
 // 0755 and renames it over the target, so a reader always sees a whole file. The error text is
 // the system's.
-std::optional<std::string> install_memory_program(const std::filesystem::path& source,
-    const std::filesystem::path& target);
+std::optional<std::string> install_memory_program(
+    const std::filesystem::path& source, const std::filesystem::path& target);
 
 // Wraps the outcome for MemoryToolsNews: kept for installed, updated and failed.
 std::optional<MemoryToolsOutcome> news_of(const MemoryToolsOutcome& outcome);

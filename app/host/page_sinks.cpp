@@ -5,7 +5,9 @@ namespace quorvane::host {
 class PageSinks::Sink final : public ipc::PageSink {
 public:
     Sink(Platform& platform, std::shared_ptr<std::atomic<std::uint64_t>> generation)
-        : m_platform(platform), m_generation(std::move(generation)), m_mine(m_generation->load())
+        : m_platform(platform)
+        , m_generation(std::move(generation))
+        , m_mine(m_generation->load())
     {
     }
 
@@ -36,8 +38,9 @@ private:
 };
 
 PageSinks::PageSinks(Platform& platform)
-    : m_platform(platform), m_generation(std::make_shared<std::atomic<std::uint64_t>>(0)),
-      m_current(std::make_shared<Sink>(platform, m_generation))
+    : m_platform(platform)
+    , m_generation(std::make_shared<std::atomic<std::uint64_t>>(0))
+    , m_current(std::make_shared<Sink>(platform, m_generation))
 {
 }
 

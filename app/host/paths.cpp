@@ -22,8 +22,8 @@ std::optional<std::filesystem::path> home_dir()
     std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
     passwd entry {};
     passwd* found = nullptr;
-    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
-        found->pw_dir && *found->pw_dir)
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir
+        && *found->pw_dir)
         return std::filesystem::path(found->pw_dir);
     return std::nullopt;
 }
@@ -55,8 +55,8 @@ Result<void> create_data_dir(const std::filesystem::path& path)
     if (::mkdir(path.c_str(), 0700) != 0) {
         int err = errno;
         if (err != EEXIST || !std::filesystem::is_directory(path, ec))
-            return std::unexpected(CoreError::invalid_input(
-                std::string("cannot create data dir: ") + std::strerror(err)));
+            return std::unexpected(
+                CoreError::invalid_input(std::string("cannot create data dir: ") + std::strerror(err)));
     }
     return {};
 }

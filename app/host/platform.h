@@ -23,8 +23,8 @@ struct FileDialogOptions {
     std::string title;
     std::string default_name;
     std::vector<std::string> patterns; // "*.jsonl"; empty means any file
-    std::string filter_name; // the name the dialog shows for `patterns` ("JSON Lines")
-    std::filesystem::path folder; // where the chooser opens; empty leaves it to the desktop
+    std::string filter_name;           // the name the dialog shows for `patterns` ("JSON Lines")
+    std::filesystem::path folder;      // where the chooser opens; empty leaves it to the desktop
 };
 
 // What asking the main window to change its capture protection came to.

@@ -35,7 +35,7 @@ std::optional<std::filesystem::path> relaunch_bundle_path(const std::filesystem:
 bool open_new_instance(const std::filesystem::path& bundle)
 {
     auto program = bundle / "bin" / "quorvane";
-    return spawn_detached(program, {program.string()});
+    return spawn_detached(program, { program.string() });
 }
 
 void audit_gate_action(app::AppState& state, std::string action, nlohmann::json details)
@@ -58,7 +58,7 @@ void register_gate_commands(ipc::Dispatcher& dispatcher, App app, std::filesyste
         auto state = QV_ARG(ipc::state<app::AppState>(call, "state"));
         bool asked = QV_ARG(ipc::arg<bool>(call, "asked"));
         gate->confirmed.store(true);
-        audit_gate_action(*state, "app.quit.confirm", {{"asked", asked}});
+        audit_gate_action(*state, "app.quit.confirm", { { "asked", asked } });
         app.platform->exit(0);
         return ipc::Reply::null();
     });
@@ -69,26 +69,24 @@ void register_gate_commands(ipc::Dispatcher& dispatcher, App app, std::filesyste
         audit_gate_action(*state, "app.quit.cancel", nlohmann::json::object());
         return ipc::Reply::null();
     });
-    (void)dispatcher.add_sync("restart_confirm",
-        [app, executable](ipc::Call& call) -> ipc::Reply {
-            auto gate = QV_ARG(ipc::state<QuitGate>(call, "gate"));
-            auto state = QV_ARG(ipc::state<app::AppState>(call, "state"));
-            bool asked = QV_ARG(ipc::arg<bool>(call, "asked"));
-            bool bundled = relaunch_bundle_path(executable).has_value();
-            audit_gate_action(*state, "app.restart.confirm",
-                {{"asked", asked}, {"how", "relaunch"},
-                    {"via", bundled ? "launch-services" : "direct"}});
-            gate->confirmed.store(true);
-            auto relaunch = app.states->find<RelaunchFlag>();
-            if (relaunch_bundle_path(executable) && relaunch) {
-                relaunch->value.store(true);
-                app.platform->exit(0);
-            } else {
-                app.platform->set_restart_on_exit();
-                app.platform->exit(restart_exit_code);
-            }
-            return ipc::Reply::json("relaunch");
-        });
+    (void)dispatcher.add_sync("restart_confirm", [app, executable](ipc::Call& call) -> ipc::Reply {
+        auto gate = QV_ARG(ipc::state<QuitGate>(call, "gate"));
+        auto state = QV_ARG(ipc::state<app::AppState>(call, "state"));
+        bool asked = QV_ARG(ipc::arg<bool>(call, "asked"));
+        bool bundled = relaunch_bundle_path(executable).has_value();
+        audit_gate_action(*state, "app.restart.confirm",
+            { { "asked", asked }, { "how", "relaunch" }, { "via", bundled ? "launch-services" : "direct" } });
+        gate->confirmed.store(true);
+        auto relaunch = app.states->find<RelaunchFlag>();
+        if (relaunch_bundle_path(executable) && relaunch) {
+            relaunch->value.store(true);
+            app.platform->exit(0);
+        } else {
+            app.platform->set_restart_on_exit();
+            app.platform->exit(restart_exit_code);
+        }
+        return ipc::Reply::json("relaunch");
+    });
 }
 
 } // namespace quorvane::host

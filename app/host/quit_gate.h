@@ -21,13 +21,13 @@ namespace quorvane::host {
 // The quit gate (managed state "gate"): `confirmed` once quitting is allowed (never cleared),
 // `asked` while the interface is being asked and has not declined.
 struct QuitGate {
-    std::atomic<bool> confirmed{false};
-    std::atomic<bool> asked{false};
+    std::atomic<bool> confirmed { false };
+    std::atomic<bool> asked { false };
 };
 
 // Set by `restart_confirm` when the program runs from its install folder; taken by the exit event.
 struct RelaunchFlag {
-    std::atomic<bool> value{false};
+    std::atomic<bool> value { false };
 };
 
 inline constexpr std::string_view quit_requested_event = "quorvane://quit-requested";
@@ -41,8 +41,7 @@ inline constexpr int restart_exit_code = 2147483647;
 bool quit_gate_allows(const App& app);
 
 // The install folder the executable runs from (see updater::bundle_path); none in a build tree.
-std::optional<std::filesystem::path> relaunch_bundle_path(
-    const std::filesystem::path& executable);
+std::optional<std::filesystem::path> relaunch_bundle_path(const std::filesystem::path& executable);
 
 // Starts the program of the install folder anew, detached; true when it was started.
 bool open_new_instance(const std::filesystem::path& bundle);
@@ -53,7 +52,6 @@ void audit_gate_action(app::AppState& state, std::string action, nlohmann::json 
 
 // quit_request, quit_confirm, quit_cancel and restart_confirm. `executable` names the running
 // program for the install-folder rule.
-void register_gate_commands(ipc::Dispatcher& dispatcher, App app,
-    std::filesystem::path executable);
+void register_gate_commands(ipc::Dispatcher& dispatcher, App app, std::filesystem::path executable);
 
 } // namespace quorvane::host

@@ -6,8 +6,8 @@
 
 namespace quorvane::host {
 
-void on_run_event(const App& app, RunEvent& event, const std::function<void()>& end_sessions,
-    const std::filesystem::path& executable)
+void on_run_event(
+    const App& app, RunEvent& event, const std::function<void()>& end_sessions, const std::filesystem::path& executable)
 {
     switch (event.kind) {
     case RunEventKind::ready:

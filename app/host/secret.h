@@ -9,15 +9,8 @@ namespace quorvane::host {
 // overwritten when it goes.
 class Secret {
 public:
-    explicit Secret(std::string text)
-        : m_text(std::move(text))
-    {
-    }
-    Secret(Secret&& other) noexcept
-        : m_text(std::move(other.m_text))
-    {
-        other.wipe();
-    }
+    explicit Secret(std::string text) : m_text(std::move(text)) { }
+    Secret(Secret&& other) noexcept : m_text(std::move(other.m_text)) { other.wipe(); }
     Secret& operator=(Secret&& other) noexcept
     {
         if (this != &other) {

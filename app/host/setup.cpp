@@ -34,15 +34,14 @@ Result<std::shared_ptr<app::AppState>> open_state(const SetupOptions& options)
     QV_TRY(create_data_dir(options.data_dir));
     auto db = QV_TRY(store::database::open_app_database(options.data_dir));
     audit::NewAuditEvent start(audit::Actor::system(), "app.start");
-    start.details = {{"version", options.version}};
+    start.details = { { "version", options.version } };
     QV_TRY(audit::chain::append_event(db, std::move(start)));
     // What an earlier run left open: its sessions end oldest first, its running blocks become
     // interrupted. A row with an unknown status is skipped (and logged) by the listing.
     QV_TRY(store::sessions::end_open_sessions(db));
     QV_TRY(store::blocks::interrupt_running(db));
     auto settings = settings::Settings::load(options.data_dir / settings::file_name);
-    return std::make_shared<app::AppState>(options.data_dir, options.version, std::move(db),
-        std::move(settings));
+    return std::make_shared<app::AppState>(options.data_dir, options.version, std::move(db), std::move(settings));
 }
 
 } // namespace
@@ -68,17 +67,16 @@ std::optional<std::string> setup(const App& app, const SetupOptions& options)
         std::make_shared<commands::terminal_commands::ReattachRegistry>());
     // Block writes the database refuses for now (a full disk) are held, retried, and counted for
     // the page.
-    states.manage<blocks::HeldWrites>(std::make_shared<blocks::HeldWrites>(options.data_dir,
-        blocks::default_held_memory, [platform = app.platform](std::size_t commands) {
+    states.manage<blocks::HeldWrites>(std::make_shared<blocks::HeldWrites>(
+        options.data_dir, blocks::default_held_memory, [platform = app.platform](std::size_t commands) {
             if (platform)
-                platform->emit(commands::terminal_commands::held_blocks_event,
-                    nlohmann::json { { "commands", commands } }.dump());
+                platform->emit(
+                    commands::terminal_commands::held_blocks_event, nlohmann::json { { "commands", commands } }.dump());
         }));
     states.manage<QuitGate>(std::make_shared<QuitGate>());
     states.manage<RelaunchFlag>(std::make_shared<RelaunchFlag>());
     states.manage<updater::UpdaterState>(std::make_shared<updater::UpdaterState>());
-    states.manage<updater::UpdaterConfig>(
-        std::make_shared<updater::UpdaterConfig>(options.updater));
+    states.manage<updater::UpdaterConfig>(std::make_shared<updater::UpdaterConfig>(options.updater));
 
     auto registered = states.find<app::AppState>();
     if (!registered)

@@ -11,10 +11,10 @@
 namespace quorvane::host {
 
 struct SetupOptions {
-    std::filesystem::path data_dir;       // also where settings.jsonc is read
-    std::filesystem::path home;           // where ~/.local/bin/quorvane-memory goes
-    std::filesystem::path executable;     // the running program (install-folder rule)
-    std::filesystem::path memory_source;  // the quorvane-memory carried beside it
+    std::filesystem::path data_dir;      // also where settings.jsonc is read
+    std::filesystem::path home;          // where ~/.local/bin/quorvane-memory goes
+    std::filesystem::path executable;    // the running program (install-folder rule)
+    std::filesystem::path memory_source; // the quorvane-memory carried beside it
     std::string version;
     // How the updater reaches the release server (registered as a managed state).
     updater::UpdaterConfig updater;

@@ -25,8 +25,7 @@ bool spawn_detached(const std::filesystem::path& program, const std::vector<std:
     sigemptyset(&none);
     posix_spawnattr_setsigdefault(&attr, &defaults);
     posix_spawnattr_setsigmask(&attr, &none);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGDEF |
-        POSIX_SPAWN_SETSIGMASK);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
     pid_t pid = 0;
     // glibc reports a failed exec as the spawn's own error, so success means it started.
     int rc = posix_spawn(&pid, program.c_str(), nullptr, &attr, argv.data(), environ);

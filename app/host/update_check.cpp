@@ -64,11 +64,10 @@ void settle_interrupted_update(const fs::path& executable, const fs::path& data_
     if (bin.filename() != "bin" || bin.parent_path().filename().empty())
         return;
     const auto install = bin.parent_path();
-    (void)updater::settle_interrupted_swap(install, [](const fs::path& folder) {
-        return updater::package::check_install_folder(folder).has_value();
-    });
-    (void)updater::settle_interrupted_swap(data_dir / updater::rollback_folder / install.filename(),
-        [](const fs::path& folder) {
+    (void)updater::settle_interrupted_swap(
+        install, [](const fs::path& folder) { return updater::package::check_install_folder(folder).has_value(); });
+    (void)updater::settle_interrupted_swap(
+        data_dir / updater::rollback_folder / install.filename(), [](const fs::path& folder) {
             std::error_code ec;
             return fs::is_regular_file(folder / "bin" / "quorvane", ec);
         });
@@ -100,14 +99,14 @@ void record_missed_install(const App& app, const updater::Pending& pending)
             return;
     }
     updater::audit(app, audit::Actor::system(), "app.update.install", audit::Outcome::success,
-        {{"from", pending.from}, {"to", pending.to}, {"rollbackKept", pending.backup.has_value()},
-            {"recordedAtStart", true}});
+        { { "from", pending.from }, { "to", pending.to }, { "rollbackKept", pending.backup.has_value() },
+            { "recordedAtStart", true } });
 }
 
 } // namespace
 
-void check_pending_update(const App& app, const fs::path& data_dir, const std::string& version,
-    const fs::path& executable)
+void check_pending_update(
+    const App& app, const fs::path& data_dir, const std::string& version, const fs::path& executable)
 {
     auto pending = updater::read_pending(data_dir);
     bool rollback = false;
@@ -125,8 +124,7 @@ void check_pending_update(const App& app, const fs::path& data_dir, const std::s
         std::uint64_t launches = std::uint64_t(pending->launches) + 1;
         if (launches < rollback_threshold || !pending->backup) {
             auto counted = *pending;
-            counted.launches = static_cast<std::uint32_t>(
-                std::min<std::uint64_t>(launches, UINT32_MAX));
+            counted.launches = static_cast<std::uint32_t>(std::min<std::uint64_t>(launches, UINT32_MAX));
             (void)updater::write_pending(data_dir, counted);
             keep = true;
         } else {
@@ -145,14 +143,14 @@ void check_pending_update(const App& app, const fs::path& data_dir, const std::s
             restored = updater::copy_bundle(*pending->backup, *bundle).has_value();
         updater::audit(app, audit::Actor::system(), "app.update.rollback",
             restored ? audit::Outcome::success : audit::Outcome::error,
-            {{"from", pending->to}, {"to", pending->from}});
+            { { "from", pending->to }, { "to", pending->from } });
         if (restored) {
             (void)updater::write_skip(data_dir, pending->to);
             relaunch_now(app, executable);
         }
     }
     if (auto skipped = updater::read_skip(data_dir); skipped && version_older(version, *skipped))
-        updater::set_status(app, updater::status::RolledBack{*skipped});
+        updater::set_status(app, updater::status::RolledBack { *skipped });
 }
 
 } // namespace quorvane::host

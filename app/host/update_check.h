@@ -19,15 +19,14 @@ inline constexpr std::uint32_t rollback_threshold = 3;
 // remembers the failed version in update-skip and relaunches (not returning).
 // Whenever the running version is older than the skipped one, the status becomes rolledBack.
 // Never fails.
-void check_pending_update(const App& app, const std::filesystem::path& data_dir,
-    const std::string& version, const std::filesystem::path& executable);
+void check_pending_update(const App& app, const std::filesystem::path& data_dir, const std::string& version,
+    const std::filesystem::path& executable);
 
 // The first step of start-up: completes or undoes a swap of the install folder (the folder of
 // `executable`'s "bin") or of its backup in the data folder's "rollback" that a crash cut off,
 // and removes the staging folders, copies and folders set aside that interrupted installs left
 // beside them (the backup itself stays). Never fails.
-void settle_interrupted_update(const std::filesystem::path& executable,
-    const std::filesystem::path& data_dir);
+void settle_interrupted_update(const std::filesystem::path& executable, const std::filesystem::path& data_dir);
 
 // A backup start-up may restore: a folder directly inside the data folder's "rollback" that holds
 // bin/quorvane. Anything else a pending record names is left alone, so a tampered or stale record

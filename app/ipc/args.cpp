@@ -51,8 +51,8 @@ ArgResult<const nlohmann::json*> lookup(const Call& call, std::string_view key, 
 {
     if (call.has_raw_body())
         return std::unexpected(arg_rejection(call.name, key,
-            fmt::format("command {} expected a value for key {} but the IPC call used a bytes payload",
-                call.name, key)));
+            fmt::format(
+                "command {} expected a value for key {} but the IPC call used a bytes payload", call.name, key)));
     const auto& args = std::get<nlohmann::json>(call.args);
     const nlohmann::json* found = nullptr;
     if (args.is_object()) {
@@ -63,8 +63,8 @@ ArgResult<const nlohmann::json*> lookup(const Call& call, std::string_view key, 
     if (found == nullptr || (optional && found->is_null())) {
         if (optional)
             return static_cast<const nlohmann::json*>(nullptr);
-        return std::unexpected(arg_rejection(call.name, key,
-            fmt::format("command {} missing required key {}", call.name, key)));
+        return std::unexpected(
+            arg_rejection(call.name, key, fmt::format("command {} missing required key {}", call.name, key)));
     }
     return found;
 }
@@ -90,8 +90,8 @@ ArgResult<PageChannel> channel_arg(const Call& call, std::string_view key)
 ArgResult<Bytes> raw_body(Call& call)
 {
     if (!call.has_raw_body())
-        return std::unexpected(Reply::rejection(
-            fmt::format("command {} expected a raw byte body but the IPC call used JSON", call.name)));
+        return std::unexpected(
+            Reply::rejection(fmt::format("command {} expected a raw byte body but the IPC call used JSON", call.name)));
     return std::move(std::get<Bytes>(call.args));
 }
 

@@ -40,15 +40,16 @@ Reply arg_rejection(std::string_view command, std::string_view key, std::string_
 ArgResult<const nlohmann::json*> lookup(const Call& call, std::string_view key, bool optional);
 
 template<typename T>
-struct is_optional : std::false_type { };
+struct is_optional : std::false_type {
+};
 template<typename T>
 struct is_optional<std::optional<T>> : std::true_type {
     using inner = T;
 };
 
 template<typename T>
-inline constexpr bool is_unsigned_int = std::is_same_v<T, std::uint16_t>
-    || std::is_same_v<T, std::uint32_t> || std::is_same_v<T, std::uint64_t>;
+inline constexpr bool is_unsigned_int
+    = std::is_same_v<T, std::uint16_t> || std::is_same_v<T, std::uint32_t> || std::is_same_v<T, std::uint64_t>;
 
 template<typename T>
 constexpr std::string_view int_name()
@@ -187,8 +188,7 @@ ArgResult<T> record_arg(const Call& call, std::string_view key, Read&& read)
         return std::unexpected(std::move(found).error());
     const nlohmann::json& value = **found;
     if (!value.is_object())
-        return std::unexpected(detail::arg_rejection(call.name, key,
-            detail::invalid_type(value, "a map")));
+        return std::unexpected(detail::arg_rejection(call.name, key, detail::invalid_type(value, "a map")));
     Expected<T, std::string> out = read(value);
     if (!out)
         return std::unexpected(detail::arg_rejection(call.name, key, out.error()));
@@ -220,10 +220,10 @@ std::size_t json_text_nesting(std::string_view text);
 } // namespace quorvane::ipc
 
 // Unwraps an ArgResult inside a handler that returns a Reply, or returns its rejection.
-#define QV_ARG(expr)                                               \
-    ({                                                             \
-        auto&& qv_arg_result_ = (expr);                            \
-        if (!qv_arg_result_)                                       \
-            return std::move(qv_arg_result_).error();              \
-        std::move(qv_arg_result_).value();                         \
+#define QV_ARG(expr)                                  \
+    ({                                                \
+        auto&& qv_arg_result_ = (expr);               \
+        if (!qv_arg_result_)                          \
+            return std::move(qv_arg_result_).error(); \
+        std::move(qv_arg_result_).value();            \
     })

@@ -55,9 +55,7 @@ bool Dispatcher::add_inline(std::string_view name, SyncHandler handler)
 {
     if (!handler)
         return false;
-    return add(name, [handler = std::move(handler)](Call call) {
-        reply_guarded(call, handler);
-    });
+    return add(name, [handler = std::move(handler)](Call call) { reply_guarded(call, handler); });
 }
 
 bool Dispatcher::add_async(std::string_view name, SyncHandler handler)

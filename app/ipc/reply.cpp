@@ -7,21 +7,51 @@
 
 namespace quorvane::ipc {
 
-Reply Reply::json(nlohmann::json value) { return Reply(Payload(std::in_place_index<0>, std::move(value))); }
-Reply Reply::null() { return json(nlohmann::json()); }
-Reply Reply::bytes(Bytes body) { return Reply(Payload(std::in_place_index<1>, std::move(body))); }
-Reply Reply::error(CommandError error) { return Reply(Payload(std::in_place_index<2>, std::move(error))); }
-Reply Reply::error_from_core(CoreError error) { return Reply::error(command_error_from_core(std::move(error))); }
+Reply Reply::json(nlohmann::json value)
+{
+    return Reply(Payload(std::in_place_index<0>, std::move(value)));
+}
+Reply Reply::null()
+{
+    return json(nlohmann::json());
+}
+Reply Reply::bytes(Bytes body)
+{
+    return Reply(Payload(std::in_place_index<1>, std::move(body)));
+}
+Reply Reply::error(CommandError error)
+{
+    return Reply(Payload(std::in_place_index<2>, std::move(error)));
+}
+Reply Reply::error_from_core(CoreError error)
+{
+    return Reply::error(command_error_from_core(std::move(error)));
+}
 Reply Reply::rejection(std::string text)
 {
     return Reply(Payload(std::in_place_index<3>, Rejection { std::move(text) }));
 }
 
-Reply::Kind Reply::kind() const { return static_cast<Kind>(m_payload.index()); }
-const nlohmann::json& Reply::value() const { return std::get<0>(m_payload); }
-const Bytes& Reply::body() const { return std::get<1>(m_payload); }
-const CommandError& Reply::command_error() const { return std::get<2>(m_payload); }
-const std::string& Reply::rejection_text() const { return std::get<3>(m_payload).text; }
+Reply::Kind Reply::kind() const
+{
+    return static_cast<Kind>(m_payload.index());
+}
+const nlohmann::json& Reply::value() const
+{
+    return std::get<0>(m_payload);
+}
+const Bytes& Reply::body() const
+{
+    return std::get<1>(m_payload);
+}
+const CommandError& Reply::command_error() const
+{
+    return std::get<2>(m_payload);
+}
+const std::string& Reply::rejection_text() const
+{
+    return std::get<3>(m_payload).text;
+}
 
 nlohmann::json Reply::rejection_value() const
 {
@@ -57,8 +87,7 @@ struct Responder::State {
     }
 };
 
-Responder::Responder(std::string command, Sink sink)
-    : m_state(std::make_shared<State>())
+Responder::Responder(std::string command, Sink sink) : m_state(std::make_shared<State>())
 {
     m_state->command = std::move(command);
     m_state->sink = std::move(sink);
@@ -70,6 +99,9 @@ void Responder::reply(Reply reply) const
         m_state->deliver(std::move(reply));
 }
 
-bool Responder::replied() const { return m_state && m_state->replied.load(); }
+bool Responder::replied() const
+{
+    return m_state && m_state->replied.load();
+}
 
 } // namespace quorvane::ipc

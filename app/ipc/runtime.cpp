@@ -28,10 +28,7 @@ struct AsyncRuntime::Pools {
     asio::thread_pool ordered { 1 };
 };
 
-AsyncRuntime::AsyncRuntime()
-    : m_pools(std::make_unique<Pools>())
-{
-}
+AsyncRuntime::AsyncRuntime() : m_pools(std::make_unique<Pools>()) { }
 
 AsyncRuntime::~AsyncRuntime() = default;
 

@@ -45,8 +45,8 @@ std::optional<std::string> decompress(const Asset& asset)
     std::size_t size = asset.size;
     if (asset.size == 0)
         return out;
-    auto result = BrotliDecoderDecompress(asset.compressed_size, asset.data, &size,
-        reinterpret_cast<std::uint8_t*>(out.data()));
+    auto result = BrotliDecoderDecompress(
+        asset.compressed_size, asset.data, &size, reinterpret_cast<std::uint8_t*>(out.data()));
     if (result != BROTLI_DECODER_RESULT_SUCCESS || size != asset.size)
         return std::nullopt;
     return out;
@@ -54,23 +54,23 @@ std::optional<std::string> decompress(const Asset& asset)
 
 std::string_view content_type_for(std::string_view key)
 {
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 15> types{{
-        {".html", "text/html"},
-        {".js", "text/javascript"},
-        {".mjs", "text/javascript"},
-        {".css", "text/css"},
-        {".json", "application/json"},
-        {".svg", "image/svg+xml"},
-        {".png", "image/png"},
-        {".jpg", "image/jpeg"},
-        {".gif", "image/gif"},
-        {".webp", "image/webp"},
-        {".ico", "image/x-icon"},
-        {".woff2", "font/woff2"},
-        {".woff", "font/woff"},
-        {".ttf", "font/ttf"},
-        {".wasm", "application/wasm"},
-    }};
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 15> types { {
+        { ".html", "text/html" },
+        { ".js", "text/javascript" },
+        { ".mjs", "text/javascript" },
+        { ".css", "text/css" },
+        { ".json", "application/json" },
+        { ".svg", "image/svg+xml" },
+        { ".png", "image/png" },
+        { ".jpg", "image/jpeg" },
+        { ".gif", "image/gif" },
+        { ".webp", "image/webp" },
+        { ".ico", "image/x-icon" },
+        { ".woff2", "font/woff2" },
+        { ".woff", "font/woff" },
+        { ".ttf", "font/ttf" },
+        { ".wasm", "application/wasm" },
+    } };
     auto dot = key.rfind('.');
     auto slash = key.rfind('/');
     if (dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash)) {
@@ -95,9 +95,9 @@ std::string content_security_policy(std::span<const std::string_view> script_has
     }
     // Commands travel through the webview's script message handler, not through connections,
     // so connect-src names only the IPC endpoints and never a network origin.
-    return "default-src 'self'; " + script_src +
-        "; style-src 'self' 'unsafe-inline'; img-src 'self' data: blob:; font-src 'self'; "
-        "connect-src ipc: http://ipc.localhost; worker-src blob:";
+    return "default-src 'self'; " + script_src
+        + "; style-src 'self' 'unsafe-inline'; img-src 'self' data: blob:; font-src 'self'; "
+          "connect-src ipc: http://ipc.localhost; worker-src blob:";
 }
 
 } // namespace quorvane::shell

@@ -239,15 +239,17 @@ void replace_mark(std::string& text, std::string_view mark, std::string_view val
 
 } // namespace
 
-std::string bootstrap_script(std::string_view token, bool software_graphics,
-    const std::optional<std::vector<std::string>>& installed_fonts)
+std::string bootstrap_script(
+    std::string_view token, bool software_graphics, const std::optional<std::vector<std::string>>& installed_fonts)
 {
     std::string out(script_template);
     replace_mark(out, token_mark, token);
     replace_mark(out, software_mark, software_graphics ? "yes" : "no");
     // JSON text is a JavaScript literal; names that are not UTF-8 are replaced, not thrown on.
-    replace_mark(out, fonts_mark, installed_fonts ? nlohmann::json(*installed_fonts).dump(-1, ' ', false,
-        nlohmann::json::error_handler_t::replace) : "null");
+    replace_mark(out, fonts_mark,
+        installed_fonts
+            ? nlohmann::json(*installed_fonts).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
+            : "null");
     return out;
 }
 

@@ -12,7 +12,7 @@ namespace quorvane::shell {
 // hands external links to the system. `token` is the secret that the page's command messages must
 // carry; `software_graphics` tells the page that GL rasterises on the processor;
 // `installed_fonts` are the font tokens' families the system has (none: not looked up).
-std::string bootstrap_script(std::string_view token, bool software_graphics,
-    const std::optional<std::vector<std::string>>& installed_fonts);
+std::string bootstrap_script(
+    std::string_view token, bool software_graphics, const std::optional<std::vector<std::string>>& installed_fonts);
 
 } // namespace quorvane::shell

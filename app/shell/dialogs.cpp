@@ -6,12 +6,11 @@
 
 namespace quorvane::shell {
 
-std::vector<std::filesystem::path> run_file_dialog(GtkWindow* parent, GtkFileChooserAction action,
-    const host::FileDialogOptions& options, bool multiple)
+std::vector<std::filesystem::path> run_file_dialog(
+    GtkWindow* parent, GtkFileChooserAction action, const host::FileDialogOptions& options, bool multiple)
 {
     GtkFileChooserNative* chooser = gtk_file_chooser_native_new(
-        options.title.empty() ? nullptr : options.title.c_str(),
-        parent, action, nullptr, nullptr);
+        options.title.empty() ? nullptr : options.title.c_str(), parent, action, nullptr, nullptr);
     GtkFileChooser* fc = GTK_FILE_CHOOSER(chooser);
     gtk_file_chooser_set_select_multiple(fc, multiple);
     if (!options.folder.empty())
@@ -42,12 +41,11 @@ std::vector<std::filesystem::path> run_file_dialog(GtkWindow* parent, GtkFileCho
     return out;
 }
 
-std::optional<host::Secret> run_password_dialog(GtkWindow* parent, std::string_view reason,
-    host::PasswordPrompt prompt)
+std::optional<host::Secret> run_password_dialog(GtkWindow* parent, std::string_view reason, host::PasswordPrompt prompt)
 {
-    GtkWidget* dialog = gtk_dialog_new_with_buttons("Account password",
-        parent, static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT), "_Cancel",
-        GTK_RESPONSE_CANCEL, "_Unlock", GTK_RESPONSE_ACCEPT, nullptr);
+    GtkWidget* dialog = gtk_dialog_new_with_buttons("Account password", parent,
+        static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT), "_Cancel", GTK_RESPONSE_CANCEL,
+        "_Unlock", GTK_RESPONSE_ACCEPT, nullptr);
     gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
     GtkWidget* content = gtk_dialog_get_content_area(GTK_DIALOG(dialog));
     gtk_container_set_border_width(GTK_CONTAINER(content), 12);
@@ -72,8 +70,8 @@ std::optional<host::Secret> run_password_dialog(GtkWindow* parent, std::string_v
     return answer;
 }
 
-std::vector<std::filesystem::path> automation_dialog_answer(std::string_view answer, bool multiple,
-    const std::filesystem::path& folder)
+std::vector<std::filesystem::path> automation_dialog_answer(
+    std::string_view answer, bool multiple, const std::filesystem::path& folder)
 {
     std::vector<std::filesystem::path> out;
     std::string_view rest = answer;

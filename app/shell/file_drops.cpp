@@ -29,45 +29,43 @@ void FileDrops::connect(WebKitWebView* view, Emit emit)
 {
     m_emit = std::move(emit);
     g_signal_connect(view, "drag-motion",
-        QV_CB(+[](GtkWidget*, GdkDragContext* ctx, gint x, gint y, guint time,
-                       gpointer self) -> gboolean {
+        QV_CB(+[](GtkWidget*, GdkDragContext* ctx, gint x, gint y, guint time, gpointer self) -> gboolean {
             auto* drops = static_cast<FileDrops*>(self);
             if (!carries_files(ctx))
                 return FALSE;
-            json position{{"x", x}, {"y", y}};
+            json position { { "x", x }, { "y", y } };
             if (!drops->m_drag_inside) {
                 drops->m_drag_inside = true;
-                drops->m_emit("quorvane://drag-enter", {{"paths", json::array()},
-                    {"position", position}});
+                drops->m_emit("quorvane://drag-enter", { { "paths", json::array() }, { "position", position } });
             }
-            drops->m_emit("quorvane://drag-over", {{"position", position}});
+            drops->m_emit("quorvane://drag-over", { { "position", position } });
             gdk_drag_status(ctx, GDK_ACTION_COPY, time);
             return TRUE;
-        }), this);
-    g_signal_connect(view, "drag-leave",
-        QV_CB(+[](GtkWidget*, GdkDragContext* ctx, guint, gpointer self) {
-            auto* drops = static_cast<FileDrops*>(self);
-            if (carries_files(ctx) && drops->m_drag_inside && !drops->m_drop_pending) {
-                drops->m_drag_inside = false;
-                drops->m_emit("quorvane://drag-leave", nullptr);
-            }
-        }), this);
+        }),
+        this);
+    g_signal_connect(view, "drag-leave", QV_CB(+[](GtkWidget*, GdkDragContext* ctx, guint, gpointer self) {
+        auto* drops = static_cast<FileDrops*>(self);
+        if (carries_files(ctx) && drops->m_drag_inside && !drops->m_drop_pending) {
+            drops->m_drag_inside = false;
+            drops->m_emit("quorvane://drag-leave", nullptr);
+        }
+    }),
+        this);
     g_signal_connect(view, "drag-drop",
-        QV_CB(+[](GtkWidget* widget, GdkDragContext* ctx, gint x, gint y, guint time,
-                       gpointer self) -> gboolean {
+        QV_CB(+[](GtkWidget* widget, GdkDragContext* ctx, gint x, gint y, guint time, gpointer self) -> gboolean {
             auto* drops = static_cast<FileDrops*>(self);
             if (!carries_files(ctx))
                 return FALSE;
             drops->m_drop_pending = true;
             drops->m_drop_x = x;
             drops->m_drop_y = y;
-            gtk_drag_get_data(widget, ctx, gdk_atom_intern_static_string("text/uri-list"),
-                time);
+            gtk_drag_get_data(widget, ctx, gdk_atom_intern_static_string("text/uri-list"), time);
             return TRUE;
-        }), this);
+        }),
+        this);
     g_signal_connect(view, "drag-data-received",
-        QV_CB(+[](GtkWidget* widget, GdkDragContext* ctx, gint, gint,
-                       GtkSelectionData* data, guint, guint time, gpointer self) {
+        QV_CB(+[](GtkWidget* widget, GdkDragContext* ctx, gint, gint, GtkSelectionData* data, guint, guint time,
+                   gpointer self) {
             auto* drops = static_cast<FileDrops*>(self);
             if (!drops->m_drop_pending)
                 return;
@@ -83,11 +81,12 @@ void FileDrops::connect(WebKitWebView* view, Emit emit)
                 }
                 g_strfreev(uris);
             }
-            drops->m_emit("quorvane://drag-drop", {{"paths", paths},
-                {"position", {{"x", drops->m_drop_x}, {"y", drops->m_drop_y}}}});
+            drops->m_emit("quorvane://drag-drop",
+                { { "paths", paths }, { "position", { { "x", drops->m_drop_x }, { "y", drops->m_drop_y } } } });
             gtk_drag_finish(ctx, !paths.empty(), FALSE, time);
             g_signal_stop_emission_by_name(widget, "drag-data-received");
-        }), this);
+        }),
+        this);
 }
 
 } // namespace quorvane::shell

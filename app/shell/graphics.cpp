@@ -32,12 +32,10 @@ std::string gl_renderer()
 bool is_software_renderer(std::string_view renderer)
 {
     std::string lower(renderer);
-    std::ranges::transform(lower, lower.begin(),
-        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    constexpr std::array<std::string_view, 5> software{
-        "llvmpipe", "softpipe", "swrast", "software rasterizer", "swiftshader"};
-    return std::ranges::any_of(software,
-        [&](std::string_view name) { return lower.find(name) != std::string::npos; });
+    std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    constexpr std::array<std::string_view, 5> software { "llvmpipe", "softpipe", "swrast", "software rasterizer",
+        "swiftshader" };
+    return std::ranges::any_of(software, [&](std::string_view name) { return lower.find(name) != std::string::npos; });
 }
 
 } // namespace quorvane::shell

@@ -46,8 +46,7 @@ bool any_string_matching(FcPattern* font, FcPattern* pattern, const char* object
 bool resolves(const std::string& family)
 {
     Pattern pattern(FcPatternCreate());
-    if (!pattern || !FcPatternAddString(pattern.get(), FC_FAMILY,
-            reinterpret_cast<const FcChar8*>(family.c_str())))
+    if (!pattern || !FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str())))
         return false;
     FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
     FcDefaultSubstitute(pattern.get());
@@ -55,9 +54,9 @@ bool resolves(const std::string& family)
     Pattern font(FcFontMatch(nullptr, pattern.get(), &result));
     if (!font)
         return false;
-    return any_string_matching(font.get(), pattern.get(), FC_FAMILY, true) ||
-        any_string_matching(font.get(), pattern.get(), FC_POSTSCRIPT_NAME, false) ||
-        any_string_matching(font.get(), pattern.get(), FC_FULLNAME, false);
+    return any_string_matching(font.get(), pattern.get(), FC_FAMILY, true)
+        || any_string_matching(font.get(), pattern.get(), FC_POSTSCRIPT_NAME, false)
+        || any_string_matching(font.get(), pattern.get(), FC_FULLNAME, false);
 }
 
 } // namespace

@@ -21,34 +21,34 @@ struct KeyName {
 };
 
 // The named keys of the shortcut grammar; letters, digits and F1 to F12 are computed.
-constexpr std::array<KeyName, 26> named_keys{{
-    {"ArrowUp", GDK_KEY_Up},
-    {"ArrowDown", GDK_KEY_Down},
-    {"ArrowLeft", GDK_KEY_Left},
-    {"ArrowRight", GDK_KEY_Right},
-    {"Enter", GDK_KEY_Return},
-    {"Tab", GDK_KEY_Tab},
-    {"Space", GDK_KEY_space},
-    {"Escape", GDK_KEY_Escape},
-    {"Backspace", GDK_KEY_BackSpace},
-    {"Delete", GDK_KEY_Delete},
-    {"Insert", GDK_KEY_Insert},
-    {"Home", GDK_KEY_Home},
-    {"End", GDK_KEY_End},
-    {"PageUp", GDK_KEY_Page_Up},
-    {"PageDown", GDK_KEY_Page_Down},
-    {"Comma", GDK_KEY_comma},
-    {"Period", GDK_KEY_period},
-    {"Slash", GDK_KEY_slash},
-    {"Backslash", GDK_KEY_backslash},
-    {"Semicolon", GDK_KEY_semicolon},
-    {"Quote", GDK_KEY_apostrophe},
-    {"Backquote", GDK_KEY_grave},
-    {"Minus", GDK_KEY_minus},
-    {"Equal", GDK_KEY_equal},
-    {"BracketLeft", GDK_KEY_bracketleft},
-    {"BracketRight", GDK_KEY_bracketright},
-}};
+constexpr std::array<KeyName, 26> named_keys { {
+    { "ArrowUp", GDK_KEY_Up },
+    { "ArrowDown", GDK_KEY_Down },
+    { "ArrowLeft", GDK_KEY_Left },
+    { "ArrowRight", GDK_KEY_Right },
+    { "Enter", GDK_KEY_Return },
+    { "Tab", GDK_KEY_Tab },
+    { "Space", GDK_KEY_space },
+    { "Escape", GDK_KEY_Escape },
+    { "Backspace", GDK_KEY_BackSpace },
+    { "Delete", GDK_KEY_Delete },
+    { "Insert", GDK_KEY_Insert },
+    { "Home", GDK_KEY_Home },
+    { "End", GDK_KEY_End },
+    { "PageUp", GDK_KEY_Page_Up },
+    { "PageDown", GDK_KEY_Page_Down },
+    { "Comma", GDK_KEY_comma },
+    { "Period", GDK_KEY_period },
+    { "Slash", GDK_KEY_slash },
+    { "Backslash", GDK_KEY_backslash },
+    { "Semicolon", GDK_KEY_semicolon },
+    { "Quote", GDK_KEY_apostrophe },
+    { "Backquote", GDK_KEY_grave },
+    { "Minus", GDK_KEY_minus },
+    { "Equal", GDK_KEY_equal },
+    { "BracketLeft", GDK_KEY_bracketleft },
+    { "BracketRight", GDK_KEY_bracketright },
+} };
 
 struct ModifierName {
     std::string_view name;
@@ -57,12 +57,12 @@ struct ModifierName {
 
 // In the normal form's order. Meta is the Windows or Super key here, as the grammar says for
 // systems other than macOS.
-constexpr std::array<ModifierName, 4> modifier_names{{
-    {"Ctrl", GDK_CONTROL_MASK},
-    {"Alt", GDK_MOD1_MASK},
-    {"Shift", GDK_SHIFT_MASK},
-    {"Meta", GDK_SUPER_MASK},
-}};
+constexpr std::array<ModifierName, 4> modifier_names { {
+    { "Ctrl", GDK_CONTROL_MASK },
+    { "Alt", GDK_MOD1_MASK },
+    { "Shift", GDK_SHIFT_MASK },
+    { "Meta", GDK_SUPER_MASK },
+} };
 
 std::optional<unsigned> key_from_name(std::string_view key, bool& function_key)
 {
@@ -108,26 +108,26 @@ struct PredefinedName {
     std::string_view text; // the English text when the page gives none
 };
 
-constexpr std::array<PredefinedName, 18> predefined_names{{
-    {"Separator", Predefined::separator, ""},
-    {"About", Predefined::about, "About Quorvane"},
-    {"Undo", Predefined::undo, "Undo"},
-    {"Redo", Predefined::redo, "Redo"},
-    {"Cut", Predefined::cut, "Cut"},
-    {"Copy", Predefined::copy, "Copy"},
-    {"Paste", Predefined::paste, "Paste"},
-    {"SelectAll", Predefined::select_all, "Select All"},
-    {"Fullscreen", Predefined::fullscreen, "Toggle Full Screen"},
-    {"Minimize", Predefined::minimize, "Minimize"},
-    {"Maximize", Predefined::maximize, "Zoom"},
-    {"CloseWindow", Predefined::close_window, "Close Window"},
-    {"Quit", Predefined::quit, "Quit Quorvane"},
-    {"Services", Predefined::services, "Services"},
-    {"Hide", Predefined::hide, "Hide Quorvane"},
-    {"HideOthers", Predefined::hide_others, "Hide Others"},
-    {"ShowAll", Predefined::show_all, "Show All"},
-    {"BringAllToFront", Predefined::bring_all_to_front, "Bring All to Front"},
-}};
+constexpr std::array<PredefinedName, 18> predefined_names { {
+    { "Separator", Predefined::separator, "" },
+    { "About", Predefined::about, "About Quorvane" },
+    { "Undo", Predefined::undo, "Undo" },
+    { "Redo", Predefined::redo, "Redo" },
+    { "Cut", Predefined::cut, "Cut" },
+    { "Copy", Predefined::copy, "Copy" },
+    { "Paste", Predefined::paste, "Paste" },
+    { "SelectAll", Predefined::select_all, "Select All" },
+    { "Fullscreen", Predefined::fullscreen, "Toggle Full Screen" },
+    { "Minimize", Predefined::minimize, "Minimize" },
+    { "Maximize", Predefined::maximize, "Zoom" },
+    { "CloseWindow", Predefined::close_window, "Close Window" },
+    { "Quit", Predefined::quit, "Quit Quorvane" },
+    { "Services", Predefined::services, "Services" },
+    { "Hide", Predefined::hide, "Hide Quorvane" },
+    { "HideOthers", Predefined::hide_others, "Hide Others" },
+    { "ShowAll", Predefined::show_all, "Show All" },
+    { "BringAllToFront", Predefined::bring_all_to_front, "Bring All to Front" },
+} };
 
 std::string_view default_text(Predefined kind)
 {
@@ -140,19 +140,23 @@ std::string_view default_text(Predefined kind)
 std::string_view kind_name(MenuKind kind)
 {
     switch (kind) {
-    case MenuKind::menu: return "Menu";
-    case MenuKind::submenu: return "Submenu";
-    case MenuKind::item: return "MenuItem";
-    case MenuKind::check: return "Check";
-    case MenuKind::predefined: return "Predefined";
+    case MenuKind::menu:
+        return "Menu";
+    case MenuKind::submenu:
+        return "Submenu";
+    case MenuKind::item:
+        return "MenuItem";
+    case MenuKind::check:
+        return "Check";
+    case MenuKind::predefined:
+        return "Predefined";
     }
     return "MenuItem";
 }
 
 std::optional<MenuKind> parse_kind(std::string_view name)
 {
-    for (auto kind : {MenuKind::menu, MenuKind::submenu, MenuKind::item, MenuKind::check,
-             MenuKind::predefined})
+    for (auto kind : { MenuKind::menu, MenuKind::submenu, MenuKind::item, MenuKind::check, MenuKind::predefined })
         if (kind_name(kind) == name)
             return kind;
     return std::nullopt;
@@ -168,7 +172,7 @@ bool is_count(const json& value)
 // other page commands do.
 class Args {
 public:
-    Args(std::string_view command, const json& args) : m_command(command), m_args(args) {}
+    Args(std::string_view command, const json& args) : m_command(command), m_args(args) { }
 
     Expected<const json*, std::string> get(std::string_view key, bool required = true) const
     {
@@ -225,12 +229,12 @@ private:
     const json& m_args;
 };
 
-#define QV_ARG(expr)                                                                           \
-    ({                                                                                         \
-        auto qv_arg_ = (expr);                                                                 \
-        if (!qv_arg_)                                                                          \
-            return std::unexpected(std::move(qv_arg_.error()));                                \
-        std::move(*qv_arg_);                                                                   \
+#define QV_ARG(expr)                                            \
+    ({                                                          \
+        auto qv_arg_ = (expr);                                  \
+        if (!qv_arg_)                                           \
+            return std::unexpected(std::move(qv_arg_.error())); \
+        std::move(*qv_arg_);                                    \
     })
 
 bool contains(const MenuNode& menu, const MenuNode& target)
@@ -254,8 +258,8 @@ std::optional<Accelerator> parse_accelerator(std::string_view text)
         if (plus == std::string_view::npos)
             break;
         auto piece = rest.substr(0, plus);
-        auto m = std::find_if(modifier_names.begin(), modifier_names.end(),
-            [&](const ModifierName& n) { return n.name == piece; });
+        auto m = std::find_if(
+            modifier_names.begin(), modifier_names.end(), [&](const ModifierName& n) { return n.name == piece; });
         if (m == modifier_names.end() || (out.modifiers & m->mask))
             return std::nullopt;
         out.modifiers |= m->mask;
@@ -309,9 +313,12 @@ bool shown_on_this_platform(Predefined kind)
 std::optional<std::string> standard_accelerator(Predefined kind)
 {
     switch (kind) {
-    case Predefined::copy: return "Ctrl+Shift+C";
-    case Predefined::paste: return "Ctrl+Shift+V";
-    default: return std::nullopt;
+    case Predefined::copy:
+        return "Ctrl+Shift+C";
+    case Predefined::paste:
+        return "Ctrl+Shift+V";
+    default:
+        return std::nullopt;
     }
 }
 
@@ -329,7 +336,7 @@ FacilityAnswer MenuBook::call(std::string_view name, const json& args)
     if (name == "menu|remove_at")
         return remove(args, true);
     if (name == "menu|create_default")
-        return json{{"rid", keep(default_menu())}};
+        return json { { "rid", keep(default_menu()) } };
     if (name == "menu|set_as_app_menu" || name == "menu|set_as_window_menu")
         return set_shown(args);
     if (name == "resources|close") {
@@ -340,8 +347,7 @@ FacilityAnswer MenuBook::call(std::string_view name, const json& args)
 
     auto node = QV_ARG(resource(args));
     auto refuse_kind = [&](std::string_view what) {
-        return std::unexpected(fmt::format("{} {} has no {}", kind_name(node->kind),
-            args.value("rid", 0u), what));
+        return std::unexpected(fmt::format("{} {} has no {}", kind_name(node->kind), args.value("rid", 0u), what));
     };
     if (name == "menu|items") {
         if (!node->has_entries())
@@ -444,14 +450,14 @@ std::shared_ptr<MenuNode> MenuBook::default_menu() const
     auto root = std::make_shared<MenuNode>();
     root->kind = MenuKind::menu;
     root->entries = {
-        submenu("Quorvane", {predefined(Predefined::about), predefined(Predefined::separator),
-                                predefined(Predefined::quit)}),
-        submenu("Edit", {predefined(Predefined::undo), predefined(Predefined::redo),
-                            predefined(Predefined::separator), predefined(Predefined::cut),
-                            predefined(Predefined::copy), predefined(Predefined::paste),
-                            predefined(Predefined::select_all)}),
-        submenu("Window", {predefined(Predefined::minimize), predefined(Predefined::maximize),
-                              predefined(Predefined::fullscreen)}),
+        submenu("Quorvane",
+            { predefined(Predefined::about), predefined(Predefined::separator), predefined(Predefined::quit) }),
+        submenu("Edit",
+            { predefined(Predefined::undo), predefined(Predefined::redo), predefined(Predefined::separator),
+                predefined(Predefined::cut), predefined(Predefined::copy), predefined(Predefined::paste),
+                predefined(Predefined::select_all) }),
+        submenu("Window",
+            { predefined(Predefined::minimize), predefined(Predefined::maximize), predefined(Predefined::fullscreen) }),
     };
     return root;
 }
@@ -479,14 +485,12 @@ FacilityAnswer MenuBook::create(const json& args)
     if (*kind == MenuKind::item || *kind == MenuKind::check) {
         if (auto accelerator = QV_ARG(o.optional<std::string>("accelerator"))) {
             if (!parse_accelerator(*accelerator))
-                return std::unexpected(o.refusal("accelerator",
-                    fmt::format("\"{}\" is no shortcut", *accelerator)));
+                return std::unexpected(o.refusal("accelerator", fmt::format("\"{}\" is no shortcut", *accelerator)));
             node->accelerator = std::move(accelerator);
         }
         // A pick goes to the page through the handler channel {"__qvChannel": id}.
         if (const json* handler = QV_ARG(a.get("handler", false))) {
-            if (!handler->is_object() || !handler->contains("__qvChannel") ||
-                !is_count((*handler)["__qvChannel"]))
+            if (!handler->is_object() || !handler->contains("__qvChannel") || !is_count((*handler)["__qvChannel"]))
                 return std::unexpected(a.refusal("handler", "not a channel"));
             node->channel = (*handler)["__qvChannel"].get<std::uint64_t>();
         }
@@ -507,14 +511,14 @@ FacilityAnswer MenuBook::create(const json& args)
         node->id = std::to_string(rid);
     if (node->has_entries()) {
         if (const json* items = QV_ARG(o.get("items", false))) {
-            json add{{"rid", rid}, {"items", *items}};
+            json add { { "rid", rid }, { "items", *items } };
             if (auto added = insert(add, "append"); !added) {
                 m_resources.erase(rid);
                 return std::unexpected(added.error());
             }
         }
     }
-    return json{{"rid", rid}, {"id", node->id}};
+    return json { { "rid", rid }, { "id", node->id } };
 }
 
 FacilityAnswer MenuBook::insert(const json& args, std::string_view where)
@@ -522,13 +526,12 @@ FacilityAnswer MenuBook::insert(const json& args, std::string_view where)
     Args a(where, args);
     auto menu = QV_ARG(resource(args));
     if (!menu->has_entries())
-        return std::unexpected(fmt::format("{} {} has no entries", kind_name(menu->kind),
-            args.value("rid", 0u)));
+        return std::unexpected(fmt::format("{} {} has no entries", kind_name(menu->kind), args.value("rid", 0u)));
     const json* items = QV_ARG(a.get("items"));
-    json list = items->is_array() ? *items : json::array({*items});
+    json list = items->is_array() ? *items : json::array({ *items });
     std::vector<std::shared_ptr<MenuNode>> adding;
     for (const auto& item : list) {
-        json one{{"rid", item}};
+        json one { { "rid", item } };
         auto node = QV_ARG(resource(one));
         if (node->kind == MenuKind::menu)
             return std::unexpected(a.refusal("items", "a menu cannot be an entry of another"));
@@ -541,8 +544,7 @@ FacilityAnswer MenuBook::insert(const json& args, std::string_view where)
         at = 0;
     else if (where == "insert")
         at = std::min<std::size_t>(QV_ARG(a.required<std::uint32_t>("position")), at);
-    menu->entries.insert(menu->entries.begin() + static_cast<std::ptrdiff_t>(at), adding.begin(),
-        adding.end());
+    menu->entries.insert(menu->entries.begin() + static_cast<std::ptrdiff_t>(at), adding.begin(), adding.end());
     changed_entries(*menu);
     return nullptr;
 }
@@ -552,8 +554,7 @@ FacilityAnswer MenuBook::remove(const json& args, bool at_index)
     Args a(at_index ? "remove_at" : "remove", args);
     auto menu = QV_ARG(resource(args));
     if (!menu->has_entries())
-        return std::unexpected(fmt::format("{} {} has no entries", kind_name(menu->kind),
-            args.value("rid", 0u)));
+        return std::unexpected(fmt::format("{} {} has no entries", kind_name(menu->kind), args.value("rid", 0u)));
     auto& entries = menu->entries;
     std::shared_ptr<MenuNode> removed;
     if (at_index) {
@@ -578,15 +579,13 @@ FacilityAnswer MenuBook::set_shown(const json& args)
 {
     auto menu = QV_ARG(resource(args));
     if (menu->kind != MenuKind::menu)
-        return std::unexpected(fmt::format("{} {} is not a menu", kind_name(menu->kind),
-            args.value("rid", 0u)));
+        return std::unexpected(fmt::format("{} {} is not a menu", kind_name(menu->kind), args.value("rid", 0u)));
     m_shown = std::move(menu);
     m_view.show(m_shown);
     return nullptr;
 }
 
-Expected<std::shared_ptr<MenuNode>, std::string> MenuBook::resource(const json& args,
-    std::string_view key) const
+Expected<std::shared_ptr<MenuNode>, std::string> MenuBook::resource(const json& args, std::string_view key) const
 {
     Args a("menu", args);
     auto rid = QV_ARG(a.required<std::uint32_t>(key));
@@ -613,14 +612,14 @@ std::uint32_t MenuBook::rid_of(const std::shared_ptr<MenuNode>& node)
 
 json MenuBook::describe(std::uint32_t rid, const MenuNode& node) const
 {
-    return json{{"rid", rid}, {"kind", kind_name(node.kind)}, {"id", node.id}};
+    return json { { "rid", rid }, { "kind", kind_name(node.kind) }, { "id", node.id } };
 }
 
 bool MenuBook::is_shown(const MenuNode& node) const
 {
     if (!m_shown)
         return false;
-    std::vector<const MenuNode*> stack{m_shown.get()};
+    std::vector<const MenuNode*> stack { m_shown.get() };
     while (!stack.empty()) {
         const MenuNode* menu = stack.back();
         stack.pop_back();

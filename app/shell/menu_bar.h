@@ -81,8 +81,8 @@ struct MenuNode {
     bool checked = false;
     std::optional<std::string> accelerator; // shortcut text as given, already checked
     Predefined predefined = Predefined::separator;
-    std::string about_name;                 // About only: the name its dialog shows
-    std::optional<std::uint64_t> channel;   // items: where picks go
+    std::string about_name;               // About only: the name its dialog shows
+    std::optional<std::uint64_t> channel; // items: where picks go
     std::vector<std::shared_ptr<MenuNode>> entries;
 
     bool has_entries() const { return kind == MenuKind::menu || kind == MenuKind::submenu; }
@@ -106,7 +106,7 @@ public:
 // ("plugin:menu|new", "plugin:menu|append", ..., "plugin:resources|close").
 class MenuBook {
 public:
-    explicit MenuBook(MenuView& view) : m_view(view) {}
+    explicit MenuBook(MenuView& view) : m_view(view) { }
 
     // Runs one page command (its name without the "plugin:" prefix, e.g. "menu|set_enabled")
     // with its JSON arguments. The value on success; the plain-text refusal otherwise (unknown
@@ -131,8 +131,8 @@ private:
     FacilityAnswer insert(const nlohmann::json& args, std::string_view where);
     FacilityAnswer remove(const nlohmann::json& args, bool at_index);
     FacilityAnswer set_shown(const nlohmann::json& args);
-    Expected<std::shared_ptr<MenuNode>, std::string> resource(const nlohmann::json& args,
-        std::string_view key = "rid") const;
+    Expected<std::shared_ptr<MenuNode>, std::string> resource(
+        const nlohmann::json& args, std::string_view key = "rid") const;
     std::uint32_t keep(std::shared_ptr<MenuNode> node);
     nlohmann::json describe(std::uint32_t rid, const MenuNode& node) const;
     std::uint32_t rid_of(const std::shared_ptr<MenuNode>& node);
@@ -150,11 +150,11 @@ private:
 class MenuBar final : public MenuView {
 public:
     struct Options {
-        GtkWidget* window = nullptr;       // the GtkWindow the accelerators belong to
-        WebKitWebView* view = nullptr;     // the editing items act on it
+        GtkWidget* window = nullptr;   // the GtkWindow the accelerators belong to
+        WebKitWebView* view = nullptr; // the editing items act on it
         std::string app_name = "Quorvane";
         std::string version;
-        bool automation = false;           // allow the automation-only commands
+        bool automation = false; // allow the automation-only commands
         std::function<void(std::uint64_t channel, const std::string& json_text)> push;
         std::function<void()> request_quit; // a quit asked for by the user, through the gate
     };

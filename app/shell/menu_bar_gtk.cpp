@@ -15,9 +15,8 @@ MenuBar::MenuBar(Options options) : m_options(std::move(options)), m_book(*this)
 {
     m_bar = gtk_menu_bar_new();
     g_object_ref_sink(m_bar);
-    g_signal_connect(m_bar, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer self) {
-        static_cast<MenuBar*>(self)->m_bar_alive = false;
-    }), this);
+    g_signal_connect(m_bar, "destroy",
+        G_CALLBACK(+[](GtkWidget*, gpointer self) { static_cast<MenuBar*>(self)->m_bar_alive = false; }), this);
     m_accels = gtk_accel_group_new();
     if (m_options.window)
         gtk_window_add_accel_group(GTK_WINDOW(m_options.window), m_accels);
@@ -75,11 +74,14 @@ void MenuBar::popup(std::shared_ptr<MenuNode> menu)
     gtk_widget_show_all(popup);
     // A popped-up menu lives until it closes; the pick, if any, has been handled by then.
     g_signal_connect(popup, "deactivate", G_CALLBACK(+[](GtkMenuShell* shell, gpointer) {
-        g_idle_add(+[](gpointer w) -> gboolean {
-            gtk_widget_destroy(GTK_WIDGET(w));
-            return G_SOURCE_REMOVE;
-        }, shell);
-    }), nullptr);
+        g_idle_add(
+            +[](gpointer w) -> gboolean {
+                gtk_widget_destroy(GTK_WIDGET(w));
+                return G_SOURCE_REMOVE;
+            },
+            shell);
+    }),
+        nullptr);
     gtk_menu_popup_at_pointer(GTK_MENU(popup), nullptr);
 }
 
@@ -126,9 +128,8 @@ void MenuBar::build_into(GtkWidget* shell, const std::shared_ptr<MenuNode>& menu
 
 GtkWidget* MenuBar::make_widget(const std::shared_ptr<MenuNode>& node)
 {
-    GtkWidget* widget = node->kind == MenuKind::check
-        ? gtk_check_menu_item_new_with_label(node->text.c_str())
-        : gtk_menu_item_new_with_label(node->text.c_str());
+    GtkWidget* widget = node->kind == MenuKind::check ? gtk_check_menu_item_new_with_label(node->text.c_str())
+                                                      : gtk_menu_item_new_with_label(node->text.c_str());
     if (node->kind == MenuKind::submenu) {
         GtkWidget* submenu = gtk_menu_new();
         gtk_menu_set_accel_group(GTK_MENU(submenu), m_accels);
@@ -150,9 +151,10 @@ GtkWidget* MenuBar::make_widget(const std::shared_ptr<MenuNode>& node)
             }
         }
         bar->m_nodes.erase(found);
-    })), this);
+    })),
+        this);
     m_nodes.emplace(widget, node);
-    auto shown = m_widgets.emplace(node.get(), Shown{widget, std::nullopt});
+    auto shown = m_widgets.emplace(node.get(), Shown { widget, std::nullopt });
     apply(*node, shown->second);
     return widget;
 }
@@ -177,8 +179,8 @@ void MenuBar::apply(const MenuNode& node, Shown& shown)
     if (wanted == shown.accelerator)
         return;
     if (shown.accelerator)
-        gtk_widget_remove_accelerator(w, m_accels, shown.accelerator->keyval,
-            static_cast<GdkModifierType>(shown.accelerator->modifiers));
+        gtk_widget_remove_accelerator(
+            w, m_accels, shown.accelerator->keyval, static_cast<GdkModifierType>(shown.accelerator->modifiers));
     if (wanted)
         gtk_widget_add_accelerator(w, "activate", m_accels, wanted->keyval,
             static_cast<GdkModifierType>(wanted->modifiers), GTK_ACCEL_VISIBLE);
@@ -209,12 +211,24 @@ void MenuBar::activate_predefined(const MenuNode& node)
             webkit_web_view_execute_editing_command(m_options.view, command);
     };
     switch (node.predefined) {
-    case Predefined::undo: edit(WEBKIT_EDITING_COMMAND_UNDO); break;
-    case Predefined::redo: edit(WEBKIT_EDITING_COMMAND_REDO); break;
-    case Predefined::cut: edit(WEBKIT_EDITING_COMMAND_CUT); break;
-    case Predefined::copy: edit(WEBKIT_EDITING_COMMAND_COPY); break;
-    case Predefined::paste: edit(WEBKIT_EDITING_COMMAND_PASTE); break;
-    case Predefined::select_all: edit(WEBKIT_EDITING_COMMAND_SELECT_ALL); break;
+    case Predefined::undo:
+        edit(WEBKIT_EDITING_COMMAND_UNDO);
+        break;
+    case Predefined::redo:
+        edit(WEBKIT_EDITING_COMMAND_REDO);
+        break;
+    case Predefined::cut:
+        edit(WEBKIT_EDITING_COMMAND_CUT);
+        break;
+    case Predefined::copy:
+        edit(WEBKIT_EDITING_COMMAND_COPY);
+        break;
+    case Predefined::paste:
+        edit(WEBKIT_EDITING_COMMAND_PASTE);
+        break;
+    case Predefined::select_all:
+        edit(WEBKIT_EDITING_COMMAND_SELECT_ALL);
+        break;
     case Predefined::fullscreen:
         if (window) {
             GdkWindow* gdk = gtk_widget_get_window(m_options.window);
@@ -246,8 +260,8 @@ void MenuBar::activate_predefined(const MenuNode& node)
             m_options.request_quit();
         break;
     case Predefined::about:
-        gtk_show_about_dialog(window, "program-name", node.about_name.c_str(), "version",
-            m_options.version.c_str(), "logo-icon-name", "utilities-terminal", nullptr);
+        gtk_show_about_dialog(window, "program-name", node.about_name.c_str(), "version", m_options.version.c_str(),
+            "logo-icon-name", "utilities-terminal", nullptr);
         break;
     default:
         break;
@@ -261,29 +275,28 @@ json MenuBar::snapshot(GtkWidget* shell) const
     for (GList* c = children; c; c = c->next) {
         GtkWidget* w = GTK_WIDGET(c->data);
         if (GTK_IS_SEPARATOR_MENU_ITEM(w)) {
-            out.push_back({{"separator", true}});
+            out.push_back({ { "separator", true } });
             continue;
         }
-        json entry{{"label", gtk_menu_item_get_label(GTK_MENU_ITEM(w))},
-            {"enabled", static_cast<bool>(gtk_widget_get_sensitive(w))}};
+        json entry { { "label", gtk_menu_item_get_label(GTK_MENU_ITEM(w)) },
+            { "enabled", static_cast<bool>(gtk_widget_get_sensitive(w)) } };
         if (auto node = m_nodes.find(w); node != m_nodes.end())
             entry["id"] = node->second->id;
         // What the window's accelerator group really holds for the item, read back from GTK
         // rather than from the books.
         GList* closures = gtk_widget_list_accel_closures(w);
         for (GList* c = closures; c; c = c->next) {
-            GtkAccelKey* key = gtk_accel_group_find(m_accels,
-                +[](GtkAccelKey*, GClosure* closure, gpointer wanted) -> gboolean {
-                    return closure == wanted;
-                }, c->data);
+            GtkAccelKey* key = gtk_accel_group_find(
+                m_accels,
+                +[](GtkAccelKey*, GClosure* closure, gpointer wanted) -> gboolean { return closure == wanted; },
+                c->data);
             if (key)
-                entry["accelerator"] = accelerator_text({key->accel_key, key->accel_mods})
-                    .value_or(fmt::format("?{}", key->accel_key));
+                entry["accelerator"] = accelerator_text({ key->accel_key, key->accel_mods })
+                                           .value_or(fmt::format("?{}", key->accel_key));
         }
         g_list_free(closures);
         if (GTK_IS_CHECK_MENU_ITEM(w))
-            entry["checked"] = static_cast<bool>(
-                gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(w)));
+            entry["checked"] = static_cast<bool>(gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(w)));
         if (GtkWidget* submenu = gtk_menu_item_get_submenu(GTK_MENU_ITEM(w)))
             entry["entries"] = snapshot(submenu);
         out.push_back(std::move(entry));
@@ -314,14 +327,13 @@ FacilityAnswer MenuBar::automation_call(std::string_view name, const json& args)
     }
     if (name == "menu|automation_press") {
         auto text = args.is_object() ? args.value("accelerator", json()) : json();
-        auto accelerator = text.is_string() ? parse_accelerator(text.get<std::string>())
-                                            : std::nullopt;
+        auto accelerator = text.is_string() ? parse_accelerator(text.get<std::string>()) : std::nullopt;
         if (!accelerator)
             return std::unexpected(std::string("invalid args `accelerator`: no shortcut"));
         if (!m_options.window)
             return false;
-        return static_cast<bool>(gtk_accel_groups_activate(G_OBJECT(m_options.window),
-            accelerator->keyval, static_cast<GdkModifierType>(accelerator->modifiers)));
+        return static_cast<bool>(gtk_accel_groups_activate(
+            G_OBJECT(m_options.window), accelerator->keyval, static_cast<GdkModifierType>(accelerator->modifiers)));
     }
     return std::unexpected(fmt::format("plugin:{} not allowed", name));
 }

@@ -14,7 +14,7 @@ namespace quorvane::shell {
 class PageEnds {
 public:
     using Clock = std::chrono::steady_clock;
-    static constexpr std::chrono::seconds window{60};
+    static constexpr std::chrono::seconds window { 60 };
 
     // Records an end at `now`; true when the page should be loaded again.
     bool reload_after_end(Clock::time_point now);

@@ -18,20 +18,17 @@ namespace {
 using nlohmann::json;
 namespace fs = std::filesystem;
 
-Expected<std::string, std::string> text_arg(const json& args, const char* key,
-    std::string_view command)
+Expected<std::string, std::string> text_arg(const json& args, const char* key, std::string_view command)
 {
     if (!args.is_object() || !args.contains(key) || !args[key].is_string())
-        return std::unexpected(fmt::format(
-            "invalid args `{}` for command `{}`: missing or not a string", key, command));
+        return std::unexpected(
+            fmt::format("invalid args `{}` for command `{}`: missing or not a string", key, command));
     return args[key].get<std::string>();
 }
 
-Expected<std::vector<std::string>, std::string> texts_arg(const json& args,
-    std::string_view command)
+Expected<std::vector<std::string>, std::string> texts_arg(const json& args, std::string_view command)
 {
-    auto bad = fmt::format("invalid args `paths` for command `{}`: expected a list of strings",
-        command);
+    auto bad = fmt::format("invalid args `paths` for command `{}`: expected a list of strings", command);
     if (!args.is_object() || !args.contains("paths") || !args["paths"].is_array())
         return std::unexpected(bad);
     std::vector<std::string> out;
@@ -63,7 +60,6 @@ fs::path env_or(const char* name, const fs::path& fallback)
     return fallback;
 }
 
-
 // One window facility's view of the window: its GTK and GDK handles and its state, read once
 // per call, and positions and sizes scaled to device pixels.
 struct Window {
@@ -74,8 +70,8 @@ struct Window {
     GdkWindowState state;
     int scale;
 
-    json size(int w, int h) const { return json{{"width", w * scale}, {"height", h * scale}}; }
-    json point(int x, int y) const { return json{{"x", x * scale}, {"y", y * scale}}; }
+    json size(int w, int h) const { return json { { "width", w * scale }, { "height", h * scale } }; }
+    json point(int x, int y) const { return json { { "x", x * scale }, { "y", y * scale } }; }
     GtkAllocation view_allocation() const
     {
         GtkAllocation a;
@@ -84,7 +80,7 @@ struct Window {
     }
     GdkRectangle frame() const
     {
-        GdkRectangle frame{};
+        GdkRectangle frame {};
         if (gdk)
             gdk_window_get_frame_extents(gdk, &frame);
         return frame;
@@ -101,12 +97,13 @@ json monitor_json(GdkMonitor* m)
     gdk_monitor_get_workarea(m, &work);
     int f = gdk_monitor_get_scale_factor(m);
     const char* model = gdk_monitor_get_model(m);
-    return {{"name", model ? json(model) : json(nullptr)},
-        {"size", {{"width", geo.width * f}, {"height", geo.height * f}}},
-        {"position", {{"x", geo.x * f}, {"y", geo.y * f}}},
-        {"workArea", {{"position", {{"x", work.x * f}, {"y", work.y * f}}},
-                         {"size", {{"width", work.width * f}, {"height", work.height * f}}}}},
-        {"scaleFactor", f}};
+    return { { "name", model ? json(model) : json(nullptr) },
+        { "size", { { "width", geo.width * f }, { "height", geo.height * f } } },
+        { "position", { { "x", geo.x * f }, { "y", geo.y * f } } },
+        { "workArea",
+            { { "position", { { "x", work.x * f }, { "y", work.y * f } } },
+                { "size", { { "width", work.width * f }, { "height", work.height * f } } } } },
+        { "scaleFactor", f } };
 }
 
 json inner_size(const Window& w)
@@ -131,100 +128,124 @@ json state_flag(const Window& w, GdkWindowState flag)
 using WindowFacility = FacilityAnswer (*)(const Window&);
 
 // Sorted by name for the lookup.
-constexpr std::array<std::pair<std::string_view, WindowFacility>, 32> window_facilities = {{
-    {"webview|get_all_webviews", [](const Window& w) -> FacilityAnswer {
-        return json::array({{{"label", w.facts.label}, {"windowLabel", w.facts.label}}});
-    }},
-    {"webview|internal_toggle_devtools", [](const Window& w) -> FacilityAnswer {
-        if (!w.facts.developer_tools)
-            return std::unexpected(std::string("developer tools are off in this build"));
-        WebKitWebInspector* inspector = webkit_web_view_get_inspector(w.facts.view);
-        if (webkit_web_inspector_get_web_view(inspector))
-            webkit_web_inspector_close(inspector);
-        else
-            webkit_web_inspector_show(inspector);
-        return json(nullptr);
-    }},
-    // Relative to the window: the menu bar lies above the page.
-    {"webview|webview_position", [](const Window& w) -> FacilityAnswer {
-        GtkAllocation a = w.view_allocation();
-        return w.point(a.x, a.y);
-    }},
-    {"webview|webview_size", [](const Window& w) -> FacilityAnswer { return inner_size(w); }},
-    // Mobile platforms' notions; this platform has none.
-    {"window|activity_name", [](const Window&) -> FacilityAnswer { return json(nullptr); }},
-    {"window|available_monitors", [](const Window& w) -> FacilityAnswer {
-        json all = json::array();
-        for (int i = 0; i < gdk_display_get_n_monitors(w.display()); ++i)
-            all.push_back(monitor_json(gdk_display_get_monitor(w.display(), i)));
-        return all;
-    }},
-    {"window|current_monitor", [](const Window& w) -> FacilityAnswer {
-        return monitor_json(w.gdk ? gdk_display_get_monitor_at_window(w.display(), w.gdk) : nullptr);
-    }},
-    {"window|cursor_position", [](const Window& w) -> FacilityAnswer {
-        GdkSeat* seat = gdk_display_get_default_seat(w.display());
-        GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
-        int x = 0, y = 0;
-        if (pointer)
-            gdk_device_get_position(pointer, nullptr, &x, &y);
-        return w.point(x, y);
-    }},
-    {"window|get_all_windows", [](const Window& w) -> FacilityAnswer { return json::array({w.facts.label}); }},
-    {"window|inner_position", [](const Window& w) -> FacilityAnswer { return inner_position(w); }},
-    {"window|inner_size", [](const Window& w) -> FacilityAnswer { return inner_size(w); }},
-    {"window|internal_toggle_maximize", [](const Window& w) -> FacilityAnswer {
-        if (gtk_window_get_resizable(w.window)) {
-            if (gtk_window_is_maximized(w.window))
-                gtk_window_unmaximize(w.window);
+constexpr std::array<std::pair<std::string_view, WindowFacility>, 32> window_facilities = { {
+    { "webview|get_all_webviews",
+        [](const Window& w) -> FacilityAnswer {
+            return json::array({ { { "label", w.facts.label }, { "windowLabel", w.facts.label } } });
+        } },
+    { "webview|internal_toggle_devtools",
+        [](const Window& w) -> FacilityAnswer {
+            if (!w.facts.developer_tools)
+                return std::unexpected(std::string("developer tools are off in this build"));
+            WebKitWebInspector* inspector = webkit_web_view_get_inspector(w.facts.view);
+            if (webkit_web_inspector_get_web_view(inspector))
+                webkit_web_inspector_close(inspector);
             else
-                gtk_window_maximize(w.window);
-        }
-        return json(nullptr);
-    }},
-    {"window|is_always_on_top", [](const Window& w) -> FacilityAnswer { return state_flag(w, GDK_WINDOW_STATE_ABOVE); }},
-    {"window|is_closable", [](const Window& w) -> FacilityAnswer { return json(gtk_window_get_deletable(w.window) != FALSE); }},
-    {"window|is_decorated", [](const Window& w) -> FacilityAnswer { return json(gtk_window_get_decorated(w.window) != FALSE); }},
-    {"window|is_enabled", [](const Window& w) -> FacilityAnswer { return json(gtk_widget_is_sensitive(w.facts.window) != FALSE); }},
-    {"window|is_focused", [](const Window& w) -> FacilityAnswer { return json(gtk_window_is_active(w.window) != FALSE); }},
-    {"window|is_fullscreen", [](const Window& w) -> FacilityAnswer { return state_flag(w, GDK_WINDOW_STATE_FULLSCREEN); }},
-    {"window|is_maximizable", [](const Window& w) -> FacilityAnswer { return json(gtk_window_get_resizable(w.window) != FALSE); }},
-    {"window|is_maximized", [](const Window& w) -> FacilityAnswer { return json(gtk_window_is_maximized(w.window) != FALSE); }},
-    {"window|is_minimizable", [](const Window&) -> FacilityAnswer { return json(true); }},
-    {"window|is_minimized", [](const Window& w) -> FacilityAnswer { return state_flag(w, GDK_WINDOW_STATE_ICONIFIED); }},
-    {"window|is_resizable", [](const Window& w) -> FacilityAnswer { return json(gtk_window_get_resizable(w.window) != FALSE); }},
-    {"window|is_visible", [](const Window& w) -> FacilityAnswer { return json(gtk_widget_is_visible(w.facts.window) != FALSE); }},
-    {"window|monitor_from_point", [](const Window& w) -> FacilityAnswer {
-        auto coord = [&](const char* key) {
-            auto v = w.args.is_object() ? w.args.value(key, json()) : json();
-            return v.is_number() ? v.get<double>() : 0.0;
-        };
-        return monitor_json(gdk_display_get_monitor_at_point(w.display(),
-            static_cast<int>(coord("x") / w.scale), static_cast<int>(coord("y") / w.scale)));
-    }},
-    {"window|outer_position", [](const Window& w) -> FacilityAnswer {
-        GdkRectangle frame = w.frame();
-        return w.point(frame.x, frame.y);
-    }},
-    {"window|outer_size", [](const Window& w) -> FacilityAnswer {
-        GdkRectangle frame = w.frame();
-        return w.size(frame.width, frame.height);
-    }},
-    {"window|primary_monitor", [](const Window& w) -> FacilityAnswer {
-        GdkMonitor* m = gdk_display_get_primary_monitor(w.display());
-        return monitor_json(m ? m : gdk_display_get_monitor(w.display(), 0));
-    }},
-    {"window|scale_factor", [](const Window& w) -> FacilityAnswer { return json(w.scale); }},
-    {"window|scene_identifier", [](const Window&) -> FacilityAnswer { return json(nullptr); }},
-    {"window|theme", [](const Window&) -> FacilityAnswer {
-        gboolean dark = FALSE;
-        g_object_get(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", &dark, nullptr);
-        return json(dark ? "dark" : "light");
-    }},
-    {"window|title", [](const Window& w) -> FacilityAnswer {
-        return json(gtk_window_get_title(w.window) ? gtk_window_get_title(w.window) : "");
-    }},
-}};
+                webkit_web_inspector_show(inspector);
+            return json(nullptr);
+        } },
+    // Relative to the window: the menu bar lies above the page.
+    { "webview|webview_position",
+        [](const Window& w) -> FacilityAnswer {
+            GtkAllocation a = w.view_allocation();
+            return w.point(a.x, a.y);
+        } },
+    { "webview|webview_size", [](const Window& w) -> FacilityAnswer { return inner_size(w); } },
+    // Mobile platforms' notions; this platform has none.
+    { "window|activity_name", [](const Window&) -> FacilityAnswer { return json(nullptr); } },
+    { "window|available_monitors",
+        [](const Window& w) -> FacilityAnswer {
+            json all = json::array();
+            for (int i = 0; i < gdk_display_get_n_monitors(w.display()); ++i)
+                all.push_back(monitor_json(gdk_display_get_monitor(w.display(), i)));
+            return all;
+        } },
+    { "window|current_monitor",
+        [](const Window& w) -> FacilityAnswer {
+            return monitor_json(w.gdk ? gdk_display_get_monitor_at_window(w.display(), w.gdk) : nullptr);
+        } },
+    { "window|cursor_position",
+        [](const Window& w) -> FacilityAnswer {
+            GdkSeat* seat = gdk_display_get_default_seat(w.display());
+            GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
+            int x = 0, y = 0;
+            if (pointer)
+                gdk_device_get_position(pointer, nullptr, &x, &y);
+            return w.point(x, y);
+        } },
+    { "window|get_all_windows", [](const Window& w) -> FacilityAnswer { return json::array({ w.facts.label }); } },
+    { "window|inner_position", [](const Window& w) -> FacilityAnswer { return inner_position(w); } },
+    { "window|inner_size", [](const Window& w) -> FacilityAnswer { return inner_size(w); } },
+    { "window|internal_toggle_maximize",
+        [](const Window& w) -> FacilityAnswer {
+            if (gtk_window_get_resizable(w.window)) {
+                if (gtk_window_is_maximized(w.window))
+                    gtk_window_unmaximize(w.window);
+                else
+                    gtk_window_maximize(w.window);
+            }
+            return json(nullptr);
+        } },
+    { "window|is_always_on_top",
+        [](const Window& w) -> FacilityAnswer { return state_flag(w, GDK_WINDOW_STATE_ABOVE); } },
+    { "window|is_closable",
+        [](const Window& w) -> FacilityAnswer { return json(gtk_window_get_deletable(w.window) != FALSE); } },
+    { "window|is_decorated",
+        [](const Window& w) -> FacilityAnswer { return json(gtk_window_get_decorated(w.window) != FALSE); } },
+    { "window|is_enabled",
+        [](const Window& w) -> FacilityAnswer { return json(gtk_widget_is_sensitive(w.facts.window) != FALSE); } },
+    { "window|is_focused",
+        [](const Window& w) -> FacilityAnswer { return json(gtk_window_is_active(w.window) != FALSE); } },
+    { "window|is_fullscreen",
+        [](const Window& w) -> FacilityAnswer { return state_flag(w, GDK_WINDOW_STATE_FULLSCREEN); } },
+    { "window|is_maximizable",
+        [](const Window& w) -> FacilityAnswer { return json(gtk_window_get_resizable(w.window) != FALSE); } },
+    { "window|is_maximized",
+        [](const Window& w) -> FacilityAnswer { return json(gtk_window_is_maximized(w.window) != FALSE); } },
+    { "window|is_minimizable", [](const Window&) -> FacilityAnswer { return json(true); } },
+    { "window|is_minimized",
+        [](const Window& w) -> FacilityAnswer { return state_flag(w, GDK_WINDOW_STATE_ICONIFIED); } },
+    { "window|is_resizable",
+        [](const Window& w) -> FacilityAnswer { return json(gtk_window_get_resizable(w.window) != FALSE); } },
+    { "window|is_visible",
+        [](const Window& w) -> FacilityAnswer { return json(gtk_widget_is_visible(w.facts.window) != FALSE); } },
+    { "window|monitor_from_point",
+        [](const Window& w) -> FacilityAnswer {
+            auto coord = [&](const char* key) {
+                auto v = w.args.is_object() ? w.args.value(key, json()) : json();
+                return v.is_number() ? v.get<double>() : 0.0;
+            };
+            return monitor_json(gdk_display_get_monitor_at_point(
+                w.display(), static_cast<int>(coord("x") / w.scale), static_cast<int>(coord("y") / w.scale)));
+        } },
+    { "window|outer_position",
+        [](const Window& w) -> FacilityAnswer {
+            GdkRectangle frame = w.frame();
+            return w.point(frame.x, frame.y);
+        } },
+    { "window|outer_size",
+        [](const Window& w) -> FacilityAnswer {
+            GdkRectangle frame = w.frame();
+            return w.size(frame.width, frame.height);
+        } },
+    { "window|primary_monitor",
+        [](const Window& w) -> FacilityAnswer {
+            GdkMonitor* m = gdk_display_get_primary_monitor(w.display());
+            return monitor_json(m ? m : gdk_display_get_monitor(w.display(), 0));
+        } },
+    { "window|scale_factor", [](const Window& w) -> FacilityAnswer { return json(w.scale); } },
+    { "window|scene_identifier", [](const Window&) -> FacilityAnswer { return json(nullptr); } },
+    { "window|theme",
+        [](const Window&) -> FacilityAnswer {
+            gboolean dark = FALSE;
+            g_object_get(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", &dark, nullptr);
+            return json(dark ? "dark" : "light");
+        } },
+    { "window|title",
+        [](const Window& w) -> FacilityAnswer {
+            return json(gtk_window_get_title(w.window) ? gtk_window_get_title(w.window) : "");
+        } },
+} };
 static_assert(std::is_sorted(window_facilities.begin(), window_facilities.end(),
     [](const auto& a, const auto& b) { return a.first < b.first; }));
 
@@ -247,8 +268,7 @@ KnownFolders known_folders(const fs::path& app_data)
     return f;
 }
 
-std::optional<FacilityAnswer> app_command(std::string_view command, const json&,
-    const AppIdentity& app)
+std::optional<FacilityAnswer> app_command(std::string_view command, const json&, const AppIdentity& app)
 {
     if (command == "app|name")
         return json(app.name);
@@ -268,25 +288,24 @@ std::optional<FacilityAnswer> app_command(std::string_view command, const json&,
     return std::nullopt;
 }
 
-std::optional<FacilityAnswer> path_command(std::string_view command, const json& args,
-    const KnownFolders& folders)
+std::optional<FacilityAnswer> path_command(std::string_view command, const json& args, const KnownFolders& folders)
 {
     if (command == "path|resolve_directory") {
         auto name = text_arg(args, "directory", command);
         if (!name)
             return std::unexpected(name.error());
         const std::pair<std::string_view, fs::path> known[] = {
-            {"home", folders.home},
-            {"data", folders.data_home},
-            {"config", folders.config_home},
-            {"cache", folders.cache_home},
-            {"runtime", folders.runtime},
-            {"temp", folders.temp},
-            {"appData", folders.app_data},
-            {"appConfig", folders.app_data},
-            {"appCache", folders.cache_home / folders.app_data.filename()},
-            {"appLog", folders.app_data / "logs"},
-            {"executable", folders.executable_dir},
+            { "home", folders.home },
+            { "data", folders.data_home },
+            { "config", folders.config_home },
+            { "cache", folders.cache_home },
+            { "runtime", folders.runtime },
+            { "temp", folders.temp },
+            { "appData", folders.app_data },
+            { "appConfig", folders.app_data },
+            { "appCache", folders.cache_home / folders.app_data.filename() },
+            { "appLog", folders.app_data / "logs" },
+            { "executable", folders.executable_dir },
         };
         for (auto& [key, folder] : known) {
             if (key != *name)
@@ -344,8 +363,7 @@ std::optional<FacilityAnswer> path_command(std::string_view command, const json&
     return std::nullopt;
 }
 
-std::optional<FacilityAnswer> window_command(std::string_view command, const json& args,
-    const WindowFacts& facts)
+std::optional<FacilityAnswer> window_command(std::string_view command, const json& args, const WindowFacts& facts)
 {
     if (!facts.window || !facts.view)
         return std::unexpected(std::string("the window is closed"));
@@ -354,8 +372,8 @@ std::optional<FacilityAnswer> window_command(std::string_view command, const jso
     if (found == window_facilities.end() || found->first != command)
         return std::nullopt;
     GdkWindow* gdk = gtk_widget_get_window(facts.window);
-    const Window window{facts, args, GTK_WINDOW(facts.window), gdk,
-        gdk ? gdk_window_get_state(gdk) : GdkWindowState{}, gtk_widget_get_scale_factor(facts.window)};
+    const Window window { facts, args, GTK_WINDOW(facts.window), gdk,
+        gdk ? gdk_window_get_state(gdk) : GdkWindowState {}, gtk_widget_get_scale_factor(facts.window) };
     return found->second(window);
 }
 

@@ -7,9 +7,9 @@ namespace quorvane::shell {
 
 // Who is asking for one of the shell's own page-side commands.
 struct PageCaller {
-    bool own_origin = false;      // the page is quorvane://app/...
-    std::string_view window;      // the label of the window showing it
-    bool automation = false;      // the program was started with --automation
+    bool own_origin = false; // the page is quorvane://app/...
+    std::string_view window; // the label of the window showing it
+    bool automation = false; // the program was started with --automation
 };
 
 // The page-side commands of the shell (names without "plugin:", e.g. "window|title") that the

@@ -69,20 +69,19 @@ ipc::Call to_call(Program& program, shell::PageCall&& page_call)
         call.args = std::move(page_call.args);
     call.states = program.states;
     call.page = program.sinks->current();
-    call.responder = ipc::Responder(page_call.name,
-        [page = page_call.responder](ipc::Reply reply) {
-            switch (reply.kind()) {
-            case ipc::Reply::Kind::json:
-                page->resolve(reply.value());
-                break;
-            case ipc::Reply::Kind::bytes:
-                page->resolve_bytes(std::string(reply.body().begin(), reply.body().end()));
-                break;
-            default:
-                page->reject(reply.rejection_value());
-                break;
-            }
-        });
+    call.responder = ipc::Responder(page_call.name, [page = page_call.responder](ipc::Reply reply) {
+        switch (reply.kind()) {
+        case ipc::Reply::Kind::json:
+            page->resolve(reply.value());
+            break;
+        case ipc::Reply::Kind::bytes:
+            page->resolve_bytes(std::string(reply.body().begin(), reply.body().end()));
+            break;
+        default:
+            page->reject(reply.rejection_value());
+            break;
+        }
+    });
     return call;
 }
 
@@ -109,8 +108,9 @@ int run(int argc, char** argv)
 #endif
     auto data = host::data_dir();
     if (!data) {
-        log::warn(log::From::quorvane, "failed to build the Quorvane application: no home folder to keep "
-                                       "the program's data in");
+        log::warn(log::From::quorvane,
+            "failed to build the Quorvane application: no home folder to keep "
+            "the program's data in");
         return 1;
     }
     config.data_dir = *data;
@@ -145,7 +145,7 @@ int run(int argc, char** argv)
             return;
         audit::NewAuditEvent ended(audit::Actor::system(), "app.page.ended");
         ended.outcome = audit::Outcome::error;
-        ended.details = {{"reason", reason}, {"reloaded", reloading}};
+        ended.details = { { "reason", reason }, { "reloaded", reloading } };
         // The window's thread only routes: the entry waits for the database on the command thread.
         ipc::AsyncRuntime::get().spawn_ordered([state, ended = std::move(ended)]() mutable {
             auto db = state->lock_db();
@@ -154,25 +154,26 @@ int run(int argc, char** argv)
     };
     callbacks.acknowledge = [&program](shell::WindowShell&, const std::string& session, std::uint64_t count,
                                 std::optional<double> bytes_per_second) {
-        commands::terminal_commands::acknowledge(*program.states, program.sinks->current()->page_generation(), session,
-            count, bytes_per_second);
+        commands::terminal_commands::acknowledge(
+            *program.states, program.sinks->current()->page_generation(), session, count, bytes_per_second);
     };
     callbacks.run_event = [&program](shell::WindowShell&, host::RunEvent& event) {
         // A shell that ignores its hang-up holds the exit back no longer than this.
-        host::on_run_event(program.app, event, [&program] {
-            commands::terminal_commands::end_all(*program.states, std::chrono::seconds(5));
-        }, program.setup.executable);
+        host::on_run_event(
+            program.app, event,
+            [&program] { commands::terminal_commands::end_all(*program.states, std::chrono::seconds(5)); },
+            program.setup.executable);
     };
 
     auto window = shell::create_shell(std::move(config), std::move(callbacks), argc, argv);
-    program.app = host::App{program.states, window.get()};
+    program.app = host::App { program.states, window.get() };
     program.sinks = std::make_unique<host::PageSinks>(*window);
-    program.states->manage<host::Platform>(
-        std::shared_ptr<host::Platform>(window.get(), [](host::Platform*) {}));
+    program.states->manage<host::Platform>(std::shared_ptr<host::Platform>(window.get(), [](host::Platform*) {}));
     commands::all_commands::register_commands(program.dispatcher, program.app, program.setup.executable);
     if (program.dispatcher.size() != commands::all_commands::command_count) {
-        log::warn(log::From::quorvane, "failed to build the Quorvane application: {} commands registered, "
-                                       "the page calls {}",
+        log::warn(log::From::quorvane,
+            "failed to build the Quorvane application: {} commands registered, "
+            "the page calls {}",
             program.dispatcher.size(), commands::all_commands::command_count);
         return 1;
     }

@@ -26,8 +26,7 @@ std::string encode_pushes(std::span<const Push> pushes)
         if (p.kind == Push::Kind::bytes) {
             out += 'b';
             append_le(out, p.bytes_channel);
-        }
-        else
+        } else
             out += 'j';
         append_le(out, static_cast<std::uint32_t>(p.text.size()));
         out += p.text;
@@ -74,7 +73,8 @@ std::vector<Push> take_batch(std::deque<Push>& pending, std::size_t max_bytes)
             q->items.push_back(i);
             q->bytes += pending[i].text.size();
         }
-        std::stable_sort(queues.begin(), queues.end(), [](const Queue& a, const Queue& b) { return a.bytes < b.bytes; });
+        std::stable_sort(
+            queues.begin(), queues.end(), [](const Queue& a, const Queue& b) { return a.bytes < b.bytes; });
         std::vector<bool> taken(end, false);
         for (bool any = true; any;) {
             any = false;
@@ -97,8 +97,8 @@ std::vector<Push> take_batch(std::deque<Push>& pending, std::size_t max_bytes)
         for (std::size_t i = 0; i < end; ++i)
             if (!taken[i] && kept++ != i)
                 pending[kept - 1] = std::move(pending[i]);
-        pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(kept),
-            pending.begin() + static_cast<std::ptrdiff_t>(end));
+        pending.erase(
+            pending.begin() + static_cast<std::ptrdiff_t>(kept), pending.begin() + static_cast<std::ptrdiff_t>(end));
         // What is left of the run goes before the push after it.
         if (kept > 0)
             return batch;

@@ -100,35 +100,33 @@ class ShellImpl;
 class PageResponder final : public Responder {
 public:
     PageResponder(WebKitScriptMessageReply* reply, JSCContext* context)
-        : m_reply(webkit_script_message_reply_ref(reply)),
-          m_context(JSC_CONTEXT(g_object_ref(context)))
+        : m_reply(webkit_script_message_reply_ref(reply))
+        , m_context(JSC_CONTEXT(g_object_ref(context)))
     {
     }
 
     ~PageResponder() override
     {
         if (!m_done.exchange(true))
-            send(json{{"ok", false}, {"error", "the command gave no reply"}}.dump());
+            send(json { { "ok", false }, { "error", "the command gave no reply" } }.dump());
     }
 
     void resolve(const json& value) override
     {
         if (!m_done.exchange(true))
-            send(json{{"ok", true}, {"value", value}}.dump(-1, ' ', false,
-                json::error_handler_t::replace));
+            send(json { { "ok", true }, { "value", value } }.dump(-1, ' ', false, json::error_handler_t::replace));
     }
 
     void resolve_bytes(std::string bytes) override
     {
         if (!m_done.exchange(true))
-            send(json{{"ok", true}, {"bytes", base64(bytes)}}.dump());
+            send(json { { "ok", true }, { "bytes", base64(bytes) } }.dump());
     }
 
     void reject(const json& error) override
     {
         if (!m_done.exchange(true))
-            send(json{{"ok", false}, {"error", error}}.dump(-1, ' ', false,
-                json::error_handler_t::replace));
+            send(json { { "ok", false }, { "error", error } }.dump(-1, ' ', false, json::error_handler_t::replace));
     }
 
 private:
@@ -145,7 +143,7 @@ private:
         });
     }
 
-    std::atomic<bool> m_done{false};
+    std::atomic<bool> m_done { false };
     WebKitScriptMessageReply* m_reply;
     JSCContext* m_context;
 };
@@ -153,8 +151,10 @@ private:
 class ShellImpl final : public WindowShell {
 public:
     ShellImpl(ShellConfig config, ShellCallbacks callbacks, int argc, char** argv)
-        : m_config(std::move(config)), m_callbacks(std::move(callbacks)),
-          m_token(random_token()), m_main_thread(std::this_thread::get_id())
+        : m_config(std::move(config))
+        , m_callbacks(std::move(callbacks))
+        , m_token(random_token())
+        , m_main_thread(std::this_thread::get_id())
     {
         for (int i = 0; i < argc; ++i)
             m_argv.emplace_back(argv[i]);
@@ -165,8 +165,8 @@ public:
         // Fontconfig answers beside GTK's and WebKit's start; the page's bootstrap needs it.
         if (m_config.assets)
             if (auto families = page_font_families(*m_config.assets))
-                m_installed_fonts = std::async(std::launch::async,
-                    [families = std::move(*families)] { return installed_families(families); });
+                m_installed_fonts = std::async(
+                    std::launch::async, [families = std::move(*families)] { return installed_families(families); });
         // Without a display GTK would end the process with only its own line; say which program
         // failed and why, as for any other failure to build the application.
         if (!gtk_init_check(nullptr, nullptr)) {
@@ -174,10 +174,12 @@ public:
             if (name == nullptr)
                 name = g_getenv("WAYLAND_DISPLAY") ? g_getenv("WAYLAND_DISPLAY") : g_getenv("DISPLAY");
             if (name != nullptr && *name != '\0')
-                log::warn(log::From::quorvane, "failed to build the Quorvane application: cannot open display {}", name);
+                log::warn(
+                    log::From::quorvane, "failed to build the Quorvane application: cannot open display {}", name);
             else
-                log::warn(log::From::quorvane, "failed to build the Quorvane application: no display to open "
-                                               "(neither DISPLAY nor WAYLAND_DISPLAY is set)");
+                log::warn(log::From::quorvane,
+                    "failed to build the Quorvane application: no display to open "
+                    "(neither DISPLAY nor WAYLAND_DISPLAY is set)");
             return 1;
         }
         // The start-up sequence (databases, settings, managed states) needs neither GTK nor the
@@ -186,19 +188,21 @@ public:
         if (m_callbacks.setup)
             m_setup = std::async(std::launch::async, [this] { return m_callbacks.setup(*this); });
         m_app = gtk_application_new(m_config.application_id.c_str(), G_APPLICATION_NON_UNIQUE);
-        g_signal_connect(m_app, "activate", QV_CB(+[](GApplication*, gpointer self) {
-            static_cast<ShellImpl*>(self)->ready();
-        }), this);
+        g_signal_connect(m_app, "activate",
+            QV_CB(+[](GApplication*, gpointer self) { static_cast<ShellImpl*>(self)->ready(); }), this);
         // A session manager, systemd or kill sends one signal and then SIGKILL: there is no one to
         // answer the quit question, so the signal is the user's confirmed quit.
-        for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
-            g_unix_signal_add(sig, +[](gpointer self) -> gboolean {
-                static_cast<ShellImpl*>(self)->exit_request(0);
-                return G_SOURCE_CONTINUE;
-            }, this);
+        for (int sig : { SIGTERM, SIGINT, SIGHUP }) {
+            g_unix_signal_add(
+                sig,
+                +[](gpointer self) -> gboolean {
+                    static_cast<ShellImpl*>(self)->exit_request(0);
+                    return G_SOURCE_CONTINUE;
+                },
+                this);
         }
         // Our own options are read by the entry; GApplication would refuse them.
-        char* args[] = {m_argv.empty() ? const_cast<char*>("quorvane") : m_argv[0].data(), nullptr};
+        char* args[] = { m_argv.empty() ? const_cast<char*>("quorvane") : m_argv[0].data(), nullptr };
         g_application_run(G_APPLICATION(m_app), 1, args);
         // Ended before the window opened: the sequence still finishes before the exit's own steps.
         if (m_setup.valid())
@@ -206,7 +210,7 @@ public:
         // The window is gone: later pushes have no page to go to.
         m_pushes.close();
 
-        RunEvent exit_event{RunEventKind::exit, std::nullopt};
+        RunEvent exit_event { RunEventKind::exit, std::nullopt };
         if (m_callbacks.run_event)
             m_callbacks.run_event(*this, exit_event);
         make_webview_storage_private();
@@ -236,7 +240,7 @@ public:
 
     void send_channel_bytes(std::uint64_t channel, std::span<const std::uint8_t> bytes) override
     {
-        push_bytes(channel, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+        push_bytes(channel, { reinterpret_cast<const char*>(bytes.data()), bytes.size() });
     }
 
     void exit(int code) override
@@ -279,10 +283,7 @@ public:
         return paths.front();
     }
 
-    bool open_uri(const std::string& uri, std::string& error) override
-    {
-        return open_with_default_handler(uri, error);
-    }
+    bool open_uri(const std::string& uri, std::string& error) override { return open_with_default_handler(uri, error); }
 
     bool can_ask_password() override
     {
@@ -350,7 +351,7 @@ private:
             }
         }
         m_setup_done = true;
-        RunEvent event{RunEventKind::ready, std::nullopt};
+        RunEvent event { RunEventKind::ready, std::nullopt };
         if (m_callbacks.run_event)
             m_callbacks.run_event(*this, event);
     }
@@ -375,23 +376,21 @@ private:
         (void)files::create_private_folders(cache_dir);
         make_webview_storage_private();
         WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
-            "base-data-directory", web_dir.c_str(), "base-cache-directory", cache_dir.c_str(),
-            nullptr);
+            "base-data-directory", web_dir.c_str(), "base-cache-directory", cache_dir.c_str(), nullptr);
         m_context = webkit_web_context_new_with_website_data_manager(data);
         g_object_unref(data);
         // The page extension hands pushes to the page as bytes; the web process loads it from
         // the program's own folder.
-        auto extension_dir = (host::current_executable().parent_path().parent_path() / "lib" /
-            "quorvane").string();
+        auto extension_dir = (host::current_executable().parent_path().parent_path() / "lib" / "quorvane").string();
         webkit_web_context_set_web_extensions_directory(m_context, extension_dir.c_str());
 
         WebKitSecurityManager* security = webkit_web_context_get_security_manager(m_context);
         webkit_security_manager_register_uri_scheme_as_secure(security, "quorvane");
         webkit_security_manager_register_uri_scheme_as_cors_enabled(security, "quorvane");
-        webkit_web_context_register_uri_scheme(m_context, "quorvane",
-            +[](WebKitURISchemeRequest* request, gpointer self) {
-                static_cast<ShellImpl*>(self)->serve(request);
-            }, this, nullptr);
+        webkit_web_context_register_uri_scheme(
+            m_context, "quorvane",
+            +[](WebKitURISchemeRequest* request, gpointer self) { static_cast<ShellImpl*>(self)->serve(request); },
+            this, nullptr);
 
         if (m_config.automation) {
             webkit_web_context_set_automation_allowed(m_context, TRUE);
@@ -404,12 +403,14 @@ private:
                     g_signal_connect(session, "create-web-view",
                         QV_CB(+[](WebKitAutomationSession*, gpointer self) -> WebKitWebView* {
                             return static_cast<ShellImpl*>(self)->m_view;
-                        }), self);
-                }), this);
+                        }),
+                        self);
+                }),
+                this);
         }
 
         m_content = webkit_user_content_manager_new();
-        const char* allow[] = {"quorvane://app/*", nullptr};
+        const char* allow[] = { "quorvane://app/*", nullptr };
         // A software rasteriser draws the page's layers slower than plain painting does, and
         // WebGL slower than the terminal's own renderer.
         const bool software_graphics = is_software_renderer(gl_renderer());
@@ -417,19 +418,18 @@ private:
         if (m_installed_fonts.valid())
             fonts = m_installed_fonts.get();
         std::string script = bootstrap_script(m_token, software_graphics, fonts);
-        WebKitUserScript* user_script = webkit_user_script_new(script.c_str(),
-            WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
-            allow, nullptr);
+        WebKitUserScript* user_script = webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+            WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
         webkit_user_content_manager_add_script(m_content, user_script);
         webkit_user_script_unref(user_script);
-        webkit_user_content_manager_register_script_message_handler_with_reply(m_content,
-            "quorvane", nullptr);
+        webkit_user_content_manager_register_script_message_handler_with_reply(m_content, "quorvane", nullptr);
         g_signal_connect(m_content, "script-message-with-reply-received::quorvane",
-            QV_CB(+[](WebKitUserContentManager*, JSCValue* value,
-                           WebKitScriptMessageReply* reply, gpointer self) -> gboolean {
+            QV_CB(+[](WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
+                       gpointer self) -> gboolean {
                 static_cast<ShellImpl*>(self)->message(value, reply);
                 return TRUE;
-            }), this);
+            }),
+            this);
 
         // Acknowledgements of parsed terminal output go one way, without a reply, so a stream
         // costs the page no promise per acknowledgement.
@@ -437,63 +437,60 @@ private:
         const std::string ack_signal = fmt::format("script-message-received::{}", ack_handler_name);
         g_signal_connect(m_content, ack_signal.c_str(),
             QV_CB(+[](WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self) {
-                static_cast<ShellImpl*>(self)->acknowledgement(
-                    webkit_javascript_result_get_js_value(result));
-            }), this);
+                static_cast<ShellImpl*>(self)->acknowledgement(webkit_javascript_result_get_js_value(result));
+            }),
+            this);
 
-        m_view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", m_context,
-            "user-content-manager", m_content, "is-controlled-by-automation",
-            m_config.automation ? TRUE : FALSE, nullptr));
+        m_view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", m_context, "user-content-manager",
+            m_content, "is-controlled-by-automation", m_config.automation ? TRUE : FALSE, nullptr));
         WebKitSettings* settings = webkit_web_view_get_settings(m_view);
         webkit_settings_set_enable_developer_extras(settings, m_config.developer_tools);
-        webkit_settings_set_enable_write_console_messages_to_stdout(settings,
-            m_config.developer_tools);
+        webkit_settings_set_enable_write_console_messages_to_stdout(settings, m_config.developer_tools);
         webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
         webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
         if (software_graphics)
-            webkit_settings_set_hardware_acceleration_policy(settings,
-                WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+            webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
 
-        g_signal_connect(m_view, "load-changed",
-            QV_CB(+[](WebKitWebView*, WebKitLoadEvent event, gpointer self) {
-                auto* shell = static_cast<ShellImpl*>(self);
-                if (event == WEBKIT_LOAD_STARTED) {
-                    shell->m_pushes.drop_channel_messages();
-                    shell->m_menu->page_changed();
-                    if (shell->m_callbacks.page_load)
-                        shell->m_callbacks.page_load(*shell, true);
-                }
-                else if (event == WEBKIT_LOAD_FINISHED && shell->m_callbacks.page_load)
-                    shell->m_callbacks.page_load(*shell, false);
-            }), this);
+        g_signal_connect(m_view, "load-changed", QV_CB(+[](WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+            auto* shell = static_cast<ShellImpl*>(self);
+            if (event == WEBKIT_LOAD_STARTED) {
+                shell->m_pushes.drop_channel_messages();
+                shell->m_menu->page_changed();
+                if (shell->m_callbacks.page_load)
+                    shell->m_callbacks.page_load(*shell, true);
+            } else if (event == WEBKIT_LOAD_FINISHED && shell->m_callbacks.page_load)
+                shell->m_callbacks.page_load(*shell, false);
+        }),
+            this);
         g_signal_connect(m_view, "web-process-terminated",
             QV_CB(+[](WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self) {
                 static_cast<ShellImpl*>(self)->page_ended(reason);
-            }), this);
+            }),
+            this);
         g_signal_connect(m_view, "decide-policy",
-            QV_CB(+[](WebKitWebView*, WebKitPolicyDecision* decision,
-                           WebKitPolicyDecisionType type, gpointer) -> gboolean {
-                return decide_policy(decision, type);
-            }), this);
-        g_signal_connect(m_view, "create",
-            QV_CB(+[](WebKitWebView*, WebKitNavigationAction*, gpointer) -> GtkWidget* {
-                return nullptr; // the program has one window
-            }), this);
+            QV_CB(+[](WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                       gpointer) -> gboolean { return decide_policy(decision, type); }),
+            this);
+        g_signal_connect(m_view, "create", QV_CB(+[](WebKitWebView*, WebKitNavigationAction*, gpointer) -> GtkWidget* {
+            return nullptr; // the program has one window
+        }),
+            this);
         // A close asked for by the page or by WebDriver is a close of the window, so it goes
         // through the quit gate like the title bar's close button.
         g_signal_connect(m_view, "close", QV_CB(+[](WebKitWebView*, gpointer self) {
             auto* shell = static_cast<ShellImpl*>(self);
             if (shell->m_window)
                 gtk_window_close(GTK_WINDOW(shell->m_window));
-        }), this);
+        }),
+            this);
         m_drops.connect(m_view, [this](std::string_view event, const json& payload) { emit_json(event, payload); });
 
         m_window = gtk_application_window_new(m_app);
         gtk_application_window_set_show_menubar(GTK_APPLICATION_WINDOW(m_window), FALSE);
-        m_menu = std::make_unique<MenuBar>(MenuBar::Options{m_window, m_view,
-            std::string(host::product_name), std::string(host::version), m_config.automation,
-            [this](std::uint64_t ch, const std::string& text) { send_channel_json(ch, text); },
-            [this] { exit_request(std::nullopt); }});
+        m_menu = std::make_unique<MenuBar>(
+            MenuBar::Options { m_window, m_view, std::string(host::product_name), std::string(host::version),
+                m_config.automation, [this](std::uint64_t ch, const std::string& text) { send_channel_json(ch, text); },
+                [this] { exit_request(std::nullopt); } });
         // The sizes are the page's: the menu bar comes on top of them.
         int bar_height = 0;
         gtk_widget_get_preferred_height(m_menu->widget(), nullptr, &bar_height);
@@ -502,9 +499,8 @@ private:
             window_icon_size, window_icon_size, window_icon_size * 4, nullptr, nullptr);
         gtk_window_set_icon(GTK_WINDOW(m_window), icon);
         g_object_unref(icon);
-        gtk_window_set_default_size(GTK_WINDOW(m_window), m_config.window.width,
-            m_config.window.height + bar_height);
-        GdkGeometry hints{};
+        gtk_window_set_default_size(GTK_WINDOW(m_window), m_config.window.width, m_config.window.height + bar_height);
+        GdkGeometry hints {};
         hints.min_width = m_config.window.min_width;
         hints.min_height = m_config.window.min_height + bar_height;
         gtk_window_set_geometry_hints(GTK_WINDOW(m_window), nullptr, &hints, GDK_HINT_MIN_SIZE);
@@ -513,22 +509,23 @@ private:
         gtk_box_pack_start(GTK_BOX(box), m_menu->widget(), FALSE, FALSE, 0);
         gtk_box_pack_start(GTK_BOX(box), GTK_WIDGET(m_view), TRUE, TRUE, 0);
         gtk_container_add(GTK_CONTAINER(m_window), box);
-        g_signal_connect(m_window, "delete-event",
-            QV_CB(+[](GtkWidget*, GdkEvent*, gpointer self) -> gboolean {
-                return static_cast<ShellImpl*>(self)->close_request() ? FALSE : TRUE;
-            }), this);
-        g_signal_connect(m_window, "focus-in-event",
-            QV_CB(+[](GtkWidget* w, GdkEvent*, gpointer) -> gboolean {
-                gtk_window_set_urgency_hint(GTK_WINDOW(w), FALSE);
-                return FALSE;
-            }), this);
+        g_signal_connect(m_window, "delete-event", QV_CB(+[](GtkWidget*, GdkEvent*, gpointer self) -> gboolean {
+            return static_cast<ShellImpl*>(self)->close_request() ? FALSE : TRUE;
+        }),
+            this);
+        g_signal_connect(m_window, "focus-in-event", QV_CB(+[](GtkWidget* w, GdkEvent*, gpointer) -> gboolean {
+            gtk_window_set_urgency_hint(GTK_WINDOW(w), FALSE);
+            return FALSE;
+        }),
+            this);
         g_signal_connect(m_window, "destroy", QV_CB(+[](GtkWidget*, gpointer self) {
             auto* shell = static_cast<ShellImpl*>(self);
             shell->m_window = nullptr;
             shell->m_view = nullptr;
             // The last window has closed: that is an exit request without a code.
             shell->exit_request(std::nullopt);
-        }), this);
+        }),
+            this);
         // Keep the application alive while the gate is still deciding after a close.
         g_application_hold(G_APPLICATION(m_app));
 
@@ -545,18 +542,18 @@ private:
             return;
         // Line-buffered: the bench reads the file while the program runs.
         std::setvbuf(m_trace, nullptr, _IOLBF, 0);
-        g_signal_connect(m_window, "key-press-event",
-            QV_CB(+[](GtkWidget*, GdkEvent*, gpointer self) -> gboolean {
-                std::fprintf(static_cast<ShellImpl*>(self)->m_trace, "key %lld\n",
-                    static_cast<long long>(g_get_real_time()));
-                return FALSE;
-            }), this);
-        g_signal_connect_after(m_view, "draw",
-            QV_CB(+[](GtkWidget*, cairo_t*, gpointer self) -> gboolean {
-                std::fprintf(static_cast<ShellImpl*>(self)->m_trace, "draw %lld\n",
-                    static_cast<long long>(g_get_real_time()));
-                return FALSE;
-            }), this);
+        g_signal_connect(m_window, "key-press-event", QV_CB(+[](GtkWidget*, GdkEvent*, gpointer self) -> gboolean {
+            std::fprintf(
+                static_cast<ShellImpl*>(self)->m_trace, "key %lld\n", static_cast<long long>(g_get_real_time()));
+            return FALSE;
+        }),
+            this);
+        g_signal_connect_after(m_view, "draw", QV_CB(+[](GtkWidget*, cairo_t*, gpointer self) -> gboolean {
+            std::fprintf(
+                static_cast<ShellImpl*>(self)->m_trace, "draw %lld\n", static_cast<long long>(g_get_real_time()));
+            return FALSE;
+        }),
+            this);
     }
 
     // Navigation stays on the program's own origin; every other load and every new window is
@@ -580,9 +577,8 @@ private:
 
     static bool is_own_page(std::string_view uri)
     {
-        return uri == page_origin ||
-            (uri.starts_with(page_origin) && uri.size() > page_origin.size() &&
-                uri[page_origin.size()] == '/');
+        return uri == page_origin
+            || (uri.starts_with(page_origin) && uri.size() > page_origin.size() && uri[page_origin.size()] == '/');
     }
 
     // Assets -------------------------------------------------------------------------------
@@ -603,11 +599,11 @@ private:
             return;
         }
         auto* owned = new std::string(std::move(*bytes));
-        GBytes* body = g_bytes_new_with_free_func(owned->data(), owned->size(),
-            [](gpointer p) { delete static_cast<std::string*>(p); }, owned);
+        GBytes* body = g_bytes_new_with_free_func(
+            owned->data(), owned->size(), [](gpointer p) { delete static_cast<std::string*>(p); }, owned);
         GInputStream* stream = g_memory_input_stream_new_from_bytes(body);
-        WebKitURISchemeResponse* response =
-            webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(body)));
+        WebKitURISchemeResponse* response
+            = webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(body)));
         auto type = std::string(content_type_for(asset->key));
         webkit_uri_scheme_response_set_content_type(response, type.c_str());
         webkit_uri_scheme_response_set_status(response, 200, "OK");
@@ -617,10 +613,8 @@ private:
         soup_message_headers_append(headers, "Content-Type", type.c_str());
         soup_message_headers_append(headers, "X-Content-Type-Options", "nosniff");
         if (asset->key.ends_with(".html")) {
-            std::span<const std::string_view> hashes(m_config.assets->hash_sources,
-                m_config.assets->hash_source_count);
-            soup_message_headers_append(headers, "Content-Security-Policy",
-                content_security_policy(hashes).c_str());
+            std::span<const std::string_view> hashes(m_config.assets->hash_sources, m_config.assets->hash_source_count);
+            soup_message_headers_append(headers, "Content-Security-Policy", content_security_policy(hashes).c_str());
         }
         webkit_uri_scheme_response_set_http_headers(response, headers);
         webkit_uri_scheme_request_finish_with_response(request, response);
@@ -640,7 +634,8 @@ private:
         const auto why = page_end_reason(reason);
         const bool reload = m_page_ends.reload_after_end(PageEnds::Clock::now());
         log::warn(log::From::quorvane, "the page's web process ended ({}); {}", why,
-            reload ? "loading the page again" : "it ended again soon after the last time, so the window shows a reload button");
+            reload ? "loading the page again"
+                   : "it ended again soon after the last time, so the window shows a reload button");
         if (m_callbacks.page_ended)
             m_callbacks.page_ended(*this, why, reload);
         const std::string page = fmt::format("{}/index.html", page_origin);
@@ -663,8 +658,8 @@ private:
         auto parsed = files::parse_json(text && !too_deep ? text : "null");
         g_free(text);
         if (too_deep) {
-            responder->reject(fmt::format(
-                "command refused: its arguments nest more than {} levels deep", ipc::max_call_nesting));
+            responder->reject(
+                fmt::format("command refused: its arguments nest more than {} levels deep", ipc::max_call_nesting));
             return;
         }
         // The engine writes a lone surrogate as an escape no JSON parser takes as text.
@@ -675,9 +670,8 @@ private:
         json message = std::move(*parsed);
         // Only the bridge script of our own page's top frame knows the token; no other page can
         // be shown (see decide_policy).
-        if (!is_own_page(uri ? uri : "") || !message.is_object() || !message.contains("token") ||
-            message["token"] != m_token || !message.contains("cmd") ||
-            !message["cmd"].is_string()) {
+        if (!is_own_page(uri ? uri : "") || !message.is_object() || !message.contains("token")
+            || message["token"] != m_token || !message.contains("cmd") || !message["cmd"].is_string()) {
             responder->reject("command refused: it did not come from the program's page");
             return;
         }
@@ -726,8 +720,8 @@ private:
         auto token = property("token");
         auto session = property("session");
         auto count = property("count");
-        if (!jsc_value_is_string(token.get()) || text(token.get()) != m_token ||
-            !jsc_value_is_string(session.get()) || !jsc_value_is_number(count.get()))
+        if (!jsc_value_is_string(token.get()) || text(token.get()) != m_token || !jsc_value_is_string(session.get())
+            || !jsc_value_is_number(count.get()))
             return;
         const double n = jsc_value_to_double(count.get());
         // Whole counts within the exact range of a double.
@@ -748,7 +742,7 @@ private:
     {
         auto& r = *call.responder;
         std::string_view command = std::string_view(call.name).substr(7);
-        PageCaller caller{is_own_page(uri), m_config.window.label, m_config.automation};
+        PageCaller caller { is_own_page(uri), m_config.window.label, m_config.automation };
         if (!page_command_allowed(command, caller)) {
             r.reject(fmt::format("{} not allowed", call.name));
             return;
@@ -778,8 +772,9 @@ private:
         }
         std::optional<FacilityAnswer> answer;
         if (command.starts_with("app|"))
-            answer = app_command(command, call.args, AppIdentity{std::string(host::product_name),
-                std::string(host::version), m_config.application_id, webkit_version()});
+            answer = app_command(command, call.args,
+                AppIdentity { std::string(host::product_name), std::string(host::version), m_config.application_id,
+                    webkit_version() });
         else if (command.starts_with("path|"))
             answer = path_command(command, call.args, known_folders(m_config.data_dir));
         else if (command.starts_with("event|"))
@@ -796,8 +791,8 @@ private:
 
     static std::string webkit_version()
     {
-        return fmt::format("{}.{}.{}", webkit_get_major_version(), webkit_get_minor_version(),
-            webkit_get_micro_version());
+        return fmt::format(
+            "{}.{}.{}", webkit_get_major_version(), webkit_get_minor_version(), webkit_get_micro_version());
     }
 
     // The page's listeners are kept by its bridge; emitting delivers to them like a core event.
@@ -808,8 +803,8 @@ private:
         if (command != "event|emit" && command != "event|emit_to")
             return std::nullopt;
         if (!args.is_object() || !args.contains("event") || !args["event"].is_string())
-            return std::unexpected(fmt::format(
-                "invalid args `event` for command `{}`: missing or not a string", command));
+            return std::unexpected(
+                fmt::format("invalid args `event` for command `{}`: missing or not a string", command));
         if (command == "event|emit_to") {
             auto target = args.value("target", json());
             auto label = target.is_object() ? target.value("label", json()) : target;
@@ -827,8 +822,8 @@ private:
             request_attention();
             return json(nullptr);
         }
-        return window_command(command, args,
-            WindowFacts{m_window, m_view, m_config.window.label, m_config.developer_tools});
+        return window_command(
+            command, args, WindowFacts { m_window, m_view, m_config.window.label, m_config.developer_tools });
     }
 
     // Pushes -------------------------------------------------------------------------------
@@ -854,21 +849,21 @@ private:
         if (batch.pushes.empty())
             return;
         auto* body = new std::string(encode_pushes(batch.pushes));
-        GVariant* frames = g_variant_new_from_data(G_VARIANT_TYPE_BYTESTRING, body->data(),
-            body->size(), TRUE, [](gpointer p) { delete static_cast<std::string*>(p); }, body);
-        webkit_web_view_send_message_to_page(m_view,
-            webkit_user_message_new(push_message_name, frames), nullptr,
+        GVariant* frames = g_variant_new_from_data(
+            G_VARIANT_TYPE_BYTESTRING, body->data(), body->size(), TRUE,
+            [](gpointer p) { delete static_cast<std::string*>(p); }, body);
+        webkit_web_view_send_message_to_page(
+            m_view, webkit_user_message_new(push_message_name, frames), nullptr,
             +[](GObject* view, GAsyncResult* result, gpointer self) {
                 GError* error = nullptr;
-                WebKitUserMessage* reply = webkit_web_view_send_message_to_page_finish(
-                    WEBKIT_WEB_VIEW(view), result, &error);
+                WebKitUserMessage* reply
+                    = webkit_web_view_send_message_to_page_finish(WEBKIT_WEB_VIEW(view), result, &error);
                 if (reply)
                     g_object_unref(reply);
                 auto* shell = static_cast<ShellImpl*>(self);
                 // Unhandled means the page extension is not loaded: nothing reaches the page.
-                if (error && g_error_matches(error, WEBKIT_USER_MESSAGE_ERROR,
-                                 WEBKIT_USER_MESSAGE_UNHANDLED_MESSAGE) &&
-                    !std::exchange(shell->m_extension_missing_logged, true))
+                if (error && g_error_matches(error, WEBKIT_USER_MESSAGE_ERROR, WEBKIT_USER_MESSAGE_UNHANDLED_MESSAGE)
+                    && !std::exchange(shell->m_extension_missing_logged, true))
                     log::warn(log::From::quorvane, "the page extension did not take output: {}", error->message);
                 g_clear_error(&error);
                 if (shell->m_pushes.delivered())
@@ -883,7 +878,7 @@ private:
 
     bool close_request()
     {
-        RunEvent event{RunEventKind::close_requested, std::nullopt};
+        RunEvent event { RunEventKind::close_requested, std::nullopt };
         if (m_callbacks.run_event && m_setup_done)
             m_callbacks.run_event(*this, event);
         return !event.prevented;
@@ -893,7 +888,7 @@ private:
     {
         if (m_exiting)
             return;
-        RunEvent event{RunEventKind::exit_requested, code};
+        RunEvent event { RunEventKind::exit_requested, code };
         if (m_callbacks.run_event && m_setup_done)
             m_callbacks.run_event(*this, event);
         if (event.prevented)
@@ -904,15 +899,12 @@ private:
         g_application_quit(G_APPLICATION(m_app));
     }
 
-    void spawn_self()
-    {
-        host::spawn_detached("/proc/self/exe", m_argv);
-    }
+    void spawn_self() { host::spawn_detached("/proc/self/exe", m_argv); }
 
     // Dialogs ------------------------------------------------------------------------------
 
-    std::vector<std::filesystem::path> dialog(GtkFileChooserAction action,
-        const host::FileDialogOptions& options, bool multiple)
+    std::vector<std::filesystem::path> dialog(
+        GtkFileChooserAction action, const host::FileDialogOptions& options, bool multiple)
     {
         if (m_config.automation && m_config.automation_dialog_answer)
             return automation_dialog_answer(*m_config.automation_dialog_answer, multiple, options.folder);
@@ -925,10 +917,7 @@ private:
         return future.get();
     }
 
-    GtkWindow* parent_window() const
-    {
-        return m_window ? GTK_WINDOW(m_window) : nullptr;
-    }
+    GtkWindow* parent_window() const { return m_window ? GTK_WINDOW(m_window) : nullptr; }
 
     ShellConfig m_config;
     ShellCallbacks m_callbacks;
@@ -950,7 +939,7 @@ private:
     bool m_setup_done = false;
     bool m_exiting = false;
     int m_exit_code = 0;
-    std::atomic<bool> m_restart_on_exit{false};
+    std::atomic<bool> m_restart_on_exit { false };
 
     PushQueue m_pushes;
     bool m_extension_missing_logged = false;
@@ -960,8 +949,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<WindowShell> create_shell(ShellConfig config, ShellCallbacks callbacks, int argc,
-    char** argv)
+std::unique_ptr<WindowShell> create_shell(ShellConfig config, ShellCallbacks callbacks, int argc, char** argv)
 {
     return std::make_unique<ShellImpl>(std::move(config), std::move(callbacks), argc, argv);
 }

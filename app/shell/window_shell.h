@@ -27,11 +27,11 @@ struct WindowSettings {
 };
 
 struct ShellConfig {
-    std::string application_id;                // "dev.quorvane.app"
+    std::string application_id; // "dev.quorvane.app"
     WindowSettings window;
-    std::filesystem::path data_dir;            // the webview keeps local storage below it
+    std::filesystem::path data_dir; // the webview keeps local storage below it
     const AssetTable* assets = nullptr;
-    bool automation = false;                   // allow WebKitWebDriver to drive the window
+    bool automation = false; // allow WebKitWebDriver to drive the window
     bool developer_tools = false;
     // Answers for file dialogs under automation (paths separated by line feeds; empty means
     // cancelled); none means the real dialog is shown.
@@ -60,8 +60,8 @@ public:
 // One command call of the page: the name, a JSON value or a raw byte body, and its responder.
 struct PageCall {
     std::string name;
-    nlohmann::json args;              // an object unless `body` is set
-    std::optional<std::string> body;  // raw bytes sent instead of arguments
+    nlohmann::json args;             // an object unless `body` is set
+    std::optional<std::string> body; // raw bytes sent instead of arguments
     std::shared_ptr<Responder> responder;
 };
 
@@ -86,8 +86,8 @@ struct ShellCallbacks {
     std::function<void(WindowShell&, std::string_view reason, bool reloading)> page_ended;
     // The page's terminal has parsed `count` more bytes of a session's output, and parses about
     // `bytes_per_second` when it has measured that.
-    std::function<void(WindowShell&, const std::string& session, std::uint64_t count,
-        std::optional<double> bytes_per_second)>
+    std::function<void(
+        WindowShell&, const std::string& session, std::uint64_t count, std::optional<double> bytes_per_second)>
         acknowledge;
     std::function<void(WindowShell&, RunEvent&)> run_event;
 };
@@ -101,8 +101,7 @@ public:
 };
 
 // Builds the shell (nothing is shown until `run_shell`). `argv` is kept for the restart.
-std::unique_ptr<WindowShell> create_shell(ShellConfig config, ShellCallbacks callbacks, int argc,
-    char** argv);
+std::unique_ptr<WindowShell> create_shell(ShellConfig config, ShellCallbacks callbacks, int argc, char** argv);
 
 // Runs the shell until its event loop ends; returns the process exit code (restarting the
 // executable first when that was asked for). Must be called on the process's main thread.

@@ -28,8 +28,8 @@ namespace {
 
 // The manifest is small; anything this large is not one.
 constexpr std::size_t max_manifest_bytes = std::size_t(1) << 20;
-constexpr std::chrono::seconds manifest_timeout {60};
-constexpr std::chrono::seconds package_timeout {1800};
+constexpr std::chrono::seconds manifest_timeout { 60 };
+constexpr std::chrono::seconds package_timeout { 1800 };
 
 // Marks the check as running for its whole life, and ends it however the check ends.
 class CheckTurn {
@@ -61,13 +61,13 @@ struct Context {
 
 void fail_check(const Context& c, const std::string& message)
 {
-    audit(c.app, c.actor, "app.update.check", audit::Outcome::error, {{"error", message}});
-    set_status(c.app, status::Failed {FailedStage::check, message});
+    audit(c.app, c.actor, "app.update.check", audit::Outcome::error, { { "error", message } });
+    set_status(c.app, status::Failed { FailedStage::check, message });
 }
 
 // The release key and the release's signature.
-app::Attempt<std::pair<signature::PublicKey, signature::Signature>> signature_of(const Context& c,
-    const Release& release)
+app::Attempt<std::pair<signature::PublicKey, signature::Signature>> signature_of(
+    const Context& c, const Release& release)
 {
     auto key = signature::parse_public_key(c.config.public_key);
     if (!key)
@@ -75,13 +75,13 @@ app::Attempt<std::pair<signature::PublicKey, signature::Signature>> signature_of
     auto sig = signature::parse_base64(release.signature);
     if (!sig)
         return std::unexpected(sig.error());
-    return std::pair {*key, std::move(*sig)};
+    return std::pair { *key, std::move(*sig) };
 }
 
 // The offered release when it is newer than the running version and its signature's trusted
 // comment, signed by the release key, names it; none when there is nothing newer.
-app::Attempt<std::optional<Release>> fetch_release(const Context& c, const std::string& endpoint,
-    const std::string& running)
+app::Attempt<std::optional<Release>> fetch_release(
+    const Context& c, const std::string& endpoint, const std::string& running)
 {
     http::Options options;
     options.ca_file = c.config.ca_file;
@@ -91,8 +91,7 @@ app::Attempt<std::optional<Release>> fetch_release(const Context& c, const std::
     if (!response)
         return std::unexpected(response.error());
     if (response->status < 200 || response->status > 299)
-        return std::unexpected(
-            fmt::format("Release manifest request failed with status: {}", response->status));
+        return std::unexpected(fmt::format("Release manifest request failed with status: {}", response->status));
     auto release = parse_manifest(response->body);
     if (!release)
         return std::unexpected(release.error());
@@ -105,9 +104,8 @@ app::Attempt<std::optional<Release>> fetch_release(const Context& c, const std::
     if (auto verified = signature::verify_trusted_comment(sig, key); !verified)
         return std::unexpected(verified.error());
     if (sig.trusted_comment != expected_trusted_comment(release->version))
-        return std::unexpected(fmt::format(
-            "the signature is for \"{}\", not for version {}", sig.trusted_comment,
-            release->version));
+        return std::unexpected(
+            fmt::format("the signature is for \"{}\", not for version {}", sig.trusted_comment, release->version));
     return std::optional<Release>(std::move(*release));
 }
 
@@ -121,14 +119,12 @@ app::Attempt<std::string> download(const Context& c, const Release& release)
     if (!response)
         return std::unexpected(response.error());
     if (response->status < 200 || response->status > 299)
-        return std::unexpected(
-            fmt::format("Download request failed with status: {}", response->status));
+        return std::unexpected(fmt::format("Download request failed with status: {}", response->status));
     auto signed_by = signature_of(c, release);
     if (!signed_by)
         return std::unexpected(signed_by.error());
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(response->body.data());
-    if (auto verified = signature::verify(signed_by->second, signed_by->first,
-            {bytes, response->body.size()});
+    if (auto verified = signature::verify(signed_by->second, signed_by->first, { bytes, response->body.size() });
         !verified)
         return std::unexpected(verified.error());
     return std::move(response->body);
@@ -139,14 +135,14 @@ void download_and_install(const Context& c, const Release& release)
     auto package = download(c, release);
     if (!package) {
         audit(c.app, c.actor, "app.update.download", audit::Outcome::error,
-            {{"version", release.version}, {"error", package.error()}});
-        set_status(c.app, status::Failed {FailedStage::download, package.error()});
+            { { "version", release.version }, { "error", package.error() } });
+        set_status(c.app, status::Failed { FailedStage::download, package.error() });
         return;
     }
     audit(c.app, c.actor, "app.update.download", audit::Outcome::success,
-        {{"version", release.version}, {"bytes", package->size()}});
+        { { "version", release.version }, { "bytes", package->size() } });
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(package->data());
-    install(c.app, c.actor, release, {bytes, package->size()});
+    install(c.app, c.actor, release, { bytes, package->size() });
 }
 
 } // namespace
@@ -234,8 +230,7 @@ bool first_run_answered(const host::App& app)
     if (!record || !record->is_object())
         return false;
     auto mode = record->find("mode");
-    return mode != record->end() && mode->is_string()
-        && (*mode == "automatic" || *mode == "notify" || *mode == "off");
+    return mode != record->end() && mode->is_string() && (*mode == "automatic" || *mode == "notify" || *mode == "off");
 }
 
 void check(const host::App& app, bool manual)
@@ -251,11 +246,10 @@ void check(const host::App& app, bool manual)
     if (!turn.granted())
         return;
     auto config = config_of(app);
-    const Context c {app, manual ? audit::Actor::user() : audit::Actor::system(), *config};
+    const Context c { app, manual ? audit::Actor::user() : audit::Actor::system(), *config };
     set_status(app, status::Checking {});
 
-    const std::string endpoint = fmt::format("{}/{}/latest.json",
-        resolve_base_url(config->base_url), channel);
+    const std::string endpoint = fmt::format("{}/{}/latest.json", resolve_base_url(config->base_url), channel);
     if (auto https = http::require_https(endpoint); !https)
         return fail_check(c, https.error());
     auto state = app.states ? app.states->find<app::AppState>() : nullptr;
@@ -266,7 +260,7 @@ void check(const host::App& app, bool manual)
         return fail_check(c, offered.error());
     if (!*offered) {
         audit(app, c.actor, "app.update.check", audit::Outcome::success,
-            {{"found", nullptr}, {"mode", to_string(mode)}});
+            { { "found", nullptr }, { "mode", to_string(mode) } });
         set_status(app, status::Idle {});
         return;
     }
@@ -275,12 +269,12 @@ void check(const host::App& app, bool manual)
     const int rollout = rollout_of(release.manifest);
     const bool in_rollout = bucket_of(install_id(data_dir)) < rollout;
     audit(app, c.actor, "app.update.check", audit::Outcome::success,
-        {{"found", release.version}, {"mode", to_string(mode)}, {"channel", channel},
-            {"rollout", rollout}, {"inRollout", in_rollout}});
+        { { "found", release.version }, { "mode", to_string(mode) }, { "channel", channel }, { "rollout", rollout },
+            { "inRollout", in_rollout } });
 
     if (auto pending = read_pending(data_dir);
         pending && pending->from == state->version() && pending->to == release.version) {
-        set_status(app, status::Installed {release.version});
+        set_status(app, status::Installed { release.version });
         return;
     }
     if (!manual) {
@@ -289,7 +283,7 @@ void check(const host::App& app, bool manual)
             return;
         }
         if (mode == UpdateMode::notify) {
-            set_status(app, status::Available {release.version, release.notes});
+            set_status(app, status::Available { release.version, release.notes });
             return;
         }
     }

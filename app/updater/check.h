@@ -51,7 +51,6 @@ void sleep_for(std::chrono::seconds duration);
 // The updater thread's body: sleep the first pause, check, then sleep the interval after each
 // check and check again, for as long as the process lives (it ends only if `sleep` throws).
 // While the first-run question is unanswered it checks nothing and waits the first pause again.
-[[noreturn]] void run_background_checks(const host::App& app, const Schedule& schedule,
-    const Sleep& sleep);
+[[noreturn]] void run_background_checks(const host::App& app, const Schedule& schedule, const Sleep& sleep);
 
 } // namespace quorvane::updater

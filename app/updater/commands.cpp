@@ -15,7 +15,7 @@ host::App app_of(const ipc::Call& call)
 {
     auto states = std::const_pointer_cast<ipc::States>(call.states);
     auto platform = states ? states->find<host::Platform>() : nullptr;
-    return host::App {states, platform.get()};
+    return host::App { states, platform.get() };
 }
 
 nlohmann::json answer(const UpdateStatus& status)
@@ -33,8 +33,8 @@ UpdateStatus mark_healthy(const host::App& app, app::AppState& state, UpdaterSta
     std::error_code ignored;
     std::filesystem::remove(state.data_dir() / pending_file, ignored);
     audit(app, audit::Actor::system(), "app.update.healthy", audit::Outcome::success,
-        {{"from", pending->from}, {"to", pending->to}});
-    UpdateStatus updated = status::Updated {pending->from, pending->to, pending->notes};
+        { { "from", pending->from }, { "to", pending->to } });
+    UpdateStatus updated = status::Updated { pending->from, pending->to, pending->notes };
     set_status(app, updated);
     return updated;
 }

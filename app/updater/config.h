@@ -36,8 +36,8 @@ std::shared_ptr<const UpdaterConfig> config_of(const host::App& app);
 
 // The updater thread's pauses: before the first check, and after each check ends.
 struct Schedule {
-    std::chrono::seconds first {30};
-    std::chrono::seconds interval {3600};
+    std::chrono::seconds first { 30 };
+    std::chrono::seconds interval { 3600 };
 };
 
 } // namespace quorvane::updater

@@ -34,7 +34,7 @@ std::optional<std::string> read_text(const fs::path& path)
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return std::nullopt;
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string text { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
     if (in.bad())
         return std::nullopt;
     return text;
@@ -61,7 +61,7 @@ CoreError io_failure(std::string_view what, const fs::path& path, int err)
 struct TestHooks {
     std::mutex mutex;
     std::function<void(std::string_view)> before_rename;
-    std::atomic<bool> two_renames {false};
+    std::atomic<bool> two_renames { false };
 };
 
 TestHooks& test_hooks()
@@ -105,7 +105,7 @@ void sync_renames(const fs::path& folder)
 
 // The purposes of the folders made beside a target (make_sibling), which only an interrupted
 // install, copy or swap leaves behind.
-constexpr std::string_view sibling_purposes[] = {"staging", "old", "copy"};
+constexpr std::string_view sibling_purposes[] = { "staging", "old", "copy" };
 
 // Whether `name` is one of `target`'s siblings of that purpose: ".<target>.<purpose>-XXXXXX".
 bool is_sibling(const std::string& name, const std::string& target, std::string_view purpose)
@@ -159,8 +159,8 @@ std::optional<Pending> read_pending(const fs::path& data_dir)
     auto from = doc.find("from");
     auto to = doc.find("to");
     auto launches = doc.find("launches");
-    if (from == doc.end() || !from->is_string() || to == doc.end() || !to->is_string() ||
-        launches == doc.end() || !launches->is_number_integer())
+    if (from == doc.end() || !from->is_string() || to == doc.end() || !to->is_string() || launches == doc.end()
+        || !launches->is_number_integer())
         return std::nullopt;
     if (launches->is_number_unsigned()) {
         auto n = launches->get<std::uint64_t>();
@@ -185,11 +185,9 @@ Result<void> write_pending(const fs::path& data_dir, const Pending& pending)
     nlohmann::ordered_json doc;
     doc["from"] = pending.from;
     doc["to"] = pending.to;
-    doc["backup"] = pending.backup ? nlohmann::ordered_json(pending.backup->string())
-                                   : nlohmann::ordered_json(nullptr);
+    doc["backup"] = pending.backup ? nlohmann::ordered_json(pending.backup->string()) : nlohmann::ordered_json(nullptr);
     doc["launches"] = pending.launches;
-    doc["notes"] = pending.notes ? nlohmann::ordered_json(*pending.notes)
-                                 : nlohmann::ordered_json(nullptr);
+    doc["notes"] = pending.notes ? nlohmann::ordered_json(*pending.notes) : nlohmann::ordered_json(nullptr);
     std::string text;
     try {
         text = doc.dump(2);
@@ -233,8 +231,8 @@ std::optional<fs::path> bundle_path(const fs::path& executable)
 
 Result<fs::path> make_sibling(const fs::path& target, std::string_view purpose)
 {
-    std::string pattern = (target.parent_path() /
-        fmt::format(".{}.{}-XXXXXX", target.filename().string(), purpose)).string();
+    std::string pattern
+        = (target.parent_path() / fmt::format(".{}.{}-XXXXXX", target.filename().string(), purpose)).string();
     if (!::mkdtemp(pattern.data()))
         return std::unexpected(io_failure("cannot create a folder beside", target, errno));
     return fs::path(pattern);
@@ -289,8 +287,7 @@ Result<void> replace_folder(const fs::path& fresh, const fs::path& target)
     return {};
 }
 
-Result<void> settle_interrupted_swap(const fs::path& target,
-    const std::function<bool(const fs::path&)>& complete)
+Result<void> settle_interrupted_swap(const fs::path& target, const std::function<bool(const fs::path&)>& complete)
 {
     const auto parent = target.parent_path();
     const auto name = target.filename().string();
@@ -306,7 +303,7 @@ Result<void> settle_interrupted_swap(const fs::path& target,
         for (auto purpose : sibling_purposes)
             if (is_sibling(file, name, purpose)) {
                 std::error_code no_time;
-                leftovers.push_back({it->path(), purpose, it->last_write_time(no_time)});
+                leftovers.push_back({ it->path(), purpose, it->last_write_time(no_time) });
             }
     }
     if (ec && ec != std::errc::no_such_file_or_directory)

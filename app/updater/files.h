@@ -62,8 +62,8 @@ Result<void> replace_folder(const std::filesystem::path& fresh, const std::files
 // it (the folders of make_sibling) is removed. When `target` is missing, because a crash came
 // between the two renames of a swap, the newest leftover that `complete` accepts is renamed into
 // its place first: a finished copy before the folder set aside, that before a package.
-Result<void> settle_interrupted_swap(const std::filesystem::path& target,
-    const std::function<bool(const std::filesystem::path&)>& complete);
+Result<void> settle_interrupted_swap(
+    const std::filesystem::path& target, const std::function<bool(const std::filesystem::path&)>& complete);
 
 #ifdef QUORVANE_TEST_HOOKS
 // Tests only: called before each rename of an install, with what it is for, so a test can end
@@ -75,8 +75,7 @@ void use_two_rename_swap_for_tests(bool two_renames);
 
 // A new empty folder beside `target` (hidden, named after it and `purpose`), on the same file
 // system so that it can be renamed into the target's place.
-Result<std::filesystem::path> make_sibling(const std::filesystem::path& target,
-    std::string_view purpose);
+Result<std::filesystem::path> make_sibling(const std::filesystem::path& target, std::string_view purpose);
 
 // Writes `text` as the whole content of `path` through a temporary file beside it and a rename.
 Result<void> write_file_atomically(const std::filesystem::path& path, std::string_view text);

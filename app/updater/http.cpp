@@ -69,8 +69,7 @@ app::Attempt<void> require_https(const std::string& url)
 app::Attempt<Response> get(const std::string& url, const Options& options)
 {
     init_once();
-    std::unique_ptr<CURL, decltype(&::curl_easy_cleanup)> curl(::curl_easy_init(),
-        ::curl_easy_cleanup);
+    std::unique_ptr<CURL, decltype(&::curl_easy_cleanup)> curl(::curl_easy_init(), ::curl_easy_cleanup);
     if (!curl)
         return std::unexpected(std::string("cannot start an HTTP request"));
     CURL* h = curl.get();

@@ -17,7 +17,7 @@ struct Options {
     // A body longer than this fails the request.
     std::size_t max_bytes = 1 << 20;
     // The whole request, the body included.
-    std::chrono::seconds timeout {60};
+    std::chrono::seconds timeout { 60 };
 };
 
 struct Response {

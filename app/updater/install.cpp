@@ -26,10 +26,9 @@ namespace {
 // are raised for either.
 app::Attempt<void> require_writable(const fs::path& bundle)
 {
-    for (const auto& folder : {bundle, bundle.parent_path()})
+    for (const auto& folder : { bundle, bundle.parent_path() })
         if (::access(folder.c_str(), W_OK) != 0)
-            return std::unexpected(fmt::format("cannot write {}: {}", folder.string(),
-                std::strerror(errno)));
+            return std::unexpected(fmt::format("cannot write {}: {}", folder.string(), std::strerror(errno)));
     return {};
 }
 
@@ -51,10 +50,10 @@ std::optional<fs::path> back_up(const fs::path& bundle, const fs::path& data_dir
 // The package extracted beside the install folder, checked and swapped in.
 app::Attempt<void> replace_program(const fs::path& bundle, std::span<const std::uint8_t> package)
 {
-    struct statvfs disk {};
+    struct statvfs disk { };
     if (::statvfs(bundle.parent_path().c_str(), &disk) != 0)
-        return std::unexpected(fmt::format("cannot read the free space of {}: {}",
-            bundle.parent_path().string(), std::strerror(errno)));
+        return std::unexpected(
+            fmt::format("cannot read the free space of {}: {}", bundle.parent_path().string(), std::strerror(errno)));
     if (auto room = package::check_room(package, std::uint64_t(disk.f_bavail) * disk.f_frsize); !room)
         return room;
     auto staging = make_sibling(bundle, "staging");
@@ -97,13 +96,13 @@ app::Attempt<void> install_over(const fs::path& executable, const fs::path& data
 
 } // namespace
 
-void install(const host::App& app, const audit::Actor& actor, const Release& release,
-    std::span<const std::uint8_t> package)
+void install(
+    const host::App& app, const audit::Actor& actor, const Release& release, std::span<const std::uint8_t> package)
 {
     auto fail = [&](const std::string& message) {
         audit(app, actor, "app.update.install", audit::Outcome::error,
-            {{"to", release.version}, {"error", message}});
-        set_status(app, status::Failed {FailedStage::install, message});
+            { { "to", release.version }, { "error", message } });
+        set_status(app, status::Failed { FailedStage::install, message });
     };
     auto state = app.states ? app.states->find<app::AppState>() : nullptr;
     if (!state)
@@ -113,7 +112,7 @@ void install(const host::App& app, const audit::Actor& actor, const Release& rel
     // An earlier install that waits for its restart keeps its record.
     const auto earlier = read_pending(state->data_dir());
     if (auto installed = install_over(config->executable, state->data_dir(),
-            Pending {state->version(), release.version, std::nullopt, 0, release.notes}, package, backup);
+            Pending { state->version(), release.version, std::nullopt, 0, release.notes }, package, backup);
         !installed) {
         // Neither this record nor the copy for a rollback has any use once the install failed.
         std::error_code ignored;
@@ -124,9 +123,8 @@ void install(const host::App& app, const audit::Actor& actor, const Release& rel
         return fail(installed.error());
     }
     audit(app, actor, "app.update.install", audit::Outcome::success,
-        {{"from", state->version()}, {"to", release.version},
-            {"rollbackKept", backup.has_value()}});
-    set_status(app, status::Installed {release.version});
+        { { "from", state->version() }, { "to", release.version }, { "rollbackKept", backup.has_value() } });
+    set_status(app, status::Installed { release.version });
 }
 
 } // namespace quorvane::updater

@@ -13,7 +13,7 @@ namespace quorvane::updater {
 // backs the folder up into the data folder's "rollback", extracts the package beside the install
 // folder, swaps it in, and writes the pending record. Sets `installed`, or `failed` at stage
 // install (the old program stays whole), and audits "app.update.install". Never fails.
-void install(const host::App& app, const audit::Actor& actor, const Release& release,
-    std::span<const std::uint8_t> package);
+void install(
+    const host::App& app, const audit::Actor& actor, const Release& release, std::span<const std::uint8_t> package);
 
 } // namespace quorvane::updater

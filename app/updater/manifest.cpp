@@ -76,8 +76,7 @@ int bucket_of(std::string_view install_id)
 {
     std::array<unsigned char, EVP_MAX_MD_SIZE> digest {};
     unsigned int length = 0;
-    ::EVP_Digest(install_id.data(), install_id.size(), digest.data(), &length, ::EVP_sha256(),
-        nullptr);
+    ::EVP_Digest(install_id.data(), install_id.size(), digest.data(), &length, ::EVP_sha256(), nullptr);
     return ((digest[0] << 8) | digest[1]) % 100;
 }
 

@@ -112,15 +112,15 @@ struct Written {
 app::Attempt<void> settle(const std::vector<Written>& files, const fs::path& root)
 {
     auto failure = [&](const fs::path& path, int err) {
-        auto what = fmt::format("cannot write {}: {}",
-            path.lexically_relative(root).lexically_normal().string(), std::strerror(err));
+        auto what = fmt::format(
+            "cannot write {}: {}", path.lexically_relative(root).lexically_normal().string(), std::strerror(err));
         return std::unexpected(err == ENOSPC || err == EDQUOT ? "not enough disk space: " + what : what);
     };
     for (const auto& file : files) {
         int fd = ::open(file.path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0)
             return failure(file.path, errno);
-        struct stat st {};
+        struct stat st { };
         int err = ::fstat(fd, &st) != 0 ? errno : 0;
         if (!err && ::fsync(fd) != 0)
             err = errno;
@@ -132,7 +132,7 @@ app::Attempt<void> settle(const std::vector<Written>& files, const fs::path& roo
                 file.path.lexically_relative(root).lexically_normal().string(), st.st_size, file.size));
     }
     std::error_code ec;
-    std::vector<fs::path> folders {root};
+    std::vector<fs::path> folders { root };
     for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec))
         if (it->is_directory(ec) && !it->is_symlink(ec))
             folders.push_back(it->path());
@@ -227,8 +227,8 @@ app::Attempt<void> extract(std::span<const std::uint8_t> bytes, const fs::path& 
     if (!reader || !writer)
         return std::unexpected(std::string("out of memory"));
     ::archive_write_disk_set_options(writer.get(),
-        ARCHIVE_EXTRACT_SECURE_NODOTDOT | ARCHIVE_EXTRACT_SECURE_SYMLINKS | ARCHIVE_EXTRACT_PERM |
-            ARCHIVE_EXTRACT_TIME);
+        ARCHIVE_EXTRACT_SECURE_NODOTDOT | ARCHIVE_EXTRACT_SECURE_SYMLINKS | ARCHIVE_EXTRACT_PERM
+            | ARCHIVE_EXTRACT_TIME);
     if (::archive_read_open_memory(reader.get(), bytes.data(), bytes.size()) != ARCHIVE_OK)
         return std::unexpected(archive_message(reader.get()));
     // Anything but ARCHIVE_OK fails: the disk writer answers a failed write (a full disk) with a
@@ -243,8 +243,8 @@ app::Attempt<void> extract(std::span<const std::uint8_t> bytes, const fs::path& 
             break;
         auto type = ::archive_entry_filetype(entry);
         if (type != AE_IFREG && type != AE_IFDIR && type != AE_IFLNK)
-            return std::unexpected(fmt::format("the package holds a special file: {}",
-                ::archive_entry_pathname(entry)));
+            return std::unexpected(
+                fmt::format("the package holds a special file: {}", ::archive_entry_pathname(entry)));
         auto path = below(root, ::archive_entry_pathname(entry));
         if (!path)
             return std::unexpected(path.error());
@@ -264,13 +264,12 @@ app::Attempt<void> extract(std::span<const std::uint8_t> bytes, const fs::path& 
         if (::archive_write_header(writer.get(), entry) != ARCHIVE_OK)
             return std::unexpected(write_failure(writer.get(), root, *path));
         if (type == AE_IFREG && !link)
-            files.push_back({*path, ::archive_entry_size(entry)});
+            files.push_back({ *path, ::archive_entry_size(entry) });
         const void* block = nullptr;
         std::size_t size = 0;
         la_int64_t offset = 0;
         int rc = ARCHIVE_OK;
-        while ((rc = ::archive_read_data_block(reader.get(), &block, &size, &offset)) ==
-            ARCHIVE_OK) {
+        while ((rc = ::archive_read_data_block(reader.get(), &block, &size, &offset)) == ARCHIVE_OK) {
             if (::archive_write_data_block(writer.get(), block, size, offset) != ARCHIVE_OK)
                 return std::unexpected(write_failure(writer.get(), root, *path));
         }
@@ -286,7 +285,7 @@ app::Attempt<void> extract(std::span<const std::uint8_t> bytes, const fs::path& 
 
 app::Attempt<void> check_install_folder(const fs::path& folder)
 {
-    for (std::string_view required : {"bin/quorvane", "bin/quorvane-memory"}) {
+    for (std::string_view required : { "bin/quorvane", "bin/quorvane-memory" }) {
         std::error_code ec;
         if (!fs::is_regular_file(folder / required, ec))
             return std::unexpected(fmt::format("the package has no {}", required));

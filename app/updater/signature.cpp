@@ -32,9 +32,10 @@ app::Attempt<std::vector<std::uint8_t>> decode_base64(std::string_view text)
     std::vector<std::uint8_t> out(text.size());
     std::size_t length = 0;
     const char* end = nullptr;
-    if (::sodium_base642bin(out.data(), out.size(), text.data(), text.size(), nullptr, &length,
-            &end, sodium_base64_VARIANT_ORIGINAL) != 0 ||
-        end != text.data() + text.size())
+    if (::sodium_base642bin(
+            out.data(), out.size(), text.data(), text.size(), nullptr, &length, &end, sodium_base64_VARIANT_ORIGINAL)
+            != 0
+        || end != text.data() + text.size())
         return std::unexpected(std::string("not valid base64"));
     out.resize(length);
     return out;
@@ -82,12 +83,10 @@ app::Attempt<Signature> parse(std::string_view file_text)
     auto lines = lines_of(file_text);
     while (!lines.empty() && trim(lines.back()).empty())
         lines.pop_back();
-    if (lines.size() != 4 || !lines[0].starts_with(untrusted_prefix) ||
-        !lines[2].starts_with(trusted_prefix))
+    if (lines.size() != 4 || !lines[0].starts_with(untrusted_prefix) || !lines[2].starts_with(trusted_prefix))
         return std::unexpected(std::string("the signature is not a minisign signature file"));
     auto data = decode_base64(trim(lines[1]));
-    if (!data || data->size() != 2 + 8 + 64 || (*data)[0] != 'E' ||
-        ((*data)[1] != 'd' && (*data)[1] != 'D'))
+    if (!data || data->size() != 2 + 8 + 64 || (*data)[0] != 'E' || ((*data)[1] != 'd' && (*data)[1] != 'D'))
         return std::unexpected(std::string("the signature's algorithm or length is not supported"));
     auto global = decode_base64(trim(lines[3]));
     if (!global || global->size() != 64)
@@ -115,18 +114,16 @@ app::Attempt<void> verify_trusted_comment(const Signature& signature, const Publ
         return std::unexpected(std::string("the signature cannot be checked"));
     if (signature.key_id != key.key_id)
         return std::unexpected(std::string("the signature was made with another key"));
-    std::vector<std::uint8_t> signed_text(signature.data_signature.begin(),
-        signature.data_signature.end());
-    signed_text.insert(signed_text.end(), signature.trusted_comment.begin(),
-        signature.trusted_comment.end());
-    if (::crypto_sign_verify_detached(signature.global_signature.data(), signed_text.data(),
-            signed_text.size(), key.key.data()) != 0)
+    std::vector<std::uint8_t> signed_text(signature.data_signature.begin(), signature.data_signature.end());
+    signed_text.insert(signed_text.end(), signature.trusted_comment.begin(), signature.trusted_comment.end());
+    if (::crypto_sign_verify_detached(
+            signature.global_signature.data(), signed_text.data(), signed_text.size(), key.key.data())
+        != 0)
         return std::unexpected(std::string("the signature's trusted comment does not verify"));
     return {};
 }
 
-app::Attempt<void> verify(const Signature& signature, const PublicKey& key,
-    std::span<const std::uint8_t> data)
+app::Attempt<void> verify(const Signature& signature, const PublicKey& key, std::span<const std::uint8_t> data)
 {
     if (auto comment = verify_trusted_comment(signature, key); !comment)
         return comment;
@@ -136,8 +133,8 @@ app::Attempt<void> verify(const Signature& signature, const PublicKey& key,
         ::crypto_generichash(digest.data(), digest.size(), data.data(), data.size(), nullptr, 0);
         message = digest;
     }
-    if (::crypto_sign_verify_detached(signature.data_signature.data(), message.data(),
-            message.size(), key.key.data()) != 0)
+    if (::crypto_sign_verify_detached(signature.data_signature.data(), message.data(), message.size(), key.key.data())
+        != 0)
         return std::unexpected(std::string("the package signature does not match"));
     return {};
 }

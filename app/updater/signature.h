@@ -38,8 +38,7 @@ app::Attempt<Signature> parse(std::string_view file_text);
 app::Attempt<void> verify_trusted_comment(const Signature& signature, const PublicKey& key);
 
 // verify_trusted_comment, then the signature over `data`.
-app::Attempt<void> verify(const Signature& signature, const PublicKey& key,
-    std::span<const std::uint8_t> data);
+app::Attempt<void> verify(const Signature& signature, const PublicKey& key, std::span<const std::uint8_t> data);
 
 } // namespace quorvane::updater::signature
 

@@ -83,12 +83,11 @@ void set_status(const host::App& app, UpdateStatus status)
         if (auto state = app.states->find<UpdaterState>())
             state->replace(status);
     if (app.platform)
-        app.platform->emit(status_event,
-            to_json(status).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+        app.platform->emit(
+            status_event, to_json(status).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
-void audit(const host::App& app, audit::Actor actor, std::string action, audit::Outcome outcome,
-    nlohmann::json details)
+void audit(const host::App& app, audit::Actor actor, std::string action, audit::Outcome outcome, nlohmann::json details)
 {
     auto state = app.states ? app.states->find<app::AppState>() : nullptr;
     if (!state)

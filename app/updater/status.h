@@ -56,8 +56,8 @@ struct Failed {
 } // namespace status
 
 // What the updater is doing, as the interface shows it.
-using UpdateStatus = std::variant<status::Idle, status::Checking, status::Available,
-    status::Installed, status::Updated, status::RolledBack, status::Failed>;
+using UpdateStatus = std::variant<status::Idle, status::Checking, status::Available, status::Installed, status::Updated,
+    status::RolledBack, status::Failed>;
 
 // {"state": "idle" | "checking" | "available" | "installed" | "updated" | "rolledBack" |
 // "failed", then the variant's fields in their order}; `notes` is always written, null when none.
@@ -77,7 +77,7 @@ public:
 private:
     mutable std::mutex m_mutex;
     UpdateStatus m_status = status::Idle {};
-    std::atomic<bool> m_checking {false};
+    std::atomic<bool> m_checking { false };
 };
 
 // Stores the status in UpdaterState (when registered) and emits it to the page as the event
@@ -89,8 +89,8 @@ inline constexpr std::string_view status_event = "quorvane://update-status";
 
 // Appends one entry to the app's audit log (no target, workspace or session) under the
 // database lock of AppState; dropped when AppState is not registered or the append fails.
-void audit(const host::App& app, audit::Actor actor, std::string action, audit::Outcome outcome,
-    nlohmann::json details);
+void audit(
+    const host::App& app, audit::Actor actor, std::string action, audit::Outcome outcome, nlohmann::json details);
 
 // Registers `update_status` (answers the current status), `update_check_now` (a manual check,
 // asynchronous, answers null) and `update_mark_healthy` (answers the status).

@@ -15,8 +15,22 @@ namespace quorvane::audit::chain {
 namespace {
 
 constexpr std::array<std::string_view, 16> namespaces = {
-    "ui", "app", "mcp", "tile", "hook", "fold", "data", "block", "agent", "memory", "policy",
-    "session", "command", "settings", "completion", "permission",
+    "ui",
+    "app",
+    "mcp",
+    "tile",
+    "hook",
+    "fold",
+    "data",
+    "block",
+    "agent",
+    "memory",
+    "policy",
+    "session",
+    "command",
+    "settings",
+    "completion",
+    "permission",
 };
 
 bool is_ascii_letter(char c)
@@ -48,7 +62,6 @@ std::vector<std::string_view> split_dots(std::string_view text)
     }
 }
 
-
 // True when no array or object lies more than `limit` levels deep; stops at the limit, so the
 // walk itself stays shallow.
 bool depth_within(const nlohmann::json& value, std::size_t limit)
@@ -70,16 +83,18 @@ Result<void> validate_action(std::string_view action)
 {
     std::vector<std::string_view> parts = split_dots(action);
     if (parts.size() < 2)
-        return std::unexpected(CoreError::invalid_input(fmt::format("audit action '{}' needs a namespace and a verb", action)));
+        return std::unexpected(
+            CoreError::invalid_input(fmt::format("audit action '{}' needs a namespace and a verb", action)));
     bool known = false;
     for (std::string_view name : namespaces)
         known = known || parts[0] == name;
     if (!known)
-        return std::unexpected(CoreError::invalid_input(fmt::format("audit action '{}' uses an unknown namespace", action)));
+        return std::unexpected(
+            CoreError::invalid_input(fmt::format("audit action '{}' uses an unknown namespace", action)));
     for (std::string_view part : parts) {
         if (!valid_segment(part))
-            return std::unexpected(CoreError::invalid_input(
-                fmt::format("audit action '{}' has an invalid segment '{}'", action, part)));
+            return std::unexpected(
+                CoreError::invalid_input(fmt::format("audit action '{}' has an invalid segment '{}'", action, part)));
     }
     return {};
 }
@@ -150,9 +165,8 @@ Result<AuditEvent> append_event(store::sqlite::Connection& connection, NewAuditE
         "target_id, outcome, workspace_id, session_id, details_json, prev_hash, hash) "
         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15)"));
     QV_TRY(insert.bind_all(stored.seq, stored.id, stored.ts, to_string(stored.actor.type), stored.actor.id,
-        stored.actor.version, stored.action, target_type, target_id, to_string(stored.outcome),
-        stored.workspace_id, stored.session_id, canonical::to_json(stored.details), stored.prev_hash,
-        stored.hash));
+        stored.actor.version, stored.action, target_type, target_id, to_string(stored.outcome), stored.workspace_id,
+        stored.session_id, canonical::to_json(stored.details), stored.prev_hash, stored.hash));
     QV_TRY(insert.run());
     return stored;
 }

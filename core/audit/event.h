@@ -61,11 +61,7 @@ struct NewAuditEvent {
     std::optional<std::string> session_id;
     nlohmann::json details = nlohmann::json::object();
 
-    NewAuditEvent(Actor actor, std::string action)
-        : actor(std::move(actor))
-        , action(std::move(action))
-    {
-    }
+    NewAuditEvent(Actor actor, std::string action) : actor(std::move(actor)), action(std::move(action)) { }
 
     // Sets (or replaces) the target.
     NewAuditEvent with_target(std::string_view type, std::string_view id) &&;

@@ -40,8 +40,8 @@ nlohmann::ordered_json to_json(const ExportReport& report)
     nlohmann::ordered_json out = nlohmann::ordered_json::object();
     out["count"] = report.count;
     out["intact"] = report.intact;
-    out["firstBrokenSeq"] = report.first_broken_seq ? nlohmann::ordered_json(*report.first_broken_seq)
-                                                    : nlohmann::ordered_json(nullptr);
+    out["firstBrokenSeq"]
+        = report.first_broken_seq ? nlohmann::ordered_json(*report.first_broken_seq) : nlohmann::ordered_json(nullptr);
     out["fileName"] = report.file_name;
     return out;
 }

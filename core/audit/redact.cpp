@@ -22,7 +22,15 @@ constexpr std::array<std::string_view, 8> token_prefixes = {
 };
 
 constexpr std::array<std::string_view, 9> sensitive_words = {
-    "password", "passwd", "secret", "token", "apikey", "authorization", "cookie", "privatekey", "credential",
+    "password",
+    "passwd",
+    "secret",
+    "token",
+    "apikey",
+    "authorization",
+    "cookie",
+    "privatekey",
+    "credential",
 };
 
 // Lower-cases the key as Unicode does and drops "-" and "_". The words searched for are ASCII,

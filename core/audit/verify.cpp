@@ -62,8 +62,8 @@ void append_json_string(std::string& out, std::string_view text)
 // the columns with the stored (canonical) details text as it stands. A match proves the link, as
 // the stored hash was computed over exactly that text; anything else (a mismatch, a row that may
 // not map) is left to the exact check, so the answer never depends on this shortcut.
-bool quick_link_holds(const store::sqlite::Statement& row, std::string_view expected_prev, std::string& scratch,
-    std::string& hash)
+bool quick_link_holds(
+    const store::sqlite::Statement& row, std::string_view expected_prev, std::string& scratch, std::string& hash)
 {
     auto seq_value = row.column_int64(0);
     auto id = row.column_text(1);
@@ -80,8 +80,8 @@ bool quick_link_holds(const store::sqlite::Statement& row, std::string_view expe
     auto details = row.column_text(12);
     auto prev = row.column_text(13);
     auto stored_hash = row.column_text(14);
-    if (!seq_value || !id || !ts || !actor_type || !actor_id || !actor_version || !action || !target_type
-        || !target_id || !outcome || !workspace || !session || !details || !prev || !stored_hash)
+    if (!seq_value || !id || !ts || !actor_type || !actor_id || !actor_version || !action || !target_type || !target_id
+        || !outcome || !workspace || !session || !details || !prev || !stored_hash)
         return false;
     // The details need no parse here: a hash that matches proves they are the text the canonical
     // writer produced when the entry was appended.
@@ -215,8 +215,8 @@ nlohmann::ordered_json to_json(const VerifyReport& report)
     nlohmann::ordered_json out = nlohmann::ordered_json::object();
     out["total"] = report.total;
     out["intact"] = report.intact;
-    out["firstBrokenSeq"] = report.first_broken_seq ? nlohmann::ordered_json(*report.first_broken_seq)
-                                                    : nlohmann::ordered_json(nullptr);
+    out["firstBrokenSeq"]
+        = report.first_broken_seq ? nlohmann::ordered_json(*report.first_broken_seq) : nlohmann::ordered_json(nullptr);
     out["firstBrokenId"] = optional_text(report.first_broken_id);
     out["head"] = report.head;
     return out;

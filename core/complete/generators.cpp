@@ -21,7 +21,20 @@ namespace quorvane::complete::generators {
 namespace {
 
 constexpr std::array<std::string_view, 14> allowed_programs = {
-    "gh", "go", "git", "npm", "pip", "pnpm", "yarn", "brew", "tmux", "pip3", "cargo", "docker", "rustup", "kubectl",
+    "gh",
+    "go",
+    "git",
+    "npm",
+    "pip",
+    "pnpm",
+    "yarn",
+    "brew",
+    "tmux",
+    "pip3",
+    "cargo",
+    "docker",
+    "rustup",
+    "kubectl",
 };
 
 // Every script generator the command specs carry.
@@ -104,8 +117,8 @@ std::vector<std::string> child_environment()
     return env;
 }
 
-Result<std::vector<std::string>> run_script(const std::string& cwd, const std::vector<std::string>& argv,
-    std::uint64_t timeout_ms)
+Result<std::vector<std::string>> run_script(
+    const std::string& cwd, const std::vector<std::string>& argv, std::uint64_t timeout_ms)
 {
     if (argv.empty())
         return std::unexpected(CoreError::invalid_input("empty generator"));
@@ -113,8 +126,8 @@ Result<std::vector<std::string>> run_script(const std::string& cwd, const std::v
     if (!is_allowed_program(program))
         return std::unexpected(CoreError::invalid_input(fmt::format("generator program '{}' is not allowed", program)));
     if (!is_known_argv(argv))
-        return std::unexpected(CoreError::invalid_input(
-            fmt::format("generator arguments '{}' are not allowed", fmt::join(argv, " "))));
+        return std::unexpected(
+            CoreError::invalid_input(fmt::format("generator arguments '{}' are not allowed", fmt::join(argv, " "))));
 
     auto cannot_run = [&](const CoreError& error) {
         return std::unexpected(CoreError::invalid_input(fmt::format("cannot run {}: {}", program, error.text)));

@@ -97,13 +97,14 @@ Result<void> Summary::follow_deletions(store::sqlite::Connection& db, std::int64
 {
     // Rows already summarised whose deletion was set or lifted since: the index on status finds
     // the deleted ones without reading the table.
-    auto check_stmt = QV_TRY(db.prepare(
-        "SELECT COUNT(*), COALESCE(SUM(rowid), 0) FROM blocks WHERE status = 'deleted' AND rowid <= ?1"));
+    auto check_stmt = QV_TRY(
+        db.prepare("SELECT COUNT(*), COALESCE(SUM(rowid), 0) FROM blocks WHERE status = 'deleted' AND rowid <= ?1"));
     QV_TRY(check_stmt.bind_all(m_last_rowid));
     QV_TRY(check_stmt.step());
     const std::pair check { QV_TRY(check_stmt.column_int64(0)), QV_TRY(check_stmt.column_int64(1)) };
     if (check != m_deleted_check) {
-        auto list = QV_TRY(db.prepare("SELECT rowid FROM blocks WHERE status = 'deleted' AND rowid <= ?1 ORDER BY rowid"));
+        auto list
+            = QV_TRY(db.prepare("SELECT rowid FROM blocks WHERE status = 'deleted' AND rowid <= ?1 ORDER BY rowid"));
         QV_TRY(list.bind_all(m_last_rowid));
         std::vector<std::int64_t> deleted;
         while (QV_TRY(list.step()))
@@ -112,8 +113,8 @@ Result<void> Summary::follow_deletions(store::sqlite::Connection& db, std::int64
         std::vector<std::int64_t> restored;
         std::ranges::set_difference(deleted, m_deleted, std::back_inserter(newly));
         std::ranges::set_difference(m_deleted, deleted, std::back_inserter(restored));
-        auto row_stmt = QV_TRY(db.prepare(
-            "SELECT command, started_at, cwd FROM blocks WHERE rowid = ?1 AND " + std::string(counted)));
+        auto row_stmt = QV_TRY(
+            db.prepare("SELECT command, started_at, cwd FROM blocks WHERE rowid = ?1 AND " + std::string(counted)));
         for (const auto* rows : { &newly, &restored })
             for (std::int64_t rowid : *rows) {
                 QV_TRY(row_stmt.bind_all(rowid));
@@ -133,12 +134,13 @@ Result<void> Summary::follow_deletions(store::sqlite::Connection& db, std::int64
 
     // The new rows: the live ones are counted, the deleted ones remembered.
     auto rows = QV_TRY(db.prepare("SELECT command, started_at, cwd FROM blocks WHERE rowid > ?1 AND rowid <= ?2 "
-                                  "AND status != 'deleted' AND " + std::string(counted)));
+                                  "AND status != 'deleted' AND "
+        + std::string(counted)));
     QV_TRY(rows.bind_all(m_last_rowid, last));
     while (QV_TRY(rows.step()))
         add(QV_TRY(rows.column_text(0)), QV_TRY(rows.column_text(1)), QV_TRY(rows.column_text(2)));
-    auto deleted = QV_TRY(db.prepare(
-        "SELECT rowid FROM blocks WHERE status = 'deleted' AND rowid > ?1 AND rowid <= ?2 ORDER BY rowid"));
+    auto deleted = QV_TRY(
+        db.prepare("SELECT rowid FROM blocks WHERE status = 'deleted' AND rowid > ?1 AND rowid <= ?2 ORDER BY rowid"));
     QV_TRY(deleted.bind_all(m_last_rowid, last));
     while (QV_TRY(deleted.step())) {
         const std::int64_t rowid = QV_TRY(deleted.column_int64(0));
@@ -196,8 +198,8 @@ Result<void> Summary::refresh(store::sqlite::Connection& db)
     return read;
 }
 
-Result<std::vector<HistoryItem>> Summary::recent(store::sqlite::Connection& db, const std::optional<std::string>& cwd,
-    std::uint32_t limit)
+Result<std::vector<HistoryItem>> Summary::recent(
+    store::sqlite::Connection& db, const std::optional<std::string>& cwd, std::uint32_t limit)
 {
     std::vector<HistoryItem> items;
     const std::size_t n = std::min(limit, max_items);
@@ -236,10 +238,7 @@ Result<std::vector<HistoryItem>> Summary::recent(store::sqlite::Connection& db, 
     return items;
 }
 
-SharedSummary::SharedSummary(std::filesystem::path database)
-    : m_path(std::move(database))
-{
-}
+SharedSummary::SharedSummary(std::filesystem::path database) : m_path(std::move(database)) { }
 
 Result<void> SharedSummary::open()
 {

@@ -41,8 +41,8 @@ public:
     // The user's distinct non-blank commands of live blocks, those run in `cwd` first, then
     // newest first; at most min(limit, 1000). Database errors only (the summary then starts
     // afresh at the next call).
-    Result<std::vector<HistoryItem>> recent(store::sqlite::Connection& db, const std::optional<std::string>& cwd,
-        std::uint32_t limit);
+    Result<std::vector<HistoryItem>> recent(
+        store::sqlite::Connection& db, const std::optional<std::string>& cwd, std::uint32_t limit);
 
     // Brings the summary up to the table's current rows without answering anything.
     Result<void> refresh(store::sqlite::Connection& db);

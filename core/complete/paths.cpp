@@ -32,8 +32,8 @@ nlohmann::ordered_json to_json(const PathCandidate& candidate)
     return out;
 }
 
-std::vector<PathCandidate> list_dir(const std::string& folder, std::string_view typed_folder,
-    std::string_view prefix, DirsOnly dirs_only)
+std::vector<PathCandidate> list_dir(
+    const std::string& folder, std::string_view typed_folder, std::string_view prefix, DirsOnly dirs_only)
 {
     std::vector<PathCandidate> out;
     bool show_hidden = !prefix.empty() && prefix.front() == '.';
@@ -89,8 +89,8 @@ void sort_entries(std::vector<PathCandidate>& candidates)
     candidates = std::move(sorted);
 }
 
-std::vector<PathCandidate> complete(const std::string& cwd, std::string_view partial, DirsOnly dirs_only,
-    const std::optional<std::string>& home)
+std::vector<PathCandidate> complete(
+    const std::string& cwd, std::string_view partial, DirsOnly dirs_only, const std::optional<std::string>& home)
 {
     if (partial == "~")
         return { { "~/", true } };

@@ -190,8 +190,7 @@ std::vector<std::string> parse_fish(std::string_view bytes)
     return entries;
 }
 
-HistoryRead read(const std::optional<std::string>& home, const std::optional<std::string>& shell,
-    std::uint32_t limit)
+HistoryRead read(const std::optional<std::string>& home, const std::optional<std::string>& shell, std::uint32_t limit)
 {
     HistoryRead out;
     if (!home)
@@ -199,7 +198,8 @@ HistoryRead read(const std::optional<std::string>& home, const std::optional<std
     std::vector<std::string> combined;
     for (auto kind : kinds_for_shell(shell)) {
         // An empty home leaves the names relative to the working folder.
-        std::string path = home->empty() ? std::string(history_file(kind)) : *home + "/" + std::string(history_file(kind));
+        std::string path
+            = home->empty() ? std::string(history_file(kind)) : *home + "/" + std::string(history_file(kind));
         auto bytes = read_window(path);
         if (!bytes)
             continue;

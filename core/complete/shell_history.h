@@ -45,7 +45,6 @@ struct HistoryRead {
 
 // Reads the last 2 MiB of each selected history file under `home` and answers at most
 // min(limit, 5000) distinct commands, newest first; never fails. No home: nothing.
-HistoryRead read(const std::optional<std::string>& home, const std::optional<std::string>& shell,
-    std::uint32_t limit);
+HistoryRead read(const std::optional<std::string>& home, const std::optional<std::string>& shell, std::uint32_t limit);
 
 } // namespace quorvane::complete::shell_history

@@ -9,9 +9,32 @@ namespace quorvane::settings::keybindings {
 namespace {
 
 constexpr std::array<std::string_view, 26> named_keys = {
-    "Tab", "End", "Home", "Enter", "Space", "Comma", "Slash", "Quote", "Minus", "Equal", "Escape", "Delete",
-    "Insert", "PageUp", "Period", "ArrowUp", "PageDown", "ArrowDown", "ArrowLeft", "Backspace", "Backslash",
-    "Semicolon", "Backquote", "ArrowRight", "BracketLeft", "BracketRight",
+    "Tab",
+    "End",
+    "Home",
+    "Enter",
+    "Space",
+    "Comma",
+    "Slash",
+    "Quote",
+    "Minus",
+    "Equal",
+    "Escape",
+    "Delete",
+    "Insert",
+    "PageUp",
+    "Period",
+    "ArrowUp",
+    "PageDown",
+    "ArrowDown",
+    "ArrowLeft",
+    "Backspace",
+    "Backslash",
+    "Semicolon",
+    "Backquote",
+    "ArrowRight",
+    "BracketLeft",
+    "BracketRight",
 };
 
 constexpr std::array<std::string_view, 4> modifiers = { "Ctrl", "Alt", "Meta", "Shift" };

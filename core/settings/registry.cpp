@@ -110,8 +110,8 @@ struct ValueChecker {
             return std::unexpected(invalid(key, "expected a number"));
         double x = value.get<double>();
         if (!std::isfinite(x) || x < kind.min || x > kind.max)
-            return std::unexpected(invalid(key,
-                fmt::format("must be between {} and {}", format_bound(kind.min), format_bound(kind.max))));
+            return std::unexpected(
+                invalid(key, fmt::format("must be between {} and {}", format_bound(kind.min), format_bound(kind.max))));
         if (kind.integer) {
             if (std::trunc(x) != x)
                 return std::unexpected(invalid(key, "must be a whole number"));
@@ -160,8 +160,8 @@ struct ValueChecker {
 
 } // namespace
 
-Result<nlohmann::json> validate_value(const std::vector<SettingDef>& definitions, std::string_view key,
-    const nlohmann::json& value)
+Result<nlohmann::json> validate_value(
+    const std::vector<SettingDef>& definitions, std::string_view key, const nlohmann::json& value)
 {
     for (const SettingDef& def : definitions) {
         if (def.key == key)
@@ -233,8 +233,8 @@ SettingKind parse_kind(const json& entry)
         return ProfilesKind {};
     if (type == "keybindings")
         return KeybindingsKind {};
-    throw std::invalid_argument(fmt::format("unknown setting type '{}' of {}", type,
-        entry.at("key").get_ref<const std::string&>()));
+    throw std::invalid_argument(
+        fmt::format("unknown setting type '{}' of {}", type, entry.at("key").get_ref<const std::string&>()));
 }
 
 } // namespace

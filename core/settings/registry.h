@@ -56,8 +56,8 @@ inline constexpr std::size_t max_profiles = 50;
 // Checks one value against its definition and returns the value to store: integer settings as
 // whole numbers (13.0 -> 13), other numbers as floating point (1 -> 1.0), everything else as
 // given. Fails with InvalidInput "unknown setting '{key}'" or "{key}: {problem}".
-Result<nlohmann::json> validate_value(const std::vector<SettingDef>& definitions, std::string_view key,
-    const nlohmann::json& value);
+Result<nlohmann::json> validate_value(
+    const std::vector<SettingDef>& definitions, std::string_view key, const nlohmann::json& value);
 
 // Strict JSON equality: same kind of value and same value, at every depth. A whole number and a
 // floating-point one never compare equal (13 vs 13.0); signed and unsigned integers do when

@@ -21,8 +21,9 @@ namespace {
 
 using nlohmann::json;
 
-constexpr std::string_view header = "// Quorvane settings. Edit here or in Settings; changes made here apply on next launch.\n"
-                                    "// Unknown or invalid entries are ignored and reported in Settings.\n";
+constexpr std::string_view header
+    = "// Quorvane settings. Edit here or in Settings; changes made here apply on next launch.\n"
+      "// Unknown or invalid entries are ignored and reported in Settings.\n";
 
 // The system's text for an error number, as the issues and save errors show it.
 std::string system_text(int err)
@@ -281,8 +282,8 @@ std::optional<json> Settings::get(std::string_view key) const
     return std::nullopt;
 }
 
-Result<void> Settings::set(store::sqlite::Connection& connection, std::string_view key, const json& value,
-    const audit::Actor& actor)
+Result<void> Settings::set(
+    store::sqlite::Connection& connection, std::string_view key, const json& value, const audit::Actor& actor)
 {
     json to = QV_TRY(validate_value(m_definitions, key, value));
     const SettingDef* def = find(key);
@@ -333,8 +334,8 @@ Result<void> Settings::set(store::sqlite::Connection& connection, std::string_vi
 
     if (keep) {
         m_keep_before_save = false;
-        log::warn(log::From::quorvane, "{} could not be loaded; its text was kept in {} before saving",
-            m_path.string(), kept.string());
+        log::warn(log::From::quorvane, "{} could not be loaded; its text was kept in {} before saving", m_path.string(),
+            kept.string());
         for (SettingIssue& issue : m_issues) {
             if (issue.key.empty())
                 issue.message += fmt::format(" (its text was kept in {})", kept.string());

@@ -84,7 +84,8 @@ struct StoredPasscode {
 bool same_material(const LockRow& a, const LockRow& b)
 {
     return a.passcode_hash == b.passcode_hash && a.passcode_salt == b.passcode_salt
-        && a.passcode_iterations == b.passcode_iterations && a.lists(LockMethod::passcode) == b.lists(LockMethod::passcode);
+        && a.passcode_iterations == b.passcode_iterations
+        && a.lists(LockMethod::passcode) == b.lists(LockMethod::passcode);
 }
 
 // The checks made before a passcode is derived: the refusals, or the stored material.
@@ -204,8 +205,8 @@ Result<void> lock(sqlite::Connection& db, std::string_view by, SystemUnlock syst
         return std::unexpected(refusal("no unlock method is set up"));
     if (row.locked)
         return {};
-    auto stmt = QV_TRY(db.prepare(
-        "UPDATE app_lock SET locked = 1, locked_at = ?1, locked_by = ?2, updated_at = ?1 WHERE id = 1"));
+    auto stmt = QV_TRY(
+        db.prepare("UPDATE app_lock SET locked = 1, locked_at = ?1, locked_by = ?2, updated_at = ?1 WHERE id = 1"));
     QV_TRY(stmt.bind_all(ids::now_timestamp(), by));
     QV_TRY(stmt.run());
     return audit(db, audit::Actor::system(), "app.lock", { { "by", by } });
@@ -266,9 +267,9 @@ Result<void> set_passcode(database::SharedConnection& db, std::string_view passc
 
     auto held = db.lock();
     QV_TRY(refuse_when_locked(*held));
-    auto stmt = QV_TRY(held->prepare(
-        "UPDATE app_lock SET passcode_hash = ?1, passcode_salt = ?2, passcode_iterations = ?3, "
-        "failed_attempts = 0, retry_after_ms = 0, updated_at = ?4 WHERE id = 1"));
+    auto stmt
+        = QV_TRY(held->prepare("UPDATE app_lock SET passcode_hash = ?1, passcode_salt = ?2, passcode_iterations = ?3, "
+                               "failed_attempts = 0, retry_after_ms = 0, updated_at = ?4 WHERE id = 1"));
     QV_TRY(stmt.bind_all(to_hex(digest), to_hex(salt), iterations, ids::now_timestamp()));
     QV_TRY(stmt.run());
     return audit(*held, audit::Actor::user(), "app.lock.passcode.set", nlohmann::json::object());
@@ -319,12 +320,12 @@ Result<std::uint64_t> record_failed_attempt(sqlite::Connection& db, const LockRo
     auto count = row.failed_attempts == std::numeric_limits<std::uint32_t>::max() ? row.failed_attempts
                                                                                   : row.failed_attempts + 1;
     auto wait = wait_after(count);
-    auto stmt = QV_TRY(db.prepare(
-        "UPDATE app_lock SET failed_attempts = ?1, retry_after_ms = ?2, updated_at = ?3 WHERE id = 1"));
+    auto stmt = QV_TRY(
+        db.prepare("UPDATE app_lock SET failed_attempts = ?1, retry_after_ms = ?2, updated_at = ?3 WHERE id = 1"));
     QV_TRY(stmt.bind_all(count, now_ms() + static_cast<std::int64_t>(wait), ids::now_timestamp()));
     QV_TRY(stmt.run());
-    QV_TRY(audit(db, audit::Actor::user(), "app.unlock.failed",
-        { { "method", to_string(method) }, { "attempts", count } }));
+    QV_TRY(audit(
+        db, audit::Actor::user(), "app.unlock.failed", { { "method", to_string(method) }, { "attempts", count } }));
     return wait;
 }
 
@@ -342,8 +343,8 @@ std::int64_t now_ms()
     return std::max<std::int64_t>(0, std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
 }
 
-Digest pbkdf2_sha256(std::span<const std::uint8_t> passcode, std::span<const std::uint8_t> salt,
-    std::uint32_t iterations)
+Digest pbkdf2_sha256(
+    std::span<const std::uint8_t> passcode, std::span<const std::uint8_t> salt, std::uint32_t iterations)
 {
     Digest out {};
     // Fails only for an iteration count of 0 or beyond int, which the callers never pass (a

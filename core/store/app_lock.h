@@ -89,8 +89,7 @@ Result<void> lock(sqlite::Connection& db, std::string_view by, SystemUnlock syst
 Result<void> unlock(sqlite::Connection& db, LockMethod method);
 
 // Appends one lock event: no target, outcome success.
-Result<void> audit(sqlite::Connection& db, const audit::Actor& actor, std::string_view action,
-    nlohmann::json details);
+Result<void> audit(sqlite::Connection& db, const audit::Actor& actor, std::string_view action, nlohmann::json details);
 
 // Stores the list without repeats, in the caller's order; audits "app.lock.methods".
 // InvalidInput "Quorvane is locked" while locked.
@@ -141,8 +140,8 @@ std::uint64_t wait_after(std::uint32_t attempts);
 std::int64_t now_ms();
 
 // PBKDF2 with HMAC-SHA256, one 32-byte block.
-Digest pbkdf2_sha256(std::span<const std::uint8_t> passcode, std::span<const std::uint8_t> salt,
-    std::uint32_t iterations);
+Digest pbkdf2_sha256(
+    std::span<const std::uint8_t> passcode, std::span<const std::uint8_t> salt, std::uint32_t iterations);
 
 // Equal length and equal bytes, compared without an early exit.
 bool digests_equal(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b);

@@ -137,13 +137,13 @@ Result<std::optional<Block>> get(sqlite::Connection& connection, std::string_vie
     return std::optional<Block>(QV_TRY(block_from_row(select)));
 }
 
-Result<std::vector<Block>> ended_of_session(sqlite::Connection& connection, std::string_view session_id,
-    std::int64_t limit)
+Result<std::vector<Block>> ended_of_session(
+    sqlite::Connection& connection, std::string_view session_id, std::int64_t limit)
 {
-    auto select = QV_TRY(connection.prepare(fmt::format(
-        "SELECT {} FROM blocks WHERE session_id = ?1 AND state != 'running' AND status != 'deleted' "
-        "ORDER BY seq DESC LIMIT ?2",
-        block_columns)));
+    auto select = QV_TRY(connection.prepare(
+        fmt::format("SELECT {} FROM blocks WHERE session_id = ?1 AND state != 'running' AND status != 'deleted' "
+                    "ORDER BY seq DESC LIMIT ?2",
+            block_columns)));
     QV_TRY(select.bind_all(session_id, limit));
     std::vector<Block> out;
     while (QV_TRY(select.step()))
@@ -182,8 +182,8 @@ Result<std::optional<std::string>> set_label(sqlite::Connection& connection, std
         }
     }
     auto transaction = QV_TRY(sqlite::Transaction::begin(connection, sqlite::TransactionMode::deferred));
-    auto update = QV_TRY(connection.prepare(
-        "UPDATE blocks SET label = ?1, updated_at = ?2 WHERE id = ?3 AND status != 'deleted'"));
+    auto update = QV_TRY(
+        connection.prepare("UPDATE blocks SET label = ?1, updated_at = ?2 WHERE id = ?3 AND status != 'deleted'"));
     QV_TRY(update.bind_all(stored, ids::now_timestamp(), id));
     QV_TRY(update.run());
     if (connection.changes() == 0)
@@ -196,8 +196,8 @@ Result<std::optional<std::string>> set_label(sqlite::Connection& connection, std
     return stored;
 }
 
-Result<void> append_output(sqlite::Connection& connection, std::string_view id,
-    std::span<const std::uint8_t> bytes, std::uint64_t cap)
+Result<void> append_output(
+    sqlite::Connection& connection, std::string_view id, std::span<const std::uint8_t> bytes, std::uint64_t cap)
 {
     const std::span<const std::uint8_t> parts[] = { bytes };
     return append_output_parts(connection, id, parts, cap);
@@ -229,17 +229,17 @@ Result<void> append_output_parts(sqlite::Connection& connection, std::string_vie
 
     const std::uint64_t effective = std::max(cap, min_output_cap);
     const auto head_capacity = static_cast<std::int64_t>(effective / 2);
-    const auto ring_size = std::max<std::int64_t>(
-        1, static_cast<std::int64_t>((effective - effective / 2) / output_piece_bytes));
+    const auto ring_size
+        = std::max<std::int64_t>(1, static_cast<std::int64_t>((effective - effective / 2) / output_piece_bytes));
 
     // The pieces are bound where they lie, without a copy: a statement is reset before the
     // next piece is bound, and `joined` (which outlives both) is only refilled after that.
     std::vector<std::uint8_t> joined;
-    auto insert_head = QV_TRY(connection.prepare(
-        "INSERT INTO block_output (block_id, part, seq, bytes) VALUES (?1, 'head', ?2, ?3)"));
-    auto upsert_tail = QV_TRY(connection.prepare(
-        "INSERT INTO block_output (block_id, part, seq, bytes) VALUES (?1, 'tail', ?2, ?3) "
-        "ON CONFLICT (block_id, part, seq) DO UPDATE SET bytes = excluded.bytes"));
+    auto insert_head = QV_TRY(
+        connection.prepare("INSERT INTO block_output (block_id, part, seq, bytes) VALUES (?1, 'head', ?2, ?3)"));
+    auto upsert_tail
+        = QV_TRY(connection.prepare("INSERT INTO block_output (block_id, part, seq, bytes) VALUES (?1, 'tail', ?2, ?3) "
+                                    "ON CONFLICT (block_id, part, seq) DO UPDATE SET bytes = excluded.bytes"));
     std::size_t part = 0;
     std::size_t offset = 0; // into parts[part]
     for (std::size_t at = 0; at < total; at += output_piece_bytes) {
@@ -301,11 +301,11 @@ Result<void> append_output_parts(sqlite::Connection& connection, std::string_vie
     return transaction.commit();
 }
 
-Result<std::vector<std::uint8_t>> read_part(sqlite::Connection& connection, std::string_view id,
-    std::string_view part, std::span<const std::int64_t> slot_order)
+Result<std::vector<std::uint8_t>> read_part(sqlite::Connection& connection, std::string_view id, std::string_view part,
+    std::span<const std::int64_t> slot_order)
 {
-    auto select = QV_TRY(connection.prepare(
-        "SELECT seq, bytes FROM block_output WHERE block_id = ?1 AND part = ?2 ORDER BY seq"));
+    auto select = QV_TRY(
+        connection.prepare("SELECT seq, bytes FROM block_output WHERE block_id = ?1 AND part = ?2 ORDER BY seq"));
     QV_TRY(select.bind_all(id, part));
     std::map<std::int64_t, std::vector<std::uint8_t>> rows;
     std::vector<std::uint8_t> head;
@@ -351,8 +351,8 @@ Result<BlockOutput> read_output(sqlite::Connection& connection, std::string_view
     BlockOutput output;
     output.head = QV_TRY(read_part(connection, id, "head", {}));
     output.tail = QV_TRY(read_part(connection, id, "tail", order));
-    output.omitted_bytes = std::max<std::int64_t>(
-        0, output_bytes - static_cast<std::int64_t>(output.head.size()) - static_cast<std::int64_t>(output.tail.size()));
+    output.omitted_bytes = std::max<std::int64_t>(0,
+        output_bytes - static_cast<std::int64_t>(output.head.size()) - static_cast<std::int64_t>(output.tail.size()));
     return output;
 }
 
@@ -382,8 +382,8 @@ Result<Block> insert_running(sqlite::Connection& connection, const NewBlock& blo
     return std::move(*stored);
 }
 
-Result<bool> close_running(sqlite::Connection& connection, std::string_view id,
-    std::optional<std::int64_t> exit_code, BlockState state, bool interactive, std::string_view index_text)
+Result<bool> close_running(sqlite::Connection& connection, std::string_view id, std::optional<std::int64_t> exit_code,
+    BlockState state, bool interactive, std::string_view index_text)
 {
     auto transaction = QV_TRY(sqlite::Transaction::begin(connection, sqlite::TransactionMode::deferred));
     const std::string now = ids::now_timestamp();

@@ -53,7 +53,7 @@ struct Block {
 struct BlockEvent {
     enum class Kind : std::uint8_t { started, finished, cwd };
     Kind kind = Kind::cwd;
-    std::uint64_t seq = 0;     // started, finished
+    std::uint64_t seq = 0;      // started, finished
     std::optional<Block> block; // started, finished
     std::string path;           // cwd
 
@@ -88,8 +88,8 @@ Result<std::optional<Block>> get(sqlite::Connection& connection, std::string_vie
 
 // The last `limit` ended (finished or interrupted) blocks of a session that are not deleted,
 // oldest first.
-Result<std::vector<Block>> ended_of_session(sqlite::Connection& connection, std::string_view session_id,
-    std::int64_t limit);
+Result<std::vector<Block>> ended_of_session(
+    sqlite::Connection& connection, std::string_view session_id, std::int64_t limit);
 
 // A row of the eighteen Block columns in table order. An unknown state or status text is a
 // Database error "bad state" / "bad status"; a column of the wrong type is a Database error.
@@ -106,8 +106,8 @@ Result<std::optional<std::string>> set_label(sqlite::Connection& connection, std
 
 // Appends output under a cap (raised to 131,072 bytes): the first half in head pieces, the rest
 // in a ring of tail slots overwritten in place. One transaction; NotFound "block {id}".
-Result<void> append_output(sqlite::Connection& connection, std::string_view id,
-    std::span<const std::uint8_t> bytes, std::uint64_t cap);
+Result<void> append_output(
+    sqlite::Connection& connection, std::string_view id, std::span<const std::uint8_t> bytes, std::uint64_t cap);
 // The same for output that lies in several buffers, in order: written as if joined, without
 // joining them (only a piece that spans two of them is put together).
 Result<void> append_output_parts(sqlite::Connection& connection, std::string_view id,
@@ -118,8 +118,8 @@ Result<BlockOutput> read_output(sqlite::Connection& connection, std::string_view
 
 // "head": all head rows in order. "tail": the rows of the given slots in that order (a slot
 // without a row adds nothing).
-Result<std::vector<std::uint8_t>> read_part(sqlite::Connection& connection, std::string_view id,
-    std::string_view part, std::span<const std::int64_t> slot_order);
+Result<std::vector<std::uint8_t>> read_part(sqlite::Connection& connection, std::string_view id, std::string_view part,
+    std::span<const std::int64_t> slot_order);
 
 // What the block recorder knows when a command starts.
 struct NewBlock {
@@ -139,8 +139,8 @@ Result<Block> insert_running(sqlite::Connection& connection, const NewBlock& blo
 // Closes a block that is still running (as interrupted or finished, with its exit code and
 // interactive flag) and adds its full-text row from `index_text` (at most 1,048,576 characters
 // kept), in one transaction. False when the block was no longer running: nothing is written.
-Result<bool> close_running(sqlite::Connection& connection, std::string_view id,
-    std::optional<std::int64_t> exit_code, BlockState state, bool interactive, std::string_view index_text);
+Result<bool> close_running(sqlite::Connection& connection, std::string_view id, std::optional<std::int64_t> exit_code,
+    BlockState state, bool interactive, std::string_view index_text);
 
 // Longest full-text output of one block, in characters.
 constexpr std::size_t max_index_chars = 1'048'576;

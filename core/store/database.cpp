@@ -32,8 +32,8 @@ Result<void> set_journal(sqlite::Connection& connection)
 // Reads only: a file without schema_migrations (a new one included) has nothing to refuse.
 Result<void> refuse_newer(sqlite::Connection& connection, std::span<const migrations::Migration> known)
 {
-    auto table = QV_TRY(connection.prepare(
-        "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'schema_migrations'"));
+    auto table
+        = QV_TRY(connection.prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'schema_migrations'"));
     if (!QV_TRY(table.step()))
         return {};
     QV_TRY(migrations::check_version(connection, known));
@@ -52,8 +52,8 @@ Result<void> refuse_newer_read_only(const std::filesystem::path& path, std::span
     std::filesystem::path log = path;
     log += "-wal";
     const bool logged = std::filesystem::exists(log, error);
-    auto connection = QV_TRY(sqlite::Connection::open(path,
-        logged ? sqlite::OpenMode::read_only : sqlite::OpenMode::read_only_as_is));
+    auto connection = QV_TRY(
+        sqlite::Connection::open(path, logged ? sqlite::OpenMode::read_only : sqlite::OpenMode::read_only_as_is));
     QV_TRY(connection.set_busy_timeout(busy_timeout_ms));
     return refuse_newer(connection, known);
 }

@@ -91,11 +91,7 @@ public:
 
     private:
         friend class SharedConnection;
-        Lock(std::mutex& mutex, sqlite::Connection& connection)
-            : m_lock(mutex)
-            , m_connection(&connection)
-        {
-        }
+        Lock(std::mutex& mutex, sqlite::Connection& connection) : m_lock(mutex), m_connection(&connection) { }
         std::unique_lock<std::mutex> m_lock;
         sqlite::Connection* m_connection;
     };

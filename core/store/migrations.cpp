@@ -259,8 +259,8 @@ Result<std::uint32_t> current_version(sqlite::Connection& connection)
     if (!value)
         return 0u;
     if (*value < 0 || *value > std::numeric_limits<std::uint32_t>::max())
-        return std::unexpected(CoreError::database(
-            25 /* SQLITE_RANGE */, fmt::format("schema version {} is out of range", *value)));
+        return std::unexpected(
+            CoreError::database(25 /* SQLITE_RANGE */, fmt::format("schema version {} is out of range", *value)));
     return static_cast<std::uint32_t>(*value);
 }
 
@@ -269,7 +269,8 @@ Result<void> apply_one(sqlite::Connection& connection, const Migration& migratio
     auto batch = connection.exec(migration.sql);
     if (!batch)
         return std::unexpected(CoreError::migration(migration.version, batch.error().display()));
-    auto record = QV_TRY(connection.prepare("INSERT INTO schema_migrations (version, name, applied_at) VALUES (?1, ?2, ?3)"));
+    auto record
+        = QV_TRY(connection.prepare("INSERT INTO schema_migrations (version, name, applied_at) VALUES (?1, ?2, ?3)"));
     QV_TRY(record.bind_all(migration.version, migration.name, ids::now_timestamp()));
     return record.run();
 }
@@ -284,8 +285,8 @@ Result<std::uint32_t> check_version(sqlite::Connection& connection, std::span<co
     return current;
 }
 
-Result<std::vector<std::uint32_t>> apply_pending(sqlite::Connection& connection,
-    std::span<const Migration> list, std::uint32_t current, sqlite::TransactionMode mode)
+Result<std::vector<std::uint32_t>> apply_pending(sqlite::Connection& connection, std::span<const Migration> list,
+    std::uint32_t current, sqlite::TransactionMode mode)
 {
     std::vector<std::uint32_t> applied;
     for (const Migration& migration : list) {

@@ -45,8 +45,8 @@ Result<std::uint32_t> check_version(sqlite::Connection& connection, std::span<co
 // Applies every migration of `list` newer than `current`, each in its own transaction begun with
 // `mode`. On a failure the failing one is rolled back and its error returned; those committed
 // before it stay. Returns the versions applied, ascending.
-Result<std::vector<std::uint32_t>> apply_pending(sqlite::Connection& connection,
-    std::span<const Migration> list, std::uint32_t current, sqlite::TransactionMode mode);
+Result<std::vector<std::uint32_t>> apply_pending(sqlite::Connection& connection, std::span<const Migration> list,
+    std::uint32_t current, sqlite::TransactionMode mode);
 
 // Brings quorvane.db to the newest version: foreign keys on, schema_migrations, version check,
 // pending migrations ("BEGIN DEFERRED" each), then one "app.migrate" audit entry when anything

@@ -41,9 +41,9 @@ Result<void> start_session(sqlite::Connection& connection, std::string_view id, 
         return std::unexpected(CoreError::invalid_input("session id and shell are required"));
     return in_transaction(connection, [&]() -> Result<void> {
         const std::string now = ids::now_timestamp();
-        auto insert = QV_TRY(connection.prepare(
-            "INSERT INTO sessions (id, workspace_id, shell, cwd, started_at, updated_at) "
-            "VALUES (?1, ?2, ?3, ?4, ?5, ?5)"));
+        auto insert
+            = QV_TRY(connection.prepare("INSERT INTO sessions (id, workspace_id, shell, cwd, started_at, updated_at) "
+                                        "VALUES (?1, ?2, ?3, ?4, ?5, ?5)"));
         QV_TRY(insert.bind_all(id, nullptr, shell, cwd, now));
         QV_TRY(insert.run());
         audit::NewAuditEvent event(audit::Actor::user(), "session.start");

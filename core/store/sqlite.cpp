@@ -83,8 +83,8 @@ CoreError conversion_error(int column, std::string_view wanted, int actual)
 {
     static constexpr std::string_view names[] = { "", "integer", "real", "text", "blob", "null" };
     std::string_view actual_name = actual >= 1 && actual <= 5 ? names[actual] : "unknown";
-    return CoreError::database(SQLITE_MISMATCH,
-        fmt::format("invalid column type {} at index {}, expected {}", actual_name, column, wanted));
+    return CoreError::database(
+        SQLITE_MISMATCH, fmt::format("invalid column type {} at index {}, expected {}", actual_name, column, wanted));
 }
 
 // This SQLite reads any name beginning with "file:" as a URI, whatever the open flags say; a
@@ -126,11 +126,7 @@ void create_private_file(const std::string& name)
 
 } // namespace
 
-Connection::Connection(sqlite3* db)
-    : m_db(db)
-    , m_cache(std::make_shared<StatementCache>())
-{
-}
+Connection::Connection(sqlite3* db) : m_db(db), m_cache(std::make_shared<StatementCache>()) { }
 
 Connection::~Connection()
 {
@@ -207,8 +203,8 @@ Result<Statement> Connection::prepare(std::string_view sql)
             return Statement(m_db, kept, m_cache);
     }
     sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v3(m_db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
-        nullptr);
+    int rc
+        = sqlite3_prepare_v3(m_db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
     if (rc != SQLITE_OK)
         return std::unexpected(error_of(m_db, rc));
     return Statement(m_db, stmt, m_cache);

@@ -49,8 +49,7 @@ public:
     // Opens with extended result codes and no per-connection mutex (callers serialise all use of
     // a connection behind their own lock). The path is always a file name, never a URI; a file
     // that read_write_create makes is created 0600.
-    static Result<Connection> open(const std::filesystem::path& path,
-        OpenMode mode = OpenMode::read_write_create);
+    static Result<Connection> open(const std::filesystem::path& path, OpenMode mode = OpenMode::read_write_create);
 
     // Runs one or more statements that return no rows the caller needs.
     Result<void> exec(std::string_view sql);

@@ -30,8 +30,8 @@ bool valid_id_part(std::string_view part)
 {
     if (part.empty() || part.size() > max_id_part_bytes || !is_lower(part.front()))
         return false;
-    return std::all_of(part.begin() + 1, part.end(),
-        [](char c) { return is_lower(c) || (c >= '0' && c <= '9') || c == '-'; });
+    return std::all_of(
+        part.begin() + 1, part.end(), [](char c) { return is_lower(c) || (c >= '0' && c <= '9') || c == '-'; });
 }
 
 // Visible ASCII: no space, no control character, nothing beyond ASCII.
@@ -49,9 +49,8 @@ bool valid_fingerprint(std::string_view text)
 {
     if (text.empty() || text.size() > max_fingerprint_chars)
         return false;
-    return std::all_of(text.begin(), text.end(), [](char c) {
-        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-    });
+    return std::all_of(text.begin(), text.end(),
+        [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); });
 }
 
 std::string actor_text(const audit::Actor& actor)
@@ -159,8 +158,8 @@ std::string_view scope_text(TileStorageScope scope)
     return scope == TileStorageScope::store ? "store" : "setting";
 }
 
-Result<void> audit(sqlite::Connection& db, const audit::Actor& actor, std::string_view action, std::string_view id,
-    json details)
+Result<void> audit(
+    sqlite::Connection& db, const audit::Actor& actor, std::string_view action, std::string_view id, json details)
 {
     audit::NewAuditEvent event(actor, std::string(action));
     event.set_target("tile", id);
@@ -220,9 +219,9 @@ Result<TileRecord> found(sqlite::Connection& db, std::string_view id, std::strin
     const auto source_name = source_text(source);
     const auto record = QV_TRY(get(db, id));
     if (!record) {
-        QV_TRY(execute(db,
-            "INSERT INTO tiles (id, version, source, created_at, updated_at) VALUES (?1, ?2, ?3, ?4, ?4)", id,
-            version, source_name, now));
+        QV_TRY(
+            execute(db, "INSERT INTO tiles (id, version, source, created_at, updated_at) VALUES (?1, ?2, ?3, ?4, ?4)",
+                id, version, source_name, now));
         QV_TRY(audit(db, audit::Actor::system(), "tile.install", id, json { { "source", source_name } }));
     } else if (!record->removed && (record->version != version || record->source != source)) {
         QV_TRY(execute(db, "UPDATE tiles SET version = ?1, source = ?2, updated_at = ?3 WHERE id = ?4", version,
@@ -318,8 +317,8 @@ Result<void> record_event(sqlite::Connection& db, std::string_view id, std::stri
     return audit(db, tile, fmt::format("tile.{}.{}", id, action), id, details);
 }
 
-Result<std::vector<std::pair<std::string, json>>> storage_list(sqlite::Connection& db, std::string_view id,
-    TileStorageScope scope)
+Result<std::vector<std::pair<std::string, json>>> storage_list(
+    sqlite::Connection& db, std::string_view id, TileStorageScope scope)
 {
     QV_TRY(validate_id(id));
     auto stmt = QV_TRY(db.prepare("SELECT key, value_json FROM tile_storage "
@@ -336,15 +335,15 @@ Result<std::vector<std::pair<std::string, json>>> storage_list(sqlite::Connectio
 
 Result<std::size_t> storage_count(sqlite::Connection& db, std::string_view id, TileStorageScope scope)
 {
-    auto stmt = QV_TRY(db.prepare(
-        "SELECT COUNT(*) FROM tile_storage WHERE tile_id = ?1 AND scope = ?2 AND status != 'deleted'"));
+    auto stmt = QV_TRY(
+        db.prepare("SELECT COUNT(*) FROM tile_storage WHERE tile_id = ?1 AND scope = ?2 AND status != 'deleted'"));
     QV_TRY(stmt.bind_all(id, scope_text(scope)));
     QV_TRY(stmt.step());
     return static_cast<std::size_t>(QV_TRY(stmt.column_int64(0)));
 }
 
-Result<void> storage_set(sqlite::Connection& db, std::string_view id, TileStorageScope scope, std::string_view key,
-    const json& value)
+Result<void> storage_set(
+    sqlite::Connection& db, std::string_view id, TileStorageScope scope, std::string_view key, const json& value)
 {
     QV_TRY(validate_id(id));
     QV_TRY(validate_key(key));
@@ -365,14 +364,15 @@ Result<void> storage_set(sqlite::Connection& db, std::string_view id, TileStorag
         return std::unexpected(CoreError::invalid_input(fmt::format("tile storage is limited to {} keys", max_keys)));
     }
     // What the tile keeps besides this key's row, whatever its state, and this row as it would be.
-    auto others = QV_TRY(db.prepare("SELECT COALESCE(SUM(LENGTH(CAST(key AS BLOB)) + LENGTH(CAST(value_json AS BLOB))), 0) "
-                                    "FROM tile_storage WHERE tile_id = ?1 AND NOT (scope = ?2 AND key = ?3)"));
+    auto others
+        = QV_TRY(db.prepare("SELECT COALESCE(SUM(LENGTH(CAST(key AS BLOB)) + LENGTH(CAST(value_json AS BLOB))), 0) "
+                            "FROM tile_storage WHERE tile_id = ?1 AND NOT (scope = ?2 AND key = ?3)"));
     QV_TRY(others.bind_all(id, scope_name, key));
     QV_TRY(others.step());
     const auto kept = static_cast<std::uint64_t>(QV_TRY(others.column_int64(0)));
     if (kept + key.size() + text.size() > max_storage_bytes)
-        return std::unexpected(CoreError::invalid_input(
-            fmt::format("tile storage is limited to {} bytes in all", max_storage_bytes)));
+        return std::unexpected(
+            CoreError::invalid_input(fmt::format("tile storage is limited to {} bytes in all", max_storage_bytes)));
     QV_TRY(execute(db,
         "INSERT INTO tile_storage (tile_id, scope, key, value_json, updated_at) VALUES (?1, ?2, ?3, ?4, ?5) "
         "ON CONFLICT (tile_id, scope, key) DO UPDATE SET value_json = excluded.value_json, "
@@ -381,8 +381,8 @@ Result<void> storage_set(sqlite::Connection& db, std::string_view id, TileStorag
     return {};
 }
 
-Result<bool> storage_delete(sqlite::Connection& db, std::string_view id, TileStorageScope scope,
-    std::string_view key, const audit::Actor& actor)
+Result<bool> storage_delete(sqlite::Connection& db, std::string_view id, TileStorageScope scope, std::string_view key,
+    const audit::Actor& actor)
 {
     QV_TRY(validate_id(id));
     QV_TRY(validate_key(key));

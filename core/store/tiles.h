@@ -137,8 +137,8 @@ Result<void> record_event(sqlite::Connection& db, std::string_view id, std::stri
 
 // The live keys of the tile and scope in byte order with their values; Json for a stored text that
 // does not parse.
-Result<std::vector<std::pair<std::string, nlohmann::json>>> storage_list(sqlite::Connection& db, std::string_view id,
-    TileStorageScope scope);
+Result<std::vector<std::pair<std::string, nlohmann::json>>> storage_list(
+    sqlite::Connection& db, std::string_view id, TileStorageScope scope);
 // Live keys of the tile and scope.
 Result<std::size_t> storage_count(sqlite::Connection& db, std::string_view id, TileStorageScope scope);
 // Stores the value, reviving a deleted key. InvalidInput "tile storage values may not have a
@@ -148,7 +148,7 @@ Result<std::size_t> storage_count(sqlite::Connection& db, std::string_view id, T
 Result<void> storage_set(sqlite::Connection& db, std::string_view id, TileStorageScope scope, std::string_view key,
     const nlohmann::json& value);
 // Soft-deletes a live key, recording the actor, and drops its value; false when there was none.
-Result<bool> storage_delete(sqlite::Connection& db, std::string_view id, TileStorageScope scope,
-    std::string_view key, const audit::Actor& actor);
+Result<bool> storage_delete(sqlite::Connection& db, std::string_view id, TileStorageScope scope, std::string_view key,
+    const audit::Actor& actor);
 
 } // namespace quorvane::store::tiles

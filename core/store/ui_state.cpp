@@ -36,12 +36,12 @@ Result<void> set(sqlite::Connection& db, std::string_view key, const nlohmann::j
     QV_TRY(check_key(key));
     auto text = canonical::to_json(value);
     if (text.size() > max_value_bytes)
-        return std::unexpected(CoreError::invalid_input(
-            fmt::format("ui state '{}' is larger than {} bytes", key, max_value_bytes)));
-    auto stmt = QV_TRY(db.prepare(
-        "INSERT INTO ui_state (key, value_json, updated_at) VALUES (?1, ?2, ?3) "
-        "ON CONFLICT(key) DO UPDATE SET value_json = excluded.value_json, updated_at = excluded.updated_at, "
-        "status = 'active', deleted_at = NULL, deleted_by = NULL"));
+        return std::unexpected(
+            CoreError::invalid_input(fmt::format("ui state '{}' is larger than {} bytes", key, max_value_bytes)));
+    auto stmt = QV_TRY(
+        db.prepare("INSERT INTO ui_state (key, value_json, updated_at) VALUES (?1, ?2, ?3) "
+                   "ON CONFLICT(key) DO UPDATE SET value_json = excluded.value_json, updated_at = excluded.updated_at, "
+                   "status = 'active', deleted_at = NULL, deleted_by = NULL"));
     QV_TRY(stmt.bind_all(key, text, ids::now_timestamp()));
     QV_TRY(stmt.run());
     return {};

@@ -46,10 +46,14 @@ TEST(Canonical, ReadingBackTheTextGivesTheSameCanonicalText)
 
 TEST(Canonical, InvalidUtf8IsReplacedNotThrown)
 {
-    json value = { { "bad", std::string("a\xff" "b\xc3") } };
+    json value = { { "bad",
+        std::string("a\xff"
+                    "b\xc3") } };
     std::string text;
     ASSERT_NO_THROW(text = canonical::to_json(value));
-    EXPECT_EQ(text, "{\"bad\":\"a\xef\xbf\xbd" "b\xef\xbf\xbd\"}");
+    EXPECT_EQ(text,
+        "{\"bad\":\"a\xef\xbf\xbd"
+        "b\xef\xbf\xbd\"}");
     EXPECT_TRUE(unicode::is_valid_utf8(text));
 }
 
@@ -64,12 +68,14 @@ TEST(Unicode, WhiteSpaceTrimCountAndValidity)
 {
     EXPECT_TRUE(unicode::contains_white_space("ab\tc"));
     EXPECT_TRUE(unicode::contains_white_space("ab\xe3\x80\x80"));  // U+3000
-    EXPECT_TRUE(unicode::contains_white_space("\xc2\x85"));         // U+0085
-    EXPECT_FALSE(unicode::contains_white_space("ab\xe2\x80\x8b"));  // U+200B is not White_Space
+    EXPECT_TRUE(unicode::contains_white_space("\xc2\x85"));        // U+0085
+    EXPECT_FALSE(unicode::contains_white_space("ab\xe2\x80\x8b")); // U+200B is not White_Space
     EXPECT_FALSE(unicode::contains_white_space("a\xff"));
     EXPECT_EQ(unicode::trim(" \xc2\xa0x y\n"), "x y");
     EXPECT_EQ(unicode::trim("   "), "");
-    EXPECT_EQ(unicode::count_chars("\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80" "a"), 4u);
+    EXPECT_EQ(unicode::count_chars("\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80"
+                                   "a"),
+        4u);
     EXPECT_TRUE(unicode::is_valid_utf8("\xc3\xa9\xf0\x9f\x98\x80"));
     for (const char* bad : { "\xff", "\xc3", "\xc0\x80", "\xed\xa0\x80", "\xf4\x90\x80\x80" })
         EXPECT_FALSE(unicode::is_valid_utf8(bad)) << bad;

@@ -150,7 +150,7 @@ TEST(FilesPrivate, FoldersBecome0700AndFiles0600WithoutFollowingLinks)
 
     files::make_private_tree(dir.path() / "webview");
     auto mode_of = [](const std::filesystem::path& path) {
-        struct stat st {};
+        struct stat st { };
         EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
         return st.st_mode & 0777;
     };
@@ -273,9 +273,8 @@ TEST_F(FilesDocuments, ImagesAreCappedAndChecked)
 
 TEST_F(FilesDocuments, ReplaceWithTempSwapsTheFileOrLeavesItAndNoTemporary)
 {
-    auto open_temp = [&](const std::string& temp) {
-        return ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    };
+    auto open_temp
+        = [&](const std::string& temp) { return ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600); };
     auto target = m_dir.write("settings.json", "old");
     std::string temp = (m_dir.path() / ".settings.json.tmp").string();
     int fd = open_temp(temp);
@@ -306,8 +305,8 @@ TEST_F(FilesDocuments, ReplaceFileSetsItsModeAndRemovesOnlyTheTemporariesOfWrite
     const auto gone = std::to_string(child);
     const auto running = std::to_string(::getppid());
     const std::vector<std::string> stale { ".conf." + gone + ".tmp", ".conf." + gone + "-x1y2z3.tmp" };
-    const std::vector<std::string> kept { ".conf." + running + ".tmp", ".conf." + gone + "x.tmp",
-        ".conf." + gone, ".other." + gone + ".tmp", "conf." + gone + ".tmp" };
+    const std::vector<std::string> kept { ".conf." + running + ".tmp", ".conf." + gone + "x.tmp", ".conf." + gone,
+        ".other." + gone + ".tmp", "conf." + gone + ".tmp" };
     for (const auto& name : stale)
         m_dir.write(name, "half");
     for (const auto& name : kept)
@@ -317,7 +316,7 @@ TEST_F(FilesDocuments, ReplaceFileSetsItsModeAndRemovesOnlyTheTemporariesOfWrite
     ASSERT_TRUE(replace_file(m_dir.path() / "conf", "new", 0644));
     ::umask(old_umask);
     EXPECT_EQ(read_file(m_dir.path() / "conf"), Result<std::string>("new"));
-    struct stat st {};
+    struct stat st { };
     ASSERT_EQ(::stat((m_dir.path() / "conf").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0644u);
     std::vector<std::string> left;
@@ -330,8 +329,8 @@ TEST_F(FilesDocuments, ReplaceFileSetsItsModeAndRemovesOnlyTheTemporariesOfWrite
     EXPECT_EQ(left, expected);
 
     // A failing fill leaves the file as it was and no temporary of its own.
-    auto failed = replace_file_with(m_dir.path() / "conf", 0600,
-        [](int) -> Result<void> { return std::unexpected(CoreError::io("disk full")); });
+    auto failed = replace_file_with(
+        m_dir.path() / "conf", 0600, [](int) -> Result<void> { return std::unexpected(CoreError::io("disk full")); });
     ASSERT_FALSE(failed);
     EXPECT_EQ(failed.error().text, "disk full");
     EXPECT_EQ(read_file(m_dir.path() / "conf"), Result<std::string>("new"));

@@ -13,8 +13,8 @@ public:
     TempDir()
     {
         const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("qv-") + info->test_suite_name() + "-" + info->name() + "-"
-            + std::to_string(getpid());
+        std::string name
+            = std::string("qv-") + info->test_suite_name() + "-" + info->name() + "-" + std::to_string(getpid());
         for (char& c : name) {
             if (c == '/')
                 c = '_';

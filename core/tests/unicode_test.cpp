@@ -13,9 +13,13 @@ TEST(Unicode, DecodeLossyReplacesMaximalInvalidSubparts)
     } cases[] = {
         { "plain", "plain" },
         { "\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80", "\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80" },
-        { "a\xff" "b", "a" + fffd + "b" },
+        { "a\xff"
+          "b",
+            "a" + fffd + "b" },
         { "\xe2\x82", fffd },
-        { "\xe2\x82" "a", fffd + "a" },
+        { "\xe2\x82"
+          "a",
+            fffd + "a" },
         { "\xc0\xaf", fffd + fffd },
         { "\xed\xa0\x80", fffd + fffd + fffd },
         { "\xf4\x90\x80\x80", fffd + fffd + fffd + fffd },
@@ -44,8 +48,13 @@ TEST(Unicode, WalkEncodeAndPrefix)
 TEST(Unicode, ControlCharactersAreC0DelAndC1)
 {
     const std::pair<std::string_view, bool> cases[] = {
-        { "plain text", false }, { "", false }, { "tab\there", true }, { "del\x7f", true },
-        { "next\u0085line", true }, { "nbsp\u00a0", false }, { "caf\u00e9 \u4e2d", false },
+        { "plain text", false },
+        { "", false },
+        { "tab\there", true },
+        { "del\x7f", true },
+        { "next\u0085line", true },
+        { "nbsp\u00a0", false },
+        { "caf\u00e9 \u4e2d", false },
     };
     for (const auto& [text, expected] : cases) {
         SCOPED_TRACE(text);

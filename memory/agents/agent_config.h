@@ -20,8 +20,7 @@ namespace quorvane::agent_config {
 using fold::AgentKind;
 
 // The four agents in their fixed order.
-inline constexpr AgentKind all_agents[] = { AgentKind::claude, AgentKind::codex, AgentKind::gemini,
-    AgentKind::cursor };
+inline constexpr AgentKind all_agents[] = { AgentKind::claude, AgentKind::codex, AgentKind::gemini, AgentKind::cursor };
 
 // "claude", "codex", "gemini", "cursor": the name in messages and in the audit target.
 std::string_view agent_name(AgentKind agent);

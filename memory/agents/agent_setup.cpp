@@ -43,8 +43,8 @@ bool codex_notifies_us(const std::string& text)
 
 } // namespace
 
-MemoryResult<ConfigChange> register_in_home(AgentKind agent, std::string_view program,
-    const std::filesystem::path& home)
+MemoryResult<ConfigChange> register_in_home(
+    AgentKind agent, std::string_view program, const std::filesystem::path& home)
 {
     auto const file = registration_file(agent, home);
     auto edit = QV_TRY(register_server(agent, QV_TRY(read_or_empty(file)), program));
@@ -53,8 +53,8 @@ MemoryResult<ConfigChange> register_in_home(AgentKind agent, std::string_view pr
     return edit.outcome;
 }
 
-MemoryResult<HookOutcome> ensure_wake_hooks(AgentKind agent, std::string_view program,
-    const std::filesystem::path& home)
+MemoryResult<HookOutcome> ensure_wake_hooks(
+    AgentKind agent, std::string_view program, const std::filesystem::path& home)
 {
     auto const file = wake_hook_file(agent, home);
     if (!file)

@@ -13,13 +13,13 @@ namespace quorvane::agent_config {
 // Registers the memory server naming `program` in the agent's registration file; writes only
 // when the entry changed. A missing file counts as empty; read, parse and write failures are the
 // editor's errors.
-MemoryResult<ConfigChange> register_in_home(AgentKind agent, std::string_view program,
-    const std::filesystem::path& home);
+MemoryResult<ConfigChange> register_in_home(
+    AgentKind agent, std::string_view program, const std::filesystem::path& home);
 
 // Sets up idle reporting (claude's hooks, codex's notify) naming `program`; writes only for added
 // and replaced. Agents without wake-ups answer current and nothing is touched.
-MemoryResult<HookOutcome> ensure_wake_hooks(AgentKind agent, std::string_view program,
-    const std::filesystem::path& home);
+MemoryResult<HookOutcome> ensure_wake_hooks(
+    AgentKind agent, std::string_view program, const std::filesystem::path& home);
 
 // Whether the agent reports its idle state to this program: claude's settings hold exactly two
 // of its hooks (Stop and UserPromptSubmit together), codex's `notify` array mentions it. Always

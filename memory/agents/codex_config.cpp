@@ -63,8 +63,8 @@ MemoryResult<toml::table> read_back(std::string_view text)
 {
     auto doc = toml_edit::parse(text);
     if (!doc)
-        return std::unexpected(MemoryError::config(fmt::format("the edited file does not read back ({})",
-            doc.error().text)));
+        return std::unexpected(
+            MemoryError::config(fmt::format("the edited file does not read back ({})", doc.error().text)));
     return doc;
 }
 
@@ -253,9 +253,8 @@ bool codex_entry_is_current(const toml::table& table, const std::optional<std::s
         if (const auto* s = element.as_string())
             names.push_back(s->get());
     }
-    return std::all_of(codex::env_vars.begin(), codex::env_vars.end(), [&](std::string_view name) {
-        return std::find(names.begin(), names.end(), name) != names.end();
-    });
+    return std::all_of(codex::env_vars.begin(), codex::env_vars.end(),
+        [&](std::string_view name) { return std::find(names.begin(), names.end(), name) != names.end(); });
 }
 
 } // namespace quorvane::agent_config

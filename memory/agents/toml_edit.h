@@ -22,10 +22,10 @@ using KeyPath = std::vector<std::string>;
 struct Statement {
     enum class Kind : std::uint8_t { table, array_table, key_value };
     Kind kind = Kind::key_value;
-    KeyPath path;              // from the root: a header's own path, or the section's path and the key
-    bool in_root = false;      // a key-value before the first header
-    std::size_t begin = 0;     // start of its first line
-    std::size_t end = 0;       // past the line feed of its last line, or the end of the text
+    KeyPath path;                // from the root: a header's own path, or the section's path and the key
+    bool in_root = false;        // a key-value before the first header
+    std::size_t begin = 0;       // start of its first line
+    std::size_t end = 0;         // past the line feed of its last line, or the end of the text
     std::size_t value_begin = 0; // key-value: its value's bytes
     std::size_t value_end = 0;
 };

@@ -220,9 +220,9 @@ Usage<FoldCommand> parse_fold(const std::vector<std::string>& words)
         std::string_view word;
         std::size_t positional;
     };
-    static constexpr Need needs[] = { { "create", 0 }, { "list", 0 }, { "status", 1 }, { "task", 2 },
-        { "approve", 1 }, { "answer", 3 }, { "changes", 3 }, { "merge", 2 }, { "drop", 2 }, { "add-member", 2 },
-        { "env", 2 }, { "end", 1 }, { "start", 0 }, { "help", 0 }, { "-h", 0 }, { "--help", 0 } };
+    static constexpr Need needs[] = { { "create", 0 }, { "list", 0 }, { "status", 1 }, { "task", 2 }, { "approve", 1 },
+        { "answer", 3 }, { "changes", 3 }, { "merge", 2 }, { "drop", 2 }, { "add-member", 2 }, { "env", 2 },
+        { "end", 1 }, { "start", 0 }, { "help", 0 }, { "-h", 0 }, { "--help", 0 } };
     const Need* need = nullptr;
     for (const auto& n : needs) {
         if (n.word == sub)

@@ -78,9 +78,9 @@ struct Help { };
 
 } // namespace fold_cmd
 
-using FoldCommand = std::variant<fold_cmd::Create, fold_cmd::List, fold_cmd::Status, fold_cmd::Task,
-    fold_cmd::Approve, fold_cmd::Answer, fold_cmd::Merge, fold_cmd::Changes, fold_cmd::Drop, fold_cmd::AddMember,
-    fold_cmd::Env, fold_cmd::End, fold_cmd::Start, fold_cmd::Help>;
+using FoldCommand = std::variant<fold_cmd::Create, fold_cmd::List, fold_cmd::Status, fold_cmd::Task, fold_cmd::Approve,
+    fold_cmd::Answer, fold_cmd::Merge, fold_cmd::Changes, fold_cmd::Drop, fold_cmd::AddMember, fold_cmd::Env,
+    fold_cmd::End, fold_cmd::Start, fold_cmd::Help>;
 
 namespace cmd {
 
@@ -131,8 +131,8 @@ struct UsageError {
 
 } // namespace cmd
 
-using CliCommand = std::variant<cmd::Serve, cmd::Install, cmd::Uninstall, cmd::Status, cmd::List, cmd::Search,
-    cmd::Add, cmd::Forget, cmd::Restore, cmd::Fold, cmd::Signal, cmd::Version, cmd::Help, cmd::UsageError>;
+using CliCommand = std::variant<cmd::Serve, cmd::Install, cmd::Uninstall, cmd::Status, cmd::List, cmd::Search, cmd::Add,
+    cmd::Forget, cmd::Restore, cmd::Fold, cmd::Signal, cmd::Version, cmd::Help, cmd::UsageError>;
 
 // The command of the words after the program name; never fails otherwise.
 CliCommand parse_args(const std::vector<std::string>& words);

@@ -96,8 +96,8 @@ MemoryResult<void> install(const cmd::Install& command, const CliContext& contex
         }
         auto const change = QV_TRY(agent_config::register_in_home(agent, program, context.home));
         std::string_view const id = change == ConfigChange::added ? "cli-registered"
-            : change == ConfigChange::updated                    ? "cli-updated"
-                                                                 : "cli-unchanged";
+            : change == ConfigChange::updated                     ? "cli-updated"
+                                                                  : "cli-unchanged";
         QV_TRY(out.say(id, { { "agent", name } }));
         if (change == ConfigChange::added || change == ConfigChange::updated)
             audit_config_change(context.db_path, "mcp.install", agent, change, out);
@@ -219,13 +219,14 @@ std::string entry_text(const MemoryEntry& e)
 {
     auto const lines = body_lines(e.body);
     std::string out = e.pinned ? "* " : "";
-    out += fmt::format("[{}] {}\n", e.kind, e.title.empty() ? (lines.empty() ? std::string_view() : lines[0]) : e.title);
+    out += fmt::format(
+        "[{}] {}\n", e.kind, e.title.empty() ? (lines.empty() ? std::string_view() : lines[0]) : e.title);
     if (!e.title.empty()) {
         for (std::size_t k = 0; k < lines.size() && k < 3; ++k)
             out += fmt::format("    {}\n", lines[k]);
     }
-    out += fmt::format("    {}@{} \u00b7 {} \u00b7 {}", e.author_agent, e.author_pane,
-        unicode::first_scalars(e.updated_at, 16), e.id);
+    out += fmt::format(
+        "    {}@{} \u00b7 {} \u00b7 {}", e.author_agent, e.author_pane, unicode::first_scalars(e.updated_at, 16), e.id);
     for (const auto& tag : e.tags)
         out += " #" + tag;
     out += '\n';
@@ -264,9 +265,10 @@ MemoryResult<void> dispatch(const CliCommand& command, const CliContext& context
                 return uninstall(c, context, out);
             } else if constexpr (std::is_same_v<T, cmd::Status>) {
                 return show_status(context, out);
-            } else if constexpr (std::is_same_v<T, cmd::List> || std::is_same_v<T, cmd::Search>
-                || std::is_same_v<T, cmd::Add> || std::is_same_v<T, cmd::Forget>
-                || std::is_same_v<T, cmd::Restore>) {
+            } else if constexpr (
+                std::is_same_v<T,
+                    cmd::
+                        List> || std::is_same_v<T, cmd::Search> || std::is_same_v<T, cmd::Add> || std::is_same_v<T, cmd::Forget> || std::is_same_v<T, cmd::Restore>) {
                 return memory_command(command, context, out);
             } else if constexpr (std::is_same_v<T, cmd::Fold>) {
                 return fold_cli::run(c.command, context, out);

@@ -12,8 +12,8 @@
 // English is the source and the fallback.
 namespace quorvane::i18n {
 
-inline constexpr std::array<std::string_view, 12> supported_locales { "en", "ar", "de", "es", "fr", "hi", "it",
-    "ja", "ko", "pt-BR", "ru", "zh-CN" };
+inline constexpr std::array<std::string_view, 12> supported_locales { "en", "ar", "de", "es", "fr", "hi", "it", "ja",
+    "ko", "pt-BR", "ru", "zh-CN" };
 
 struct Catalog {
     std::string_view locale;

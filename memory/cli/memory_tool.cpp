@@ -105,8 +105,8 @@ int serve_stdio(mcp::ServerState& state, int in_fd, int out_fd)
         return std::nullopt;
     };
     auto answer_overlong = [&]() -> std::optional<int> {
-        std::string out = canonical::to_json(mcp::parse_error_response(
-            fmt::format("line longer than {} bytes", max_line_bytes)));
+        std::string out
+            = canonical::to_json(mcp::parse_error_response(fmt::format("line longer than {} bytes", max_line_bytes)));
         out += '\n';
         if (int err = cli::write_all(out_fd, out)) {
             report(os_error_text(err));

@@ -9,13 +9,13 @@ namespace {
 
 using nlohmann::json;
 
-constexpr std::string_view start_sentence =
-    "When the user says \"Start.\", begin your part of the fold: call fold_status, then fold_next, "
-    "and follow the fold instructions (work only in your own worktree).";
+constexpr std::string_view start_sentence
+    = "When the user says \"Start.\", begin your part of the fold: call fold_status, then fold_next, "
+      "and follow the fold instructions (work only in your own worktree).";
 
-constexpr std::string_view full_sentence =
-    "You run without asking the user and without a sandbox, so take care: stay in your worktree, "
-    "and never delete, push or publish anything unless your task says so.";
+constexpr std::string_view full_sentence
+    = "You run without asking the user and without a sandbox, so take care: stay in your worktree, "
+      "and never delete, push or publish anything unless your task says so.";
 
 Autopilot mode_of(const Fold& fold)
 {
@@ -71,8 +71,7 @@ std::string claude_settings(Autopilot mode, const Fold& fold, const FoldMember& 
                     { "allowUnsandboxedCommands", false },
                     { "failIfUnavailable", true },
                     { "network",
-                        json { { "allowedDomains", host_array(fold.allow_installs) },
-                            { "strictAllowlist", true } } },
+                        json { { "allowedDomains", host_array(fold.allow_installs) }, { "strictAllowlist", true } } },
                 } },
         };
         break;
@@ -106,16 +105,14 @@ std::string joined_path(const std::string& base, std::string_view part)
     return (std::filesystem::path(base) / part).string();
 }
 
-std::vector<std::string> codex_hands_off(const Fold& fold, const FoldMember& member,
-    const std::string& instructions, const std::string& worktree_git_dir,
-    const std::string& common_git_dir)
+std::vector<std::string> codex_hands_off(const Fold& fold, const FoldMember& member, const std::string& instructions,
+    const std::string& worktree_git_dir, const std::string& common_git_dir)
 {
-    const auto filesystem = fmt::format(
-        "permissions.quorvane-fold.filesystem={{ {} = \"read\", {} = \"write\", {} = \"write\", "
-        "{} = \"write\", {} = \"write\" }}",
-        json_quote(fold.repo), json_quote(worktree_git_dir),
-        json_quote(joined_path(common_git_dir, "objects")), json_quote(joined_path(common_git_dir, "refs")),
-        json_quote(joined_path(common_git_dir, "logs")));
+    const auto filesystem
+        = fmt::format("permissions.quorvane-fold.filesystem={{ {} = \"read\", {} = \"write\", {} = \"write\", "
+                      "{} = \"write\", {} = \"write\" }}",
+            json_quote(fold.repo), json_quote(worktree_git_dir), json_quote(joined_path(common_git_dir, "objects")),
+            json_quote(joined_path(common_git_dir, "refs")), json_quote(joined_path(common_git_dir, "logs")));
     std::vector<std::string> overrides {
         developer_override(instructions),
         approval_override(),
@@ -131,8 +128,8 @@ std::vector<std::string> codex_hands_off(const Fold& fold, const FoldMember& mem
             domains += fmt::format("{} = \"allow\"", json_quote(host));
         }
         overrides.push_back("features.network_proxy=true");
-        overrides.push_back(fmt::format(
-            "permissions.quorvane-fold.network={{ enabled = true, domains = {{ {} }} }}", domains));
+        overrides.push_back(
+            fmt::format("permissions.quorvane-fold.network={{ enabled = true, domains = {{ {} }} }}", domains));
     }
     overrides.push_back("approval_policy=\"never\"");
     overrides.push_back(trust_override(member));
@@ -180,8 +177,8 @@ std::string agent_instructions(const Fold& fold, const FoldMember& member)
     const auto quoted = shell_quote(member.worktree);
     const bool own_worktree = mode != Autopilot::ask && (kind == AgentKind::claude || kind == AgentKind::codex);
     if (own_worktree) {
-        const auto sentence = mode == Autopilot::hands_off ? hands_off_sentence(fold.allow_installs)
-                                                           : std::string(full_sentence);
+        const auto sentence
+            = mode == Autopilot::hands_off ? hands_off_sentence(fold.allow_installs) : std::string(full_sentence);
         return fmt::format("{} You were started in your own workspace, the Git worktree {} on branch {}: "
                            "make every change there, and run builds, tests and git commands there "
                            "(start shell commands with cd {} &&). The user's checkout {} is read-only: "
@@ -244,8 +241,8 @@ AgentLaunch agent_command(const Fold& fold, const FoldMember& member, std::optio
     switch (mode) {
     case Autopilot::ask:
         launch.cwd = fold.repo;
-        args = { "--add-dir", member.worktree, "-c", developer_override(instructions), "-c",
-            approval_override(), "Start." };
+        args = { "--add-dir", member.worktree, "-c", developer_override(instructions), "-c", approval_override(),
+            "Start." };
         break;
     case Autopilot::hands_off:
         args = codex_hands_off(fold, member, instructions, worktree_git_dir, common_git_dir);

@@ -11,13 +11,13 @@ namespace quorvane::fold::bring_in {
 
 using nlohmann::json;
 
-MemoryResult<git::MergeOutcome> bring_in(store::sqlite::Connection& conn, const Identity& identity,
-    std::string_view fold_key)
+MemoryResult<git::MergeOutcome> bring_in(
+    store::sqlite::Connection& conn, const Identity& identity, std::string_view fold_key)
 {
     const auto fold = QV_TRY(model::load_live_fold(conn, fold_key));
     if (fold.status != FoldStatus::done)
-        return std::unexpected(MemoryError::refused(
-            fmt::format("fold {} isn't done yet: merge or drop every task first", fold.name)));
+        return std::unexpected(
+            MemoryError::refused(fmt::format("fold {} isn't done yet: merge or drop every task first", fold.name)));
     const auto checkout = QV_TRY(git::common_dir(fold.repo));
     // Checked right before the merge: the user works in this checkout at the same time.
     const auto branch = git::run(checkout, { "symbolic-ref", "--short", "HEAD" });
@@ -37,12 +37,12 @@ MemoryResult<git::MergeOutcome> bring_in(store::sqlite::Connection& conn, const 
         return outcome;
     }
     const auto now = ids::now_timestamp();
-    auto update = QV_TRY(conn.prepare(
-        "UPDATE folds SET brought_in_at = ?1, brought_in_head = ?2, updated_at = ?1 WHERE id = ?3"));
+    auto update = QV_TRY(
+        conn.prepare("UPDATE folds SET brought_in_at = ?1, brought_in_head = ?2, updated_at = ?1 WHERE id = ?3"));
     QV_TRY(update.bind_all(now, outcome.head, fold.id));
     QV_TRY(update.run());
-    QV_TRY(model::audit_fold_event(conn, identity, "fold.bring-in", fold.id,
-        json { { "base", fold.base_branch }, { "head", outcome.head } }));
+    QV_TRY(model::audit_fold_event(
+        conn, identity, "fold.bring-in", fold.id, json { { "base", fold.base_branch }, { "head", outcome.head } }));
     QV_TRY(tx.commit());
     mirror::refresh_mirror(conn, fold.id);
     return outcome;

@@ -151,15 +151,15 @@ bool valid_branch_name(const std::filesystem::path& folder, std::string_view bra
     return run(folder, { "check-ref-format", fmt::format("refs/heads/{}", branch) }).has_value();
 }
 
-MemoryResult<void> create_branch(const std::filesystem::path& folder, const std::string& branch,
-    const std::string& start_point)
+MemoryResult<void> create_branch(
+    const std::filesystem::path& folder, const std::string& branch, const std::string& start_point)
 {
     QV_TRY(run(folder, { "branch", branch, start_point }));
     return {};
 }
 
-MemoryResult<void> worktree_add(const std::filesystem::path& folder, const std::filesystem::path& worktree,
-    const std::string& branch)
+MemoryResult<void> worktree_add(
+    const std::filesystem::path& folder, const std::filesystem::path& worktree, const std::string& branch)
 {
     QV_TRY(run(folder, { "worktree", "add", files::utf8_lossy(worktree.string()), branch }));
     return {};
@@ -193,8 +193,8 @@ bool merge_in_progress(const std::filesystem::path& folder)
     return run(folder, { "rev-parse", "--quiet", "--verify", "MERGE_HEAD" }).has_value();
 }
 
-MemoryResult<MergeOutcome> merge_into(const std::filesystem::path& folder, const std::string& revision,
-    const std::string& message)
+MemoryResult<MergeOutcome> merge_into(
+    const std::filesystem::path& folder, const std::string& revision, const std::string& message)
 {
     if (!run(folder, { "merge-base", "--is-ancestor", revision, "HEAD" })) {
         const bool merging_before = merge_in_progress(folder);

@@ -24,10 +24,10 @@ bool ref_exists(const std::filesystem::path& folder, std::string_view branch);
 // Whether git accepts the name as a branch (`git check-ref-format refs/heads/<name>`); a name
 // starting with "-" never is, so that no branch name can read as an option.
 bool valid_branch_name(const std::filesystem::path& folder, std::string_view branch);
-MemoryResult<void> create_branch(const std::filesystem::path& folder, const std::string& branch,
-    const std::string& start_point);
-MemoryResult<void> worktree_add(const std::filesystem::path& folder, const std::filesystem::path& worktree,
-    const std::string& branch);
+MemoryResult<void> create_branch(
+    const std::filesystem::path& folder, const std::string& branch, const std::string& start_point);
+MemoryResult<void> worktree_add(
+    const std::filesystem::path& folder, const std::filesystem::path& worktree, const std::string& branch);
 MemoryResult<void> worktree_add_branch(const std::filesystem::path& folder, const std::string& branch,
     const std::filesystem::path& worktree, const std::string& start_point);
 
@@ -44,8 +44,8 @@ bool merge_in_progress(const std::filesystem::path& folder);
 // is already contained). A conflict is aborted, leaving the checkout as it was, and answered with
 // its files. A merge that failed without conflicted files (a hook refused it, local changes stood
 // in the way) is git's error of the merge itself; when that merge had begun, it is aborted too.
-MemoryResult<MergeOutcome> merge_into(const std::filesystem::path& folder, const std::string& revision,
-    const std::string& message);
+MemoryResult<MergeOutcome> merge_into(
+    const std::filesystem::path& folder, const std::string& revision, const std::string& message);
 // The lines of a git listing: "\n" or "\r\n" ends a line; no line for empty output.
 std::vector<std::string> lines_of(std::string_view out);
 

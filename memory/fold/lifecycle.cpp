@@ -51,8 +51,8 @@ MemoryResult<std::string> fold_name(const NewFold& request, std::string_view goa
         const auto given = unicode::trim(*request.name);
         if (!given.empty()) {
             if (unicode::count_chars(given) > max_name_chars)
-                return std::unexpected(MemoryError::invalid_input(
-                    fmt::format("name is longer than {} characters", max_name_chars)));
+                return std::unexpected(
+                    MemoryError::invalid_input(fmt::format("name is longer than {} characters", max_name_chars)));
             if (unicode::has_control_chars(given))
                 return std::unexpected(MemoryError::invalid_input("name has control characters"));
             return std::string(given);
@@ -99,7 +99,7 @@ MemoryResult<std::vector<std::string>> all_member_names(Connection& conn, std::s
 
 // A free member name: the name itself, else "{base}-2", "{base}-3" ... with the base cut short
 // enough that every candidate is a valid member name of at most 24 bytes.
-template <typename Taken>
+template<typename Taken>
 std::string free_member_name(std::string_view name, const Taken& is_taken)
 {
     if (!is_taken(name))
@@ -197,7 +197,7 @@ private:
         }
     }
 
-    template <typename T>
+    template<typename T>
     static void warn(const MemoryResult<T>& result)
     {
         if (!result)
@@ -230,7 +230,8 @@ public:
         CreateMarker marker(folder, fd);
         if (::flock(fd, LOCK_EX) != 0)
             return std::unexpected(MemoryError::io_from_errno(errno));
-        json plan { { "repo", files::utf8_lossy(repo.string()) }, { "worktrees", json::array() }, { "branches", branches } };
+        json plan { { "repo", files::utf8_lossy(repo.string()) }, { "worktrees", json::array() },
+            { "branches", branches } };
         for (const auto& worktree : worktrees)
             plan["worktrees"].push_back(files::utf8_lossy(worktree.string()));
         QV_TRY(files::replace_file(folder / create_plan_file, plan.dump()));
@@ -411,8 +412,8 @@ MemoryResult<Fold> create_fold(Connection& conn, const Identity& identity, const
         QV_TRY(insert.run());
         for (const auto& member : request.members) {
             const bool is_lead = request.lead && *request.lead == member;
-            QV_TRY(insert_member(conn, id, member, is_lead ? "lead" : "member", folder,
-                fmt::format("fold/{}/{}", slug, member)));
+            QV_TRY(insert_member(
+                conn, id, member, is_lead ? "lead" : "member", folder, fmt::format("fold/{}/{}", slug, member)));
         }
         QV_TRY(model::audit_fold_event(conn, identity, "fold.create", id,
             json {
@@ -475,8 +476,8 @@ void settle_interrupted_creates(Connection& conn, const std::filesystem::path& f
     }
 }
 
-MemoryResult<std::string> add_member(Connection& conn, const Identity& identity, std::string_view fold_key,
-    std::string_view name)
+MemoryResult<std::string> add_member(
+    Connection& conn, const Identity& identity, std::string_view fold_key, std::string_view name)
 {
     QV_TRY(check_member_name(name));
     const auto fold = QV_TRY(model::load_live_fold(conn, fold_key));
@@ -515,7 +516,8 @@ MemoryResult<Fold> end_fold(Connection& conn, const Identity& identity, std::str
         // Read again under the lock: another process may have ended it meanwhile.
         const auto current = QV_TRY(model::load_live_fold(conn, fold.id));
         const auto now = ids::now_timestamp();
-        auto update = QV_TRY(conn.prepare("UPDATE folds SET status = 'archived', archived_at = ?1, updated_at = ?1 WHERE id = ?2"));
+        auto update = QV_TRY(
+            conn.prepare("UPDATE folds SET status = 'archived', archived_at = ?1, updated_at = ?1 WHERE id = ?2"));
         QV_TRY(update.bind_all(now, fold.id));
         QV_TRY(update.run());
         QV_TRY(model::audit_fold_event(conn, identity, "fold.archive", fold.id, json { { "from", current.status } }));
@@ -549,8 +551,8 @@ MemoryResult<FoldTask> add_task(Connection& conn, const Identity& identity, cons
         auto insert = QV_TRY(conn.prepare("INSERT INTO fold_tasks (id, fold_id, seq, title, body, status, assignee, "
                                           "created_by, created_at, updated_at) "
                                           "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?9)"));
-        QV_TRY(insert.bind_all(ids::new_id(), fold.id, seq, title, body, to_string(status), assignee, created_by,
-            ids::now_timestamp()));
+        QV_TRY(insert.bind_all(
+            ids::new_id(), fold.id, seq, title, body, to_string(status), assignee, created_by, ids::now_timestamp()));
         QV_TRY(insert.run());
         QV_TRY(model::touch_fold(conn, fold.id));
         QV_TRY(model::audit_fold_event(conn, identity, "fold.task.create", fold.id,
@@ -565,7 +567,8 @@ MemoryResult<FoldTask> add_user_task(Connection& conn, const Identity& identity,
     std::string_view title, std::string_view body, const std::optional<std::string>& assignee)
 {
     const auto fold = QV_TRY(model::load_live_fold(conn, fold_key));
-    return add_task(conn, identity, fold, "user", title, body, assignee, fold.status == FoldStatus::draft ? TaskStatus::draft : TaskStatus::open);
+    return add_task(conn, identity, fold, "user", title, body, assignee,
+        fold.status == FoldStatus::draft ? TaskStatus::draft : TaskStatus::open);
 }
 
 MemoryResult<std::uint64_t> approve_plan(Connection& conn, const Identity& identity, std::string_view fold_key)
@@ -586,8 +589,8 @@ MemoryResult<std::uint64_t> approve_plan(Connection& conn, const Identity& ident
         opened = static_cast<std::uint64_t>(conn.changes());
         if (opened == 0)
             return std::unexpected(MemoryError::refused("the plan has no tasks yet"));
-        auto activate = QV_TRY(conn.prepare(
-            "UPDATE folds SET status = 'active', approved_at = ?1, updated_at = ?1 WHERE id = ?2"));
+        auto activate = QV_TRY(
+            conn.prepare("UPDATE folds SET status = 'active', approved_at = ?1, updated_at = ?1 WHERE id = ?2"));
         QV_TRY(activate.bind_all(ids::now_timestamp(), fold.id));
         QV_TRY(activate.run());
         QV_TRY(model::audit_fold_event(conn, identity, "fold.plan.approve", fold.id, json { { "tasks", opened } }));
@@ -598,8 +601,8 @@ MemoryResult<std::uint64_t> approve_plan(Connection& conn, const Identity& ident
 }
 
 MemoryResult<FoldTask> set_task_status(Connection& conn, const Identity& identity, std::string_view fold_id,
-    std::int64_t seq, const std::vector<TaskStatus>& allowed, TaskStatus target,
-    std::string_view action, const std::optional<UserNote>& note)
+    std::int64_t seq, const std::vector<TaskStatus>& allowed, TaskStatus target, std::string_view action,
+    const std::optional<UserNote>& note)
 {
     {
         auto tx = QV_TRY(db::begin_immediate(conn));
@@ -614,38 +617,40 @@ MemoryResult<FoldTask> set_task_status(Connection& conn, const Identity& identit
         if (note)
             QV_TRY(model::add_note(conn, fold_id, task.id, "user", note->kind, note->body));
         QV_TRY(model::touch_fold(conn, fold_id));
-        QV_TRY(model::audit_fold_event(conn, identity, action, fold_id,
-            json { { "task", seq }, { "from", task.status }, { "to", target } }));
+        QV_TRY(model::audit_fold_event(
+            conn, identity, action, fold_id, json { { "task", seq }, { "from", task.status }, { "to", target } }));
         QV_TRY(tx.commit());
     }
     mirror::refresh_mirror(conn, fold_id);
     return model::task_by_seq(conn, fold_id, seq);
 }
 
-MemoryResult<FoldTask> approve_task(Connection& conn, const Identity& identity, std::string_view fold_key,
-    std::int64_t seq)
+MemoryResult<FoldTask> approve_task(
+    Connection& conn, const Identity& identity, std::string_view fold_key, std::int64_t seq)
 {
     const auto fold = QV_TRY(model::load_live_fold(conn, fold_key));
     if (fold.status == FoldStatus::draft)
         return std::unexpected(MemoryError::refused("approve the plan first"));
-    return set_task_status(conn, identity, fold.id, seq, { TaskStatus::draft }, TaskStatus::open, "fold.task.approve", std::nullopt);
+    return set_task_status(
+        conn, identity, fold.id, seq, { TaskStatus::draft }, TaskStatus::open, "fold.task.approve", std::nullopt);
 }
 
-MemoryResult<FoldTask> request_changes(Connection& conn, const Identity& identity, std::string_view fold_key,
-    std::int64_t seq, std::string_view request)
+MemoryResult<FoldTask> request_changes(
+    Connection& conn, const Identity& identity, std::string_view fold_key, std::int64_t seq, std::string_view request)
 {
     const auto fold = QV_TRY(model::load_live_fold(conn, fold_key));
     const auto body = QV_TRY(check_text("note", request, max_request_bytes));
-    return set_task_status(conn, identity, fold.id, seq, { TaskStatus::review }, TaskStatus::working, "fold.merge.changes",
-        UserNote { "changes", body });
+    return set_task_status(conn, identity, fold.id, seq, { TaskStatus::review }, TaskStatus::working,
+        "fold.merge.changes", UserNote { "changes", body });
 }
 
-MemoryResult<FoldTask> drop_task(Connection& conn, const Identity& identity, std::string_view fold_key,
-    std::int64_t seq)
+MemoryResult<FoldTask> drop_task(
+    Connection& conn, const Identity& identity, std::string_view fold_key, std::int64_t seq)
 {
     const auto fold = QV_TRY(model::load_live_fold(conn, fold_key));
-    auto task = QV_TRY(set_task_status(conn, identity, fold.id, seq, { TaskStatus::draft, TaskStatus::open, TaskStatus::working, TaskStatus::blocked,
-        TaskStatus::review }, TaskStatus::dropped, "fold.task.drop", std::nullopt));
+    auto task = QV_TRY(set_task_status(conn, identity, fold.id, seq,
+        { TaskStatus::draft, TaskStatus::open, TaskStatus::working, TaskStatus::blocked, TaskStatus::review },
+        TaskStatus::dropped, "fold.task.drop", std::nullopt));
     // The status change wrote the Markdown copy before the fold was done.
     if (finish_fold(conn, fold.id))
         mirror::refresh_mirror(conn, fold.id);
@@ -665,8 +670,8 @@ MemoryResult<bool> complete_if_finished(Connection& conn, std::string_view fold_
     return done;
 }
 
-MemoryResult<MergeOutcome> merge_task(Connection& conn, const Identity& identity, std::string_view fold_key,
-    std::int64_t seq)
+MemoryResult<MergeOutcome> merge_task(
+    Connection& conn, const Identity& identity, std::string_view fold_key, std::int64_t seq)
 {
     const auto fold = QV_TRY(model::load_live_fold(conn, fold_key));
     const std::filesystem::path folder(fold.folder);
@@ -706,8 +711,8 @@ MemoryResult<MergeOutcome> merge_task(Connection& conn, const Identity& identity
         if (conn.changes() == 0)
             return std::unexpected(task_is(QV_TRY(model::task_by_seq(conn, fold.id, seq))));
         QV_TRY(model::touch_fold(conn, fold.id));
-        QV_TRY(model::audit_fold_event(conn, identity, "fold.merge", fold.id,
-            json { { "task", seq }, { "commit", commit }, { "head", head } }));
+        QV_TRY(model::audit_fold_event(
+            conn, identity, "fold.merge", fold.id, json { { "task", seq }, { "commit", commit }, { "head", head } }));
         QV_TRY(tx.commit());
     }
     finish_fold(conn, fold.id);

@@ -53,8 +53,8 @@ std::string unused_slug(std::int64_t& counter, Connection& conn, const std::file
 // Adds a member starting from the integration branch; returns the name it got: numbered past
 // every member the fold ever had and every name whose branch or worktree folder is taken. A
 // failed add takes its branch and worktree back.
-MemoryResult<std::string> add_member(Connection& conn, const Identity& identity, std::string_view fold_key,
-    std::string_view name);
+MemoryResult<std::string> add_member(
+    Connection& conn, const Identity& identity, std::string_view fold_key, std::string_view name);
 MemoryResult<Fold> end_fold(Connection& conn, const Identity& identity, std::string_view fold_key);
 MemoryResult<void> insert_member(Connection& conn, std::string_view fold_id, std::string_view member,
     std::string_view role, const std::filesystem::path& fold_folder, std::string_view branch);
@@ -68,12 +68,12 @@ MemoryResult<FoldTask> add_user_task(Connection& conn, const Identity& identity,
     std::string_view title, std::string_view body, const std::optional<std::string>& assignee);
 // Opens every drafted task and makes the fold active; the number opened.
 MemoryResult<std::uint64_t> approve_plan(Connection& conn, const Identity& identity, std::string_view fold_key);
-MemoryResult<FoldTask> approve_task(Connection& conn, const Identity& identity, std::string_view fold_key,
-    std::int64_t seq);
-MemoryResult<FoldTask> request_changes(Connection& conn, const Identity& identity, std::string_view fold_key,
-    std::int64_t seq, std::string_view request);
-MemoryResult<FoldTask> drop_task(Connection& conn, const Identity& identity, std::string_view fold_key,
-    std::int64_t seq);
+MemoryResult<FoldTask> approve_task(
+    Connection& conn, const Identity& identity, std::string_view fold_key, std::int64_t seq);
+MemoryResult<FoldTask> request_changes(
+    Connection& conn, const Identity& identity, std::string_view fold_key, std::int64_t seq, std::string_view request);
+MemoryResult<FoldTask> drop_task(
+    Connection& conn, const Identity& identity, std::string_view fold_key, std::int64_t seq);
 
 struct UserNote {
     std::string kind;
@@ -82,15 +82,15 @@ struct UserNote {
 // Moves a task whose status (read under the write lock) is one of `allowed` to `target`, with an
 // optional note by "user"; refused "task {} is {}" otherwise.
 MemoryResult<FoldTask> set_task_status(Connection& conn, const Identity& identity, std::string_view fold_id,
-    std::int64_t seq, const std::vector<TaskStatus>& allowed, TaskStatus target,
-    std::string_view action, const std::optional<UserNote>& note);
+    std::int64_t seq, const std::vector<TaskStatus>& allowed, TaskStatus target, std::string_view action,
+    const std::optional<UserNote>& note);
 // An active fold with no task left but merged or dropped ones becomes done; true when it did now.
 MemoryResult<bool> complete_if_finished(Connection& conn, std::string_view fold_id);
 
 // Merges a reviewed task's commit into the integration worktree (git::merge_into). A conflict is
 // aborted at once and reported, the task staying in review; any other failed merge is aborted
 // too, answers git's error and records nothing. Merges of one fold take turns through a lock file in its folder.
-MemoryResult<MergeOutcome> merge_task(Connection& conn, const Identity& identity, std::string_view fold_key,
-    std::int64_t seq);
+MemoryResult<MergeOutcome> merge_task(
+    Connection& conn, const Identity& identity, std::string_view fold_key, std::int64_t seq);
 
 } // namespace quorvane::fold::lifecycle

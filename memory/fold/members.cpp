@@ -39,20 +39,20 @@ MemoryResult<void> check_owner_worktree(const Fold& fold, const FoldMember& owne
     if (!std::filesystem::is_directory(owner.worktree, ec))
         return {};
     if (!QV_TRY(git::run(owner.worktree, { "status", "--porcelain" })).empty())
-        return std::unexpected(MemoryError::refused(fmt::format(
-            "{} has uncommitted changes: it may still be working on task {}", owner.member, seq)));
+        return std::unexpected(MemoryError::refused(
+            fmt::format("{} has uncommitted changes: it may still be working on task {}", owner.member, seq)));
     const auto count = QV_TRY(git::run(owner.worktree, { "rev-list", "--count", fold.integration_branch + "..HEAD" }));
     if (count != "0")
-        return std::unexpected(MemoryError::refused(
-            fmt::format("{}'s branch has {} commit(s) the fold doesn't have yet: ask {} to hand task {} in, then merge it",
-                owner.member, count, owner.member, seq)));
+        return std::unexpected(MemoryError::refused(fmt::format(
+            "{}'s branch has {} commit(s) the fold doesn't have yet: ask {} to hand task {} in, then merge it",
+            owner.member, count, owner.member, seq)));
     return {};
 }
 
 } // namespace
 
-MemoryResult<std::string> complete_task(Connection& conn, const Identity& identity, std::string_view fold_key,
-    std::int64_t seq)
+MemoryResult<std::string> complete_task(
+    Connection& conn, const Identity& identity, std::string_view fold_key, std::int64_t seq)
 {
     const auto fold = QV_TRY(model::load_live_fold(conn, fold_key));
     if (fold.status != FoldStatus::active)
@@ -62,7 +62,8 @@ MemoryResult<std::string> complete_task(Connection& conn, const Identity& identi
         return std::unexpected(task_is(task));
     if (task.owner)
         QV_TRY(check_owner_worktree(fold, QV_TRY(model::find_member(conn, fold.id, *task.owner)), seq));
-    const auto head = QV_TRY(git::run(std::filesystem::path(fold.folder) / "wt" / "_integration", { "rev-parse", "HEAD" }));
+    const auto head
+        = QV_TRY(git::run(std::filesystem::path(fold.folder) / "wt" / "_integration", { "rev-parse", "HEAD" }));
     {
         auto tx = QV_TRY(db::begin_immediate(conn));
         // What the checks above saw must still hold: an agent may have claimed, handed in or
@@ -74,11 +75,11 @@ MemoryResult<std::string> complete_task(Connection& conn, const Identity& identi
         if (now_task.status != task.status || now_task.owner != task.owner) {
             if (!completable(now_task))
                 return std::unexpected(task_is(now_task));
-            return std::unexpected(MemoryError::refused(
-                fmt::format("task {} changed while it was checked: try again", seq)));
+            return std::unexpected(
+                MemoryError::refused(fmt::format("task {} changed while it was checked: try again", seq)));
         }
-        auto update = QV_TRY(conn.prepare(
-            "UPDATE fold_tasks SET status = 'merged', merged_sha = ?1, updated_at = ?2 WHERE id = ?3"));
+        auto update = QV_TRY(
+            conn.prepare("UPDATE fold_tasks SET status = 'merged', merged_sha = ?1, updated_at = ?2 WHERE id = ?3"));
         QV_TRY(update.bind_all(head, ids::now_timestamp(), task.id));
         QV_TRY(update.run());
         QV_TRY(model::touch_fold(conn, fold.id));
@@ -122,8 +123,8 @@ MemoryResult<std::optional<std::string>> rename_member(Connection& conn, const I
     return stored;
 }
 
-MemoryResult<std::int64_t> remove_member(Connection& conn, const Identity& identity, std::string_view fold_key,
-    std::string_view member)
+MemoryResult<std::int64_t> remove_member(
+    Connection& conn, const Identity& identity, std::string_view fold_key, std::string_view member)
 {
     const auto fold = QV_TRY(model::load_live_fold(conn, fold_key));
     const auto lead_refused = [] { return MemoryError::refused("the lead can't be removed from its fold"); };
@@ -146,12 +147,13 @@ MemoryResult<std::int64_t> remove_member(Connection& conn, const Identity& ident
                                             "WHERE fold_id = ?2 AND assignee = ?3 AND status IN ('draft', 'open')"));
         QV_TRY(unassign.bind_all(now, fold.id, member));
         QV_TRY(unassign.run());
-        auto remove = QV_TRY(conn.prepare("UPDATE fold_members SET status = 'removed' WHERE fold_id = ?1 AND member = ?2"));
+        auto remove
+            = QV_TRY(conn.prepare("UPDATE fold_members SET status = 'removed' WHERE fold_id = ?1 AND member = ?2"));
         QV_TRY(remove.bind_all(fold.id, member));
         QV_TRY(remove.run());
         QV_TRY(model::touch_fold(conn, fold.id));
-        QV_TRY(model::audit_fold_event(conn, identity, "fold.member.remove", fold.id,
-            json { { "member", member }, { "released", released } }));
+        QV_TRY(model::audit_fold_event(
+            conn, identity, "fold.member.remove", fold.id, json { { "member", member }, { "released", released } }));
         QV_TRY(tx.commit());
     }
     mirror::refresh_mirror(conn, fold.id);

@@ -23,8 +23,8 @@ inline constexpr std::size_t max_label_chars = 40;
 // An open, working or blocked task of an active fold becomes merged at the integration head,
 // without a merge of its own. Its owner's worktree (when it still exists) must be clean and hold
 // no commit the integration branch lacks. Answers the head.
-MemoryResult<std::string> complete_task(Connection& conn, const Identity& identity, std::string_view fold_key,
-    std::int64_t seq);
+MemoryResult<std::string> complete_task(
+    Connection& conn, const Identity& identity, std::string_view fold_key, std::int64_t seq);
 
 // Sets an active member's display label: trimmed, at most 40 characters, no control characters;
 // empty or equal to the member's name clears it. Answers the stored label.
@@ -33,7 +33,7 @@ MemoryResult<std::optional<std::string>> rename_member(Connection& conn, const I
 
 // Marks an active member (never the lead) removed: its working and blocked tasks open again
 // without owner, its draft and open tasks lose it as assignee. Answers the number released.
-MemoryResult<std::int64_t> remove_member(Connection& conn, const Identity& identity, std::string_view fold_key,
-    std::string_view member);
+MemoryResult<std::int64_t> remove_member(
+    Connection& conn, const Identity& identity, std::string_view fold_key, std::string_view member);
 
 } // namespace quorvane::fold::members

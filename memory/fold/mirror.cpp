@@ -26,8 +26,8 @@ std::atomic<unsigned> temp_counter { 0 };
 
 } // namespace
 
-std::string compose_fold_md(const Fold& fold, const std::vector<FoldMember>& members,
-    const std::vector<FoldTask>& tasks)
+std::string compose_fold_md(
+    const Fold& fold, const std::vector<FoldMember>& members, const std::vector<FoldTask>& tasks)
 {
     std::string out;
     line(out, header);
@@ -42,8 +42,8 @@ std::string compose_fold_md(const Fold& fold, const std::vector<FoldMember>& mem
     line(out, "## Members");
     line(out, "");
     for (const auto& m : members) {
-        line(out, fmt::format("- **{}**{}: {} on `{}`", m.member, m.role == "lead" ? " (lead)" : "",
-            m.agent, m.branch));
+        line(
+            out, fmt::format("- **{}**{}: {} on `{}`", m.member, m.role == "lead" ? " (lead)" : "", m.agent, m.branch));
     }
     line(out, "");
     line(out, "## Plan");
@@ -90,8 +90,9 @@ std::string compose_task_md(const FoldTask& task, const std::vector<FoldNote>& n
         line(out, "");
     }
     for (const auto& n : notes) {
-        line(out, fmt::format("- {} **{}** ({}): {}", std::string_view(n.created_at).substr(0, 16),
-            n.author, n.kind, n.body));
+        line(out,
+            fmt::format(
+                "- {} **{}** ({}): {}", std::string_view(n.created_at).substr(0, 16), n.author, n.kind, n.body));
     }
     return out;
 }
@@ -103,8 +104,8 @@ std::string task_file_name(const FoldTask& task)
 
 Result<void> write_read_only(const std::filesystem::path& path, std::string_view bytes)
 {
-    const auto temp = path.parent_path()
-        / fmt::format(".{}.{}-{}.tmp", path.filename().string(), ::getpid(), temp_counter++);
+    const auto temp
+        = path.parent_path() / fmt::format(".{}.{}-{}.tmp", path.filename().string(), ::getpid(), temp_counter++);
     const auto fail = [&](int err) {
         ::unlink(temp.c_str());
         return std::unexpected(io_error_from_errno(err, path.string()));
@@ -134,7 +135,7 @@ Result<void> write_read_only(const std::filesystem::path& path, std::string_view
 
     // Keep the bits of the file being replaced (a regular file only; a planted link gives
     // nothing), else those the creation mask left; then take every write bit away.
-    struct stat st {};
+    struct stat st { };
     mode_t mode = 0;
     if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
         mode = st.st_mode & 07777;

@@ -15,13 +15,13 @@
 namespace quorvane::fold::mirror {
 
 // First line of every mirror file.
-inline constexpr std::string_view header =
-    "<!-- Written by Quorvane from the fold's database. Read-only: change it with the fold tools "
-    "(fold_status, task_claim, task_done\u2026). -->";
+inline constexpr std::string_view header
+    = "<!-- Written by Quorvane from the fold's database. Read-only: change it with the fold tools "
+      "(fold_status, task_claim, task_done\u2026). -->";
 
 // fold.md of a fold with its active members (leads first) and every task by seq.
-std::string compose_fold_md(const Fold& fold, const std::vector<FoldMember>& members,
-    const std::vector<FoldTask>& tasks);
+std::string compose_fold_md(
+    const Fold& fold, const std::vector<FoldMember>& members, const std::vector<FoldTask>& tasks);
 // A task's own file with its notes, oldest first.
 std::string compose_task_md(const FoldTask& task, const std::vector<FoldNote>& notes);
 // "{NNN}-{slug}.md": the seq zero-padded to three digits and the title's slug.

@@ -27,8 +27,8 @@ std::string like_prefix(std::string_view key)
 
 // A stored state column read into its enum; a text outside the set is refused with the column.
 template<typename E>
-MemoryResult<E> state_column(const Statement& row, int column, std::optional<E> (*parse)(std::string_view),
-    std::string_view what)
+MemoryResult<E> state_column(
+    const Statement& row, int column, std::optional<E> (*parse)(std::string_view), std::string_view what)
 {
     const auto text = QV_TRY(row.column_text(column));
     const auto value = parse(text);
@@ -138,8 +138,7 @@ MemoryResult<Fold> resolve_fold(Connection& conn, std::string_view raw_key)
             return fold_from_row(st);
     }
     if (key.size() > 3) {
-        auto st = QV_TRY(
-            conn.prepare(fmt::format("SELECT {} FROM folds WHERE id LIKE ?1 ESCAPE '\\'", fold_columns)));
+        auto st = QV_TRY(conn.prepare(fmt::format("SELECT {} FROM folds WHERE id LIKE ?1 ESCAPE '\\'", fold_columns)));
         QV_TRY(st.bind(1, like_prefix(key)));
         auto folds = QV_TRY(query_folds(st));
         if (folds.size() == 1)
@@ -187,7 +186,8 @@ MemoryResult<std::vector<FoldTask>> fold_tasks(Connection& conn, std::string_vie
 
 MemoryResult<FoldTask> task_by_seq(Connection& conn, std::string_view fold_id, std::int64_t seq)
 {
-    auto st = QV_TRY(conn.prepare(fmt::format("SELECT {} FROM fold_tasks WHERE fold_id = ?1 AND seq = ?2", task_columns)));
+    auto st
+        = QV_TRY(conn.prepare(fmt::format("SELECT {} FROM fold_tasks WHERE fold_id = ?1 AND seq = ?2", task_columns)));
     QV_TRY(st.bind_all(fold_id, seq));
     if (!QV_TRY(st.step()))
         return std::unexpected(MemoryError::not_found(fmt::format("task {}", seq)));
@@ -235,8 +235,8 @@ namespace quorvane::fold {
 
 MemoryResult<std::vector<Fold>> list_folds(store::sqlite::Connection& conn, bool all)
 {
-    auto st = QV_TRY(conn.prepare(fmt::format("SELECT {} FROM folds{} ORDER BY created_at DESC", fold_columns,
-        all ? "" : " WHERE status != 'archived'")));
+    auto st = QV_TRY(conn.prepare(fmt::format(
+        "SELECT {} FROM folds{} ORDER BY created_at DESC", fold_columns, all ? "" : " WHERE status != 'archived'")));
     return model::query_folds(st);
 }
 
@@ -246,8 +246,7 @@ MemoryResult<std::string> check_text(std::string_view label, std::string_view ra
     if (trimmed.empty())
         return std::unexpected(MemoryError::invalid_input(fmt::format("{} is empty", label)));
     if (trimmed.size() > max_bytes)
-        return std::unexpected(
-            MemoryError::invalid_input(fmt::format("{} is longer than {} bytes", label, max_bytes)));
+        return std::unexpected(MemoryError::invalid_input(fmt::format("{} is longer than {} bytes", label, max_bytes)));
     return std::string(trimmed);
 }
 

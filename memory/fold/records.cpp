@@ -13,8 +13,8 @@ using nlohmann::json;
 constexpr std::array<std::string_view, 4> fold_status_words { "draft", "active", "done", "archived" };
 constexpr std::array<std::string_view, 2> member_status_words { "active", "removed" };
 constexpr std::array<std::string_view, 3> member_state_words { "unknown", "idle", "busy" };
-constexpr std::array<std::string_view, 7> task_status_words { "draft", "open", "working", "blocked", "review",
-    "merged", "dropped" };
+constexpr std::array<std::string_view, 7> task_status_words { "draft", "open", "working", "blocked", "review", "merged",
+    "dropped" };
 
 // The enumerators are in the order of their words.
 template<typename E, std::size_t N>

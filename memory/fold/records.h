@@ -100,15 +100,15 @@ struct FoldNote {
 };
 
 // The SQL column lists every fold and task query selects, in record field order.
-inline constexpr std::string_view fold_columns =
-    "id, slug, goal, repo, base_branch, integration_branch, folder, status, plan, plan_updated_by, "
-    "approved_at, created_by, created_at, updated_at, name, brought_in_at, brought_in_head, "
-    "autopilot, allow_installs";
-inline constexpr std::string_view task_columns =
-    "id, seq, title, body, status, assignee, owner, created_by, summary, commit_sha, merged_sha, "
-    "updated_at";
-inline constexpr std::string_view member_columns =
-    "member, agent, role, worktree, branch, status, last_pane, last_seen_at, state, state_at, label";
+inline constexpr std::string_view fold_columns
+    = "id, slug, goal, repo, base_branch, integration_branch, folder, status, plan, plan_updated_by, "
+      "approved_at, created_by, created_at, updated_at, name, brought_in_at, brought_in_head, "
+      "autopilot, allow_installs";
+inline constexpr std::string_view task_columns
+    = "id, seq, title, body, status, assignee, owner, created_by, summary, commit_sha, merged_sha, "
+      "updated_at";
+inline constexpr std::string_view member_columns
+    = "member, agent, role, worktree, branch, status, last_pane, last_seen_at, state, state_at, label";
 
 nlohmann::json fold_to_json(const Fold& fold);
 

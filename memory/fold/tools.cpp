@@ -38,7 +38,9 @@ MemoryResult<json> fold_status(store::sqlite::Connection& conn, const Fold& fold
         { "fold",
             json { { "goal", fold.goal }, { "status", fold.status }, { "plan", fold.plan },
                 { "integrationBranch", fold.integration_branch }, { "baseBranch", fold.base_branch } } },
-        { "you", json { { "member", me.member }, { "role", me.role }, { "worktree", me.worktree }, { "branch", me.branch } } },
+        { "you",
+            json {
+                { "member", me.member }, { "role", me.role }, { "worktree", me.worktree }, { "branch", me.branch } } },
         { "members", FoldMember::to_json(QV_TRY(model::active_members(conn, fold.id))) },
         { "tasks", std::move(tasks) },
     };
@@ -103,8 +105,8 @@ std::optional<std::string> news_line(const NewsItem& item, const Fold& fold, con
     return std::nullopt;
 }
 
-MemoryResult<std::vector<std::string>> gather_news(store::sqlite::Connection& conn, const Fold& fold,
-    const FoldMember& me)
+MemoryResult<std::vector<std::string>> gather_news(
+    store::sqlite::Connection& conn, const Fold& fold, const FoldMember& me)
 {
     std::vector<std::string> lines;
     if (!me.last_seen_at)
@@ -153,7 +155,8 @@ MemoryResult<json> fold_next(store::sqlite::Connection& conn, const Fold& fold, 
                 me.role == "lead" ? "the plan is not approved yet: write it with plan_write and task_create, then "
                                     "ask the user to approve it"
                                   : "the plan is not approved yet" } };
-    } else if (const auto* t = first([&](const FoldTask& t) { return t.status == TaskStatus::open && t.assignee == me.member; })) {
+    } else if (const auto* t
+        = first([&](const FoldTask& t) { return t.status == TaskStatus::open && t.assignee == me.member; })) {
         next = json { { "next", "claim" }, { "task", QV_TRY(work::task_with_notes_json(conn, *t)) } };
     } else if (const auto* t = first([](const FoldTask& t) { return t.status == TaskStatus::open && !t.assignee; })) {
         next = json { { "next", "claim" }, { "task", QV_TRY(work::task_with_notes_json(conn, *t)) } };
@@ -180,7 +183,8 @@ json schema(const json& seq_property, std::string_view name, std::string_view de
     return json {
         { "type", "object" },
         { "properties",
-            json { { "seq", seq_property }, { std::string(name), json { { "type", "string" }, { "description", description } } } } },
+            json { { "seq", seq_property },
+                { std::string(name), json { { "type", "string" }, { "description", description } } } } },
         { "required", json::array({ "seq", name }) },
     };
 }
@@ -206,7 +210,8 @@ json fold_tool_catalog()
             "Claim an open task before you start on it. Fails if someone else has it or it is meant for another "
             "member.",
             seq_only),
-        tool("task_progress", "Add a short progress note to your task.", schema(seq_property, "text", "What you did or found.")),
+        tool("task_progress", "Add a short progress note to your task.",
+            schema(seq_property, "text", "What you did or found.")),
         tool("task_block",
             "Stop on your task with a question for the lead or the user; fold_next tells you when it is answered.",
             schema(seq_property, "question", "What you need decided.")),
@@ -216,7 +221,8 @@ json fold_tool_catalog()
         tool("task_release", "Give your task back so another member can claim it.", seq_only),
         tool("plan_write", "Lead only: write or revise the plan before the user approves it.",
             json { { "type", "object" },
-                { "properties", json { { "plan", json { { "type", "string" }, { "description", "The plan, in Markdown." } } } } },
+                { "properties",
+                    json { { "plan", json { { "type", "string" }, { "description", "The plan, in Markdown." } } } } },
                 { "required", json::array({ "plan" }) } }),
         tool("task_create", "Lead only: draft a task. Drafts become claimable when the user approves them.",
             json { { "type", "object" },
@@ -225,8 +231,10 @@ json fold_tool_catalog()
                         { "title", json { { "type", "string" } } },
                         { "body",
                             json { { "type", "string" },
-                                { "description", "Self-contained: the goal, the files involved and how to tell it is done." } } },
-                        { "assignee", json { { "type", "string" }, { "description", "Member it is meant for (optional)." } } },
+                                { "description",
+                                    "Self-contained: the goal, the files involved and how to tell it is done." } } },
+                        { "assignee",
+                            json { { "type", "string" }, { "description", "Member it is meant for (optional)." } } },
                     } },
                 { "required", json::array({ "title", "body" }) } }),
         tool("task_assign", "Lead only: say which member a task that nobody has claimed is meant for.",
@@ -296,7 +304,8 @@ MemoryResult<json> call_fold_tool(store::sqlite::Connection& conn, const Identit
         QV_TRY(mark.run());
     }
 
-    const auto task_json = [](MemoryResult<FoldTask> task) -> MemoryResult<json> { return QV_TRY(std::move(task)).to_json(); };
+    const auto task_json
+        = [](MemoryResult<FoldTask> task) -> MemoryResult<json> { return QV_TRY(std::move(task)).to_json(); };
     if (name == "fold_status")
         return fold_status(conn, fold, me);
     if (name == "fold_next")
@@ -335,8 +344,8 @@ MemoryResult<json> call_fold_tool(store::sqlite::Connection& conn, const Identit
     }
     if (name == "task_create") {
         const auto title = QV_TRY(required_str(args, "title"));
-        return task_json(work::create_task(conn, identity, fold, me, title, optional_str(args, "body").value_or(""),
-            optional_str(args, "assignee")));
+        return task_json(work::create_task(
+            conn, identity, fold, me, title, optional_str(args, "body").value_or(""), optional_str(args, "assignee")));
     }
     if (name == "task_assign") {
         const auto seq = QV_TRY(required_seq(args));

@@ -13,11 +13,11 @@ namespace quorvane::fold::wake {
 
 namespace {
 
-MemoryResult<std::optional<std::string>> current_state(store::sqlite::Connection& conn, std::string_view fold_id,
-    std::string_view member)
+MemoryResult<std::optional<std::string>> current_state(
+    store::sqlite::Connection& conn, std::string_view fold_id, std::string_view member)
 {
-    auto st = QV_TRY(conn.prepare(
-        "SELECT state FROM fold_members WHERE fold_id = ?1 AND member = ?2 AND status = 'active'"));
+    auto st = QV_TRY(
+        conn.prepare("SELECT state FROM fold_members WHERE fold_id = ?1 AND member = ?2 AND status = 'active'"));
     QV_TRY(st.bind_all(fold_id, member));
     if (!QV_TRY(st.step()))
         return std::optional<std::string>();
@@ -26,16 +26,15 @@ MemoryResult<std::optional<std::string>> current_state(store::sqlite::Connection
 
 } // namespace
 
-MemoryResult<bool> record_state(store::sqlite::Connection& conn, const Identity& identity,
-    std::string_view fold_key, std::string_view member, std::string_view state)
+MemoryResult<bool> record_state(store::sqlite::Connection& conn, const Identity& identity, std::string_view fold_key,
+    std::string_view member, std::string_view state)
 {
     // A member reports only the two states of its agent; "unknown" is where it starts.
     if (const auto reported = parse_member_state(state); !reported || *reported == MemberState::unknown)
         return std::unexpected(MemoryError::invalid_input(fmt::format("unknown state '{}'", state)));
     const auto fold = QV_TRY(model::load_live_fold(conn, fold_key));
-    const auto not_member = [&] {
-        return std::unexpected(MemoryError::refused(fmt::format("{} is not a member of this fold", member)));
-    };
+    const auto not_member
+        = [&] { return std::unexpected(MemoryError::refused(fmt::format("{} is not a member of this fold", member))); };
     if (!QV_TRY(current_state(conn, fold.id, member)))
         return not_member();
 

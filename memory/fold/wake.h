@@ -16,8 +16,8 @@ namespace quorvane::fold::wake {
 // fold tool calls, and the news of its next fold_next must still cover what it was woken for.
 // False when nothing changed but the time and pane; refused for a state other than idle or busy,
 // a removed or unknown member.
-MemoryResult<bool> record_state(store::sqlite::Connection& conn, const Identity& identity,
-    std::string_view fold_key, std::string_view member, std::string_view state);
+MemoryResult<bool> record_state(store::sqlite::Connection& conn, const Identity& identity, std::string_view fold_key,
+    std::string_view member, std::string_view state);
 
 // The "signal" command: reads QUORVANE_FOLD_ID and QUORVANE_FOLD_MEMBER, opens the database and
 // records the state. Silent in every case: a hook must never disturb its agent.

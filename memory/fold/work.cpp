@@ -32,8 +32,8 @@ TaskCheck own_working(std::string fold_id, std::string member, std::int64_t seq)
 
 } // namespace
 
-MemoryResult<FoldTask> own_working_task(Connection& conn, std::string_view fold_id, std::string_view member,
-    std::int64_t seq)
+MemoryResult<FoldTask> own_working_task(
+    Connection& conn, std::string_view fold_id, std::string_view member, std::int64_t seq)
 {
     auto task = QV_TRY(model::task_by_seq(conn, fold_id, seq));
     if (!task.owner || *task.owner != member)
@@ -63,22 +63,24 @@ MemoryResult<FoldTask> move_own_task(Connection& conn, const Identity& identity,
         auto tx = QV_TRY(db::begin_immediate(conn));
         const auto task = QV_TRY(check(conn));
         seq = task.seq;
-        auto update = QV_TRY(conn.prepare(fmt::format(
-            "UPDATE fold_tasks SET status = ?1, updated_at = ?2{} WHERE id = ?3", clear_owner ? ", owner = NULL" : "")));
+        auto update
+            = QV_TRY(conn.prepare(fmt::format("UPDATE fold_tasks SET status = ?1, updated_at = ?2{} WHERE id = ?3",
+                clear_owner ? ", owner = NULL" : "")));
         QV_TRY(update.bind_all(to_string(status), ids::now_timestamp(), task.id));
         QV_TRY(update.run());
         if (note)
             QV_TRY(model::add_note(conn, fold_id, task.id, note->author, note->kind, note->body));
         QV_TRY(model::touch_fold(conn, fold_id));
-        QV_TRY(audit_task_event(conn, identity, fold_id, action, seq, json { { "from", task.status }, { "to", status } }));
+        QV_TRY(
+            audit_task_event(conn, identity, fold_id, action, seq, json { { "from", task.status }, { "to", status } }));
         QV_TRY(tx.commit());
     }
     mirror::refresh_mirror(conn, fold_id);
     return model::task_by_seq(conn, fold_id, seq);
 }
 
-MemoryResult<FoldTask> claim_task(Connection& conn, const Identity& identity, const Fold& fold,
-    const FoldMember& member, std::int64_t seq)
+MemoryResult<FoldTask> claim_task(
+    Connection& conn, const Identity& identity, const Fold& fold, const FoldMember& member, std::int64_t seq)
 {
     {
         auto tx = QV_TRY(db::begin_immediate(conn));
@@ -119,8 +121,8 @@ MemoryResult<FoldTask> block_task(Connection& conn, const Identity& identity, st
         TaskStatus::blocked, false, TaskNote { std::string(member), "question", body }, "fold.task.block");
 }
 
-MemoryResult<FoldTask> release_task(Connection& conn, const Identity& identity, std::string_view fold_id,
-    std::string_view member, std::int64_t seq)
+MemoryResult<FoldTask> release_task(
+    Connection& conn, const Identity& identity, std::string_view fold_id, std::string_view member, std::int64_t seq)
 {
     return move_own_task(conn, identity, fold_id, own_working(std::string(fold_id), std::string(member), seq),
         TaskStatus::open, true, std::nullopt, "fold.task.release");
@@ -156,12 +158,13 @@ MemoryResult<FoldTask> hand_in_task(Connection& conn, const Identity& identity, 
     const std::filesystem::path worktree(member.worktree);
     if (!QV_TRY(git::run(worktree, { "status", "--porcelain" })).empty())
         return std::unexpected(MemoryError::refused("commit your changes first: the worktree has uncommitted changes"));
-    if (QV_TRY(git::run(worktree, { "rev-list", "--count", fmt::format("{}..HEAD", fold.integration_branch) })) == "0") {
-        return std::unexpected(MemoryError::refused(fmt::format(
-            "nothing to hand in: no commits on {} since {}. If this task's work is already in the fold "
-            "(through other tasks' merges), tell the user so: they can close it with Mark done on the "
-            "task in Quorvane's fold view",
-            member.branch, fold.integration_branch)));
+    if (QV_TRY(git::run(worktree, { "rev-list", "--count", fmt::format("{}..HEAD", fold.integration_branch) }))
+        == "0") {
+        return std::unexpected(MemoryError::refused(
+            fmt::format("nothing to hand in: no commits on {} since {}. If this task's work is already in the fold "
+                        "(through other tasks' merges), tell the user so: they can close it with Mark done on the "
+                        "task in Quorvane's fold view",
+                member.branch, fold.integration_branch)));
     }
     const auto commit = QV_TRY(git::run(worktree, { "rev-parse", "HEAD" }));
 
@@ -204,16 +207,15 @@ MemoryResult<FoldTask> assign_task(Connection& conn, const Identity& identity, s
 }
 
 MemoryResult<FoldTask> create_task(Connection& conn, const Identity& identity, const Fold& fold,
-    const FoldMember& member, std::string_view title, std::string_view body,
-    const std::optional<std::string>& assignee)
+    const FoldMember& member, std::string_view title, std::string_view body, const std::optional<std::string>& assignee)
 {
     if (member.role != "lead")
         return std::unexpected(only_lead());
     return lifecycle::add_task(conn, identity, fold, member.member, title, body, assignee, TaskStatus::draft);
 }
 
-MemoryResult<void> write_plan(Connection& conn, const Identity& identity, const Fold& fold,
-    const FoldMember& member, std::string_view plan_text)
+MemoryResult<void> write_plan(
+    Connection& conn, const Identity& identity, const Fold& fold, const FoldMember& member, std::string_view plan_text)
 {
     if (member.role != "lead")
         return std::unexpected(only_lead());

@@ -34,8 +34,8 @@ inline constexpr std::size_t max_note_bytes = 4096;
 inline constexpr std::size_t max_plan_bytes = 16384;
 
 // open -> working for the caller; refused "task {} is meant for {}" or "task {} is {}".
-MemoryResult<FoldTask> claim_task(Connection& conn, const Identity& identity, const Fold& fold,
-    const FoldMember& member, std::int64_t seq);
+MemoryResult<FoldTask> claim_task(
+    Connection& conn, const Identity& identity, const Fold& fold, const FoldMember& member, std::int64_t seq);
 MemoryResult<FoldTask> add_progress(Connection& conn, const Identity& identity, std::string_view fold_id,
     std::string_view member, std::int64_t seq, std::string_view text);
 MemoryResult<FoldTask> block_task(Connection& conn, const Identity& identity, std::string_view fold_id,
@@ -43,8 +43,8 @@ MemoryResult<FoldTask> block_task(Connection& conn, const Identity& identity, st
 // working -> review with the worktree's HEAD; refuses a dirty worktree or no new commits.
 MemoryResult<FoldTask> hand_in_task(Connection& conn, const Identity& identity, const Fold& fold,
     const FoldMember& member, std::int64_t seq, std::string_view summary);
-MemoryResult<FoldTask> release_task(Connection& conn, const Identity& identity, std::string_view fold_id,
-    std::string_view member, std::int64_t seq);
+MemoryResult<FoldTask> release_task(
+    Connection& conn, const Identity& identity, std::string_view fold_id, std::string_view member, std::int64_t seq);
 // blocked -> working; `member` absent means the user, who needs no role.
 MemoryResult<FoldTask> answer_task(Connection& conn, const Identity& identity, std::string_view fold_id,
     const std::optional<std::string>& member, std::int64_t seq, std::string_view answer);
@@ -53,12 +53,12 @@ MemoryResult<FoldTask> assign_task(Connection& conn, const Identity& identity, s
 MemoryResult<FoldTask> create_task(Connection& conn, const Identity& identity, const Fold& fold,
     const FoldMember& member, std::string_view title, std::string_view body,
     const std::optional<std::string>& assignee);
-MemoryResult<void> write_plan(Connection& conn, const Identity& identity, const Fold& fold,
-    const FoldMember& member, std::string_view plan);
+MemoryResult<void> write_plan(
+    Connection& conn, const Identity& identity, const Fold& fold, const FoldMember& member, std::string_view plan);
 
 // The member's own task in "working": refused "task {} is not yours" or "task {} is {}".
-MemoryResult<FoldTask> own_working_task(Connection& conn, std::string_view fold_id, std::string_view member,
-    std::int64_t seq);
+MemoryResult<FoldTask> own_working_task(
+    Connection& conn, std::string_view fold_id, std::string_view member, std::int64_t seq);
 // Runs `check` under the write lock, then moves the task it returns to `status` with the note,
 // the fold's time and an audit entry {"from", "to"}.
 MemoryResult<FoldTask> move_own_task(Connection& conn, const Identity& identity, std::string_view fold_id,

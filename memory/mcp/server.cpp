@@ -330,8 +330,8 @@ std::optional<std::string> root_path(std::string_view uri)
     uri.remove_prefix(scheme.size());
     std::string decoded;
     for (std::size_t i = 0; i < uri.size(); ++i) {
-        if (uri[i] == '%' && i + 2 < uri.size() && hex::digit_value(uri[i + 1]) >= 0 &&
-            hex::digit_value(uri[i + 2]) >= 0) {
+        if (uri[i] == '%' && i + 2 < uri.size() && hex::digit_value(uri[i + 1]) >= 0
+            && hex::digit_value(uri[i + 2]) >= 0) {
             decoded += static_cast<char>(hex::digit_value(uri[i + 1]) * 16 + hex::digit_value(uri[i + 2]));
             i += 2;
         } else {

@@ -75,8 +75,9 @@ json memory_tool_list()
         "Save a note to the project's shared memory so agents in other panes can see it. Use for decisions, "
         "findings, todos, handoffs and open questions.",
         { { "type", "object" }, { "properties", write_properties }, { "required", json::array({ "body" }) } }));
-    list.push_back(tool("memory_search", "Search the project's shared memory by words. Matches titles, bodies and tags.",
-        { { "type", "object" }, { "properties", search_properties }, { "required", json::array({ "query" }) } }));
+    list.push_back(
+        tool("memory_search", "Search the project's shared memory by words. Matches titles, bodies and tags.",
+            { { "type", "object" }, { "properties", search_properties }, { "required", json::array({ "query" }) } }));
     list.push_back(tool("memory_list", "List recent shared-memory entries for the project, pinned first.",
         { { "type", "object" }, { "properties", filter_properties() } }));
     list.push_back(tool("memory_get", "Read one shared-memory entry by id.", id_schema()));
@@ -88,8 +89,8 @@ json memory_tool_list()
     list.push_back(tool("memory_restore", "Bring back an entry hidden with memory_forget.", id_schema()));
     list.push_back(tool("memory_peers",
         "Show which agents and panes have written to this project's memory, most recent first.", empty_schema()));
-    list.push_back(tool("memory_whoami", "Show how this server identifies you: agent name, pane and project.",
-        empty_schema()));
+    list.push_back(
+        tool("memory_whoami", "Show how this server identifies you: agent name, pane and project.", empty_schema()));
     return list;
 }
 
@@ -106,8 +107,8 @@ MemoryResult<std::string> required_id(const json& args)
     return std::unexpected(MemoryError::invalid_input("missing 'id'"));
 }
 
-MemoryResult<json> call_memory_tool(store::sqlite::Connection& db, const Identity& identity, std::string_view name,
-    const json& args)
+MemoryResult<json> call_memory_tool(
+    store::sqlite::Connection& db, const Identity& identity, std::string_view name, const json& args)
 {
     if (name == "memory_write") {
         NewEntry const entry = QV_TRY(NewEntry::deserialize(args));

@@ -20,8 +20,8 @@ nlohmann::json memory_tool_list();
 // The trimmed string member "id", or invalid-input "missing 'id'".
 MemoryResult<std::string> required_id(const nlohmann::json& args);
 // Runs one memory tool by exact name; any other name is invalid-input "unknown tool '{}'".
-MemoryResult<nlohmann::json> call_memory_tool(store::sqlite::Connection& db, const Identity& identity,
-    std::string_view name, const nlohmann::json& args);
+MemoryResult<nlohmann::json> call_memory_tool(
+    store::sqlite::Connection& db, const Identity& identity, std::string_view name, const nlohmann::json& args);
 // Names the fold tools answer: "fold_..." and "task_..." (at least five characters) and "plan_write".
 bool is_fold_tool(std::string_view name);
 // The tools/call result: the value's compact JSON, or "code: display" with isError true.

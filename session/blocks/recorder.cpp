@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <set>
 
-
 namespace quorvane::blocks {
 
 namespace sb = store::blocks;
@@ -105,8 +104,7 @@ void HeldWrites::run()
 }
 
 BlockRecorder::BlockRecorder(std::string session_id, std::string start_cwd, std::uint64_t max_output_bytes,
-    WithDatabase database, std::shared_ptr<session::ReplayBuffer> replay,
-    Clock clock)
+    WithDatabase database, std::shared_ptr<session::ReplayBuffer> replay, Clock clock)
     : m_session_id(std::move(session_id))
     , m_start_cwd(std::move(start_cwd))
     , m_max_output_bytes(max_output_bytes)
@@ -119,16 +117,17 @@ BlockRecorder::BlockRecorder(std::string session_id, std::string start_cwd, std:
 BlockRecorder::BlockRecorder(std::string session_id, std::string start_cwd, std::uint64_t max_output_bytes,
     std::weak_ptr<store::database::SharedConnection> database, std::shared_ptr<session::ReplayBuffer> replay,
     Clock clock)
-    : BlockRecorder(std::move(session_id), std::move(start_cwd), max_output_bytes,
-          [weak = database](const std::function<void(store::sqlite::Connection&)>& work) {
-              const auto shared = weak.lock();
-              if (!shared)
-                  return false;
-              auto connection = shared->lock();
-              work(*connection);
-              return true;
-          },
-          std::move(replay), std::move(clock))
+    : BlockRecorder(
+        std::move(session_id), std::move(start_cwd), max_output_bytes,
+        [weak = database](const std::function<void(store::sqlite::Connection&)>& work) {
+            const auto shared = weak.lock();
+            if (!shared)
+                return false;
+            auto connection = shared->lock();
+            work(*connection);
+            return true;
+        },
+        std::move(replay), std::move(clock))
 {
     m_shared = std::move(database);
 }
@@ -321,14 +320,15 @@ bool BlockRecorder::refused(const CoreError& error)
     if (!m_refusing) {
         m_refusing = true;
         log::warn(log::From::quorvane,
-            "could not record a block of session {} ({}); it is kept and written once the database accepts writes again",
+            "could not record a block of session {} ({}); it is kept and written once the database accepts writes "
+            "again",
             m_session_id, error.display());
     }
     return true;
 }
 
-Write BlockRecorder::start(store::sqlite::Connection& connection, const Started& event, const Place& place,
-    Outgoing& outgoing)
+Write BlockRecorder::start(
+    store::sqlite::Connection& connection, const Started& event, const Place& place, Outgoing& outgoing)
 {
     if (m_running && finish(connection, std::nullopt, true, false, outgoing) == Write::held)
         return Write::held;
@@ -373,9 +373,8 @@ Write BlockRecorder::output(store::sqlite::Connection& connection, Output& event
     // What is pending here is less than a piece: it goes first, then whole pieces straight from
     // the event's bytes, and only the rest after the last whole piece is kept.
     const std::size_t total = running.pending.size() + event.bytes.size();
-    const std::size_t amount = now - running.last_flush >= flush_interval
-        ? total
-        : total / sb::output_piece_bytes * sb::output_piece_bytes;
+    const std::size_t amount
+        = now - running.last_flush >= flush_interval ? total : total / sb::output_piece_bytes * sb::output_piece_bytes;
     if (amount == 0) {
         running.pending.insert(running.pending.end(), event.bytes.begin(), event.bytes.end());
         return Write::stored;

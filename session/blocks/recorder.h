@@ -51,7 +51,8 @@ class HeldWrites {
 public:
     using Notify = std::function<void(std::size_t commands)>;
 
-    HeldWrites(std::filesystem::path spill_folder, std::uint64_t memory_limit = default_held_memory, Notify notify = {});
+    HeldWrites(
+        std::filesystem::path spill_folder, std::uint64_t memory_limit = default_held_memory, Notify notify = {});
     ~HeldWrites();
     HeldWrites(const HeldWrites&) = delete;
     HeldWrites& operator=(const HeldWrites&) = delete;
@@ -102,13 +103,14 @@ public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
     // The application's shared connection; once it is gone, events are dropped.
-    BlockRecorder(std::string session_id, std::string start_cwd, std::uint64_t max_output_bytes,
+    BlockRecorder(
+        std::string session_id, std::string start_cwd, std::uint64_t max_output_bytes,
         std::weak_ptr<store::database::SharedConnection> database, std::shared_ptr<session::ReplayBuffer> replay,
         Clock clock = [] { return std::chrono::steady_clock::now(); });
     // Once `database` reports the application gone, events are dropped.
-    BlockRecorder(std::string session_id, std::string start_cwd, std::uint64_t max_output_bytes,
-        WithDatabase database, std::shared_ptr<session::ReplayBuffer> replay,
-        Clock clock = [] { return std::chrono::steady_clock::now(); });
+    BlockRecorder(
+        std::string session_id, std::string start_cwd, std::uint64_t max_output_bytes, WithDatabase database,
+        std::shared_ptr<session::ReplayBuffer> replay, Clock clock = [] { return std::chrono::steady_clock::now(); });
 
     // Handles one batch's events in order, after any the database refused before; an empty batch
     // (the session's end) only retries those. Takes the recorder's lock, then the app-database
@@ -188,7 +190,7 @@ private:
     bool m_refusing = false;
     std::weak_ptr<HeldWrites> m_held;
     std::optional<SpillFile> m_spill; // in HeldWrites' folder, once held with it
-    std::size_t m_reported = 0; // commands last reported as held
+    std::size_t m_reported = 0;       // commands last reported as held
 };
 
 } // namespace quorvane::blocks

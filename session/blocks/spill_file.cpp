@@ -7,10 +7,7 @@
 
 namespace quorvane::blocks {
 
-SpillFile::SpillFile(std::filesystem::path path)
-    : m_path(std::move(path))
-{
-}
+SpillFile::SpillFile(std::filesystem::path path) : m_path(std::move(path)) { }
 
 SpillFile::~SpillFile()
 {
@@ -27,8 +24,8 @@ std::optional<SpillFile::Extent> SpillFile::append(std::span<const std::uint8_t>
     }
     std::size_t written = 0;
     while (written < bytes.size()) {
-        const ssize_t n = ::pwrite(m_fd, bytes.data() + written, bytes.size() - written,
-            static_cast<off_t>(m_size + written));
+        const ssize_t n
+            = ::pwrite(m_fd, bytes.data() + written, bytes.size() - written, static_cast<off_t>(m_size + written));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -47,8 +44,8 @@ std::optional<std::vector<std::uint8_t>> SpillFile::read(const Extent& extent) c
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(extent.size));
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::pread(m_fd, bytes.data() + done, bytes.size() - done,
-            static_cast<off_t>(extent.offset + done));
+        const ssize_t n
+            = ::pread(m_fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(extent.offset + done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)

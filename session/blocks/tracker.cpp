@@ -41,7 +41,8 @@ void BlockTracker::feed_output(std::span<const std::uint8_t> bytes, std::vector<
     events.emplace_back(Output { { bytes.begin(), bytes.end() }, m_seq });
 }
 
-void BlockTracker::finish_running(std::optional<std::int32_t> exit_status, bool interrupted, std::vector<TrackerEvent>& events)
+void BlockTracker::finish_running(
+    std::optional<std::int32_t> exit_status, bool interrupted, std::vector<TrackerEvent>& events)
 {
     events.emplace_back(Finished { exit_status, m_seq, interrupted, m_interactive });
     m_interactive = false;
@@ -132,11 +133,12 @@ void BlockTracker::feed_batch(std::span<const std::uint8_t> batch, std::span<con
         feed_output(batch.subspan(from), events);
 }
 
-void BlockTracker::feed_batch(std::vector<std::uint8_t>&& batch, std::span<const marks::PositionedMark> marks,
-    std::vector<TrackerEvent>& events)
+void BlockTracker::feed_batch(
+    std::vector<std::uint8_t>&& batch, std::span<const marks::PositionedMark> marks, std::vector<TrackerEvent>& events)
 {
     const auto* last = events.empty() ? nullptr : std::get_if<Output>(&events.back());
-    if (marks.empty() && !batch.empty() && m_phase == Phase::running && !m_alt_screen && !(last && last->seq == m_seq)) {
+    if (marks.empty() && !batch.empty() && m_phase == Phase::running && !m_alt_screen
+        && !(last && last->seq == m_seq)) {
         events.emplace_back(Output { std::move(batch), m_seq });
         return;
     }

@@ -15,13 +15,13 @@
 namespace quorvane::marks {
 
 enum class MarkKind : std::uint8_t {
-    prompt_start,      // OSC 133/633 A
-    command_start,     // OSC 133/633 B
-    command_executed,  // OSC 133/633 C
-    command_finished,  // OSC 133/633 D, with an optional exit status
-    command_line,      // OSC 633 E, the command line as the shell saw it
-    cwd,               // OSC 633 P;Cwd=, OSC 7, OSC 1337 CurrentDir=
-    alt_screen,        // CSI ? 47/1047/1049 h or l
+    prompt_start,     // OSC 133/633 A
+    command_start,    // OSC 133/633 B
+    command_executed, // OSC 133/633 C
+    command_finished, // OSC 133/633 D, with an optional exit status
+    command_line,     // OSC 633 E, the command line as the shell saw it
+    cwd,              // OSC 633 P;Cwd=, OSC 7, OSC 1337 CurrentDir=
+    alt_screen,       // CSI ? 47/1047/1049 h or l
 };
 
 struct Mark {
@@ -38,7 +38,10 @@ struct Mark {
     {
         return Mark { MarkKind::command_finished, status, {}, false };
     }
-    static Mark command_line(std::string text) { return Mark { MarkKind::command_line, std::nullopt, std::move(text), false }; }
+    static Mark command_line(std::string text)
+    {
+        return Mark { MarkKind::command_line, std::nullopt, std::move(text), false };
+    }
     static Mark cwd(std::string path) { return Mark { MarkKind::cwd, std::nullopt, std::move(path), false }; }
     static Mark alt_screen(bool on) { return Mark { MarkKind::alt_screen, std::nullopt, {}, on }; }
 

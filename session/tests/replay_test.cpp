@@ -10,7 +10,8 @@ namespace {
 
 using test::as_bytes;
 
-ReplayBuffer fresh_buffer(std::shared_ptr<session::testing::RecordingChannel> channel = std::make_shared<session::testing::RecordingChannel>())
+ReplayBuffer fresh_buffer(std::shared_ptr<session::testing::RecordingChannel> channel
+    = std::make_shared<session::testing::RecordingChannel>())
 {
     return ReplayBuffer(SessionChannels { channel, channel, channel }, 7);
 }
@@ -58,7 +59,10 @@ TEST(ReplayBufferTest, ModeParserWholeOrSplit)
         { "AltOnOff", "a\x1b[?1049hvim\x1b[?1049l", { { 1049, false } }, false },
         { "TwoModes", "\x1b[?1;2004h", { { 1, true }, { 2004, true } }, false },
         { "Untracked", "\x1b[?12h", {}, false },
-        { "Reset", "\x1b[?25l\x1b[?1049h\x1b" "c", {}, false },
+        { "Reset",
+            "\x1b[?25l\x1b[?1049h\x1b"
+            "c",
+            {}, false },
         { "EmptyAndHugeSkipped", "\x1b[?;70000;1047h", { { 1047, true } }, true },
         { "LeadingZeroCounts", "\x1b[?01049h", { { 1049, true } }, true },
         { "NotPrivate", "\x1b[1049h\x1b[25l", {}, false },

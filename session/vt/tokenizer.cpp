@@ -198,7 +198,10 @@ void Tokenizer::escape_byte(std::uint8_t byte, std::uint64_t at, std::size_t end
     case 'X':
     case '^':
     case '_':
-        m_kind = byte == 'P' ? StringKind::dcs : byte == 'X' ? StringKind::sos : byte == '^' ? StringKind::pm : StringKind::apc;
+        m_kind = byte == 'P' ? StringKind::dcs
+            : byte == 'X'    ? StringKind::sos
+            : byte == '^'    ? StringKind::pm
+                             : StringKind::apc;
         m_state = State::string;
         return;
     case '(':

@@ -127,8 +127,7 @@ private:
 // where it ends. Nothing fails: what is malformed or cut off is simply not reported.
 class Tokenizer {
 public:
-    explicit Tokenizer(Breaks breaks = Breaks::anywhere, Text text = Text::skipped)
-        : m_breaks(breaks), m_text(text) { }
+    explicit Tokenizer(Breaks breaks = Breaks::anywhere, Text text = Text::skipped) : m_breaks(breaks), m_text(text) { }
 
     void feed(std::span<const std::uint8_t> bytes, Sink& sink);
 

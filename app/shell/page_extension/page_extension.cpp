@@ -21,8 +21,7 @@ void hand_to_page(WebKitWebPage* page, GVariant* frames)
     G_GNUC_END_IGNORE_DEPRECATIONS
     JSCContext* context = webkit_frame_get_js_context(frame);
     JSCValue* bridge = jsc_context_get_value(context, "__QUORVANE__");
-    JSCValue* receive = jsc_value_is_object(bridge) ?
-        jsc_value_object_get_property(bridge, "receive") : nullptr;
+    JSCValue* receive = jsc_value_is_object(bridge) ? jsc_value_object_get_property(bridge, "receive") : nullptr;
     if (receive && jsc_value_is_function(receive)) {
         gsize size = 0;
         const void* data = frames ? g_variant_get_fixed_array(frames, &size, 1) : nullptr;
@@ -73,8 +72,8 @@ void keep_free_memory_longer()
 extern "C" G_MODULE_EXPORT void webkit_web_extension_initialize(WebKitWebExtension* extension)
 {
     keep_free_memory_longer();
-    g_signal_connect(extension, "page-created",
-        G_CALLBACK(+[](WebKitWebExtension*, WebKitWebPage* page, gpointer) {
-            g_signal_connect(page, "user-message-received", G_CALLBACK(on_message), nullptr);
-        }), nullptr);
+    g_signal_connect(extension, "page-created", G_CALLBACK(+[](WebKitWebExtension*, WebKitWebPage* page, gpointer) {
+        g_signal_connect(page, "user-message-received", G_CALLBACK(on_message), nullptr);
+    }),
+        nullptr);
 }

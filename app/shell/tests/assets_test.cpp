@@ -38,8 +38,12 @@ TEST(EmbeddedAssets, LookupIsExactAndFallsBackToThePage)
         const Asset* expected;
     };
     const std::vector<Case> cases = {
-        {"", page}, {"/", page}, {"/index", page}, {"/index.html", page},
-        {"/no/such/file.js", page}, {"index.html", page},
+        { "", page },
+        { "/", page },
+        { "/index", page },
+        { "/index.html", page },
+        { "/no/such/file.js", page },
+        { "index.html", page },
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -49,14 +53,14 @@ TEST(EmbeddedAssets, LookupIsExactAndFallsBackToThePage)
 
 TEST(EmbeddedAssets, DamagedBytesAreRefusedNotServed)
 {
-    const unsigned char junk[] = {0xff, 0x00, 0x13, 0x37};
-    Asset asset{"/x.js", junk, sizeof junk, 100};
+    const unsigned char junk[] = { 0xff, 0x00, 0x13, 0x37 };
+    Asset asset { "/x.js", junk, sizeof junk, 100 };
     EXPECT_FALSE(decompress(asset));
 }
 
 TEST(ContentSecurityPolicy, SevenDirectivesInOrderWithScriptHashes)
 {
-    std::vector<std::string_view> hashes = {"'sha256-AAA='", "'sha256-BBB='"};
+    std::vector<std::string_view> hashes = { "'sha256-AAA='", "'sha256-BBB='" };
     EXPECT_EQ(content_security_policy(hashes),
         "default-src 'self'; script-src 'self' 'sha256-AAA=' 'sha256-BBB='; "
         "style-src 'self' 'unsafe-inline'; img-src 'self' data: blob:; font-src 'self'; "

@@ -39,8 +39,8 @@ TEST(InstalledFonts, KeepsTheFamiliesTheSystemHasInTheirOrderAndDropsTheRest)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     // Fontconfig's fallback answers every missing family with some font: the missing ones must
     // still be dropped, or the page would keep paying for them.
-    const std::vector<std::string> asked{"Qv Missing Family", present, "Segoe Qv Nowhere", shouted};
-    EXPECT_EQ(installed_families(asked), (std::vector<std::string>{present, shouted}));
+    const std::vector<std::string> asked { "Qv Missing Family", present, "Segoe Qv Nowhere", shouted };
+    EXPECT_EQ(installed_families(asked), (std::vector<std::string> { present, shouted }));
     EXPECT_TRUE(installed_families({}).empty());
     // Fontconfig keeps its configuration until it is ended; nothing else here uses it.
     FcFini();

@@ -17,8 +17,8 @@ TEST(NoDisplay, TheProgramSaysWhyItCannotStartAndFails)
     const char* bin = std::getenv("QUORVANE_BIN_DIR");
     ASSERT_NE(bin, nullptr) << "QUORVANE_BIN_DIR names the folder of the built program";
     testing_support::TempFolder home;
-    const std::string command = "env -i HOME='" + home.path().string() + "' PATH=/usr/bin:/bin '" + bin
-        + "/quorvane' 2>&1";
+    const std::string command
+        = "env -i HOME='" + home.path().string() + "' PATH=/usr/bin:/bin '" + bin + "/quorvane' 2>&1";
     FILE* out = ::popen(command.c_str(), "r");
     ASSERT_NE(out, nullptr);
     std::string text;

@@ -8,7 +8,7 @@ namespace {
 TEST(PageEnds, ReloadsUnlessThePageEndedAgainSoon)
 {
     PageEnds ends;
-    const auto t0 = PageEnds::Clock::time_point{} + std::chrono::hours(1);
+    const auto t0 = PageEnds::Clock::time_point {} + std::chrono::hours(1);
     EXPECT_TRUE(ends.reload_after_end(t0));
     EXPECT_FALSE(ends.reload_after_end(t0 + std::chrono::seconds(5))) << "ended again within the window";
     // Each end restarts the window, so a page that keeps ending keeps getting the plain page.

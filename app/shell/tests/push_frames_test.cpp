@@ -14,27 +14,27 @@ using namespace std::string_literals;
 
 TEST(PushFrames, ItemsAndBytesInOrderWithLittleEndianHeaders)
 {
-    std::vector<Push> pushes{
-        {R"(["e","quorvane://x",null])", Push::Kind::event},
-        {"\x00\xff\r\n"s, Push::Kind::bytes, 0x0001'0203'0405'0607ull},
-        {R"(["c",9,"j",{"code":3}])", Push::Kind::channel},
+    std::vector<Push> pushes {
+        { R"(["e","quorvane://x",null])", Push::Kind::event },
+        { "\x00\xff\r\n"s, Push::Kind::bytes, 0x0001'0203'0405'0607ull },
+        { R"(["c",9,"j",{"code":3}])", Push::Kind::channel },
     };
-    std::string expected = "j\x19\x00\x00\x00"s + R"(["e","quorvane://x",null])" +
-        "b\x07\x06\x05\x04\x03\x02\x01\x00\x04\x00\x00\x00\x00\xff\r\n"s +
-        "j\x16\x00\x00\x00"s + R"(["c",9,"j",{"code":3}])";
+    std::string expected = "j\x19\x00\x00\x00"s + R"(["e","quorvane://x",null])"
+        + "b\x07\x06\x05\x04\x03\x02\x01\x00\x04\x00\x00\x00\x00\xff\r\n"s + "j\x16\x00\x00\x00"s
+        + R"(["c",9,"j",{"code":3}])";
     EXPECT_EQ(encode_pushes(pushes), expected);
 }
 
 TEST(PushFrames, EmptyBatchAndEmptyPayloads)
 {
     EXPECT_EQ(encode_pushes({}), "");
-    std::vector<Push> empty{{"", Push::Kind::bytes, 5}};
+    std::vector<Push> empty { { "", Push::Kind::bytes, 5 } };
     EXPECT_EQ(encode_pushes(empty), "b\x05\0\0\0\0\0\0\0\0\0\0\0"s);
 }
 
 TEST(PushFrames, LargeOutputKeepsItsLength)
 {
-    std::vector<Push> big{{std::string(300000, 'x'), Push::Kind::bytes, 1}};
+    std::vector<Push> big { { std::string(300000, 'x'), Push::Kind::bytes, 1 } };
     std::string body = encode_pushes(big);
     ASSERT_EQ(body.size(), 13u + 300000u);
     // 300000 = 0x000493e0
@@ -43,7 +43,7 @@ TEST(PushFrames, LargeOutputKeepsItsLength)
 
 Push bytes(std::uint64_t channel, std::size_t size, char fill = 'x')
 {
-    return {std::string(size, fill), Push::Kind::bytes, channel};
+    return { std::string(size, fill), Push::Kind::bytes, channel };
 }
 
 TEST(TakeBatch, QuietChannelGoesFirstAndEachChannelKeepsItsOrder)
@@ -76,8 +76,8 @@ TEST(TakeBatch, QuietChannelGoesFirstAndEachChannelKeepsItsOrder)
 
 TEST(TakeBatch, NothingPassesAnEventOrChannelMessage)
 {
-    std::deque<Push> pending{bytes(1, 300), bytes(1, 300), {R"(["c",2,"j",{"code":0}])", Push::Kind::channel},
-        bytes(2, 1), {R"(["e","x",null])", Push::Kind::event}};
+    std::deque<Push> pending { bytes(1, 300), bytes(1, 300), { R"(["c",2,"j",{"code":0}])", Push::Kind::channel },
+        bytes(2, 1), { R"(["e","x",null])", Push::Kind::event } };
     // Channel 2's last byte comes after its exit message, and the event after both.
     auto first = take_batch(pending, 400);
     ASSERT_EQ(first.size(), 1u);

@@ -33,7 +33,7 @@ struct File {
 std::string read_file(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
 }
 
 std::string brotli(const std::string& input)
@@ -42,9 +42,8 @@ std::string brotli(const std::string& input)
     if (size == 0)
         size = input.size() + 1024;
     std::string out(size, '\0');
-    if (!BrotliEncoderCompress(BROTLI_MAX_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC,
-            input.size(), reinterpret_cast<const std::uint8_t*>(input.data()), &size,
-            reinterpret_cast<std::uint8_t*>(out.data()))) {
+    if (!BrotliEncoderCompress(BROTLI_MAX_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, input.size(),
+            reinterpret_cast<const std::uint8_t*>(input.data()), &size, reinterpret_cast<std::uint8_t*>(out.data()))) {
         std::cerr << "brotli compression failed\n";
         std::exit(1);
     }
@@ -85,8 +84,7 @@ int main(int argc, char** argv)
     const fs::path root = argv[1];
     std::vector<File> files;
     std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::end(it);
-         it.increment(ec)) {
+    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::end(it); it.increment(ec)) {
         if (!it->is_regular_file())
             continue;
         File f;
@@ -139,15 +137,14 @@ int main(int argc, char** argv)
         for (std::size_t j = 0; j < files[i].compressed.size(); ++j) {
             if (j % 24 == 0)
                 out << "\n";
-            out << static_cast<unsigned>(static_cast<unsigned char>(files[i].compressed[j]))
-                << ",";
+            out << static_cast<unsigned>(static_cast<unsigned char>(files[i].compressed[j])) << ",";
         }
         out << "0};\n";
     }
     out << "const Asset entries[] = {\n";
     for (std::size_t i = 0; i < files.size(); ++i)
-        out << "    {" << cpp_string(files[i].key) << ", data_" << i << ", "
-            << files[i].compressed.size() << ", " << files[i].bytes.size() << "},\n";
+        out << "    {" << cpp_string(files[i].key) << ", data_" << i << ", " << files[i].compressed.size() << ", "
+            << files[i].bytes.size() << "},\n";
     if (files.empty())
         out << "    {\"\", nullptr, 0, 0},\n";
     out << "};\nconst short slot_table[] = {";
@@ -165,8 +162,8 @@ int main(int argc, char** argv)
         out << "    \"\",\n";
     out << "};\n} // namespace\n\n"
         << "const AssetTable& embedded_assets()\n{\n"
-        << "    static const AssetTable table{entries, " << files.size() << ", slot_table, "
-        << table.size() << ", " << seed << "ull, hash_sources, " << scripts << "};\n"
+        << "    static const AssetTable table{entries, " << files.size() << ", slot_table, " << table.size() << ", "
+        << seed << "ull, hash_sources, " << scripts << "};\n"
         << "    return table;\n}\n\n} // namespace quorvane::shell\n";
 
     const fs::path target = argv[2];

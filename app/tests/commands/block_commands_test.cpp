@@ -77,8 +77,9 @@ class RecordedBlock : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        auto info = app.ok("terminal_spawn", { { "request", { { "shell", "/bin/bash" }, { "cols", 80 }, { "rows", 24 } } },
-            { "onData", channel(11) }, { "onExit", channel(12) }, { "onBlock", channel(13) } });
+        auto info = app.ok("terminal_spawn",
+            { { "request", { { "shell", "/bin/bash" }, { "cols", 80 }, { "rows", 24 } } }, { "onData", channel(11) },
+                { "onExit", channel(12) }, { "onBlock", channel(13) } });
         session_id = info["id"];
         app.ok("terminal_write", { { "id", session_id }, { "data", "echo 'first line'; echo $((6*7))\r" } });
         ASSERT_TRUE(app.page->wait([&] {

@@ -93,8 +93,8 @@ public:
         before_start(m_data);
         auto db = store::database::open_app_database(m_data);
         ASSERT_TRUE(db) << db.error().display();
-        m_state = std::make_shared<app::AppState>(m_data, "0.1.0-test", std::move(*db),
-            settings::Settings::load(m_data / "settings.jsonc"));
+        m_state = std::make_shared<app::AppState>(
+            m_data, "0.1.0-test", std::move(*db), settings::Settings::load(m_data / "settings.jsonc"));
         m_states = std::make_shared<ipc::States>();
         m_states->manage<app::AppState>(m_state);
         m_states->manage<host::Platform>(m_platform);

@@ -54,10 +54,11 @@ TEST_F(CompleteCommands, HistoryAndPaths)
 {
     {
         auto db = m_state->lock_db();
-        ASSERT_TRUE(db->exec("INSERT INTO sessions (id, shell, cwd, started_at, updated_at) VALUES ('s', 'zsh', '/', 't', 't');"
-                             "INSERT INTO blocks (id, session_id, seq, command, cwd, started_at, updated_at) VALUES "
-                             "('b1', 's', 1, 'make', '/p', '2026-01-01T00:00:00.000Z', 't'),"
-                             "('b2', 's', 2, 'ls', '/q', '2026-01-02T00:00:00.000Z', 't')"));
+        ASSERT_TRUE(
+            db->exec("INSERT INTO sessions (id, shell, cwd, started_at, updated_at) VALUES ('s', 'zsh', '/', 't', 't');"
+                     "INSERT INTO blocks (id, session_id, seq, command, cwd, started_at, updated_at) VALUES "
+                     "('b1', 's', 1, 'make', '/p', '2026-01-01T00:00:00.000Z', 't'),"
+                     "('b2', 's', 2, 'ls', '/q', '2026-01-02T00:00:00.000Z', 't')"));
     }
     EXPECT_EQ(value("history_recent", json { { "cwd", "/p" }, { "limit", 10 } }),
         json::parse(R"([{"command":"make","lastUsedAt":"2026-01-01T00:00:00.000Z","uses":1,"here":true},
@@ -68,9 +69,11 @@ TEST_F(CompleteCommands, HistoryAndPaths)
 
     write(m_data / "p" / "src" / "main.c", "");
     std::filesystem::create_directories(m_data / "p" / "src" / "make");
-    EXPECT_EQ(value("complete_paths", json { { "cwd", (m_data / "p").string() }, { "partial", "src/ma" }, { "dirsOnly", false } }),
+    EXPECT_EQ(value("complete_paths",
+                  json { { "cwd", (m_data / "p").string() }, { "partial", "src/ma" }, { "dirsOnly", false } }),
         json::parse(R"([{"text":"src/make/","isDir":true},{"text":"src/main.c","isDir":false}])"));
-    EXPECT_EQ(value("complete_paths", json { { "cwd", "/no/such" }, { "partial", "" }, { "dirsOnly", true } }), json::array());
+    EXPECT_EQ(value("complete_paths", json { { "cwd", "/no/such" }, { "partial", "" }, { "dirsOnly", true } }),
+        json::array());
 }
 
 TEST_F(CompleteCommands, ShellHistoryOnlyWhenTheSettingIsOn)
@@ -91,28 +94,40 @@ TEST_F(CompleteCommands, ShellHistoryOnlyWhenTheSettingIsOn)
 TEST_F(CompleteCommands, GeneratorsAnswerAndAreAudited)
 {
     write(m_data / "pkg" / "package.json", R"({"scripts":{"test":"t","build":"b"}})");
-    auto npm = json { { "cwd", (m_data / "pkg").string() }, { "generator", { { "kind", "npmScripts" } } }, { "timeoutMs", 200 } };
+    auto npm = json { { "cwd", (m_data / "pkg").string() }, { "generator", { { "kind", "npmScripts" } } },
+        { "timeoutMs", 200 } };
     EXPECT_EQ(value("complete_generator", npm), json::array({ "build", "test" }));
     EXPECT_EQ(value("complete_generator", npm), json::array({ "build", "test" }));
-    EXPECT_EQ(audit_count("completion.generator.run", "outcome = 'success' AND details_json = '{\"generator\":{\"kind\":\"npmScripts\"}}'"), 1)
+    EXPECT_EQ(audit_count("completion.generator.run",
+                  "outcome = 'success' AND details_json = '{\"generator\":{\"kind\":\"npmScripts\"}}'"),
+        1)
         << "a working generator is recorded once per run";
 
-    auto refused = json { { "cwd", m_data.string() }, { "generator", { { "kind", "script" }, { "argv", { "git", "-c", "x=y", "status" } } } },
-        { "timeoutMs", 200 } };
+    auto refused = json { { "cwd", m_data.string() },
+        { "generator", { { "kind", "script" }, { "argv", { "git", "-c", "x=y", "status" } } } }, { "timeoutMs", 200 } };
     for (int i = 0; i < 2; ++i) {
         auto err = error("complete_generator", refused);
-        EXPECT_EQ(err, (ipc::CommandError { "invalid-input", "invalid input: generator arguments 'git -c x=y status' are not allowed" }));
+        EXPECT_EQ(err,
+            (ipc::CommandError {
+                "invalid-input", "invalid input: generator arguments 'git -c x=y status' are not allowed" }));
     }
     EXPECT_EQ(audit_count("completion.generator.run", "outcome = 'denied'"), 2);
-    EXPECT_EQ(error("complete_generator", json { { "cwd", "/" }, { "generator", { { "kind", "script" }, { "argv", { "ls" } } } }, { "timeoutMs", 200 } }).message,
+    EXPECT_EQ(error("complete_generator",
+                  json { { "cwd", "/" }, { "generator", { { "kind", "script" }, { "argv", { "ls" } } } },
+                      { "timeoutMs", 200 } })
+                  .message,
         "invalid input: generator program 'ls' is not allowed");
 
-    for (const json& bad : { json { { "kind", "shell" } }, json { { "kind", "script" } }, json { { "argv", { "git" } } } }) {
+    for (const json& bad :
+        { json { { "kind", "shell" } }, json { { "kind", "script" } }, json { { "argv", { "git" } } } }) {
         SCOPED_TRACE(bad.dump());
-        EXPECT_EQ(call("complete_generator", json { { "cwd", "/" }, { "generator", bad }, { "timeoutMs", 200 } }).kind(),
+        EXPECT_EQ(
+            call("complete_generator", json { { "cwd", "/" }, { "generator", bad }, { "timeoutMs", 200 } }).kind(),
             ipc::Reply::Kind::rejection);
     }
-    EXPECT_EQ(call("complete_generator", json { { "cwd", "/" }, { "generator", { { "kind", "makeTargets" } } }, { "timeoutMs", -1 } }).kind(),
+    EXPECT_EQ(call("complete_generator",
+                  json { { "cwd", "/" }, { "generator", { { "kind", "makeTargets" } } }, { "timeoutMs", -1 } })
+                  .kind(),
         ipc::Reply::Kind::rejection);
 }
 
@@ -135,7 +150,8 @@ TEST_F(DocCommands, ReadResolvesHomeAndAuditsUnlessReloading)
 
     EXPECT_EQ(error("doc_read", json { { "path", "notes.md" }, { "reload", false } }),
         (ipc::CommandError { "invalid-input", "invalid input: the path must be absolute" }));
-    EXPECT_EQ(error("doc_read", json { { "path", m_data.string() }, { "reload", false } }).message, "invalid input: not a file");
+    EXPECT_EQ(error("doc_read", json { { "path", m_data.string() }, { "reload", false } }).message,
+        "invalid input: not a file");
     EXPECT_EQ(error("doc_read", json { { "path", (m_data / "gone").string() }, { "reload", false } }).code, "io");
     EXPECT_EQ(call("doc_read", json { { "path", "/x" } }).kind(), ipc::Reply::Kind::rejection);
 }
@@ -220,11 +236,14 @@ TEST_F(AttachmentCommands, SaveThroughTheDispatcher)
     auto saved = value("save_attachment", ipc::Bytes(jpeg.begin(), jpeg.end()));
     ASSERT_TRUE(saved.is_string());
     EXPECT_EQ(std::filesystem::path(saved.get<std::string>()).extension(), ".jpg");
-    EXPECT_EQ(audit_count("data.attachment.save", fmt::format("details_json = '{{\"bytes\":{},\"kind\":\"jpg\"}}'", jpeg.size())), 1);
+    EXPECT_EQ(audit_count("data.attachment.save",
+                  fmt::format("details_json = '{{\"bytes\":{},\"kind\":\"jpg\"}}'", jpeg.size())),
+        1);
 
     EXPECT_EQ(error("save_attachment", json::object()),
         (ipc::CommandError { "invalid-input", "invalid input: expected the image as raw bytes" }));
-    EXPECT_EQ(error("save_attachment", ipc::Bytes {}).message, "invalid input: attachment size 0 is outside 1..=26214400 bytes");
+    EXPECT_EQ(error("save_attachment", ipc::Bytes {}).message,
+        "invalid input: attachment size 0 is outside 1..=26214400 bytes");
     ipc::Bytes too_big(commands::attachment_commands::max_attachment_bytes + 1, 0);
     std::copy(png.begin(), png.end(), too_big.begin());
     EXPECT_EQ(error("save_attachment", too_big).message,

@@ -102,8 +102,9 @@ TEST(AgentLookup, LoginShellLines)
                                                    "cursor-agent\t/b/cursor-agent\n"
                                                    "aider\t/usr/bin/aider\n",
         names);
-    EXPECT_EQ(found, (commands::agent_cli::Lookup { { "claude", "" }, { "codex", "/opt/codex/bin/codex" },
-                         { "gemini", "" }, { "cursor-agent", "/b/cursor-agent" } }));
+    EXPECT_EQ(found,
+        (commands::agent_cli::Lookup { { "claude", "" }, { "codex", "/opt/codex/bin/codex" }, { "gemini", "" },
+            { "cursor-agent", "/b/cursor-agent" } }));
 }
 
 TEST_F(FoldAgentCommands, FolderSearchOrderAndWhatCountsAsAProgram)
@@ -138,7 +139,8 @@ TEST_F(FoldAgentCommands, AgentsWithEveryKindOfLoginShell)
     ASSERT_EQ(value("fold_setup_agent", json { { "agent", "gemini" } }), json(nullptr));
 
     // The shell runs the lookup script after its profile, with a folder only the profile adds.
-    const std::string run_lookup = "shift 2; PATH=\"" + hidden.parent_path().string() + ":$PATH\" exec /bin/sh -c \"$@\"\n";
+    const std::string run_lookup
+        = "shift 2; PATH=\"" + hidden.parent_path().string() + ":$PATH\" exec /bin/sh -c \"$@\"\n";
     const auto pidfile = tmp.path() / "child.pid";
     struct Case {
         const char* name;
@@ -148,8 +150,8 @@ TEST_F(FoldAgentCommands, AgentsWithEveryKindOfLoginShell)
     };
     const Case cases[] = {
         { "no login shell", std::nullopt, false, false },
-        { "profile noise and aliases", "echo 'Last login: today'\nprintf 'claude\\talias claude=x\\n'\n" + run_lookup, true,
-            false },
+        { "profile noise and aliases", "echo 'Last login: today'\nprintf 'claude\\talias claude=x\\n'\n" + run_lookup,
+            true, false },
         { "failing profile", "printf 'codex\\t" + hidden.string() + "\\n'\nexit 1\n", false, false },
         { "hanging profile", "sleep 10 & echo $! > " + pidfile.string() + "\nwait\n", false, true },
         { "background child on the output", "sleep 60 & echo $! > " + pidfile.string() + "\n" + run_lookup, true,
@@ -169,7 +171,8 @@ TEST_F(FoldAgentCommands, AgentsWithEveryKindOfLoginShell)
             json::parse(R"([
                 {"id": "claude", "present": true, "registered": true, "canWake": true, "wakes": true},
                 {"id": "codex", "present": )"
-                + std::string(c.shell_answers ? "true" : "false") + R"(, "registered": true, "canWake": true, "wakes": true},
+                + std::string(c.shell_answers ? "true" : "false")
+                + R"(, "registered": true, "canWake": true, "wakes": true},
                 {"id": "gemini", "present": true, "registered": true, "canWake": false, "wakes": false},
                 {"id": "cursor", "present": false, "registered": false, "canWake": false, "wakes": false}])"));
         if (c.leaves_child) {
@@ -187,7 +190,8 @@ TEST_F(FoldAgentCommands, SetupWritesWhatInstallWrites)
     std::filesystem::copy_file(memory_tool(), program);
     const std::vector<std::pair<std::string, std::string>> fixtures {
         { ".claude.json", "{\"theme\": \"dark\", \"mcpServers\": {\"other\": {\"command\": \"x\"}}}\n" },
-        { ".claude/settings.json", "{\"hooks\": {\"Stop\": [{\"hooks\": [{\"type\": \"command\", \"command\": \"say done\"}]}]}}" },
+        { ".claude/settings.json",
+            "{\"hooks\": {\"Stop\": [{\"hooks\": [{\"type\": \"command\", \"command\": \"say done\"}]}]}}" },
         { ".codex/config.toml", "# mine\nmodel = \"o3\"\n\n[mcp_servers.other]\ncommand = \"x\"\n" },
         { ".gemini/settings.json", "" },
         { ".cursor/mcp.json", "{}" },
@@ -217,8 +221,8 @@ TEST_F(FoldAgentCommands, SetupWritesWhatInstallWrites)
     EXPECT_EQ(setup_entries(" codex "), 1);
 
     plant();
-    const std::string command = "HOME=" + home.string() + " QUORVANE_MEMORY_DB=" + (tmp.path() / "cli.db").string() + " "
-        + program.string() + " install --binary " + program.string() + " > /dev/null";
+    const std::string command = "HOME=" + home.string() + " QUORVANE_MEMORY_DB=" + (tmp.path() / "cli.db").string()
+        + " " + program.string() + " install --binary " + program.string() + " > /dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     auto from_cli = written();
     EXPECT_EQ(from_app, from_cli);
@@ -237,7 +241,7 @@ TEST_F(FoldAgentCommands, SetupRefusals)
     const auto program = home / ".local/bin/quorvane-memory";
     auto install_program = [&] { write_script(program, ""); };
     const Case cases[] = {
-        { "unknown agent", " Aider", [] { }, "invalid-input", "invalid input: unknown agent ' Aider'" },
+        { "unknown agent", " Aider", [] {}, "invalid-input", "invalid input: unknown agent ' Aider'" },
         { "no memory program", "claude", [&] { std::filesystem::remove(program); }, "config",
             "config error: quorvane-memory is not installed (~/.local/bin)" },
         { "not executable", "claude", [&] { write_script(program, "", 0644); }, "config",
@@ -289,8 +293,8 @@ TEST_F(FoldAgentCommands, SetupNamesTheCopyOnPath)
     std::filesystem::create_directories(home / ".gemini");
     ASSERT_EQ(value("fold_setup_agent", json { { "agent", "gemini" } }), json(nullptr));
     auto settings = json::parse(read(home / ".gemini/settings.json"));
-    EXPECT_EQ(settings["mcpServers"]["quorvane-memory"],
-        (json { { "args", { "serve" } }, { "command", on_path.string() } }));
+    EXPECT_EQ(
+        settings["mcpServers"]["quorvane-memory"], (json { { "args", { "serve" } }, { "command", on_path.string() } }));
 }
 
 TEST_F(FoldAgentCommands, ClaudeTrustOfTheFoldsFolderOrAParent)
@@ -330,7 +334,8 @@ TEST_F(FoldAgentCommands, ClaudeTrustOfTheFoldsFolderOrAParent)
     env.set("CLAUDE_CONFIG_DIR", config_dir.string());
     EXPECT_EQ(value("fold_claude_trust")["trusted"], false);
     env.set("CLAUDE_CONFIG_DIR", "");
-    std::ofstream(home / ".claude.json") << "{\"projects\": {\"" << parent << "\": {\"hasTrustDialogAccepted\": true}}}";
+    std::ofstream(home / ".claude.json") << "{\"projects\": {\"" << parent
+                                         << "\": {\"hasTrustDialogAccepted\": true}}}";
     EXPECT_EQ(value("fold_claude_trust")["trusted"], true);
 }
 

@@ -30,8 +30,9 @@ public:
         std::filesystem::create_directories(home);
         memory_db = tmp.path() / "memory.db";
         const auto config = tmp.path() / "gitconfig";
-        Files::write(config, "[user]\n\tname = Fold Test\n\temail = fold@test.invalid\n"
-                             "[init]\n\tdefaultBranch = main\n[advice]\n\tdetachedHead = false\n");
+        Files::write(config,
+            "[user]\n\tname = Fold Test\n\temail = fold@test.invalid\n"
+            "[init]\n\tdefaultBranch = main\n[advice]\n\tdetachedHead = false\n");
         ::setenv("HOME", home.c_str(), 1);
         ::setenv("PATH", git_path().c_str(), 1);
         ::setenv("QUORVANE_MEMORY_DB", memory_db.c_str(), 1);
@@ -86,7 +87,10 @@ public:
     }
 
     // The repository's branches under fold/ and its registered worktrees, one per line.
-    std::string fold_branches() { return git(repo, { "for-each-ref", "--format=%(refname:short)", "refs/heads/fold/" }); }
+    std::string fold_branches()
+    {
+        return git(repo, { "for-each-ref", "--format=%(refname:short)", "refs/heads/fold/" });
+    }
     std::string worktrees() { return git(repo, { "worktree", "list", "--porcelain" }); }
 
     // A fresh connection to the test's memory.db.

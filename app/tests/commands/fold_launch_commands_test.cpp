@@ -17,7 +17,8 @@ public:
         const auto path = dir / "quorvane-memory";
         Files::write(path, "#!/bin/sh\n");
         std::filesystem::permissions(path,
-            executable ? std::filesystem::perms::owner_all : std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+            executable ? std::filesystem::perms::owner_all
+                       : std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
         return path;
     }
 
@@ -46,8 +47,9 @@ TEST_F(FoldLaunch, CreateAnswersTheDetailAndTheAgentsOwnProgramsWithoutTheMemory
         EXPECT_EQ(plans[i]["command"], expected[i].command);
         EXPECT_EQ(plans[i]["cwd"], detail["members"][i]["worktree"]);
         EXPECT_EQ(plans[i]["env"].dump(),
-            json::array({ json::array({ "QUORVANE_FOLD_ID", id }), json::array({ "QUORVANE_FOLD_MEMBER", expected[i].member }),
-                json::array({ "QUORVANE_AGENT", expected[i].member }) })
+            json::array(
+                { json::array({ "QUORVANE_FOLD_ID", id }), json::array({ "QUORVANE_FOLD_MEMBER", expected[i].member }),
+                    json::array({ "QUORVANE_AGENT", expected[i].member }) })
                 .dump());
     }
     EXPECT_EQ(detail["fold"]["status"], "draft");
@@ -58,8 +60,7 @@ TEST_F(FoldLaunch, CreateAnswersTheDetailAndTheAgentsOwnProgramsWithoutTheMemory
                            "AND actor_id = 'local' AND session_id = 'app'"),
         1);
     const fc::LaunchPlan plan { "m", "/c", { { "A", "1" } }, "x" };
-    EXPECT_EQ(plan.serialize().dump(),
-        R"({"member":"m","cwd":"/c","env":[["A","1"]],"command":"x"})");
+    EXPECT_EQ(plan.serialize().dump(), R"({"member":"m","cwd":"/c","env":[["A","1"]],"command":"x"})");
 }
 
 TEST_F(FoldLaunch, RefusedCreationLeavesNothingBehindAndARetryKeepsTheName)
@@ -68,9 +69,11 @@ TEST_F(FoldLaunch, RefusedCreationLeavesNothingBehindAndARetryKeepsTheName)
     ::setenv("QUORVANE_FOLDS_DIR", folds.c_str(), 1);
     const auto request = [&](const char* name) {
         return json { { "request",
-            { { "goal", "Make the page" }, { "name", name }, { "repoDir", repo.string() }, { "members", { "claude", "codex" } } } } };
+            { { "goal", "Make the page" }, { "name", name }, { "repoDir", repo.string() },
+                { "members", { "claude", "codex" } } } } };
     };
-    const auto slug_of = [&](const char* name) { return std::string(value("fold_create", request(name))[0]["fold"]["slug"]); };
+    const auto slug_of
+        = [&](const char* name) { return std::string(value("fold_create", request(name))[0]["fold"]["slug"]); };
     const auto before = worktrees();
 
     refuse_checkouts_named("codex");
@@ -195,7 +198,8 @@ TEST_F(FoldLaunch, RequestFieldsAndAutopilot)
     auto refused = base;
     refused["autopilot"] = "Full";
     EXPECT_EQ(error("fold_create", json { { "request", refused } }),
-        (ipc::CommandError { "invalid-input", "invalid input: autopilot must be one of ask, hands-off or full (not \"Full\")" }));
+        (ipc::CommandError {
+            "invalid-input", "invalid input: autopilot must be one of ask, hands-off or full (not \"Full\")" }));
     auto no_members = base;
     no_members["members"] = json::array();
     EXPECT_EQ(error("fold_create", json { { "request", no_members } }),

@@ -36,7 +36,8 @@ TEST_F(FoldMembers, AddedMembersAreNumberedAfterEveryMemberTheFoldEverHad)
     for (const char* bad : { "Claude", "2claude", "my_agent", "integration", "abcdefghijklmnopqrstuvwxy" }) {
         SCOPED_TRACE(bad);
         EXPECT_EQ(error("fold_add_member", json { { "key", slug }, { "member", bad } }),
-            (ipc::CommandError { "invalid-input", std::string("invalid input: member name '") + bad
+            (ipc::CommandError { "invalid-input",
+                std::string("invalid input: member name '") + bad
                     + "' must be lowercase letters, digits or hyphens, starting with a letter" }));
     }
     EXPECT_EQ(app_entries(), entries);
@@ -107,9 +108,10 @@ TEST_F(FoldMembers, LabelsAreTrimmedBoundedAndClearedByTheMembersOwnName)
 TEST_F(FoldMembers, RemovalReleasesUnfinishedWorkAndNeverTakesTheLead)
 {
     for (const char* title : { "working", "blocked", "review", "assigned" })
-        ASSERT_TRUE(value("fold_add_task", json { { "key", slug }, { "title", title }, { "body", "" },
-                                                { "assignee", std::string(title) == "assigned" ? json("claude") : json(nullptr) } })
-                .is_null());
+        ASSERT_TRUE(value("fold_add_task",
+            json { { "key", slug }, { "title", title }, { "body", "" },
+                { "assignee", std::string(title) == "assigned" ? json("claude") : json(nullptr) } })
+                        .is_null());
     ASSERT_TRUE(value("fold_approve", json { { "key", slug } }).is_null());
     {
         auto conn = memory();

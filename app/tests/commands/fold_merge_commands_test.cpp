@@ -160,12 +160,15 @@ TEST_F(FoldMerges, BringInMergesADoneFoldIntoTheUsersBranch)
     ASSERT_EQ(merge(2)["kind"], "merged");
 
     git(repo, { "checkout", "-q", "-b", "feature" });
-    EXPECT_EQ(bring_in().command_error().message, "not allowed: your folder is on feature, not main: switch to main first");
+    EXPECT_EQ(
+        bring_in().command_error().message, "not allowed: your folder is on feature, not main: switch to main first");
     git(repo, { "checkout", "-q", "--detach", "main" });
-    EXPECT_EQ(bring_in().command_error().message, "not allowed: your folder is on no branch, not main: switch to main first");
+    EXPECT_EQ(
+        bring_in().command_error().message, "not allowed: your folder is on no branch, not main: switch to main first");
     git(repo, { "checkout", "-q", "main" });
     Files::write(repo / "README.md", "user's edit\n");
-    EXPECT_EQ(bring_in().command_error().message, "not allowed: your folder has uncommitted changes: commit or stash them first");
+    EXPECT_EQ(bring_in().command_error().message,
+        "not allowed: your folder has uncommitted changes: commit or stash them first");
 
     // A commit of the user's own conflicts: aborted, the checkout as it was.
     const auto before = Files::commit_all(repo, "user's readme");

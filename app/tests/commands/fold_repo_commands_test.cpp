@@ -36,11 +36,21 @@ TEST_F(FoldRepo, InspectionTellsWhatAFolderIs)
         json expected;
     };
     const std::vector<Case> cases {
-        { empty, { { "repo", empty.string() }, { "state", "notRepo" }, { "branch", "" }, { "branches", json::array() }, { "hasFiles", false } } },
-        { finder, { { "repo", finder.string() }, { "state", "notRepo" }, { "branch", "" }, { "branches", json::array() }, { "hasFiles", false } } },
-        { hidden, { { "repo", hidden.string() }, { "state", "notRepo" }, { "branch", "" }, { "branches", json::array() }, { "hasFiles", true } } },
-        { unborn, { { "repo", unborn.string() }, { "state", "noCommits" }, { "branch", "trunk" }, { "branches", json::array() }, { "hasFiles", true } } },
-        { bare_init, { { "repo", bare_init.string() }, { "state", "noCommits" }, { "branch", "main" }, { "branches", json::array() }, { "hasFiles", false } } },
+        { empty,
+            { { "repo", empty.string() }, { "state", "notRepo" }, { "branch", "" }, { "branches", json::array() },
+                { "hasFiles", false } } },
+        { finder,
+            { { "repo", finder.string() }, { "state", "notRepo" }, { "branch", "" }, { "branches", json::array() },
+                { "hasFiles", false } } },
+        { hidden,
+            { { "repo", hidden.string() }, { "state", "notRepo" }, { "branch", "" }, { "branches", json::array() },
+                { "hasFiles", true } } },
+        { unborn,
+            { { "repo", unborn.string() }, { "state", "noCommits" }, { "branch", "trunk" },
+                { "branches", json::array() }, { "hasFiles", true } } },
+        { bare_init,
+            { { "repo", bare_init.string() }, { "state", "noCommits" }, { "branch", "main" },
+                { "branches", json::array() }, { "hasFiles", false } } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.dir.string());
@@ -48,7 +58,9 @@ TEST_F(FoldRepo, InspectionTellsWhatAFolderIs)
     }
 
     const auto missing = error("fold_repo", json { { "dir", (tmp.path() / "nowhere").string() } });
-    EXPECT_EQ(missing, (ipc::CommandError { "invalid-input", "invalid input: " + (tmp.path() / "nowhere").string() + " is not a folder" }));
+    EXPECT_EQ(missing,
+        (ipc::CommandError {
+            "invalid-input", "invalid input: " + (tmp.path() / "nowhere").string() + " is not a folder" }));
     const fc::RepoState ready { "r", "ready", "main", { "main" }, false };
     EXPECT_EQ(ready.serialize().dump(),
         R"({"repo":"r","state":"ready","branch":"main","branches":["main"],"hasFiles":false})");
@@ -86,16 +98,18 @@ TEST_F(FoldRepo, PreparingCommitsEverythingOrAnEmptyTree)
     git(unborn, { "init", "-q", "-b", "trunk" });
     Files::write(unborn / "a.txt", "a");
     const auto empty_tree = value("fold_prepare_repo", json { { "dir", unborn.string() }, { "includeFiles", false } });
-    EXPECT_EQ(empty_tree, (json { { "repo", unborn.string() }, { "state", "ready" }, { "branch", "trunk" },
-                              { "branches", { "trunk" } }, { "hasFiles", false } }));
+    EXPECT_EQ(empty_tree,
+        (json { { "repo", unborn.string() }, { "state", "ready" }, { "branch", "trunk" }, { "branches", { "trunk" } },
+            { "hasFiles", false } }));
     EXPECT_EQ(git(unborn, { "rev-parse", "HEAD^{tree}" }), "4b825dc642cb6eb9a060e54bf8d69288fbee4904");
     EXPECT_EQ(git(unborn, { "status", "--porcelain" }), "?? a.txt");
 
     const auto head = git(repo, { "rev-parse", "HEAD" });
-    EXPECT_EQ(value("fold_prepare_repo", json { { "dir", repo.string() }, { "includeFiles", true } })["state"], "ready");
+    EXPECT_EQ(
+        value("fold_prepare_repo", json { { "dir", repo.string() }, { "includeFiles", true } })["state"], "ready");
     EXPECT_EQ(git(repo, { "rev-parse", "HEAD" }), head);
-    EXPECT_EQ(app_details("ui.fold.repo.prepare"),
-        R"({"dir":")" + repo.string() + R"(","includeFiles":true,"was":"ready"})");
+    EXPECT_EQ(
+        app_details("ui.fold.repo.prepare"), R"({"dir":")" + repo.string() + R"(","includeFiles":true,"was":"ready"})");
 }
 
 TEST_F(FoldRepo, FailedCommitIsTheGitErrorAndRecordsNothing)

@@ -16,7 +16,10 @@ namespace quorvane::testing_support {
 // Variables changed for one test, put back in reverse order at its end.
 class EnvChanges {
 public:
-    void set(const char* name, const std::string& value) { m_scopes.push_back(std::make_unique<ScopedEnv>(name, value)); }
+    void set(const char* name, const std::string& value)
+    {
+        m_scopes.push_back(std::make_unique<ScopedEnv>(name, value));
+    }
     void unset(const char* name) { m_scopes.push_back(std::make_unique<ScopedEnv>(name, std::nullopt)); }
     ~EnvChanges()
     {

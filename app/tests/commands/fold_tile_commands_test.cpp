@@ -34,8 +34,8 @@ public:
             write(integration() / path, text);
         auto sha = Files::commit_all(integration(), "task " + std::to_string(seq));
         sql(conn,
-            "UPDATE fold_tasks SET status = 'merged', merged_sha = '" + sha + "' WHERE fold_id = ?1 AND seq = "
-                + std::to_string(seq),
+            "UPDATE fold_tasks SET status = 'merged', merged_sha = '" + sha
+                + "' WHERE fold_id = ?1 AND seq = " + std::to_string(seq),
             fold.id);
     }
 
@@ -49,11 +49,13 @@ TEST_F(FoldTry, TheMostChangedProjectFolderWins)
 {
     fold = make_fold(conn, { "one", "two", "three", "four" });
     const auto base = integration();
-    EXPECT_EQ(plan(), (json { { "dir", base.string() }, { "command", nullptr }, { "inYourFolder", false },
-                          { "tile", nullptr }, { "kind", "unknown" } }));
+    EXPECT_EQ(plan(),
+        (json { { "dir", base.string() }, { "command", nullptr }, { "inYourFolder", false }, { "tile", nullptr },
+            { "kind", "unknown" } }));
 
-    merge(1, { { "web/package.json", R"({"scripts": {"dev": "vite"}})" }, { "web/src/a.js", "a" },
-                 { "server/Cargo.toml", "[package]" } });
+    merge(1,
+        { { "web/package.json", R"({"scripts": {"dev": "vite"}})" }, { "web/src/a.js", "a" },
+            { "server/Cargo.toml", "[package]" } });
     merge(2, { { "web/src/b.js", "b" }, { "server/src/main.rs", "fn main() {}" } });
     auto first = plan();
     EXPECT_EQ(first["dir"], (base / "web").string());
@@ -62,8 +64,9 @@ TEST_F(FoldTry, TheMostChangedProjectFolderWins)
 
     // Nested projects with one change each: the deeper one; an unmarked folder counts for its
     // nearest marked ancestor.
-    merge(3, { { "lib/package.json", "{}" }, { "lib/inner/package.json", "{}" }, { "lib/docs/x.md", "x" },
-                 { "lib/inner/y.js", "y" } });
+    merge(3,
+        { { "lib/package.json", "{}" }, { "lib/inner/package.json", "{}" }, { "lib/docs/x.md", "x" },
+            { "lib/inner/y.js", "y" } });
     sql(conn, "UPDATE fold_tasks SET status = 'dropped' WHERE fold_id = ?1 AND seq IN (1, 2)", fold.id);
     EXPECT_EQ(plan()["dir"], (base / "lib/inner").string());
 
@@ -98,15 +101,15 @@ TEST(FoldTryPlan, KindAndCommandOfAFolder)
         json tile;
     };
     const Case cases[] = {
-        { "vite with pnpm, nothing installed", { { "package.json", R"({"scripts": {"dev": "vite --port 3"}})" },
-                                                   { "pnpm-lock.yaml", "" } },
-            false, "node", "pnpm install && pnpm run dev --open", nullptr },
+        { "vite with pnpm, nothing installed",
+            { { "package.json", R"({"scripts": {"dev": "vite --port 3"}})" }, { "pnpm-lock.yaml", "" } }, false, "node",
+            "pnpm install && pnpm run dev --open", nullptr },
         { "vite with npm, installed", { { "package.json", R"({"scripts": {"dev": "vite"}})" } }, true, "node",
             "npm run dev -- --open", nullptr },
         { "plain dev with bun", { { "package.json", R"({"scripts": {"dev": "node s.js"}})" }, { "bun.lock", "" } },
             true, "node", "bun run dev", nullptr },
-        { "start with yarn", { { "package.json", R"({"scripts": {"start": 1}})" }, { "yarn.lock", "" } }, false,
-            "node", "yarn install && yarn start", nullptr },
+        { "start with yarn", { { "package.json", R"({"scripts": {"start": 1}})" }, { "yarn.lock", "" } }, false, "node",
+            "yarn install && yarn start", nullptr },
         { "dev not a text, start there", { { "package.json", R"({"scripts": {"dev": [], "start": "x"}})" } }, true,
             "node", "npm start", nullptr },
         { "node_modules as a file", { { "package.json", R"({"scripts": {"start": "x"}})" }, { "node_modules", "" } },
@@ -131,8 +134,9 @@ TEST(FoldTryPlan, KindAndCommandOfAFolder)
         if (c.node_modules_folder)
             std::filesystem::create_directory(dir.path() / "node_modules");
         auto plan = json(tiles::try_plan({ dir.path(), false }));
-        EXPECT_EQ(plan, (json { { "dir", dir.str() }, { "command", c.command }, { "inYourFolder", false },
-                            { "tile", c.tile }, { "kind", c.kind } }));
+        EXPECT_EQ(plan,
+            (json { { "dir", dir.str() }, { "command", c.command }, { "inYourFolder", false }, { "tile", c.tile },
+                { "kind", c.kind } }));
     }
     TempFolder long_id;
     long_id.write("tile.json", "{\"id\": \"" + std::string(101, 'a') + "\"}");
@@ -141,7 +145,6 @@ TEST(FoldTryPlan, KindAndCommandOfAFolder)
     EXPECT_EQ(tiles::read_tile_id(long_id.path()), std::string(100, 'a'));
     EXPECT_EQ(tiles::package_manager(long_id.path()), "npm");
 }
-
 
 // A package manager that logs its arguments: "install" makes node_modules (or fails when the
 // folder holds fail-install); "run build" writes to standard error, prints noise.txt, writes
@@ -156,13 +159,15 @@ public:
         log = tmp.path() / "pm.log";
         const auto bin = tmp.path() / "bin";
         for (const char* pm : { "npm", "pnpm" }) {
-            write(bin / pm, "#!/bin/sh\nprintf '%s %s\\n' \"$(basename \"$0\")\" \"$*\" >> '" + log.string() + "'\n"
-                    "case \"$1\" in\n"
-                    "install) [ -e fail-install ] && exit 4; mkdir -p node_modules ;;\n"
-                    "run) if [ -e sleep-build ]; then sleep 300 & echo $! > child.pid; echo started; wait; fi\n"
-                    "  echo warn >&2; [ -e noise.txt ] && cat noise.txt; [ -e fail-build ] && exit 3\n"
-                    "  printf 'export default function (qv) {}\\n' > main.js; echo built ;;\n"
-                    "esac\n");
+            write(bin / pm,
+                "#!/bin/sh\nprintf '%s %s\\n' \"$(basename \"$0\")\" \"$*\" >> '" + log.string()
+                    + "'\n"
+                      "case \"$1\" in\n"
+                      "install) [ -e fail-install ] && exit 4; mkdir -p node_modules ;;\n"
+                      "run) if [ -e sleep-build ]; then sleep 300 & echo $! > child.pid; echo started; wait; fi\n"
+                      "  echo warn >&2; [ -e noise.txt ] && cat noise.txt; [ -e fail-build ] && exit 3\n"
+                      "  printf 'export default function (qv) {}\\n' > main.js; echo built ;;\n"
+                      "esac\n");
             std::filesystem::permissions(bin / pm, std::filesystem::perms::owner_all);
         }
         write(home / ".profile", "PATH='" + bin.string() + "':$PATH; export PATH\n");
@@ -203,11 +208,14 @@ TEST_F(TileBuilds, InstallThenBuildWithTheLogsEnd)
     // "warn\n", the noise and "built\n" are 10,013 bytes; byte 4,013 continues a character.
     EXPECT_EQ(first.log.size(), 3u + 5'999u);
     EXPECT_TRUE(first.log.starts_with("\xE2\x80\xA6\xC3\xA9"));
-    EXPECT_TRUE(first.log.ends_with("\xC3\xA9" "b" "built\n"));
+    EXPECT_TRUE(first.log.ends_with("\xC3\xA9"
+                                    "b"
+                                    "built\n"));
 
     std::filesystem::remove(dir.path() / "noise.txt");
     auto second = tiles::build_tile(dir.path());
-    EXPECT_EQ(json(second.to_json()), (json { { "ok", true }, { "command", "npm run build" }, { "log", "warn\nbuilt\n" } }))
+    EXPECT_EQ(
+        json(second.to_json()), (json { { "ok", true }, { "command", "npm run build" }, { "log", "warn\nbuilt\n" } }))
         << "node_modules is there now";
     EXPECT_EQ(calls(), "npm run build\n");
 
@@ -223,12 +231,14 @@ TEST_F(TileBuilds, InstallThenBuildWithTheLogsEnd)
 
 TEST_F(TileBuilds, NothingToBuild)
 {
-    for (const char* package : { "", "{", R"({"scripts": {"dev": "x"}})", R"({"scripts": {"build": 1}})", R"({"scripts": "build"})" }) {
+    for (const char* package :
+        { "", "{", R"({"scripts": {"dev": "x"}})", R"({"scripts": {"build": 1}})", R"({"scripts": "build"})" }) {
         SCOPED_TRACE(package);
         TempFolder dir;
         if (*package)
             dir.write("package.json", package);
-        EXPECT_EQ(json(tiles::build_tile(dir.path()).to_json()), (json { { "ok", true }, { "command", nullptr }, { "log", "" } }));
+        EXPECT_EQ(json(tiles::build_tile(dir.path()).to_json()),
+            (json { { "ok", true }, { "command", nullptr }, { "log", "" } }));
     }
     EXPECT_EQ(calls(), "");
 }
@@ -290,20 +300,23 @@ TEST_F(TileBuilds, TheShellItRunsIn)
     ScopedEnv missing("SHELL", "/nonexistent/zsh");
     auto failed = tiles::build_tile(dir.path());
     EXPECT_EQ(json(failed.to_json()),
-        (json { { "ok", false }, { "command", "npm install && npm run build" }, { "log", "No such file or directory (os error 2)" } }));
+        (json { { "ok", false }, { "command", "npm install && npm run build" },
+            { "log", "No such file or directory (os error 2)" } }));
 }
 
 TEST_F(TileBuilds, TryingAFoldsTile)
 {
     fold = make_fold(conn, { "one" });
-    merge(1, { { "clock/tile.json", R"({"id": "acme.clock"})" }, { "clock/package.json", R"({"scripts": {"build": "x"}})" },
-                 { "clock/locales/en/tile.ftl", "hi = Hi" } });
+    merge(1,
+        { { "clock/tile.json", R"({"id": "acme.clock"})" }, { "clock/package.json", R"({"scripts": {"build": "x"}})" },
+            { "clock/locales/en/tile.ftl", "hi = Hi" } });
     auto tried = value("fold_try_tile", json { { "key", fold.slug } });
     EXPECT_EQ(tried["dir"], (integration() / "clock").string());
     EXPECT_EQ(tried["built"]["ok"], true);
-    EXPECT_EQ(tried["files"], (json { { "folder", "clock" }, { "manifest", R"({"id": "acme.clock"})" },
-                                  { "code", "export default function (qv) {}\n" }, { "locales", { { "en", "hi = Hi" } } },
-                                  { "error", nullptr } }));
+    EXPECT_EQ(tried["files"],
+        (json { { "folder", "clock" }, { "manifest", R"({"id": "acme.clock"})" },
+            { "code", "export default function (qv) {}\n" }, { "locales", { { "en", "hi = Hi" } } },
+            { "error", nullptr } }));
     EXPECT_EQ(app_details("ui.fold.try-tile"), R"({"built":true,"fold":")" + fold.slug + R"(","tile":"acme.clock"})");
 
     write(integration() / "clock" / "fail-build", "");
@@ -322,8 +335,9 @@ TEST_F(TileBuilds, TryingAFoldsTile)
 TEST_F(TileBuilds, InstallingABroughtInTile)
 {
     fold = make_fold(conn, { "one" });
-    merge(1, { { "clock/tile.json", R"({"id": "acme.clock"})" }, { "clock/package.json", R"({"scripts": {"build": "x"}})" },
-                 { "clock/locales/en/tile.ftl", "hi = Hi" }, { "clock/locales/en/more/notes.txt", "n" } });
+    merge(1,
+        { { "clock/tile.json", R"({"id": "acme.clock"})" }, { "clock/package.json", R"({"scripts": {"build": "x"}})" },
+            { "clock/locales/en/tile.ftl", "hi = Hi" }, { "clock/locales/en/more/notes.txt", "n" } });
     sql(conn, "UPDATE folds SET brought_in_at = '2026-01-01T00:00:00.000Z' WHERE id = ?1", fold.id);
     git(repo, { "merge", "-q", "--ff-only", fold.integration_branch });
     const auto source = std::filesystem::canonical(repo) / "clock";
@@ -346,7 +360,8 @@ TEST_F(TileBuilds, InstallingABroughtInTile)
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(target / "locales/en/linked.ftl")))
         << "a link to a file outside the tile is not copied through";
     EXPECT_FALSE(std::filesystem::exists(target / "node_modules"));
-    EXPECT_EQ(app_details("ui.fold.install-tile"), R"({"built":true,"fold":")" + fold.slug + R"(","tile":"acme.clock"})");
+    EXPECT_EQ(
+        app_details("ui.fold.install-tile"), R"({"built":true,"fold":")" + fold.slug + R"(","tile":"acme.clock"})");
 
     write(source / "fail-build", "");
     write(target / "main.js", "kept");

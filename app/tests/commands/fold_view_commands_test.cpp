@@ -63,16 +63,16 @@ TEST_F(FoldViews, DetailHasTheDocumentedShapeInOrder)
             "broughtInHead", "autopilot", "allowInstalls" }));
     ASSERT_EQ(out["members"].size(), 1u); // the removed member is not listed
     EXPECT_EQ(keys_of(out["members"][0]),
-        (std::vector<std::string> { "member", "agent", "role", "worktree", "branch", "status", "lastPane",
-            "lastSeenAt", "state", "stateAt", "label" }));
+        (std::vector<std::string> { "member", "agent", "role", "worktree", "branch", "status", "lastPane", "lastSeenAt",
+            "state", "stateAt", "label" }));
     EXPECT_EQ(out["members"][0]["role"], "lead");
     EXPECT_TRUE(out["members"][0]["lastPane"].is_null());
     EXPECT_TRUE(out["members"][0]["label"].is_null());
 
     ASSERT_EQ(out["tasks"].size(), 2u);
     EXPECT_EQ(keys_of(out["tasks"][0]),
-        (std::vector<std::string> { "id", "seq", "title", "body", "status", "assignee", "owner", "createdBy",
-            "summary", "commitSha", "mergedSha", "updatedAt", "notes" }));
+        (std::vector<std::string> { "id", "seq", "title", "body", "status", "assignee", "owner", "createdBy", "summary",
+            "commitSha", "mergedSha", "updatedAt", "notes" }));
     EXPECT_EQ(out["tasks"][0]["notes"].dump(),
         "[{\"author\":\"codex\",\"kind\":\"progress\",\"body\":\"half way\",\"createdAt\":"
             + out["tasks"][0]["notes"][0]["createdAt"].dump() + "}]");
@@ -98,7 +98,8 @@ TEST_F(FoldViews, KeysResolveByIdSlugOrPrefixAndArchivedFoldsAreReadOnly)
     const auto not_found = error("fold_detail", json { { "key", id.substr(0, 3) } });
     EXPECT_EQ(not_found, (ipc::CommandError { "not-found", "not found: fold " + id.substr(0, 3) }));
     const auto several = error("fold_detail", json { { "key", id.substr(0, 4) } });
-    EXPECT_EQ(several, (ipc::CommandError { "invalid-input", "invalid input: '" + id.substr(0, 4) + "' matches several folds" }));
+    EXPECT_EQ(several,
+        (ipc::CommandError { "invalid-input", "invalid input: '" + id.substr(0, 4) + "' matches several folds" }));
     EXPECT_EQ(value("fold_detail", json { { "key", id.substr(0, 30) } })["fold"]["id"], id);
 
     ASSERT_TRUE(value("fold_end", json { { "key", "  " + std::string(a["slug"]) } }).is_null());
@@ -129,8 +130,9 @@ TEST_F(FoldViews, ActivityIsTheNewestSixtyWithoutStateReportsAndWakeUps)
     }
     const auto items = value("fold_activity", json { { "key", id } });
     ASSERT_EQ(items.size(), 34u); // 33 claims and the creation; the state reports after them don't count
-    EXPECT_EQ(items[0], (json { { "ts", items[0]["ts"] }, { "actor", "claude" }, { "action", "fold.task.claim" },
-                            { "details", { { "n", 98 } } } }));
+    EXPECT_EQ(items[0],
+        (json { { "ts", items[0]["ts"] }, { "actor", "claude" }, { "action", "fold.task.claim" },
+            { "details", { { "n", 98 } } } }));
     EXPECT_EQ(items.back()["action"], "fold.create");
     EXPECT_EQ(items.back()["actor"], "local");
     for (const auto& item : items)

@@ -34,8 +34,8 @@ std::string task_set(int seq, const std::string& assignments)
 std::string note(int seq, const std::string& kind, const std::string& at)
 {
     return "INSERT INTO fold_notes (id, fold_id, task_id, author, kind, body, created_at) SELECT '" + kind + at
-        + "', ?1, id, 'user', '" + kind + "', 'text', '" + at + "' FROM fold_tasks WHERE fold_id = ?1 AND seq = "
-        + std::to_string(seq);
+        + "', ?1, id, 'user', '" + kind + "', 'text', '" + at
+        + "' FROM fold_tasks WHERE fold_id = ?1 AND seq = " + std::to_string(seq);
 }
 
 std::string member_set(const std::string& member, const std::string& assignments)
@@ -57,7 +57,8 @@ TEST_F(FoldWakeCommands, RulesOverRealFolds)
     const Case cases[] = {
         { "busy or unknown members get nothing", 2, true,
             { member_set("claude", "state = 'busy'"), member_set("codex", "state = 'unknown'") }, {} },
-        { "a draft's lead plans while the plan is empty", 0, false, {}, { { "claude", "plan", std::nullopt, "plan" } } },
+        { "a draft's lead plans while the plan is empty", 0, false, {},
+            { { "claude", "plan", std::nullopt, "plan" } } },
         { "no plan wake-up with a written plan", 0, false, { "UPDATE folds SET plan = 'x' WHERE id = ?1" }, {} },
         { "no plan wake-up with a drafted task", 1, false, {}, {} },
         { "a done fold wakes no one", 2, true, { "UPDATE folds SET status = 'done' WHERE id = ?1" }, {} },
@@ -76,7 +77,8 @@ TEST_F(FoldWakeCommands, RulesOverRealFolds)
             { { "codex", "changes", 1, std::string("1:changes:") + t2 } } },
         { "another's merge since last seen", 2, true,
             { working_codex, seen,
-                task_set(2, std::string("status = 'merged', owner = 'claude', merged_sha = 'abc', updated_at = '") + t2
+                task_set(2,
+                    std::string("status = 'merged', owner = 'claude', merged_sha = 'abc', updated_at = '") + t2
                         + "'") },
             { { "codex", "merged", 2, "merged:abc" } } },
         { "an unowned merge without a commit", 2, true,
@@ -84,15 +86,16 @@ TEST_F(FoldWakeCommands, RulesOverRealFolds)
             { { "codex", "merged", 2, "merged:" } } },
         { "own merge never wakes", 2, true,
             { working_codex, seen,
-                task_set(2, std::string("status = 'merged', owner = 'codex', merged_sha = 'abc', updated_at = '") + t2
-                        + "'") },
+                task_set(2,
+                    std::string("status = 'merged', owner = 'codex', merged_sha = 'abc', updated_at = '") + t2 + "'") },
             {} },
         { "a merge older than last seen", 2, true,
             { working_codex, seen,
                 task_set(2, std::string("status = 'merged', owner = 'claude', updated_at = '") + t0 + "'") },
             {} },
         { "a member never heard from", 2, true,
-            { working_codex, task_set(2, std::string("status = 'merged', owner = 'claude', updated_at = '") + t2 + "'") },
+            { working_codex,
+                task_set(2, std::string("status = 'merged', owner = 'claude', updated_at = '") + t2 + "'") },
             {} },
         { "the lead answers questions despite its own blocked task", 2, true,
             { task_set(1, "status = 'blocked', owner = 'codex'"), note(1, "question", t1),
@@ -135,8 +138,9 @@ TEST_F(FoldWakeCommands, MarkingWokenSuppressesTheSameWork)
 
     auto first = value("fold_wakeups");
     ASSERT_EQ(first.size(), 2u);
-    EXPECT_EQ(first[0], (json { { "foldId", fold.id }, { "member", "claude" }, { "reason", "task" }, { "task", 1 },
-                            { "key", "open:1" }, { "line", "Quorvane: there is work for you in this fold. Call fold_next." } }));
+    EXPECT_EQ(first[0],
+        (json { { "foldId", fold.id }, { "member", "claude" }, { "reason", "task" }, { "task", 1 }, { "key", "open:1" },
+            { "line", "Quorvane: there is work for you in this fold. Call fold_next." } }));
 
     const json mark { { "key", fold.slug }, { "member", "claude" }, { "wakeKey", "open:1" }, { "reason", "task" } };
     EXPECT_EQ(value("fold_mark_woken", mark), json(nullptr));
@@ -162,8 +166,8 @@ TEST_F(FoldWakeCommands, MarkingWokenSuppressesTheSameWork)
             "invalid input: wake key is empty" },
         { { { "key", fold.slug }, { "member", "nobody" }, { "wakeKey", "k" }, { "reason", "task" } }, "not-found",
             "not found: member nobody" },
-        { { { "key", "no-such-fold" }, { "member", "claude" }, { "wakeKey", "k" }, { "reason", "task" } },
-            "not-found", "not found: fold no-such-fold" },
+        { { { "key", "no-such-fold" }, { "member", "claude" }, { "wakeKey", "k" }, { "reason", "task" } }, "not-found",
+            "not found: fold no-such-fold" },
     };
     for (const auto& r : refusals) {
         auto err = error("fold_mark_woken", r.args);

@@ -78,7 +78,10 @@ public:
     }
 
     json status() { return value("lock_status"); }
-    void methods(json list) { EXPECT_TRUE(value("lock_set_methods", json { { "methods", std::move(list) } }).is_null()); }
+    void methods(json list)
+    {
+        EXPECT_TRUE(value("lock_set_methods", json { { "methods", std::move(list) } }).is_null());
+    }
     void passcode(const std::string& text)
     {
         EXPECT_TRUE(value("lock_set_passcode", json { { "passcode", text } }).is_null());
@@ -98,7 +101,10 @@ public:
     // Pushes the stored retry time into the past, as the clock passing it would.
     void let_wait_pass() { ASSERT_TRUE(m_state->lock_db()->exec("UPDATE app_lock SET retry_after_ms = 1")); }
     // Lengthens the stored wait by an hour, as if the clock stood still while a slow loop runs.
-    void hold_wait() { ASSERT_TRUE(m_state->lock_db()->exec("UPDATE app_lock SET retry_after_ms = retry_after_ms + 3600000")); }
+    void hold_wait()
+    {
+        ASSERT_TRUE(m_state->lock_db()->exec("UPDATE app_lock SET retry_after_ms = retry_after_ms + 3600000"));
+    }
 
     static constexpr std::uint32_t test_iterations = 1000;
     std::shared_ptr<PasswordPlatform> m_password = std::make_shared<PasswordPlatform>();
@@ -109,8 +115,8 @@ TEST_F(LockCommands, StatusOfAFreshRecord)
     m_password->dialog = false;
     auto reply = call("lock_status");
     ASSERT_EQ(reply.kind(), ipc::Reply::Kind::json);
-    EXPECT_EQ(reply.value(),
-        json::parse(R"({"locked":false,"methods":[],"hasPasscode":false,"canLock":false,"retryInMs":0,
+    EXPECT_EQ(
+        reply.value(), json::parse(R"({"locked":false,"methods":[],"hasPasscode":false,"canLock":false,"retryInMs":0,
             "touchIdAvailable":false,"macPasswordAvailable":false})"));
 }
 
@@ -311,8 +317,8 @@ TEST_F(LockCommands, SystemUnlockRequestsAreCheckedBeforeAnyDialog)
     const std::string invalid = "invalid input: invalid unlock request";
     EXPECT_EQ(message("lock_unlock_system", { { "method", "passcode" }, { "reason", "r" } }), invalid);
     EXPECT_EQ(message("lock_unlock_system", { { "method", "mac-password" }, { "reason", " \t " } }), invalid);
-    EXPECT_EQ(message("lock_unlock_system", { { "method", "mac-password" }, { "reason", std::string(201, 'r') } }),
-        invalid);
+    EXPECT_EQ(
+        message("lock_unlock_system", { { "method", "mac-password" }, { "reason", std::string(201, 'r') } }), invalid);
     EXPECT_EQ(message("lock_unlock_system", { { "method", "touch-id" }, { "reason", "r" } }),
         "invalid input: that unlock method is not allowed");
     m_password->dialog = false;
@@ -388,7 +394,10 @@ TEST_F(LockAccountPassword, RightPasswordUnlocksAndAuditsTheMethod)
     EXPECT_EQ(m_password->prompts, (std::vector { host::PasswordPrompt::first, host::PasswordPrompt::after_wrong }));
     EXPECT_EQ(m_password->reasons.front(), reason);
     EXPECT_EQ(audit_count("app.unlock", "details_json = '{\"method\":\"mac-password\"}'"), 1);
-    { auto db = m_state->lock_db(); ASSERT_TRUE(db->exec("PRAGMA wal_checkpoint(TRUNCATE)")); }
+    {
+        auto db = m_state->lock_db();
+        ASSERT_TRUE(db->exec("PRAGMA wal_checkpoint(TRUNCATE)"));
+    }
     EXPECT_EQ(everything_written().find("not-it"), std::string::npos);
     EXPECT_EQ(everything_written().find(right_password), std::string::npos);
 }

@@ -34,7 +34,8 @@ TEST_F(UiStateCommands, ErrorsAndRejections)
     }
     auto missing_value = call("ui_state_set", json { { "key", "k" } });
     ASSERT_EQ(missing_value.kind(), ipc::Reply::Kind::rejection);
-    EXPECT_EQ(missing_value.rejection_text(), "invalid args `value` for command `ui_state_set`: command ui_state_set missing required key value");
+    EXPECT_EQ(missing_value.rejection_text(),
+        "invalid args `value` for command `ui_state_set`: command ui_state_set missing required key value");
     EXPECT_EQ(value("ui_state_set", json { { "key", "k" }, { "value", nullptr } }), json(nullptr)) << "null is a value";
     EXPECT_EQ(call("ui_state_get", json { { "key", 5 } }).kind(), ipc::Reply::Kind::rejection);
 }
@@ -59,9 +60,11 @@ TEST_F(AuditCommands, RecordOnlyUiActions)
     EXPECT_EQ(stored["seq"], 2);
     EXPECT_EQ(stored["actor"], (json { { "type", "user" }, { "id", "local" } }));
 
-    auto half_target = value("audit_record", json { { "request", { { "action", "ui.x.y" }, { "targetType", "pane" } } } });
+    auto half_target
+        = value("audit_record", json { { "request", { { "action", "ui.x.y" }, { "targetType", "pane" } } } });
     EXPECT_TRUE(half_target["target"].is_null());
-    auto as_array = value("audit_record", json { { "request", { "ui.shell.ready", "pane", "p1", "denied", { { "n", 1 } } } } });
+    auto as_array
+        = value("audit_record", json { { "request", { "ui.shell.ready", "pane", "p1", "denied", { { "n", 1 } } } } });
     EXPECT_EQ(as_array["target"], (json { { "type", "pane" }, { "id", "p1" } }));
     EXPECT_EQ(as_array["outcome"], "denied");
     EXPECT_EQ(as_array["details"], (json { { "n", 1 } }));
@@ -69,7 +72,8 @@ TEST_F(AuditCommands, RecordOnlyUiActions)
     EXPECT_EQ(call("audit_record", json { { "request", { { "action", "ui.a.b" }, { "outcome", "maybe" } } } }).kind(),
         ipc::Reply::Kind::rejection);
     EXPECT_EQ(call("audit_record", json { { "request", "ui.a.b" } }).kind(), ipc::Reply::Kind::rejection);
-    auto not_object = error("audit_record", json { { "request", { { "action", "ui.a.b" }, { "details", { 1, 2 } } } } });
+    auto not_object
+        = error("audit_record", json { { "request", { { "action", "ui.a.b" }, { "details", { 1, 2 } } } } });
     EXPECT_EQ(not_object.code, "invalid-input");
     auto bad_segment = error("audit_record", json { { "request", { { "action", "ui.Bad" } } } });
     EXPECT_EQ(bad_segment.code, "invalid-input");
@@ -94,7 +98,8 @@ TEST_F(AuditCommands, RecentAndVerify)
 
     {
         auto db = m_state->lock_db();
-        ASSERT_TRUE(db->exec("DROP TRIGGER audit_events_no_update; UPDATE audit_events SET details_json = '{\"x\":1}' WHERE seq = 3"));
+        ASSERT_TRUE(db->exec(
+            "DROP TRIGGER audit_events_no_update; UPDATE audit_events SET details_json = '{\"x\":1}' WHERE seq = 3"));
     }
     report = value("audit_verify");
     EXPECT_EQ(report["intact"], false);
@@ -122,15 +127,18 @@ TEST_F(AuditExportCommand, TamperedLogExportsWholeAndIsRecorded)
         value("audit_record", json { { "request", { { "action", "ui.test.event" }, { "details", { { "n", i } } } } } });
     {
         auto db = m_state->lock_db();
-        ASSERT_TRUE(db->exec("DROP TRIGGER audit_events_no_update; UPDATE audit_events SET details_json = '{\"n\":42}' WHERE seq = 5"));
+        ASSERT_TRUE(db->exec(
+            "DROP TRIGGER audit_events_no_update; UPDATE audit_events SET details_json = '{\"n\":42}' WHERE seq = 5"));
     }
     auto chosen = m_data / "out.jsonl";
     m_platform->next_save_file = chosen;
     auto report = value("audit_export");
-    EXPECT_EQ(report, (json { { "count", 9 }, { "intact", false }, { "firstBrokenSeq", 5 }, { "fileName", "out.jsonl" } }));
+    EXPECT_EQ(
+        report, (json { { "count", 9 }, { "intact", false }, { "firstBrokenSeq", 5 }, { "fileName", "out.jsonl" } }));
     auto text = files::read_file(chosen).value();
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 9);
-    EXPECT_EQ(audit_count("data.audit.export", "outcome = 'error' AND details_json = '{\"count\":9,\"intact\":false}'"), 1);
+    EXPECT_EQ(
+        audit_count("data.audit.export", "outcome = 'error' AND details_json = '{\"count\":9,\"intact\":false}'"), 1);
 
     m_platform->next_save_file = m_data / "missing-folder" / "x.jsonl";
     EXPECT_EQ(error("audit_export").code, "io");
@@ -169,7 +177,8 @@ TEST_F(SettingsCommands, GetSetReset)
 // A settings file with a missing comma, as a hand edit leaves it.
 class SettingsFileWithATypo : public CommandTest {
 public:
-    static constexpr std::string_view typo = "// mine\n{\n  \"terminal.fontSize\": 15\n  \"appearance.theme\": \"paper\"\n}\n";
+    static constexpr std::string_view typo
+        = "// mine\n{\n  \"terminal.fontSize\": 15\n  \"appearance.theme\": \"paper\"\n}\n";
     void before_start(const std::filesystem::path& data) override
     {
         std::ofstream(data / "settings.jsonc", std::ios::binary) << typo;
@@ -196,8 +205,9 @@ using ServedCommands = CommandTest;
 TEST_F(ServedCommands, AppInfoGitBranchAndShells)
 {
     auto info = value("app_info");
-    EXPECT_EQ(info, (json { { "name", "Quorvane" }, { "version", "0.1.0-test" }, { "dataDir", m_data.string() },
-                        { "schemaVersion", 7 } }));
+    EXPECT_EQ(info,
+        (json { { "name", "Quorvane" }, { "version", "0.1.0-test" }, { "dataDir", m_data.string() },
+            { "schemaVersion", 7 } }));
 
     EXPECT_EQ(value("git_branch", json { { "path", m_data.string() } }), json(nullptr));
     std::filesystem::create_directories(m_data / "repo" / ".git");

@@ -152,7 +152,8 @@ TEST(TerminalSpawn, OneMebibyteInOrderOnData)
     Pane pane(1);
     auto info = spawn(app, pane,
         { { "shell", "/bin/sh" },
-            { "args", { "-c", "stty -opost; i=0; while [ $i -lt 65536 ]; do printf '%015d\\n' $i; i=$((i+1)); done" } } });
+            { "args",
+                { "-c", "stty -opost; i=0; while [ $i -lt 65536 ]; do printf '%015d\\n' $i; i=$((i+1)); done" } } });
     ASSERT_TRUE(exited_with(app, pane, 0));
     std::string expected;
     for (int i = 0; i < 65536; ++i)
@@ -168,7 +169,8 @@ TEST(TerminalSpawn, The129thSessionIsRefusedWithItsRowEnded)
     Pane pane(1);
     auto reply = app.call("terminal_spawn", pane.args({ { "request", { { "cols", 80 }, { "rows", 24 } } } }));
     ASSERT_EQ(reply.kind(), ipc::Reply::Kind::error);
-    EXPECT_EQ(reply.command_error(), (ipc::CommandError { "session-invalid", "invalid request: at most 128 sessions" }));
+    EXPECT_EQ(
+        reply.command_error(), (ipc::CommandError { "session-invalid", "invalid request: at most 128 sessions" }));
     auto db = app.state->lock_db();
     auto open = db->prepare("SELECT count(*) FROM sessions WHERE ended_at IS NULL");
     ASSERT_TRUE(open && *open->step());
@@ -201,7 +203,9 @@ TEST(TerminalAttach, ReplaysExactlyAfterAReloadAndReapClosesOlderGenerations)
     TestApp app;
     EXPECT_EQ(app.ok("terminal_begin", {}), 1);
     Pane first(1), second(2);
-    auto kept = spawn(app, first, { { "shell", "/bin/sh" }, { "args", { "-c", "printf 'before\\033[?2004h\\033[?25l'; read x; printf 'after %s' \"$x\"; read y" } } });
+    auto kept = spawn(app, first,
+        { { "shell", "/bin/sh" },
+            { "args", { "-c", "printf 'before\\033[?2004h\\033[?25l'; read x; printf 'after %s' \"$x\"; read y" } } });
     auto dropped = spawn(app, second, { { "shell", "/bin/sh" }, { "args", { "-c", "read x" } } });
     ASSERT_TRUE(app.page->wait([&] { return app.page->bytes(first.data).find("before") != std::string::npos; }));
 
@@ -264,7 +268,8 @@ TEST(TerminalCommands, SessionErrorsAreCommandErrors)
     EXPECT_EQ(write.command_error(), (ipc::CommandError { "session-not-found", "no session nope" }));
     auto resize = app.call("terminal_resize", { { "id", "nope" }, { "cols", "80" }, { "rows", 24 } });
     ASSERT_EQ(resize.kind(), ipc::Reply::Kind::rejection);
-    EXPECT_EQ(resize.rejection_text(), "invalid args `cols` for command `terminal_resize`: invalid type: string, expected u16");
+    EXPECT_EQ(resize.rejection_text(),
+        "invalid args `cols` for command `terminal_resize`: invalid type: string, expected u16");
 }
 
 } // namespace
@@ -301,8 +306,8 @@ TEST(TerminalSpawn, SettingsAreReadWhileADatabaseTransactionHoldsItsLock)
     }
     // A spawn reads two settings; the recorder may hold the database lock for a transaction.
     auto held = app.state->lock_db();
-    auto read = std::async(std::launch::async,
-        [&] { return terminal_commands::setting_value(*app.state, "terminal.shellIntegration"); });
+    auto read = std::async(
+        std::launch::async, [&] { return terminal_commands::setting_value(*app.state, "terminal.shellIntegration"); });
     ASSERT_EQ(read.wait_for(std::chrono::seconds(60)), std::future_status::ready);
     EXPECT_EQ(read.get(), nlohmann::json(false));
 }
@@ -325,9 +330,15 @@ TEST(TerminalAttach, RepliesWithTheStoredBlocksBehindTheReplayAndSendsTheRunning
     TestApp app;
     app.ok("terminal_begin", {});
     Pane first(1);
-    const std::string block = "\\033]133;A\\007\\033]133;B\\007\\033]633;E;%s\\007\\033]133;C\\007out\\033]133;D;%s\\007";
-    auto info = spawn(app, first, { { "shell", "/bin/sh" }, { "args", { "-c",
-        "printf '" + block + block + "' one 0 two 3; printf '\\033]133;A\\007\\033]133;B\\007\\033]633;E;three\\007\\033]133;C\\007'; read x" } } });
+    const std::string block
+        = "\\033]133;A\\007\\033]133;B\\007\\033]633;E;%s\\007\\033]133;C\\007out\\033]133;D;%s\\007";
+    auto info = spawn(app, first,
+        { { "shell", "/bin/sh" },
+            { "args",
+                { "-c",
+                    "printf '" + block + block
+                        + "' one 0 two 3; printf "
+                          "'\\033]133;A\\007\\033]133;B\\007\\033]633;E;three\\007\\033]133;C\\007'; read x" } } });
     ASSERT_TRUE(app.page->wait([&] {
         auto replay = app.reattach->find(info["id"]);
         auto guard = replay->lock();
@@ -340,7 +351,8 @@ TEST(TerminalAttach, RepliesWithTheStoredBlocksBehindTheReplayAndSendsTheRunning
     auto attached = app.ok("terminal_attach", again.args({ { "id", info["id"] }, { "cols", 80 }, { "rows", 24 } }));
     std::vector<std::string> stored;
     for (const auto& block : attached["blocks"])
-        stored.push_back(fmt::format("{} {} {}", block["seq"].get<int>(), block["command"].get<std::string>(), block["exitCode"].dump()));
+        stored.push_back(fmt::format(
+            "{} {} {}", block["seq"].get<int>(), block["command"].get<std::string>(), block["exitCode"].dump()));
     EXPECT_EQ(stored, (std::vector<std::string> { "1 one 0", "2 two 3", "3 three null" }));
     std::vector<std::string> sent;
     for (const auto& event : app.page->json(again.block))
@@ -356,7 +368,9 @@ ids::UtcTime stored_time(const std::string& text)
     std::tm tm {};
     int millis = 0;
     EXPECT_EQ(std::sscanf(text.c_str(), "%d-%d-%dT%d:%d:%d.%dZ", &tm.tm_year, &tm.tm_mon, &tm.tm_mday, &tm.tm_hour,
-                  &tm.tm_min, &tm.tm_sec, &millis), 7) << text;
+                  &tm.tm_min, &tm.tm_sec, &millis),
+        7)
+        << text;
     tm.tm_year -= 1900;
     tm.tm_mon -= 1;
     return ids::UtcTime(std::chrono::seconds(::timegm(&tm))) + std::chrono::milliseconds(millis);
@@ -434,20 +448,21 @@ TEST(DataFolder, EveryFileTheProgramMakesIsPrivate)
     auto info = spawn(app, pane, { { "shell", "/bin/bash" } });
     ASSERT_TRUE(info["shellIntegration"].get<bool>());
     const std::string png("\x89PNG\r\n\x1a\nrest", 12);
-    ASSERT_TRUE(attachment_commands::save_image(app.data_dir(),
-        std::span(reinterpret_cast<const std::uint8_t*>(png.data()), png.size()), ids::now_utc()));
+    ASSERT_TRUE(attachment_commands::save_image(
+        app.data_dir(), std::span(reinterpret_cast<const std::uint8_t*>(png.data()), png.size()), ids::now_utc()));
     {
         auto locked = app.state->lock_settings_and_db();
         ASSERT_TRUE(locked.settings->set(*locked.db, "terminal.fontSize", 15, audit::Actor::user()));
     }
 
     std::size_t checked = 0;
-    for (auto it = std::filesystem::recursive_directory_iterator(app.data_dir()); it != std::filesystem::recursive_directory_iterator(); ++it) {
+    for (auto it = std::filesystem::recursive_directory_iterator(app.data_dir());
+         it != std::filesystem::recursive_directory_iterator(); ++it) {
         if (it->path() == app.home()) {
             it.disable_recursion_pending(); // the test's stand-in for the user's home
             continue;
         }
-        struct stat st {};
+        struct stat st { };
         ASSERT_EQ(::lstat(it->path().c_str(), &st), 0);
         SCOPED_TRACE(it->path().string());
         EXPECT_EQ(st.st_mode & 0777, S_ISDIR(st.st_mode) ? 0700u : 0600u);

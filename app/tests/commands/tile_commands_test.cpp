@@ -67,7 +67,8 @@ TEST_F(TileCommands, EachCommandChecksInItsOrder)
             "not found: tile acme.none" },
         { "tile_set_enabled", json { { "id", "acme.gone" }, { "enabled", false } }, "invalid-input",
             "invalid input: tile acme.gone is removed" },
-        { "tile_consent", json { { "id", "acme.clock" }, { "granted", "p" }, { "consentHash", "ab" } }, "rejection", "" },
+        { "tile_consent", json { { "id", "acme.clock" }, { "granted", "p" }, { "consentHash", "ab" } }, "rejection",
+            "" },
         { "tile_consent", json { { "id", "acme.none" }, { "granted", sixty_five }, { "consentHash", "" } }, "not-found",
             "not found: tile acme.none" },
         { "tile_consent", json { { "id", "acme.gone" }, { "granted", sixty_five }, { "consentHash", "" } },
@@ -81,7 +82,8 @@ TEST_F(TileCommands, EachCommandChecksInItsOrder)
             "invalid input: unknown storage scope 'settings'" },
         { "tile_storage_all", json { { "tile", "Bad" }, { "scope", "store" } }, "invalid-input",
             "invalid input: invalid tile id 'Bad'" },
-        { "tile_storage_set", json { { "tile", "acme.clock" }, { "scope", "store" }, { "key", "k" } }, "rejection", "" },
+        { "tile_storage_set", json { { "tile", "acme.clock" }, { "scope", "store" }, { "key", "k" } }, "rejection",
+            "" },
         { "tile_storage_set", json { { "tile", "Bad" }, { "scope", "nope" }, { "key", "" }, { "value", 1 } },
             "invalid-input", "invalid input: unknown storage scope 'nope'" },
         { "tile_storage_set", json { { "tile", "Bad" }, { "scope", "store" }, { "key", "" }, { "value", 1 } },
@@ -92,7 +94,8 @@ TEST_F(TileCommands, EachCommandChecksInItsOrder)
         { "tile_storage_delete", json { { "tile", "acme.clock" }, { "scope", "setting" }, { "key", "" } },
             "invalid-input", "invalid input: invalid tile storage key" },
         { "tile_audit", json { { "id", "acme.clock" }, { "version", "1" }, { "action", "shown" } }, "rejection", "" },
-        { "tile_audit", json { { "id", "acme.gone" }, { "version", "1" }, { "action", "a.b" }, { "details", big_details } },
+        { "tile_audit",
+            json { { "id", "acme.gone" }, { "version", "1" }, { "action", "a.b" }, { "details", big_details } },
             "invalid-input", "invalid input: tile acme.gone is removed" },
         { "tile_audit",
             json { { "id", "acme.clock" }, { "version", "1" }, { "action", "a.b" }, { "details", big_details } },
@@ -122,9 +125,11 @@ TEST_F(TileCommands, RecordsStorageAndTileEvents)
 {
     found("acme.zeta");
     auto record = value("tile_found", json { { "id", "acme.clock" }, { "version", "2.0" }, { "source", "bundled" } });
-    EXPECT_EQ(record, (json { { "id", "acme.clock" }, { "version", "2.0" }, { "source", "bundled" }, { "enabled", true },
-                          { "granted", json::array() }, { "consentHash", nullptr }, { "removed", false } }));
-    value("tile_consent", json { { "id", "acme.clock" }, { "granted", json::array({ "sound.play" }) }, { "consentHash", "abC1" } });
+    EXPECT_EQ(record,
+        (json { { "id", "acme.clock" }, { "version", "2.0" }, { "source", "bundled" }, { "enabled", true },
+            { "granted", json::array() }, { "consentHash", nullptr }, { "removed", false } }));
+    value("tile_consent",
+        json { { "id", "acme.clock" }, { "granted", json::array({ "sound.play" }) }, { "consentHash", "abC1" } });
     value("tile_set_enabled", json { { "id", "acme.clock" }, { "enabled", false } });
     value("tile_remove", json { { "id", "acme.zeta" } });
     auto records = value("tile_records");
@@ -138,9 +143,11 @@ TEST_F(TileCommands, RecordsStorageAndTileEvents)
         EXPECT_GE(audit_count(action, "actor_type IN ('user', 'system')"), 1) << action;
 
     EXPECT_EQ(value("tile_storage_all", json { { "tile", "acme.new" }, { "scope", "setting" } }), json::object());
-    value("tile_storage_set", json { { "tile", "acme.clock" }, { "scope", "store" }, { "key", "n" }, { "value", nullptr } });
     value("tile_storage_set",
-        json { { "tile", "acme.clock" }, { "scope", "store" }, { "key", "o" }, { "value", { { "b", 1 }, { "a", "x" } } } });
+        json { { "tile", "acme.clock" }, { "scope", "store" }, { "key", "n" }, { "value", nullptr } });
+    value("tile_storage_set",
+        json { { "tile", "acme.clock" }, { "scope", "store" }, { "key", "o" },
+            { "value", { { "b", 1 }, { "a", "x" } } } });
     EXPECT_EQ(value("tile_storage_all", json { { "tile", "acme.clock" }, { "scope", "store" } }),
         (json { { "n", nullptr }, { "o", { { "a", "x" }, { "b", 1 } } } }));
     const json which { { "tile", "acme.clock" }, { "scope", "store" }, { "key", "n" } };
@@ -148,9 +155,11 @@ TEST_F(TileCommands, RecordsStorageAndTileEvents)
     EXPECT_EQ(value("tile_storage_delete", which), false);
     EXPECT_EQ(text("SELECT deleted_by FROM tile_storage WHERE key = 'n'"), "tile:acme.clock");
 
-    value("tile_audit", json { { "id", "acme.clock" }, { "version", "2.0" }, { "action", "shown" }, { "details", { { "n", 1 } } } });
-    EXPECT_EQ(text("SELECT actor_type || ' ' || actor_id || ' ' || actor_version || ' ' || details_json FROM audit_events "
-                   "WHERE action = 'tile.acme.clock.shown'"),
+    value("tile_audit",
+        json { { "id", "acme.clock" }, { "version", "2.0" }, { "action", "shown" }, { "details", { { "n", 1 } } } });
+    EXPECT_EQ(
+        text("SELECT actor_type || ' ' || actor_id || ' ' || actor_version || ' ' || details_json FROM audit_events "
+             "WHERE action = 'tile.acme.clock.shown'"),
         R"(tile acme.clock 2.0 {"n":1})");
 }
 
@@ -173,8 +182,8 @@ TEST_F(TileCommands, CaptureProtectionAsTheWindowShellAnswers)
     m_platform->capture_answer = host::CaptureChange::failed;
     m_platform->capture_error = "not available on this platform";
     EXPECT_EQ(error("window_set_capture_protected", json { { "protected", true } }),
-        (ipc::CommandError { "invalid-input",
-            "invalid input: could not change capture protection: not available on this platform" }));
+        (ipc::CommandError {
+            "invalid-input", "invalid input: could not change capture protection: not available on this platform" }));
     m_platform->capture_answer = host::CaptureChange::no_window;
     EXPECT_EQ(error("window_set_capture_protected", json { { "protected", false } }),
         (ipc::CommandError { "not-found", "not found: the main window" }));
@@ -248,9 +257,11 @@ TEST_F(LocalTiles, EachFolderCarriesItsFirstProblem)
         { "b-exact", { { "tile.json", exact } }, {}, exact, nullptr, nullptr },
         { "c-big", { { "tile.json", exact + " " }, { "main.js", "x" } }, {}, nullptr, "x",
             "tile.json is larger than 65536 bytes" },
-        { "d-link-out", {}, { { "tile.json", "/outside" } }, nullptr, nullptr, "tile.json points outside the tile's folder" },
+        { "d-link-out", {}, { { "tile.json", "/outside" } }, nullptr, nullptr,
+            "tile.json points outside the tile's folder" },
         { "e-folder", { { "tile.json/x", "" } }, {}, nullptr, nullptr, "tile.json is not a file" },
-        { "f-bad-code", { { "tile.json", "{" }, { "main.js", invalid_utf8 } }, {}, "{", nullptr, "main.js is not UTF-8 text" },
+        { "f-bad-code", { { "tile.json", "{" }, { "main.js", invalid_utf8 } }, {}, "{", nullptr,
+            "main.js is not UTF-8 text" },
         { "g-both-bad", { { "tile.json", exact + " " }, { "main.js", invalid_utf8 } }, {}, nullptr, nullptr,
             "tile.json is larger than 65536 bytes" },
         { "h-code-out", { { "tile.json", "{}" } }, { { "main.js", "/outside" } }, "{}", nullptr,
@@ -263,7 +274,8 @@ TEST_F(LocalTiles, EachFolderCarriesItsFirstProblem)
             home.write(fs::path(".quorvane/tiles") / c.folder / file, text);
         fs::create_directories(tiles / c.folder);
         for (const auto& [name, target] : c.links)
-            fs::create_symlink(target == "/outside" ? outside.path() / "secret.json" : fs::path(target), tiles / c.folder / name);
+            fs::create_symlink(
+                target == "/outside" ? outside.path() / "secret.json" : fs::path(target), tiles / c.folder / name);
     }
     auto scanned = value("tile_local_scan");
     ASSERT_EQ(scanned.size(), std::size(cases));

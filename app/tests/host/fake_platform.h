@@ -41,17 +41,11 @@ public:
         exits.push_back(code);
     }
     void set_restart_on_exit() override { restart_on_exit = true; }
-    [[noreturn]] void restart() override { throw ProcessEnded{0, true}; }
-    [[noreturn]] void end_process(int status) override { throw ProcessEnded{status, false}; }
-    std::optional<std::filesystem::path> open_file(const FileDialogOptions&) override
-    {
-        return std::nullopt;
-    }
+    [[noreturn]] void restart() override { throw ProcessEnded { 0, true }; }
+    [[noreturn]] void end_process(int status) override { throw ProcessEnded { status, false }; }
+    std::optional<std::filesystem::path> open_file(const FileDialogOptions&) override { return std::nullopt; }
     std::vector<std::filesystem::path> open_files(const FileDialogOptions&) override { return {}; }
-    std::optional<std::filesystem::path> save_file(const FileDialogOptions&) override
-    {
-        return std::nullopt;
-    }
+    std::optional<std::filesystem::path> save_file(const FileDialogOptions&) override { return std::nullopt; }
     bool open_uri(const std::string&, std::string&) override { return true; }
     void request_attention() override { }
     CaptureChange set_capture_protected(bool, std::string&) override { return CaptureChange::done; }

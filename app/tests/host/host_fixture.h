@@ -35,9 +35,9 @@ protected:
         ASSERT_TRUE(create_data_dir(data_dir));
         auto db = store::database::open_app_database(data_dir);
         ASSERT_TRUE(db) << db.error().display();
-        state = std::make_shared<app::AppState>(data_dir, "0.1.5", std::move(*db),
-            settings::Settings::load(data_dir / settings::file_name));
-        app = App{std::make_shared<ipc::States>(), &platform};
+        state = std::make_shared<app::AppState>(
+            data_dir, "0.1.5", std::move(*db), settings::Settings::load(data_dir / settings::file_name));
+        app = App { std::make_shared<ipc::States>(), &platform };
     }
 
     void register_state() { app.states->manage<app::AppState>(state); }
@@ -47,14 +47,12 @@ protected:
     {
         std::vector<AuditRow> rows;
         auto db = state->lock_db();
-        auto stmt = db->prepare(
-            "SELECT actor_type || ':' || actor_id, action, outcome, details_json "
-            "FROM audit_events ORDER BY seq");
+        auto stmt = db->prepare("SELECT actor_type || ':' || actor_id, action, outcome, details_json "
+                                "FROM audit_events ORDER BY seq");
         EXPECT_TRUE(stmt);
         while (stmt && stmt->step().value_or(false)) {
-            rows.push_back({stmt->column_text(0).value_or(""), stmt->column_text(1).value_or(""),
-                stmt->column_text(2).value_or(""),
-                nlohmann::json::parse(stmt->column_text(3).value_or("{}"))});
+            rows.push_back({ stmt->column_text(0).value_or(""), stmt->column_text(1).value_or(""),
+                stmt->column_text(2).value_or(""), nlohmann::json::parse(stmt->column_text(3).value_or("{}")) });
         }
         return rows;
     }

@@ -33,7 +33,7 @@ protected:
     std::string target_bytes() const
     {
         std::ifstream in(target, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
     }
 
     MemoryToolsOutcome refresh() { return refresh_memory_program(home, source, *state); }
@@ -47,16 +47,16 @@ TEST_F(MemoryTool, MissingTargetIsInstalledExecutableAndAudited)
 {
     auto outcome = refresh();
     EXPECT_EQ(outcome.state, MemoryToolsState::installed);
-    EXPECT_EQ(to_json(outcome), (nlohmann::json{{"state", "installed"}}));
+    EXPECT_EQ(to_json(outcome), (nlohmann::json { { "state", "installed" } }));
     EXPECT_EQ(target_bytes(), "#!/bin/sh\necho memory 0.1.5\n");
-    struct stat st {};
+    struct stat st { };
     ASSERT_EQ(::stat(target.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0755u);
     auto rows = audit_rows();
     EXPECT_EQ(rows.back().action, "memory.tools.install");
     EXPECT_EQ(rows.back().actor, "system:quorvane");
     EXPECT_EQ(rows.back().outcome, "success");
-    EXPECT_EQ(rows.back().details, (nlohmann::json{{"version", "0.1.5"}}));
+    EXPECT_EQ(rows.back().details, (nlohmann::json { { "version", "0.1.5" } }));
     EXPECT_TRUE(news_of(outcome));
 }
 
@@ -77,7 +77,7 @@ TEST_F(MemoryTool, IdenticalTargetOrLinkToItIsLeftAlone)
 
 TEST_F(MemoryTool, AnyDifferenceIsReplacedNewerOrNot)
 {
-    for (std::string other : {"#!/bin/sh\necho memory 0.1.6\n", "newer and longer contents\n"}) {
+    for (std::string other : { "#!/bin/sh\necho memory 0.1.6\n", "newer and longer contents\n" }) {
         SCOPED_TRACE(other);
         folder.write("home/.local/bin/quorvane-memory", other);
         auto outcome = refresh();
@@ -104,21 +104,21 @@ TEST_F(MemoryTool, TheTemporaryOfAKilledStartIsRemoved)
     const auto dead = ".quorvane-memory." + std::to_string(child) + ".tmp";
     const auto running = ".quorvane-memory." + std::to_string(::getppid()) + "-a1b2c3.tmp";
     folder.write("home/.local/bin/" + running, "another start's copy");
-    for (auto expected : {MemoryToolsState::installed, MemoryToolsState::current}) {
+    for (auto expected : { MemoryToolsState::installed, MemoryToolsState::current }) {
         folder.write("home/.local/bin/" + dead, "half a program");
         EXPECT_EQ(refresh().state, expected);
         std::vector<std::string> left;
         for (const auto& entry : fs::directory_iterator(target.parent_path()))
             left.push_back(entry.path().filename().string());
         std::sort(left.begin(), left.end());
-        EXPECT_EQ(left, (std::vector<std::string>{running, "quorvane-memory"}));
+        EXPECT_EQ(left, (std::vector<std::string> { running, "quorvane-memory" }));
     }
 }
 
 TEST_F(MemoryTool, NoToolBesideTheProgramIsNotBundledSilently)
 {
     auto before = audit_rows().size();
-    for (auto missing : {folder.path() / "bundle" / "none", folder.path() / "bundle"}) {
+    for (auto missing : { folder.path() / "bundle" / "none", folder.path() / "bundle" }) {
         auto outcome = refresh_memory_program(home, missing, *state);
         EXPECT_EQ(outcome.state, MemoryToolsState::not_bundled);
         EXPECT_FALSE(news_of(outcome));
@@ -141,7 +141,7 @@ TEST_F(MemoryTool, UnwritableFolderFailsWithTheSystemsTextAndAnErrorAudit)
     auto rows = audit_rows();
     EXPECT_EQ(rows.back().action, "memory.tools.failed");
     EXPECT_EQ(rows.back().outcome, "error");
-    EXPECT_EQ(rows.back().details, (nlohmann::json{{"version", "0.1.5"}}));
+    EXPECT_EQ(rows.back().details, (nlohmann::json { { "version", "0.1.5" } }));
 }
 
 TEST_F(MemoryTool, AFileWhereTheFolderShouldBeFailsWithoutThrowing)

@@ -41,16 +41,15 @@ TEST(DataDir, XdgDataHomeThenHome)
         EnvVar xdg("XDG_DATA_HOME", "/data/xdg");
         EXPECT_EQ(data_dir(), std::filesystem::path("/data/xdg/dev.quorvane.app"));
     }
-    for (const char* ignored : {"", "relative/path"}) {
+    for (const char* ignored : { "", "relative/path" }) {
         EnvVar xdg("XDG_DATA_HOME", ignored);
-        EXPECT_EQ(data_dir(),
-            std::filesystem::path("/home/someone/.local/share/dev.quorvane.app"));
+        EXPECT_EQ(data_dir(), std::filesystem::path("/home/someone/.local/share/dev.quorvane.app"));
     }
 }
 
 TEST(HomeDir, UnsetOrEmptyHomeFallsBackToTheUserDatabase)
 {
-    for (const char* value : {static_cast<const char*>(nullptr), ""}) {
+    for (const char* value : { static_cast<const char*>(nullptr), "" }) {
         EnvVar home("HOME", value);
         auto dir = home_dir();
         ASSERT_TRUE(dir);

@@ -80,7 +80,7 @@ TEST_F(QuitGateTest, FirstRequestAsksSecondQuitsCancelAsksAnew)
 
     call("quit_request");
     EXPECT_EQ(quit_events(), 2u);
-    EXPECT_EQ(platform.exits, std::vector<int>{0});
+    EXPECT_EQ(platform.exits, std::vector<int> { 0 });
     EXPECT_TRUE(app.states->find<QuitGate>()->confirmed);
     auto rows = audit_rows();
     EXPECT_EQ(rows.back().action, "app.quit.cancel");
@@ -90,9 +90,9 @@ TEST_F(QuitGateTest, FirstRequestAsksSecondQuitsCancelAsksAnew)
 
 TEST_F(QuitGateTest, BeforeStartUpRegisteredTheGateEverythingQuits)
 {
-    App bare{std::make_shared<ipc::States>(), &platform};
+    App bare { std::make_shared<ipc::States>(), &platform };
     EXPECT_TRUE(quit_gate_allows(bare));
-    RunEvent close{RunEventKind::close_requested, std::nullopt};
+    RunEvent close { RunEventKind::close_requested, std::nullopt };
     on_run_event(bare, close, {}, executable);
     EXPECT_FALSE(close.prevented);
     EXPECT_TRUE(platform.events.empty());
@@ -100,19 +100,19 @@ TEST_F(QuitGateTest, BeforeStartUpRegisteredTheGateEverythingQuits)
 
 TEST_F(QuitGateTest, ConfirmRecordsTheAnswerAndExitsWithZero)
 {
-    call("quit_confirm", {{"asked", false}});
-    EXPECT_EQ(platform.exits, std::vector<int>{0});
+    call("quit_confirm", { { "asked", false } });
+    EXPECT_EQ(platform.exits, std::vector<int> { 0 });
     auto rows = audit_rows();
     EXPECT_EQ(rows.back().action, "app.quit.confirm");
     EXPECT_EQ(rows.back().outcome, "success");
-    EXPECT_EQ(rows.back().details, (nlohmann::json{{"asked", false}}));
+    EXPECT_EQ(rows.back().details, (nlohmann::json { { "asked", false } }));
 }
 
 TEST_F(QuitGateTest, AnswersWithoutAValidAskedAreRefusedBeforeAnyWork)
 {
     auto before = audit_rows().size();
-    for (auto args : {nlohmann::json::object(), nlohmann::json{{"asked", "yes"}}}) {
-        for (auto name : {"quit_confirm", "restart_confirm"}) {
+    for (auto args : { nlohmann::json::object(), nlohmann::json { { "asked", "yes" } } }) {
+        for (auto name : { "quit_confirm", "restart_confirm" }) {
             SCOPED_TRACE(name);
             auto reply = call(name, args);
             EXPECT_EQ(reply.kind(), ipc::Reply::Kind::rejection);
@@ -126,13 +126,13 @@ TEST_F(QuitGateTest, AnswersWithoutAValidAskedAreRefusedBeforeAnyWork)
 
 TEST_F(QuitGateTest, RestartOutsideAnInstallFolderTakesTheShellsRestart)
 {
-    auto reply = call("restart_confirm", {{"asked", true}});
+    auto reply = call("restart_confirm", { { "asked", true } });
     EXPECT_EQ(reply.value(), "relaunch");
     EXPECT_TRUE(platform.restart_on_exit);
-    EXPECT_EQ(platform.exits, std::vector<int>{restart_exit_code});
+    EXPECT_EQ(platform.exits, std::vector<int> { restart_exit_code });
     EXPECT_FALSE(app.states->find<RelaunchFlag>()->value);
     EXPECT_EQ(audit_rows().back().details,
-        (nlohmann::json{{"asked", true}, {"how", "relaunch"}, {"via", "direct"}}));
+        (nlohmann::json { { "asked", true }, { "how", "relaunch" }, { "via", "direct" } }));
 }
 
 TEST_F(QuitGateTest, RestartFromAnInstallFolderRelaunchesItAtTheExitEvent)
@@ -145,18 +145,18 @@ TEST_F(QuitGateTest, RestartFromAnInstallFolderRelaunchesItAtTheExitEvent)
     register_gate_commands(d, app, installed);
     ipc::Call c;
     c.name = "restart_confirm";
-    c.args = nlohmann::json{{"asked", true}};
+    c.args = nlohmann::json { { "asked", true } };
     c.states = app.states;
     auto reply = answer(d, std::move(c));
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->value(), "relaunch");
-    EXPECT_EQ(platform.exits, std::vector<int>{0});
+    EXPECT_EQ(platform.exits, std::vector<int> { 0 });
     EXPECT_FALSE(platform.restart_on_exit);
     EXPECT_TRUE(app.states->find<RelaunchFlag>()->value);
     EXPECT_EQ(audit_rows().back().details["via"], "launch-services");
 
     // The exit event takes the flag once and starts the install folder's program.
-    RunEvent exit{RunEventKind::exit, std::nullopt};
+    RunEvent exit { RunEventKind::exit, std::nullopt };
     EXPECT_NO_THROW(on_run_event(app, exit, {}, installed));
     EXPECT_FALSE(app.states->find<RelaunchFlag>()->value);
 }

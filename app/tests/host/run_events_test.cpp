@@ -22,7 +22,7 @@ protected:
 
     bool passes(RunEventKind kind, std::optional<int> code = std::nullopt)
     {
-        RunEvent event{kind, code};
+        RunEvent event { kind, code };
         on_run_event(app, event, {}, executable);
         return !event.prevented;
     }
@@ -56,14 +56,15 @@ TEST_F(RunEvents, CodelessExitRequestIsGated)
 TEST_F(RunEvents, ExitEventEndsSessionsThenRecordsQuitOnce)
 {
     std::vector<std::string> order;
-    RunEvent exit{RunEventKind::exit, std::nullopt};
-    on_run_event(app, exit,
+    RunEvent exit { RunEventKind::exit, std::nullopt };
+    on_run_event(
+        app, exit,
         [&] {
             order.push_back("sessions");
             EXPECT_EQ(audit_actions().back(), "app.migrate");
         },
         executable);
-    EXPECT_EQ(order, std::vector<std::string>{"sessions"});
+    EXPECT_EQ(order, std::vector<std::string> { "sessions" });
     auto rows = audit_rows();
     ASSERT_FALSE(rows.empty());
     EXPECT_EQ(rows.back().action, "app.quit");
@@ -74,8 +75,8 @@ TEST_F(RunEvents, ExitEventEndsSessionsThenRecordsQuitOnce)
 
 TEST_F(RunEvents, ExitEventBeforeStartUpRecordsNothing)
 {
-    App bare{std::make_shared<ipc::States>(), &platform};
-    RunEvent exit{RunEventKind::exit, std::nullopt};
+    App bare { std::make_shared<ipc::States>(), &platform };
+    RunEvent exit { RunEventKind::exit, std::nullopt };
     EXPECT_NO_THROW(on_run_event(bare, exit, {}, executable));
     EXPECT_EQ(audit_actions().back(), "app.migrate");
 }
@@ -83,7 +84,7 @@ TEST_F(RunEvents, ExitEventBeforeStartUpRecordsNothing)
 TEST_F(RunEvents, RelaunchFlagWithoutAnInstallFolderUsesTheShellsRestart)
 {
     app.states->find<RelaunchFlag>()->value = true;
-    RunEvent exit{RunEventKind::exit, std::nullopt};
+    RunEvent exit { RunEventKind::exit, std::nullopt };
     EXPECT_THROW(on_run_event(app, exit, {}, executable), ProcessEnded);
     EXPECT_FALSE(app.states->find<RelaunchFlag>()->value);
     EXPECT_EQ(audit_actions().back(), "app.quit");

@@ -33,7 +33,7 @@ protected:
         options.updater_schedule = std::nullopt;
     }
 
-    App fresh_app() { return App{std::make_shared<ipc::States>(), &platform}; }
+    App fresh_app() { return App { std::make_shared<ipc::States>(), &platform }; }
 
     std::vector<std::string> actions()
     {
@@ -55,12 +55,11 @@ TEST_F(Setup, FirstStartCreatesAPrivateFolderTheDatabaseAndRegistersTheStates)
 {
     App app = fresh_app();
     EXPECT_EQ(setup(app, options), std::nullopt);
-    struct stat st {};
+    struct stat st { };
     ASSERT_EQ(::stat(options.data_dir.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     EXPECT_TRUE(fs::exists(options.data_dir / "quorvane.db"));
-    EXPECT_EQ(actions(),
-        (std::vector<std::string>{"app.migrate", "app.start", "memory.tools.install"}));
+    EXPECT_EQ(actions(), (std::vector<std::string> { "app.migrate", "app.start", "memory.tools.install" }));
     EXPECT_TRUE(fs::exists(options.home / ".local/bin/quorvane-memory"));
 
     auto state = app.states->find<app::AppState>();
@@ -69,7 +68,7 @@ TEST_F(Setup, FirstStartCreatesAPrivateFolderTheDatabaseAndRegistersTheStates)
     EXPECT_EQ(state->version(), "0.1.5");
     auto news = app.states->find<MemoryToolsNews>();
     ASSERT_TRUE(news);
-    EXPECT_EQ(news->get(), (MemoryToolsOutcome{MemoryToolsState::installed, {}}));
+    EXPECT_EQ(news->get(), (MemoryToolsOutcome { MemoryToolsState::installed, {} }));
     EXPECT_TRUE(app.states->find<QuitGate>());
     EXPECT_TRUE(app.states->find<RelaunchFlag>());
     auto updater_state = app.states->find<updater::UpdaterState>();
@@ -91,12 +90,12 @@ TEST_F(Setup, APreMadeOpenFolderBecomesPrivateAndEveryFileIsTheUsers)
     }
 
     auto mode_of = [](const fs::path& path) {
-        struct stat st {};
+        struct stat st { };
         EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
         return st.st_mode & 0777;
     };
     EXPECT_EQ(mode_of(options.data_dir), 0700u);
-    for (const char* name : {"quorvane.db", "quorvane.db-wal", "quorvane.db-shm", "settings.jsonc"}) {
+    for (const char* name : { "quorvane.db", "quorvane.db-wal", "quorvane.db-shm", "settings.jsonc" }) {
         SCOPED_TRACE(name);
         EXPECT_EQ(mode_of(options.data_dir / name), 0600u);
     }
@@ -110,11 +109,14 @@ TEST_F(Setup, APreMadeOpenFolderBecomesPrivateAndEveryFileIsTheUsers)
 
 TEST_F(Setup, SecondStartMigratesNothingAndKeepsCurrentToolOutOfTheNews)
 {
-    { App first = fresh_app(); ASSERT_EQ(setup(first, options), std::nullopt); }
+    {
+        App first = fresh_app();
+        ASSERT_EQ(setup(first, options), std::nullopt);
+    }
     App second = fresh_app();
     EXPECT_EQ(setup(second, options), std::nullopt);
-    EXPECT_EQ(actions(), (std::vector<std::string>{"app.migrate", "app.start",
-                             "memory.tools.install", "app.start"}));
+    EXPECT_EQ(
+        actions(), (std::vector<std::string> { "app.migrate", "app.start", "memory.tools.install", "app.start" }));
     EXPECT_EQ(second.states->find<MemoryToolsNews>()->get(), std::nullopt);
 }
 
@@ -130,7 +132,10 @@ TEST_F(Setup, AFileWhereTheDataFolderShouldBeStopsTheStart)
 
 TEST_F(Setup, ADatabaseOfANewerBuildStopsTheStartWithoutAStartEntry)
 {
-    { App first = fresh_app(); ASSERT_EQ(setup(first, options), std::nullopt); }
+    {
+        App first = fresh_app();
+        ASSERT_EQ(setup(first, options), std::nullopt);
+    }
     {
         auto db = store::database::open(options.data_dir / "quorvane.db");
         ASSERT_TRUE(db);
@@ -152,11 +157,14 @@ namespace {
 
 TEST_F(Setup, SessionsAKilledRunLeftOpenAreEndedOldestFirst)
 {
-    { App first = fresh_app(); ASSERT_EQ(setup(first, options), std::nullopt); }
+    {
+        App first = fresh_app();
+        ASSERT_EQ(setup(first, options), std::nullopt);
+    }
     {
         auto db = store::database::open(options.data_dir / "quorvane.db");
         ASSERT_TRUE(db);
-        for (auto id : {"s-old", "s-new", "s-deleted"})
+        for (auto id : { "s-old", "s-new", "s-deleted" })
             ASSERT_TRUE(store::sessions::start_session(*db, id, "/bin/bash", "/tmp", false));
         ASSERT_TRUE(db->exec("UPDATE sessions SET started_at = '2020-01-01T00:00:00.000Z' "
                              "WHERE id = 's-old'"));
@@ -172,10 +180,10 @@ TEST_F(Setup, SessionsAKilledRunLeftOpenAreEndedOldestFirst)
     std::vector<std::string> ended;
     while (stmt->step().value_or(false)) {
         ended.push_back(stmt->column_text(0).value_or(""));
-        EXPECT_EQ(nlohmann::json::parse(stmt->column_text(1).value_or("")),
-            (nlohmann::json{{"exitCode", nullptr}}));
+        EXPECT_EQ(
+            nlohmann::json::parse(stmt->column_text(1).value_or("")), (nlohmann::json { { "exitCode", nullptr } }));
     }
-    EXPECT_EQ(ended, (std::vector<std::string>{"s-old", "s-new"}));
+    EXPECT_EQ(ended, (std::vector<std::string> { "s-old", "s-new" }));
     EXPECT_TRUE(app.states->find<session::SessionRegistry>());
     EXPECT_TRUE(app.states->find<commands::terminal_commands::ReattachRegistry>());
 }

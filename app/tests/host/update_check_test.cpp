@@ -24,13 +24,13 @@ TEST(VersionNumbers, KeepsOnlyUnsignedNumbersBetweenDotsAndDashes)
         std::vector<std::uint64_t> numbers;
     };
     const std::vector<Case> cases = {
-        {"1.2.0-beta.3", {1, 2, 0, 3}},
-        {"0.1.5", {0, 1, 5}},
-        {"+1.-2.x", {1, 2}},
-        {"1..2", {1, 2}},
-        {"18446744073709551615.18446744073709551616", {18446744073709551615ull}},
-        {"", {}},
-        {"v1.2", {2}},
+        { "1.2.0-beta.3", { 1, 2, 0, 3 } },
+        { "0.1.5", { 0, 1, 5 } },
+        { "+1.-2.x", { 1, 2 } },
+        { "1..2", { 1, 2 } },
+        { "18446744073709551615.18446744073709551616", { 18446744073709551615ull } },
+        { "", {} },
+        { "v1.2", { 2 } },
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -70,7 +70,7 @@ protected:
 
     void write_record(std::uint32_t launches, bool with_backup, std::string to = "0.1.6")
     {
-        updater::Pending p{"0.1.5", to, std::nullopt, launches, "notes"};
+        updater::Pending p { "0.1.5", to, std::nullopt, launches, "notes" };
         if (with_backup)
             p.backup = backup;
         ASSERT_TRUE(updater::write_pending(data_dir, p));
@@ -120,7 +120,7 @@ TEST_F(UpdateCheck, ThirdStartRestoresTheBackupSkipsTheVersionAndRelaunches)
     EXPECT_EQ(rows.back().action, "app.update.rollback");
     EXPECT_EQ(rows.back().actor, "system:quorvane");
     EXPECT_EQ(rows.back().outcome, "success");
-    EXPECT_EQ(rows.back().details, (nlohmann::json{{"from", "0.1.6"}, {"to", "0.1.5"}}));
+    EXPECT_EQ(rows.back().details, (nlohmann::json { { "from", "0.1.6" }, { "to", "0.1.5" } }));
 }
 
 TEST_F(UpdateCheck, ThreeUnconfirmedStartsOfAnInstallRestoreTheBackup)
@@ -140,7 +140,7 @@ TEST_F(UpdateCheck, ThreeUnconfirmedStartsOfAnInstallRestoreTheBackup)
     for (auto& entry : fs::directory_iterator(folder.path()))
         beside.push_back(entry.path().filename().string());
     std::sort(beside.begin(), beside.end());
-    EXPECT_EQ(beside, (std::vector<std::string>{"data", "install"}));
+    EXPECT_EQ(beside, (std::vector<std::string> { "data", "install" }));
 }
 
 // The backup cannot be copied whole (a pipe in it cannot be copied, after other files were):
@@ -167,11 +167,11 @@ TEST_F(UpdateCheck, ARestoreThatFailsHalfWayLeavesTheInstalledVersion)
 
 TEST_F(UpdateCheck, ABackupOutsideTheRollbackFolderIsNotRestored)
 {
-    for (const auto& elsewhere : {folder.path() / "elsewhere", data_dir / "rollback"}) {
+    for (const auto& elsewhere : { folder.path() / "elsewhere", data_dir / "rollback" }) {
         SCOPED_TRACE(elsewhere.string());
         folder.write("elsewhere/bin/quorvane", "#!/bin/sh\nexit 0\n");
         folder.write("elsewhere/VERSION", "0.0.1");
-        updater::Pending p{"0.1.5", "0.1.6", elsewhere, 2, std::nullopt};
+        updater::Pending p { "0.1.5", "0.1.6", elsewhere, 2, std::nullopt };
         ASSERT_TRUE(updater::write_pending(data_dir, p));
         check_pending_update(app, data_dir, "0.1.6", executable);
         std::ifstream version(install / "VERSION");
@@ -215,8 +215,9 @@ TEST_F(UpdateCheck, AStartSettlesAnInstallCutOffBeforeItsEntryOrBeforeItsExchang
     for (const auto& row : audit_rows())
         if (row.action == "app.update.install")
             installs.push_back(row.details);
-    EXPECT_EQ(installs, (std::vector<nlohmann::json>{{{"from", "0.1.5"}, {"to", "0.1.6"},
-                            {"rollbackKept", true}, {"recordedAtStart", true}}}));
+    EXPECT_EQ(installs,
+        (std::vector<nlohmann::json> {
+            { { "from", "0.1.5" }, { "to", "0.1.6" }, { "rollbackKept", true }, { "recordedAtStart", true } } }));
     EXPECT_EQ(updater::read_pending(data_dir)->launches, 2u);
 
     write_record(0, true);
@@ -227,7 +228,7 @@ TEST_F(UpdateCheck, AStartSettlesAnInstallCutOffBeforeItsEntryOrBeforeItsExchang
 
 TEST_F(UpdateCheck, RecordOfAnotherVersionOrUnreadableIsDeleted)
 {
-    for (const std::string& content : {std::string("not json"), std::string()}) {
+    for (const std::string& content : { std::string("not json"), std::string() }) {
         if (content.empty())
             write_record(0, true, "0.1.7");
         else
@@ -245,15 +246,15 @@ TEST_F(UpdateCheck, SkippedNewerVersionReportsRolledBack)
         std::string status;
     };
     const std::vector<Case> cases = {
-        {"0.1.6\n", R"({"state":"rolledBack","version":"0.1.6"})"},
-        {"0.1.5-beta.1", R"({"state":"rolledBack","version":"0.1.5-beta.1"})"},
-        {"0.1.5", R"({"state":"idle"})"},
-        {"0.1.4", R"({"state":"idle"})"},
-        {"   ", R"({"state":"idle"})"},
+        { "0.1.6\n", R"({"state":"rolledBack","version":"0.1.6"})" },
+        { "0.1.5-beta.1", R"({"state":"rolledBack","version":"0.1.5-beta.1"})" },
+        { "0.1.5", R"({"state":"idle"})" },
+        { "0.1.4", R"({"state":"idle"})" },
+        { "   ", R"({"state":"idle"})" },
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.skip);
-        app.states->find<updater::UpdaterState>()->replace(updater::status::Idle{});
+        app.states->find<updater::UpdaterState>()->replace(updater::status::Idle {});
         platform.events.clear();
         folder.write("data/update-skip", c.skip);
         check_pending_update(app, data_dir, "0.1.5", executable);

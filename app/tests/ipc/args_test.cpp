@@ -36,7 +36,8 @@ TEST(ArgDecoding, RejectionTexts)
         { "arguments not an object", nlohmann::json::array({ 1 }),
             "invalid args `cols` for command `terminal_resize`: command terminal_resize missing required key cols" },
         { "bytes payload", Bytes { 1, 2, 3 },
-            "invalid args `cols` for command `terminal_resize`: command terminal_resize expected a value for key cols but the IPC call used a bytes payload" },
+            "invalid args `cols` for command `terminal_resize`: command terminal_resize expected a value for key cols "
+            "but the IPC call used a bytes payload" },
         { "string for u16", nlohmann::json { { "cols", "secret-passcode" } },
             "invalid args `cols` for command `terminal_resize`: invalid type: string, expected u16" },
         { "float for u16", nlohmann::json { { "cols", 80.5 } },
@@ -59,9 +60,9 @@ TEST(ArgDecoding, RejectionTexts)
 
 TEST(ArgDecoding, TypedValuesAndOptionals)
 {
-    Call call = make_call("block_label", nlohmann::json {
-        { "id", "b1" }, { "label", nullptr }, { "on", true }, { "limit", 4294967295u },
-        { "timeoutMs", 18446744073709551615ull }, { "args", { "-l", "-i" } }, { "extra", { { "x", 1 } } } });
+    Call call = make_call("block_label",
+        nlohmann::json { { "id", "b1" }, { "label", nullptr }, { "on", true }, { "limit", 4294967295u },
+            { "timeoutMs", 18446744073709551615ull }, { "args", { "-l", "-i" } }, { "extra", { { "x", 1 } } } });
     EXPECT_EQ(*arg<std::string>(call, "id"), "b1");
     EXPECT_EQ(*arg<std::optional<std::string>>(call, "label"), std::nullopt);
     EXPECT_EQ(*arg<std::optional<std::string>>(call, "absent"), std::nullopt);
@@ -100,9 +101,12 @@ TEST(ArgDecoding, RecordFields)
         "invalid args `request` for command `terminal_spawn`: missing field `cols`");
     EXPECT_EQ(rejection_of(read_request({ { "request", "x" } })),
         "invalid args `request` for command `terminal_spawn`: invalid type: string, expected a map");
-    EXPECT_EQ(rejection_of(read_request({ { "request", { { "cols", 1 }, { "env", nlohmann::json::array({ nlohmann::json::array({ "A", "1", "2" }) }) } } } })),
+    EXPECT_EQ(
+        rejection_of(read_request({ { "request",
+            { { "cols", 1 }, { "env", nlohmann::json::array({ nlohmann::json::array({ "A", "1", "2" }) }) } } } })),
         "invalid args `request` for command `terminal_spawn`: invalid length 3, expected a tuple of size 2");
-    auto env = read_request({ { "request", { { "cols", 1 }, { "env", nlohmann::json::array({ nlohmann::json::array({ "A", "1" }) }) } } } });
+    auto env = read_request({ { "request",
+        { { "cols", 1 }, { "env", nlohmann::json::array({ nlohmann::json::array({ "A", "1" }) }) } } } });
     ASSERT_TRUE(env);
     EXPECT_EQ(env->env.at(0).second, "1");
 }
@@ -125,13 +129,15 @@ public:
 TEST(ArgDecoding, ChannelsSendToTheCallsPage)
 {
     auto sink = std::make_shared<RecordingSink>();
-    Call call = make_call("terminal_spawn", nlohmann::json { { "onData", { { "__qvChannel", 7 } } }, { "onExit", 7 } }, sink);
+    Call call
+        = make_call("terminal_spawn", nlohmann::json { { "onData", { { "__qvChannel", 7 } } }, { "onExit", 7 } }, sink);
     auto channel = channel_arg(call, "onData");
     ASSERT_TRUE(channel);
     EXPECT_TRUE(channel->send_json(nlohmann::json { { "code", 3 } }));
     const std::uint8_t raw[] = { 'h', 'i' };
     EXPECT_TRUE(channel->send_bytes(raw));
-    EXPECT_EQ(sink->messages, (std::vector<std::pair<std::uint64_t, std::string>> { { 7, R"({"code":3})" }, { 7, "hi" } }));
+    EXPECT_EQ(
+        sink->messages, (std::vector<std::pair<std::uint64_t, std::string>> { { 7, R"({"code":3})" }, { 7, "hi" } }));
     EXPECT_EQ(rejection_of(channel_arg(call, "onExit")),
         "invalid args `onExit` for command `terminal_spawn`: invalid type: integer, expected a channel");
 }
@@ -155,12 +161,12 @@ TEST(CallNesting, CountsBracketsOutsideStringsInOnePass)
         std::size_t nesting;
     };
     const std::vector<Case> cases {
-        {"1", 0},
-        {"\"[[[{{{\"", 0},
-        {"{}", 1},
-        {R"({"a":[1,{"b":[]}],"c":"]]]"})", 4},
-        {R"(["\"[", ["\\", [3]]])", 3},
-        {"[[]][[[]]]", 3},
+        { "1", 0 },
+        { "\"[[[{{{\"", 0 },
+        { "{}", 1 },
+        { R"({"a":[1,{"b":[]}],"c":"]]]"})", 4 },
+        { R"(["\"[", ["\\", [3]]])", 3 },
+        { "[[]][[[]]]", 3 },
     };
     for (const auto& c : cases)
         EXPECT_EQ(json_text_nesting(c.text), c.nesting) << c.text;

@@ -76,8 +76,8 @@ TEST(Dispatcher, OnlyTheExactNameIsServed)
     Dispatcher dispatcher;
     ASSERT_TRUE(dispatcher.add_sync("app_info", [](Call&) { return Reply::null(); }));
     ASSERT_TRUE(dispatcher.add_sync("window_set_capture_protected", [](Call&) { return Reply::null(); }));
-    for (std::string name : { "app_inf", "App_info", "app_info ", "", "window_set_capture_protected_",
-             "aaaaaaaaaaaaaaaaaaaaa" }) {
+    for (std::string name :
+        { "app_inf", "App_info", "app_info ", "", "window_set_capture_protected_", "aaaaaaaaaaaaaaaaaaaaa" }) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(dispatcher.has(name));
         bool handled = true;
@@ -115,7 +115,7 @@ TEST(Dispatcher, ThrowingHandlerStillRepliesOnce)
 TEST(Dispatcher, HandlerThatDropsItsResponderIsRejected)
 {
     Dispatcher dispatcher;
-    ASSERT_TRUE(dispatcher.add("doc_stat", [](Call) { }));
+    ASSERT_TRUE(dispatcher.add("doc_stat", [](Call) {}));
     Reply reply = call(dispatcher, "doc_stat", nlohmann::json::object());
     ASSERT_EQ(reply.kind(), Reply::Kind::rejection);
     EXPECT_EQ(reply.rejection_text(), "command doc_stat ended without a reply");
@@ -148,9 +148,12 @@ TEST(Dispatcher, SyncCommandsRunInOrderOffTheCallingThreadBesideInlineOnes)
     }));
     auto states = std::make_shared<States>();
     ReplyBox recorded, recent, written;
-    EXPECT_TRUE(dispatcher.invoke_handler(Call { "audit_record", nlohmann::json::object(), states, nullptr, recorded.responder("audit_record") }));
-    EXPECT_TRUE(dispatcher.invoke_handler(Call { "audit_recent", nlohmann::json::object(), states, nullptr, recent.responder("audit_recent") }));
-    EXPECT_TRUE(dispatcher.invoke_handler(Call { "terminal_write", nlohmann::json::object(), states, nullptr, written.responder("terminal_write") }));
+    EXPECT_TRUE(dispatcher.invoke_handler(
+        Call { "audit_record", nlohmann::json::object(), states, nullptr, recorded.responder("audit_record") }));
+    EXPECT_TRUE(dispatcher.invoke_handler(
+        Call { "audit_recent", nlohmann::json::object(), states, nullptr, recent.responder("audit_recent") }));
+    EXPECT_TRUE(dispatcher.invoke_handler(
+        Call { "terminal_write", nlohmann::json::object(), states, nullptr, written.responder("terminal_write") }));
     EXPECT_EQ(written.wait().value(), "written");
     EXPECT_EQ(recorded.count() + recent.count(), 0u);
     {
@@ -180,8 +183,10 @@ TEST(Dispatcher, AsyncCommandsMayReplyInAnyOrder)
     }));
     ReplyBox first, second;
     auto states = std::make_shared<States>();
-    EXPECT_TRUE(dispatcher.invoke_handler(Call { "doc_pick", nlohmann::json { { "first", true } }, states, nullptr, first.responder("doc_pick") }));
-    EXPECT_TRUE(dispatcher.invoke_handler(Call { "doc_pick", nlohmann::json::object(), states, nullptr, second.responder("doc_pick") }));
+    EXPECT_TRUE(dispatcher.invoke_handler(
+        Call { "doc_pick", nlohmann::json { { "first", true } }, states, nullptr, first.responder("doc_pick") }));
+    EXPECT_TRUE(dispatcher.invoke_handler(
+        Call { "doc_pick", nlohmann::json::object(), states, nullptr, second.responder("doc_pick") }));
     EXPECT_EQ(second.wait().value(), "second");
     EXPECT_EQ(first.count(), 0u);
     {

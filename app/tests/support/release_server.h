@@ -41,7 +41,10 @@ inline std::optional<std::string> run_shell(const std::string& command)
     return ::pclose(pipe) == 0 ? std::optional<std::string>(out) : std::nullopt;
 }
 
-inline std::filesystem::path source_dir() { return QUORVANE_SOURCE_DIR; }
+inline std::filesystem::path source_dir()
+{
+    return QUORVANE_SOURCE_DIR;
+}
 inline std::filesystem::path test_release_script()
 {
     return source_dir() / "app/tests/support/test-release";
@@ -50,7 +53,7 @@ inline std::filesystem::path test_release_script()
 inline std::string read_bytes(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
 }
 
 // The local release server of the updater's tests: its own CA and a certificate for 127.0.0.1,
@@ -88,22 +91,21 @@ public:
 
     // Packs `install` with scripts/pack-release as www/<name>, signed for `version` (prehashed,
     // or the legacy form); answers the base64 of its signature file.
-    std::string publish_package(const std::filesystem::path& install, const std::string& name,
-        const std::string& version, bool legacy = false)
+    std::string publish_package(
+        const std::filesystem::path& install, const std::string& name, const std::string& version, bool legacy = false)
     {
         auto package = www() / name;
-        EXPECT_TRUE(run_shell(shell_quote((source_dir() / "scripts/pack-release").string()) + " " +
-            shell_quote(install.string()) + " " + shell_quote(package.string())));
+        EXPECT_TRUE(run_shell(shell_quote((source_dir() / "scripts/pack-release").string()) + " "
+            + shell_quote(install.string()) + " " + shell_quote(package.string())));
         return sign(package, version, legacy);
     }
 
     // Signs a served file for `version`; answers the base64 of its signature file.
-    std::string sign(const std::filesystem::path& file, const std::string& version,
-        bool legacy = false)
+    std::string sign(const std::filesystem::path& file, const std::string& version, bool legacy = false)
     {
-        EXPECT_TRUE(run_shell(shell_quote(test_release_script().string()) + " sign " +
-            shell_quote(secret_key().string()) + " " + shell_quote(file.string()) + " " +
-            shell_quote(version) + (legacy ? " legacy" : "")));
+        EXPECT_TRUE(
+            run_shell(shell_quote(test_release_script().string()) + " sign " + shell_quote(secret_key().string()) + " "
+                + shell_quote(file.string()) + " " + shell_quote(version) + (legacy ? " legacy" : "")));
         return base64(read_bytes(file.string() + ".minisig"));
     }
 
@@ -115,31 +117,29 @@ public:
     }
 
     // The usual manifest of one release at www/<package>.
-    nlohmann::json manifest(const std::string& version, const std::string& package,
-        const std::string& signature, const nlohmann::json& notes = nullptr) const
+    nlohmann::json manifest(const std::string& version, const std::string& package, const std::string& signature,
+        const nlohmann::json& notes = nullptr) const
     {
-        return {{"version", version}, {"notes", notes}, {"pub_date", "2026-01-01T00:00:00Z"},
-            {"platforms",
-                {{"linux-x86_64", {{"url", base_url() + "/" + package}, {"signature", signature}}}}}};
+        return { { "version", version }, { "notes", notes }, { "pub_date", "2026-01-01T00:00:00Z" },
+            { "platforms",
+                { { "linux-x86_64", { { "url", base_url() + "/" + package }, { "signature", signature } } } } } };
     }
 
     static std::string base64(const std::string& bytes)
     {
-        static constexpr char table[] =
-            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        static constexpr char table[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
         std::string out;
         std::size_t i = 0;
         for (; i + 2 < bytes.size(); i += 3) {
-            unsigned v = (unsigned char)bytes[i] << 16 | (unsigned char)bytes[i + 1] << 8 |
-                (unsigned char)bytes[i + 2];
-            out += {table[v >> 18], table[(v >> 12) & 63], table[(v >> 6) & 63], table[v & 63]};
+            unsigned v = (unsigned char)bytes[i] << 16 | (unsigned char)bytes[i + 1] << 8 | (unsigned char)bytes[i + 2];
+            out += { table[v >> 18], table[(v >> 12) & 63], table[(v >> 6) & 63], table[v & 63] };
         }
         if (i + 1 == bytes.size()) {
             unsigned v = (unsigned char)bytes[i] << 16;
-            out += {table[v >> 18], table[(v >> 12) & 63], '=', '='};
+            out += { table[v >> 18], table[(v >> 12) & 63], '=', '=' };
         } else if (i + 2 == bytes.size()) {
             unsigned v = (unsigned char)bytes[i] << 16 | (unsigned char)bytes[i + 1] << 8;
-            out += {table[v >> 18], table[(v >> 12) & 63], table[(v >> 6) & 63], '='};
+            out += { table[v >> 18], table[(v >> 12) & 63], table[(v >> 6) & 63], '=' };
         }
         return out;
     }
@@ -162,8 +162,8 @@ private:
             auto script = test_release_script().string();
             auto root = www().string();
             auto dir = tls().string();
-            ::execl("/bin/bash", "bash", script.c_str(), "serve", root.c_str(), dir.c_str(),
-                static_cast<char*>(nullptr));
+            ::execl(
+                "/bin/bash", "bash", script.c_str(), "serve", root.c_str(), dir.c_str(), static_cast<char*>(nullptr));
             ::_exit(127);
         }
         ::close(in[0]);

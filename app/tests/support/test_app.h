@@ -110,8 +110,8 @@ public:
         std::filesystem::create_directories(home());
         auto db = store::database::open_app_database(m_data.path());
         EXPECT_TRUE(db) << (db ? "" : db.error().display());
-        state = std::make_shared<app::AppState>(m_data.path(), "0.1.0-test", std::move(*db),
-            settings::Settings::load(m_data.path() / "settings.jsonc"));
+        state = std::make_shared<app::AppState>(
+            m_data.path(), "0.1.0-test", std::move(*db), settings::Settings::load(m_data.path() / "settings.jsonc"));
         states->manage(state);
         states->manage(terminals);
         states->manage(reattach);
@@ -154,12 +154,11 @@ public:
         std::mutex mutex;
         std::condition_variable cv;
         std::optional<ipc::Reply> reply;
-        ipc::Call c { name, std::move(args), states, page,
-            ipc::Responder(name, [&](ipc::Reply r) {
-                std::lock_guard lock(mutex);
-                reply = std::move(r);
-                cv.notify_all();
-            }) };
+        ipc::Call c { name, std::move(args), states, page, ipc::Responder(name, [&](ipc::Reply r) {
+                         std::lock_guard lock(mutex);
+                         reply = std::move(r);
+                         cv.notify_all();
+                     }) };
         dispatcher.invoke_handler(std::move(c));
         std::unique_lock lock(mutex);
         EXPECT_TRUE(cv.wait_for(lock, std::chrono::seconds(60), [&] { return reply.has_value(); }));
@@ -186,6 +185,9 @@ private:
     TempFolder m_data;
 };
 
-inline nlohmann::json channel(std::uint64_t id) { return { { "__qvChannel", id } }; }
+inline nlohmann::json channel(std::uint64_t id)
+{
+    return { { "__qvChannel", id } };
+}
 
 } // namespace quorvane::testing_support

@@ -43,10 +43,10 @@ TEST(UpdateSettings, BaseUrlFromTheEnvironmentTrimmedWithoutTrailingSlashes)
         std::string base;
     };
     const std::vector<Case> cases = {
-        {nullptr, "https://built.in"},
-        {"   ", "https://built.in"},
-        {" https://mirror.example/updates// ", "https://mirror.example/updates"},
-        {"///", ""},
+        { nullptr, "https://built.in" },
+        { "   ", "https://built.in" },
+        { " https://mirror.example/updates// ", "https://mirror.example/updates" },
+        { "///", "" },
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.env ? c.env : "(unset)");
@@ -65,36 +65,35 @@ TEST_F(UpdaterTest, AManualCheckInstallsTheReleaseWithABackupAndThePendingRecord
     publish();
     check(app, true);
 
-    EXPECT_EQ(statuses(), (std::vector<json>{{{"state", "checking"}},
-                              {{"state", "installed"}, {"version", "0.2.0"}}}));
+    EXPECT_EQ(statuses(),
+        (std::vector<json> { { { "state", "checking" } }, { { "state", "installed" }, { "version", "0.2.0" } } }));
     EXPECT_EQ(installed_program(), new_program);
     EXPECT_EQ(testing_support::read_bytes(install / "quorvane.install"), "0.2.0\n");
     const auto backup = data_dir / "rollback" / "install";
     EXPECT_EQ(testing_support::read_bytes(backup / "bin/quorvane"), old_program);
     EXPECT_EQ(testing_support::read_bytes(data_dir / "update-pending.json"),
-        "{\n  \"from\": \"0.1.5\",\n  \"to\": \"0.2.0\",\n  \"backup\": \"" + backup.string() +
-            "\",\n  \"launches\": 0,\n  \"notes\": \"Faster folds\"\n}");
+        "{\n  \"from\": \"0.1.5\",\n  \"to\": \"0.2.0\",\n  \"backup\": \"" + backup.string()
+            + "\",\n  \"launches\": 0,\n  \"notes\": \"Faster folds\"\n}");
     // Nothing is left beside the install folder.
     std::vector<std::string> beside;
     for (auto& entry : fs::directory_iterator(folder.path()))
         beside.push_back(entry.path().filename().string());
     std::sort(beside.begin(), beside.end());
-    EXPECT_EQ(beside, (std::vector<std::string>{"data", "install", "release"}));
+    EXPECT_EQ(beside, (std::vector<std::string> { "data", "install", "release" }));
 
     auto audits = update_audits();
     ASSERT_EQ(audits.size(), 3u);
     EXPECT_EQ(audits[0].action, "app.update.check");
     EXPECT_EQ(audits[0].actor, "user:local");
-    EXPECT_EQ(audits[0].details, (json{{"found", "0.2.0"}, {"mode", "notify"},
-                                     {"channel", "stable"}, {"rollout", 100}, {"inRollout", true}}));
+    EXPECT_EQ(audits[0].details,
+        (json { { "found", "0.2.0" }, { "mode", "notify" }, { "channel", "stable" }, { "rollout", 100 },
+            { "inRollout", true } }));
     EXPECT_EQ(audits[1].action, "app.update.download");
     EXPECT_EQ(audits[1].details["version"], "0.2.0");
-    EXPECT_EQ(audits[1].details["bytes"],
-        fs::file_size(server.www() / "quorvane-0.2.0.tar.gz"));
+    EXPECT_EQ(audits[1].details["bytes"], fs::file_size(server.www() / "quorvane-0.2.0.tar.gz"));
     EXPECT_EQ(audits[2].action, "app.update.install");
     EXPECT_EQ(audits[2].outcome, "success");
-    EXPECT_EQ(audits[2].details,
-        (json{{"from", "0.1.5"}, {"to", "0.2.0"}, {"rollbackKept", true}}));
+    EXPECT_EQ(audits[2].details, (json { { "from", "0.1.5" }, { "to", "0.2.0" }, { "rollbackKept", true } }));
 }
 
 TEST_F(UpdaterTest, LegacySignaturesVerifyToo)
@@ -102,7 +101,7 @@ TEST_F(UpdaterTest, LegacySignaturesVerifyToo)
     use_config();
     publish("0.2.0", true);
     check(app, true);
-    EXPECT_EQ(statuses().back(), (json{{"state", "installed"}, {"version", "0.2.0"}}));
+    EXPECT_EQ(statuses().back(), (json { { "state", "installed" }, { "version", "0.2.0" } }));
     EXPECT_EQ(installed_program(), new_program);
 }
 
@@ -115,8 +114,8 @@ TEST_F(UpdaterTest, EndpointsThatAreNotHttpsOrNotUrlsFailTheCheck)
         std::string message;
     };
     const std::vector<Case> cases = {
-        {"http://127.0.0.1:9", "the update server must be reached over https"},
-        {"/", "Bad scheme"},
+        { "http://127.0.0.1:9", "the update server must be reached over https" },
+        { "/", "Bad scheme" },
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.base);
@@ -125,10 +124,9 @@ TEST_F(UpdaterTest, EndpointsThatAreNotHttpsOrNotUrlsFailTheCheck)
         auto last = statuses().back();
         EXPECT_EQ(last["state"], "failed");
         EXPECT_EQ(last["stage"], "check");
-        EXPECT_NE(last["message"].get<std::string>().find(c.message), std::string::npos)
-            << last.dump();
+        EXPECT_NE(last["message"].get<std::string>().find(c.message), std::string::npos) << last.dump();
         EXPECT_EQ(update_audits().back().outcome, "error");
-        EXPECT_EQ(update_audits().back().details, (json{{"error", last["message"]}}));
+        EXPECT_EQ(update_audits().back().details, (json { { "error", last["message"] } }));
     }
     EXPECT_EQ(installed_program(), old_program);
 }
@@ -137,16 +135,17 @@ TEST_F(UpdaterTest, AMissingManifestAndAnOlderReleaseAreReported)
 {
     use_config();
     check(app, true);
-    EXPECT_EQ(statuses().back(), (json{{"state", "failed"}, {"stage", "check"},
-                                     {"message", "Release manifest request failed with status: 404"}}));
+    EXPECT_EQ(statuses().back(),
+        (json { { "state", "failed" }, { "stage", "check" },
+            { "message", "Release manifest request failed with status: 404" } }));
 
     auto manifest = publish();
     manifest["version"] = "0.1.5";
     server.write_manifest("stable", manifest);
     check(app, false);
-    EXPECT_EQ(statuses().back(), (json{{"state", "idle"}}));
+    EXPECT_EQ(statuses().back(), (json { { "state", "idle" } }));
     EXPECT_EQ(update_audits().back().actor, "system:quorvane");
-    EXPECT_EQ(update_audits().back().details, (json{{"found", nullptr}, {"mode", "notify"}}));
+    EXPECT_EQ(update_audits().back().details, (json { { "found", nullptr }, { "mode", "notify" } }));
     EXPECT_FALSE(fs::exists(data_dir / pending_file));
 }
 
@@ -156,8 +155,7 @@ TEST_F(UpdaterTest, BadPackagesAndSignaturesInstallNothing)
     use_config();
     testing_support::TempFolder other_keys;
     auto script = testing_support::shell_quote(testing_support::test_release_script().string());
-    ASSERT_TRUE(testing_support::run_shell(
-        script + " keys " + testing_support::shell_quote(other_keys.str())));
+    ASSERT_TRUE(testing_support::run_shell(script + " keys " + testing_support::shell_quote(other_keys.str())));
     const auto package = server.www() / "quorvane-0.2.0.tar.gz";
 
     struct Case {
@@ -167,56 +165,43 @@ TEST_F(UpdaterTest, BadPackagesAndSignaturesInstallNothing)
         std::string message;
     };
     const std::vector<Case> cases = {
-        {"package changed after signing",
-            [&](json&) { std::ofstream(package, std::ios::app) << "x"; }, "download",
-            "the package signature does not match"},
-        {"signed with another key",
+        { "package changed after signing", [&](json&) { std::ofstream(package, std::ios::app) << "x"; }, "download",
+            "the package signature does not match" },
+        { "signed with another key",
             [&](json& m) {
-                ASSERT_TRUE(testing_support::run_shell(script + " sign " +
-                    testing_support::shell_quote((other_keys.path() / "release.key").string()) +
-                    " " + testing_support::shell_quote(package.string()) + " 0.2.0"));
+                ASSERT_TRUE(testing_support::run_shell(script + " sign "
+                    + testing_support::shell_quote((other_keys.path() / "release.key").string()) + " "
+                    + testing_support::shell_quote(package.string()) + " 0.2.0"));
                 m["platforms"]["linux-x86_64"]["signature"] = testing_support::ReleaseServer::base64(
                     testing_support::read_bytes(package.string() + ".minisig"));
             },
-            "check", "the signature was made with another key"},
-        {"trusted comment edited",
+            "check", "the signature was made with another key" },
+        { "trusted comment edited",
             [&](json& m) {
                 auto text = testing_support::read_bytes(package.string() + ".minisig");
                 auto at = text.find("quorvane 0.2.0");
                 text.replace(at, 14, "quorvane 0.3.0");
                 m["version"] = "0.3.0";
-                m["platforms"]["linux-x86_64"]["signature"] =
-                    testing_support::ReleaseServer::base64(text);
+                m["platforms"]["linux-x86_64"]["signature"] = testing_support::ReleaseServer::base64(text);
             },
-            "check", "the signature's trusted comment does not verify"},
-        {"older package offered as newer",
+            "check", "the signature's trusted comment does not verify" },
+        { "older package offered as newer",
+            [&](json& m) { m["platforms"]["linux-x86_64"]["signature"] = server.sign(package, "0.1.4"); }, "check",
+            "the signature is for \"quorvane 0.1.4 linux-x86_64\", not for version 0.2.0" },
+        { "package missing", [&](json& m) { m["platforms"]["linux-x86_64"]["url"] = server.base_url() + "/none"; },
+            "download", "Download request failed with status: 404" },
+        { "server error", [&](json& m) { m["platforms"]["linux-x86_64"]["url"] = server.base_url() + "/status/503/p"; },
+            "download", "Download request failed with status: 503" },
+        { "redirected to http",
             [&](json& m) {
-                m["platforms"]["linux-x86_64"]["signature"] = server.sign(package, "0.1.4");
+                m["platforms"]["linux-x86_64"]["url"] = server.base_url() + "/redirect/http://127.0.0.1:9/p";
             },
-            "check", "the signature is for \"quorvane 0.1.4 linux-x86_64\", not for version 0.2.0"},
-        {"package missing",
-            [&](json& m) { m["platforms"]["linux-x86_64"]["url"] = server.base_url() + "/none"; },
-            "download", "Download request failed with status: 404"},
-        {"server error",
-            [&](json& m) {
-                m["platforms"]["linux-x86_64"]["url"] = server.base_url() + "/status/503/p";
-            },
-            "download", "Download request failed with status: 503"},
-        {"redirected to http",
-            [&](json& m) {
-                m["platforms"]["linux-x86_64"]["url"] =
-                    server.base_url() + "/redirect/http://127.0.0.1:9/p";
-            },
-            "download", "http"},
-        {"over 256 MiB",
-            [&](json& m) {
-                m["platforms"]["linux-x86_64"]["url"] =
-                    server.base_url() + "/claims/268435457/p";
-            },
-            "download", "the response is larger than 268435456 bytes"},
-        {"no url",
-            [&](json& m) { m["platforms"]["linux-x86_64"].erase("url"); }, "check",
-            "the `url` field was not set on the updater response"},
+            "download", "http" },
+        { "over 256 MiB",
+            [&](json& m) { m["platforms"]["linux-x86_64"]["url"] = server.base_url() + "/claims/268435457/p"; },
+            "download", "the response is larger than 268435456 bytes" },
+        { "no url", [&](json& m) { m["platforms"]["linux-x86_64"].erase("url"); }, "check",
+            "the `url` field was not set on the updater response" },
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -227,8 +212,7 @@ TEST_F(UpdaterTest, BadPackagesAndSignaturesInstallNothing)
         auto last = statuses().back();
         EXPECT_EQ(last["state"], "failed");
         EXPECT_EQ(last["stage"], c.stage);
-        EXPECT_NE(last["message"].get<std::string>().find(c.message), std::string::npos)
-            << last.dump();
+        EXPECT_NE(last["message"].get<std::string>().find(c.message), std::string::npos) << last.dump();
         auto audit = update_audits().back();
         EXPECT_EQ(audit.action, c.stage == "check" ? "app.update.check" : "app.update.download");
         EXPECT_EQ(audit.outcome, "error");
@@ -248,12 +232,12 @@ TEST_F(UpdaterTest, RolloutDecidesWhichAutomaticChecksSeeTheRelease)
     };
     // The installation's bucket is 47.
     const std::vector<Case> cases = {
-        {150, 100, true},
-        {-3, 0, false},
-        {49.9, 49, true},
-        {47, 47, false},
-        {"50", 100, true},
-        {nullptr, 100, true},
+        { 150, 100, true },
+        { -3, 0, false },
+        { 49.9, 49, true },
+        { 47, 47, false },
+        { "50", 100, true },
+        { nullptr, 100, true },
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.rollout.dump());
@@ -263,15 +247,14 @@ TEST_F(UpdaterTest, RolloutDecidesWhichAutomaticChecksSeeTheRelease)
         auto details = update_audits().back().details;
         EXPECT_EQ(details["rollout"], c.value);
         EXPECT_EQ(details["inRollout"], c.in);
-        const json available = {{"state", "available"}, {"version", "0.2.0"},
-            {"notes", "Faster folds"}};
-        EXPECT_EQ(statuses().back(), (c.in ? available : json{{"state", "idle"}}));
+        const json available = { { "state", "available" }, { "version", "0.2.0" }, { "notes", "Faster folds" } };
+        EXPECT_EQ(statuses().back(), (c.in ? available : json { { "state", "idle" } }));
     }
     // Outside the rollout a manual check still installs.
     manifest["rollout"] = 0;
     server.write_manifest("stable", manifest);
     check(app, true);
-    EXPECT_EQ(statuses().back(), (json{{"state", "installed"}, {"version", "0.2.0"}}));
+    EXPECT_EQ(statuses().back(), (json { { "state", "installed" }, { "version", "0.2.0" } }));
 }
 
 TEST_F(UpdaterTest, TheInstallIdIsMadeOnceAndKeptForTheBucket)
@@ -297,13 +280,12 @@ TEST_F(UpdaterTest, ModesDecideWhatAutomaticChecksDo)
 
     set_setting("updates.mode", "notify");
     check(app, false);
-    EXPECT_EQ(statuses().back(),
-        (json{{"state", "available"}, {"version", "0.2.0"}, {"notes", nullptr}}));
+    EXPECT_EQ(statuses().back(), (json { { "state", "available" }, { "version", "0.2.0" }, { "notes", nullptr } }));
     EXPECT_EQ(installed_program(), old_program);
 
     set_setting("updates.mode", "automatic");
     check(app, false);
-    EXPECT_EQ(statuses().back(), (json{{"state", "installed"}, {"version", "0.2.0"}}));
+    EXPECT_EQ(statuses().back(), (json { { "state", "installed" }, { "version", "0.2.0" } }));
     EXPECT_EQ(installed_program(), new_program);
     EXPECT_EQ(update_audits().back().actor, "system:quorvane");
 }
@@ -315,7 +297,7 @@ TEST_F(UpdaterTest, OffModeStillLetsAManualCheckInstall)
     set_setting("updates.mode", "off");
     set_setting("updates.channel", "beta");
     check(app, true);
-    EXPECT_EQ(statuses().back(), (json{{"state", "installed"}, {"version", "0.2.0"}}));
+    EXPECT_EQ(statuses().back(), (json { { "state", "installed" }, { "version", "0.2.0" } }));
     EXPECT_EQ(update_audits().front().details["channel"], "beta");
     EXPECT_EQ(update_audits().front().details["mode"], "off");
 }
@@ -327,16 +309,16 @@ TEST_F(UpdaterTest, ASkippedVersionWaitsForAManualCheckAndAnInstalledOneIsNotFet
     set_setting("updates.mode", "automatic");
     ASSERT_TRUE(write_skip(data_dir, "0.2.0"));
     check(app, false);
-    EXPECT_EQ(statuses().back(), (json{{"state", "idle"}}));
+    EXPECT_EQ(statuses().back(), (json { { "state", "idle" } }));
     EXPECT_EQ(installed_program(), old_program);
 
     check(app, true);
-    EXPECT_EQ(statuses().back(), (json{{"state", "installed"}, {"version", "0.2.0"}}));
+    EXPECT_EQ(statuses().back(), (json { { "state", "installed" }, { "version", "0.2.0" } }));
     fs::remove(server.www() / "quorvane-0.2.0.tar.gz");
     platform.events.clear();
     check(app, false);
-    EXPECT_EQ(statuses(), (std::vector<json>{{{"state", "checking"}},
-                              {{"state", "installed"}, {"version", "0.2.0"}}}));
+    EXPECT_EQ(statuses(),
+        (std::vector<json> { { { "state", "checking" } }, { { "state", "installed" }, { "version", "0.2.0" } } }));
     int downloads = 0;
     for (auto& row : update_audits())
         downloads += row.action == "app.update.download";
@@ -391,13 +373,13 @@ TEST_F(UpdaterTest, ASecondCheckWhileOneRunsAnswersAtOnce)
     std::condition_variable changed;
     int answers = 0;
     auto call = [&] {
-        ipc::Call c {"update_check_now", json::object(), app.states, nullptr,
+        ipc::Call c { "update_check_now", json::object(), app.states, nullptr,
             ipc::Responder("update_check_now", [&](ipc::Reply reply) {
                 EXPECT_EQ(reply.value(), nullptr);
                 std::lock_guard lock(mutex);
                 ++answers;
                 changed.notify_all();
-            })};
+            }) };
         dispatcher.invoke_handler(std::move(c));
     };
     // Statuses arrive without a signal, so the wait also looks every few milliseconds.
@@ -422,7 +404,7 @@ TEST_F(UpdaterTest, ASecondCheckWhileOneRunsAnswersAtOnce)
 
     auto seen = statuses();
     ASSERT_EQ(seen.size(), 2u);
-    EXPECT_EQ(seen[0], (json{{"state", "checking"}}));
+    EXPECT_EQ(seen[0], (json { { "state", "checking" } }));
     EXPECT_EQ(seen[1]["stage"], "check");
     EXPECT_EQ(update_audits().size(), 1u);
 }
@@ -446,7 +428,7 @@ TEST_F(UpdaterTest, TheThreadChecksAfterItsFirstPauseAndAgainAfterEachInterval)
     });
     thread.join();
     using std::chrono::seconds;
-    EXPECT_EQ(pauses, (std::vector<seconds>{seconds(30), seconds(3600), seconds(3600)}));
+    EXPECT_EQ(pauses, (std::vector<seconds> { seconds(30), seconds(3600), seconds(3600) }));
     auto audits = update_audits();
     ASSERT_EQ(audits.size(), 2u);
     EXPECT_EQ(audits[0].actor, "system:quorvane");
@@ -460,7 +442,7 @@ TEST_F(UpdaterTest, NothingIsCheckedBeforeTheFirstRunQuestionIsAnswered)
 {
     use_config();
     publish();
-    for (const json& unanswered : {json(nullptr), json("sometimes"), json(3)}) {
+    for (const json& unanswered : { json(nullptr), json("sometimes"), json(3) }) {
         SCOPED_TRACE(unanswered.dump());
         answer_first_run(unanswered);
         EXPECT_FALSE(first_run_answered(app));
@@ -486,7 +468,7 @@ TEST_F(UpdaterTest, NothingIsCheckedBeforeTheFirstRunQuestionIsAnswered)
     });
     thread.join();
     using std::chrono::seconds;
-    EXPECT_EQ(pauses, (std::vector<seconds>{seconds(30), seconds(30), seconds(30), seconds(3600)}));
+    EXPECT_EQ(pauses, (std::vector<seconds> { seconds(30), seconds(30), seconds(30), seconds(3600) }));
     ASSERT_EQ(update_audits().size(), 1u);
     EXPECT_EQ(statuses().back()["state"], "available");
 
@@ -510,9 +492,8 @@ protected:
     {
         UpdaterTest::SetUp();
         prefix = folder.path() / "quorvane";
-        ASSERT_TRUE(testing_support::run_shell("cmake --install " +
-            testing_support::shell_quote(QUORVANE_BUILD_DIR) + " --prefix " +
-            testing_support::shell_quote(prefix.string()) + " >/dev/null"));
+        ASSERT_TRUE(testing_support::run_shell("cmake --install " + testing_support::shell_quote(QUORVANE_BUILD_DIR)
+            + " --prefix " + testing_support::shell_quote(prefix.string()) + " >/dev/null"));
         config.executable = prefix / "bin" / "quorvane";
         use_config();
         publish();
@@ -527,7 +508,7 @@ TEST_F(InstalledProgram, AnInstallReplacesItAndKeepsItsBackup)
     ASSERT_TRUE(fs::exists(prefix / "lib/quorvane/quorvane-page.so"));
     ASSERT_TRUE(fs::exists(prefix / "quorvane.install"));
     check(app, true);
-    EXPECT_EQ(statuses().back(), (json{{"state", "installed"}, {"version", "0.2.0"}}));
+    EXPECT_EQ(statuses().back(), (json { { "state", "installed" }, { "version", "0.2.0" } }));
     EXPECT_EQ(testing_support::read_bytes(prefix / "bin/quorvane"), new_program);
     const auto backup = data_dir / "rollback" / "quorvane";
     EXPECT_EQ(fs::file_size(backup / "bin/quorvane"), program_size);
@@ -551,7 +532,7 @@ TEST_F(InstalledProgram, AFolderTheUserCannotWriteFailsAtInstallAndKeepsTheProgr
     EXPECT_FALSE(fs::exists(data_dir / pending_file));
     auto audit = update_audits().back();
     EXPECT_EQ(audit.action, "app.update.install");
-    EXPECT_EQ(audit.details, (json{{"to", "0.2.0"}, {"error", last["message"]}}));
+    EXPECT_EQ(audit.details, (json { { "to", "0.2.0" }, { "error", last["message"] } }));
 }
 
 } // namespace

@@ -23,8 +23,7 @@ protected:
         HostFixture::SetUp();
         register_state();
         app.states->manage<UpdaterState>(updater);
-        app.states->manage<host::Platform>(
-            std::shared_ptr<host::Platform>(&platform, [](host::Platform*) {}));
+        app.states->manage<host::Platform>(std::shared_ptr<host::Platform>(&platform, [](host::Platform*) {}));
         register_commands(dispatcher);
     }
 
@@ -33,12 +32,11 @@ protected:
         std::mutex mutex;
         std::condition_variable changed;
         std::optional<ipc::Reply> reply;
-        dispatcher.invoke_handler({name, json::object(), app.states, nullptr,
-            ipc::Responder(name, [&](ipc::Reply r) {
-                std::lock_guard lock(mutex);
-                reply = std::move(r);
-                changed.notify_all();
-            })});
+        dispatcher.invoke_handler({ name, json::object(), app.states, nullptr, ipc::Responder(name, [&](ipc::Reply r) {
+                                       std::lock_guard lock(mutex);
+                                       reply = std::move(r);
+                                       changed.notify_all();
+                                   }) });
         std::unique_lock lock(mutex);
         EXPECT_TRUE(changed.wait_for(lock, std::chrono::seconds(60), [&] { return reply.has_value(); }));
         return reply ? reply->value() : json();
@@ -58,32 +56,29 @@ protected:
 
 TEST_F(UpdateCommands, MarkHealthyWithoutARecordAnswersTheStatusAndAuditsNothing)
 {
-    EXPECT_EQ(call("update_mark_healthy"), (json{{"state", "idle"}}));
+    EXPECT_EQ(call("update_mark_healthy"), (json { { "state", "idle" } }));
     EXPECT_EQ(healthy_entries(), 0);
 }
 
 TEST_F(UpdateCommands, MarkHealthyBeforeTheRestartKeepsTheRecord)
 {
-    ASSERT_TRUE(write_pending(data_dir, {"0.1.5", "0.2.0", std::nullopt, 0, "notes"}));
-    updater->replace(status::Installed {"0.2.0"});
-    EXPECT_EQ(call("update_mark_healthy"), (json{{"state", "installed"}, {"version", "0.2.0"}}));
+    ASSERT_TRUE(write_pending(data_dir, { "0.1.5", "0.2.0", std::nullopt, 0, "notes" }));
+    updater->replace(status::Installed { "0.2.0" });
+    EXPECT_EQ(call("update_mark_healthy"), (json { { "state", "installed" }, { "version", "0.2.0" } }));
     EXPECT_TRUE(read_pending(data_dir));
     EXPECT_EQ(healthy_entries(), 0);
 }
 
 TEST_F(UpdateCommands, MarkHealthyOnTheNewVersionConfirmsItOnce)
 {
-    ASSERT_TRUE(write_pending(data_dir, {"0.1.4", "0.1.5", data_dir / "rollback" / "q", 1,
-                                            std::nullopt}));
-    const json updated = {{"state", "updated"}, {"from", "0.1.4"}, {"to", "0.1.5"},
-        {"notes", nullptr}};
+    ASSERT_TRUE(write_pending(data_dir, { "0.1.4", "0.1.5", data_dir / "rollback" / "q", 1, std::nullopt }));
+    const json updated = { { "state", "updated" }, { "from", "0.1.4" }, { "to", "0.1.5" }, { "notes", nullptr } };
     EXPECT_EQ(call("update_mark_healthy"), updated);
     EXPECT_FALSE(fs::exists(data_dir / pending_file));
     ASSERT_EQ(healthy_entries(), 1);
     EXPECT_EQ(audit_rows().back().actor, "system:quorvane");
-    EXPECT_EQ(audit_rows().back().details, (json{{"from", "0.1.4"}, {"to", "0.1.5"}}));
-    EXPECT_EQ(platform.events.back().second,
-        R"({"state":"updated","from":"0.1.4","to":"0.1.5","notes":null})");
+    EXPECT_EQ(audit_rows().back().details, (json { { "from", "0.1.4" }, { "to", "0.1.5" } }));
+    EXPECT_EQ(platform.events.back().second, R"({"state":"updated","from":"0.1.4","to":"0.1.5","notes":null})");
 
     EXPECT_EQ(call("update_mark_healthy"), updated);
     EXPECT_EQ(healthy_entries(), 1);

@@ -70,9 +70,8 @@ protected:
     {
         auto out = folder.path() / "package.tar.gz";
         EXPECT_TRUE(testing_support::run_shell(
-            testing_support::shell_quote((testing_support::source_dir() / "scripts/pack-release").string()) +
-            " " + testing_support::shell_quote(from.string()) + " " +
-            testing_support::shell_quote(out.string())));
+            testing_support::shell_quote((testing_support::source_dir() / "scripts/pack-release").string()) + " "
+            + testing_support::shell_quote(from.string()) + " " + testing_support::shell_quote(out.string())));
         return testing_support::read_bytes(out);
     }
 
@@ -87,7 +86,7 @@ protected:
     void install_package(const host::App& on, const std::string& bytes)
     {
         updater::install(on, audit::Actor::user(), release_of("0.2.0"),
-            {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+            { reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size() });
     }
 
     // A failed install: the status and the audit say so, the program is as it was, and nothing is
@@ -100,7 +99,7 @@ protected:
         EXPECT_NE(last["message"].get<std::string>().find(message), std::string::npos) << last.dump();
         EXPECT_EQ(update_audits().back().outcome, "error");
         EXPECT_EQ(snapshot(install), before);
-        EXPECT_EQ(leftovers_beside(install), std::vector<std::string>{});
+        EXPECT_EQ(leftovers_beside(install), std::vector<std::string> {});
         EXPECT_FALSE(fs::exists(data_dir / pending_file));
         EXPECT_FALSE(fs::exists(data_dir / rollback_folder / install.filename())) << "the copy for a rollback";
     }
@@ -135,8 +134,8 @@ with tarfile.open(sys.argv[1], "w:gz") as tar:
     tar.addfile(huge)
 )PY";
         auto out = folder.path() / "huge.tar.gz";
-        EXPECT_TRUE(testing_support::run_shell("python3 -c " + testing_support::shell_quote(script) +
-            " " + testing_support::shell_quote(out.string())));
+        EXPECT_TRUE(testing_support::run_shell(
+            "python3 -c " + testing_support::shell_quote(script) + " " + testing_support::shell_quote(out.string())));
         return testing_support::read_bytes(out);
     };
     const auto links_out = [&] {
@@ -148,13 +147,13 @@ with tarfile.open(sys.argv[1], "w:gz") as tar:
         return bytes;
     };
     // Writes beyond 1 MiB fail as on a full disk (EFBIG rather than ENOSPC, the same path).
-    rlimit limited {1 << 20, RLIM_INFINITY};
+    rlimit limited { 1 << 20, RLIM_INFINITY };
     const std::vector<Case> cases = {
-        {"headers claim more than the disk holds", claims_a_petabyte, "not enough disk space"},
-        {"a link out of the package", links_out, "a link that leaves it: bin/quorvane -> /bin/sh"},
-        {"writes fail part way", [&] { return pack(release); },
+        { "headers claim more than the disk holds", claims_a_petabyte, "not enough disk space" },
+        { "a link out of the package", links_out, "a link that leaves it: bin/quorvane -> /bin/sh" },
+        { "writes fail part way", [&] { return pack(release); },
             "cannot write lib/quorvane/quorvane-page.so: File too large",
-            [&] { ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0); }},
+            [&] { ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0); } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -181,7 +180,7 @@ TEST_F(InstallTest, ASmallFileSystemIsRefusedBeforeExtracting)
     struct Unmount {
         fs::path at;
         ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
-    } unmount {small};
+    } unmount { small };
     install = make_install_folder("small/install", "0.1.5");
     config.executable = install / "bin/quorvane";
     use_config();
@@ -199,7 +198,7 @@ TEST_F(InstallTest, AKillAtAnyRenameLeavesAProgramThatTheNextStartSettles)
     use_config();
     const auto package = pack(release);
     const auto backup = data_dir / rollback_folder / "install";
-    for (bool two_renames : {false, true}) {
+    for (bool two_renames : { false, true }) {
         // backup and install folder: one exchange each, or aside and into place each; pending.
         const int renames = two_renames ? 5 : 3;
         for (int kill_at = 1; kill_at <= renames + 1; ++kill_at) {
@@ -218,8 +217,7 @@ TEST_F(InstallTest, AKillAtAnyRenameLeavesAProgramThatTheNextStartSettles)
                 if (!db)
                     ::_exit(3);
                 auto states = std::make_shared<ipc::States>();
-                states->manage<app::AppState>(
-                    std::make_shared<app::AppState>(data_dir, "0.1.5", std::move(*db)));
+                states->manage<app::AppState>(std::make_shared<app::AppState>(data_dir, "0.1.5", std::move(*db)));
                 states->manage<UpdaterState>(std::make_shared<UpdaterState>());
                 states->manage<UpdaterConfig>(std::make_shared<UpdaterConfig>(config));
                 host::testing::FakePlatform shell;
@@ -229,7 +227,7 @@ TEST_F(InstallTest, AKillAtAnyRenameLeavesAProgramThatTheNextStartSettles)
                     if (++seen == kill_at)
                         ::kill(::getpid(), SIGKILL);
                 });
-                install_package(host::App {states, &shell}, package);
+                install_package(host::App { states, &shell }, package);
                 ::_exit(seen == renames ? 0 : 4);
             }
             int status = 0;
@@ -243,8 +241,7 @@ TEST_F(InstallTest, AKillAtAnyRenameLeavesAProgramThatTheNextStartSettles)
 
             ASSERT_TRUE(package::check_install_folder(install));
             auto version = testing_support::read_bytes(install / "quorvane.install");
-            auto ran = testing_support::run_shell(
-                testing_support::shell_quote((install / "bin/quorvane").string()));
+            auto ran = testing_support::run_shell(testing_support::shell_quote((install / "bin/quorvane").string()));
             ASSERT_TRUE(ran);
             EXPECT_EQ(*ran, version);
             EXPECT_EQ(testing_support::read_bytes(install / "bin/quorvane-memory"),
@@ -256,8 +253,8 @@ TEST_F(InstallTest, AKillAtAnyRenameLeavesAProgramThatTheNextStartSettles)
             if (version == "0.2.0\n") {
                 EXPECT_EQ(read_pending(data_dir).value_or(Pending {}).to, "0.2.0");
             }
-            EXPECT_EQ(leftovers_beside(install), std::vector<std::string>{});
-            EXPECT_EQ(leftovers_beside(backup), std::vector<std::string>{});
+            EXPECT_EQ(leftovers_beside(install), std::vector<std::string> {});
+            EXPECT_EQ(leftovers_beside(backup), std::vector<std::string> {});
             EXPECT_TRUE(fs::is_regular_file(backup / "bin/quorvane"));
         }
     }
@@ -274,8 +271,8 @@ TEST_F(InstallTest, StartUpRemovesStaleStagingAndSetAsideFolders)
     folder.mkdir(".install.staging-unrelated");
     const auto before = snapshot(install);
     host::settle_interrupted_update(config.executable, data_dir);
-    EXPECT_EQ(leftovers_beside(install), std::vector<std::string>{".install.staging-unrelated"});
-    EXPECT_EQ(leftovers_beside(backup), std::vector<std::string>{});
+    EXPECT_EQ(leftovers_beside(install), std::vector<std::string> { ".install.staging-unrelated" });
+    EXPECT_EQ(leftovers_beside(backup), std::vector<std::string> {});
     EXPECT_EQ(snapshot(install), before);
     EXPECT_EQ(testing_support::read_bytes(backup / "quorvane.install"), "0.1.4\n");
 }

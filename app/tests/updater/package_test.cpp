@@ -34,38 +34,38 @@ with tarfile.open(sys.argv[1], "w:gz") as tar:
         tar.addfile(info, io.BytesIO(data) if data else None)
 )PY";
     auto archive = where / "package.tar.gz";
-    EXPECT_TRUE(testing_support::run_shell("python3 -c " + testing_support::shell_quote(script) +
-        " " + testing_support::shell_quote(archive.string()) + " " +
-        testing_support::shell_quote(entries.dump())));
+    EXPECT_TRUE(testing_support::run_shell("python3 -c " + testing_support::shell_quote(script) + " "
+        + testing_support::shell_quote(archive.string()) + " " + testing_support::shell_quote(entries.dump())));
     return testing_support::read_bytes(archive);
 }
 
 app::Attempt<void> extract_text(const std::string& bytes, const fs::path& into)
 {
-    return extract({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, into);
+    return extract({ reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size() }, into);
 }
 
 TEST(Package, ExtractsAnInstallFolderWithPlainModesAndLinksInside)
 {
     testing_support::TempFolder folder;
-    auto bytes = make_archive(folder.path(), json::array({
-        {"./", "dir", 0755, ""},
-        {"./bin/quorvane", "file", 04755, ""},
-        {"./bin/quorvane-memory", "file", 0777, ""},
-        {"./lib/quorvane/quorvane-page.so", "file", 0666, ""},
-        {"./share", "dir", 01777, ""},
-        {"./share/notes", "file", 02644, ""},
-        {"./bin/qv", "symlink", 0777, "quorvane"},
-        {"./bin/page", "symlink", 0777, "../lib/./quorvane/quorvane-page.so"},
-        {"./quorvane.install", "file", 0644, ""},
-    }));
+    auto bytes = make_archive(folder.path(),
+        json::array({
+            { "./", "dir", 0755, "" },
+            { "./bin/quorvane", "file", 04755, "" },
+            { "./bin/quorvane-memory", "file", 0777, "" },
+            { "./lib/quorvane/quorvane-page.so", "file", 0666, "" },
+            { "./share", "dir", 01777, "" },
+            { "./share/notes", "file", 02644, "" },
+            { "./bin/qv", "symlink", 0777, "quorvane" },
+            { "./bin/page", "symlink", 0777, "../lib/./quorvane/quorvane-page.so" },
+            { "./quorvane.install", "file", 0644, "" },
+        }));
     auto into = folder.mkdir("staging");
     ASSERT_TRUE(extract_text(bytes, into));
     EXPECT_TRUE(check_install_folder(into));
-    for (auto [name, mode] : std::vector<std::pair<std::string, unsigned>> {{"bin/quorvane", 0755},
-             {"bin/quorvane-memory", 0755}, {"lib/quorvane/quorvane-page.so", 0644},
-             {"share", 0755}, {"share/notes", 0644}}) {
-        struct stat st {};
+    for (auto [name, mode] :
+        std::vector<std::pair<std::string, unsigned>> { { "bin/quorvane", 0755 }, { "bin/quorvane-memory", 0755 },
+            { "lib/quorvane/quorvane-page.so", 0644 }, { "share", 0755 }, { "share/notes", 0644 } }) {
+        struct stat st { };
         ASSERT_EQ(::stat((into / name).c_str(), &st), 0) << name;
         EXPECT_EQ(st.st_mode & 07777, mode) << name;
     }
@@ -81,20 +81,20 @@ TEST(Package, RefusesEntriesThatWouldLandOutsideTheFolder)
         std::string message;
     };
     const std::vector<Case> cases = {
-        {"dot-dot", json::array({{"../outside", "file", 0644, ""}}), "\"..\""},
+        { "dot-dot", json::array({ { "../outside", "file", 0644, "" } }), "\"..\"" },
         // An absolute name aimed into the test's own folder, so that a fault cannot write elsewhere.
-        {"absolute", json::array({{"@OUTSIDE@/absolute-entry", "file", 0644, ""}}), "absolute"},
-        {"through a link", json::array({{"escape", "symlink", 0777, "@OUTSIDE@"},
-                               {"escape/planted", "file", 0644, ""}}), ""},
-        {"special file", json::array({{"pipe", "fifo", 0644, ""}}), "special file"},
-        {"link to an absolute path", json::array({{"bin/quorvane", "symlink", 0777, "/bin/sh"}}),
-            "a link that leaves it: bin/quorvane -> /bin/sh"},
-        {"link climbing above the package", json::array({{"bin/up", "symlink", 0777, "../../x"}}),
-            "a link that leaves it"},
+        { "absolute", json::array({ { "@OUTSIDE@/absolute-entry", "file", 0644, "" } }), "absolute" },
+        { "through a link",
+            json::array({ { "escape", "symlink", 0777, "@OUTSIDE@" }, { "escape/planted", "file", 0644, "" } }), "" },
+        { "special file", json::array({ { "pipe", "fifo", 0644, "" } }), "special file" },
+        { "link to an absolute path", json::array({ { "bin/quorvane", "symlink", 0777, "/bin/sh" } }),
+            "a link that leaves it: bin/quorvane -> /bin/sh" },
+        { "link climbing above the package", json::array({ { "bin/up", "symlink", 0777, "../../x" } }),
+            "a link that leaves it" },
         // "here/.." is the package's parent once "here" is a link to ".".
-        {"link climbing through a link", json::array({{"here", "symlink", 0777, "."},
-                                              {"out", "symlink", 0777, "here/../x"}}),
-            "a link that leaves it: out -> here/../x"},
+        { "link climbing through a link",
+            json::array({ { "here", "symlink", 0777, "." }, { "out", "symlink", 0777, "here/../x" } }),
+            "a link that leaves it: out -> here/../x" },
     };
     for (auto c : cases) {
         SCOPED_TRACE(c.name);
@@ -126,8 +126,8 @@ TEST(Package, AFolderWithoutTheProgramsOrTheMarkerIsNoInstallFolder)
 TEST(Package, RoomIsCheckedFromTheHeadersWithAMargin)
 {
     testing_support::TempFolder folder;
-    auto bytes = make_archive(folder.path(), json::array({{"bin/quorvane", "file", 0755, ""}}));
-    std::span<const std::uint8_t> archive {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
+    auto bytes = make_archive(folder.path(), json::array({ { "bin/quorvane", "file", 0755, "" } }));
+    std::span<const std::uint8_t> archive { reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size() };
     EXPECT_TRUE(check_room(archive, std::uint64_t(1) << 30));
     auto refused = check_room(archive, room_margin);
     ASSERT_FALSE(refused);
@@ -147,7 +147,7 @@ TEST(Package, RoomIsCheckedFromTheHeadersWithAMargin)
 TEST(Package, ATruncatedArchiveFails)
 {
     testing_support::TempFolder folder;
-    auto bytes = make_archive(folder.path(), json::array({{"bin/quorvane", "file", 0755, ""}}));
+    auto bytes = make_archive(folder.path(), json::array({ { "bin/quorvane", "file", 0755, "" } }));
     bytes.resize(bytes.size() / 2);
     EXPECT_FALSE(extract_text(bytes, folder.mkdir("staging")));
 }

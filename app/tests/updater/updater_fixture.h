@@ -27,8 +27,7 @@ protected:
         HostFixture::SetUp();
         register_state();
         app.states->manage<UpdaterState>(std::make_shared<UpdaterState>());
-        app.states->manage<host::Platform>(
-            std::shared_ptr<host::Platform>(&platform, [](host::Platform*) {}));
+        app.states->manage<host::Platform>(std::shared_ptr<host::Platform>(&platform, [](host::Platform*) {}));
         install = make_install_folder("install", "0.1.5");
         release = make_install_folder("release", "0.2.0");
         config.base_url = "https://127.0.0.1:9/unused";
@@ -48,8 +47,8 @@ protected:
         if (mode.is_null())
             ASSERT_TRUE(store::ui_state::clear(*db, "updates.onboarded", audit::Actor::user()));
         else
-            ASSERT_TRUE(store::ui_state::set(*db, "updates.onboarded",
-                {{"mode", mode}, {"answeredAt", "2026-12-17T10:00:00.000Z"}}));
+            ASSERT_TRUE(store::ui_state::set(
+                *db, "updates.onboarded", { { "mode", mode }, { "answeredAt", "2026-12-17T10:00:00.000Z" } }));
     }
     void TearDown() override { ::unsetenv("QUORVANE_UPDATE_BASE_URL"); }
 
@@ -61,8 +60,7 @@ protected:
         folder.write(name + "/bin/quorvane", "#!/bin/sh\necho " + version + "\n");
         folder.write(name + "/bin/quorvane-memory", "memory " + version);
         folder.write(name + "/quorvane.install", version + "\n");
-        std::filesystem::permissions(folder.path() / name / "bin" / "quorvane",
-            std::filesystem::perms(0755));
+        std::filesystem::permissions(folder.path() / name / "bin" / "quorvane", std::filesystem::perms(0755));
         return folder.path() / name;
     }
 

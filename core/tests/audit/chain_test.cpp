@@ -39,7 +39,8 @@ protected:
             e.seq = *st->column_int64(0);
             e.id = *st->column_text(1);
             e.ts = *st->column_text(2);
-            e.actor = Actor { *parse_actor_type(*st->column_text(3)), *st->column_text(4), *st->column_optional_text(5) };
+            e.actor
+                = Actor { *parse_actor_type(*st->column_text(3)), *st->column_text(4), *st->column_optional_text(5) };
             e.action = *st->column_text(6);
             if (!st->column_is_null(7))
                 e.target = AuditTarget { *st->column_text(7), *st->column_text(8) };
@@ -171,7 +172,8 @@ TEST_F(AuditChain, ValidationFailuresWriteNothing)
     for (const char* good : { "session.reAttach", "settings.change", "ui.x-1.y2", "permission.grant" })
         EXPECT_TRUE(chain::validate_action(good)) << good;
 
-    auto blank_actor = chain::append_event(m_db, NewAuditEvent(Actor { ActorType::user, " \t\xe3\x80\x80", {} }, "ui.x"));
+    auto blank_actor
+        = chain::append_event(m_db, NewAuditEvent(Actor { ActorType::user, " \t\xe3\x80\x80", {} }, "ui.x"));
     ASSERT_FALSE(blank_actor);
     EXPECT_EQ(blank_actor.error().display(), "invalid input: audit actor id is empty");
     EXPECT_EQ(blank_actor.error().code(), "invalid-input");

@@ -35,10 +35,11 @@ VerifyReport reverify(const std::filesystem::path& file)
     auto db = store::sqlite::Connection::open(dir.path() / "import.db").value();
     EXPECT_TRUE(store::migrations::ensure_schema_table(db));
     EXPECT_TRUE(store::migrations::apply_one(db, store::migrations::init()));
-    auto insert = db.prepare("INSERT INTO audit_events (seq, id, ts, actor_type, actor_id, actor_version, action, "
-                             "target_type, target_id, outcome, workspace_id, session_id, details_json, prev_hash, hash) "
-                             "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15)")
-                      .value();
+    auto insert
+        = db.prepare("INSERT INTO audit_events (seq, id, ts, actor_type, actor_id, actor_version, action, "
+                     "target_type, target_id, outcome, workspace_id, session_id, details_json, prev_hash, hash) "
+                     "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15)")
+              .value();
     auto tx = store::sqlite::Transaction::begin(db).value();
     auto text = [](const nlohmann::json& v) {
         return v.is_null() ? std::optional<std::string>() : std::optional<std::string>(v.get<std::string>());
@@ -47,12 +48,13 @@ VerifyReport reverify(const std::filesystem::path& file)
         auto e = nlohmann::json::parse(line);
         auto actor = e["actor"];
         auto target = e["target"];
-        EXPECT_TRUE(insert.bind_all(e["seq"].get<std::int64_t>(), e["id"].get<std::string>(), e["ts"].get<std::string>(),
-            actor["type"].get<std::string>(), actor["id"].get<std::string>(),
+        EXPECT_TRUE(insert.bind_all(e["seq"].get<std::int64_t>(), e["id"].get<std::string>(),
+            e["ts"].get<std::string>(), actor["type"].get<std::string>(), actor["id"].get<std::string>(),
             actor.contains("version") ? text(actor["version"]) : std::nullopt, e["action"].get<std::string>(),
-            target.is_null() ? std::nullopt : text(target["type"]), target.is_null() ? std::nullopt : text(target["id"]),
-            e["outcome"].get<std::string>(), text(e["workspaceId"]), text(e["sessionId"]),
-            canonical::to_json(e["details"]), e["prevHash"].get<std::string>(), e["hash"].get<std::string>()));
+            target.is_null() ? std::nullopt : text(target["type"]),
+            target.is_null() ? std::nullopt : text(target["id"]), e["outcome"].get<std::string>(),
+            text(e["workspaceId"]), text(e["sessionId"]), canonical::to_json(e["details"]),
+            e["prevHash"].get<std::string>(), e["hash"].get<std::string>()));
         EXPECT_TRUE(insert.run());
         EXPECT_TRUE(insert.reset());
     }

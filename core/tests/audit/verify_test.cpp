@@ -61,8 +61,8 @@ TEST_F(AuditVerify, EmptyLogIsIntactAtGenesis)
     ASSERT_TRUE(report) << report.error().display();
     EXPECT_EQ(*report, (VerifyReport { 0, true, std::nullopt, std::nullopt, std::string(chain::genesis_hash) }));
     EXPECT_EQ(to_json(*report).dump(),
-        R"({"total":0,"intact":true,"firstBrokenSeq":null,"firstBrokenId":null,"head":"sha256:)"
-            + std::string(64, '0') + "\"}");
+        R"({"total":0,"intact":true,"firstBrokenSeq":null,"firstBrokenId":null,"head":"sha256:)" + std::string(64, '0')
+            + "\"}");
 }
 
 TEST_F(AuditVerify, IntactLogReportsItsHead)
@@ -79,7 +79,8 @@ TEST_F(AuditVerify, EveryFieldKindVerifiesAndOnlyTheHashedTextProvesDetails)
     full.set_target("pane", "p\\1\n");
     full.workspace_id = "/home/me/caf\xC3\xA9";
     full.session_id = "s-1";
-    full.details = { { "text", "quote \" backslash \\ tab \t bell \x07 \xE2\x82\xAC" }, { "n", 1.5 }, { "list", { nullptr, true } } };
+    full.details = { { "text", "quote \" backslash \\ tab \t bell \x07 \xE2\x82\xAC" }, { "n", 1.5 },
+        { "list", { nullptr, true } } };
     ASSERT_TRUE(chain::append_event(m_db, full));
     append("ui.plain", { { "k", "v" } });
     auto report = verify(m_db);
@@ -147,8 +148,8 @@ TEST_F(AuditVerify, TamperingBreaksTheChainAtThatRow)
     };
     const Case cases[] = {
         { "details changed", [](AuditVerify& t) { t.tamper(R"(details_json = '{"n":99}')", 3); }, 3 },
-        { "stored hash changed",
-            [](AuditVerify& t) { t.tamper("hash = 'sha256:" + std::string(64, 'f') + "'", 4); }, 4 },
+        { "stored hash changed", [](AuditVerify& t) { t.tamper("hash = 'sha256:" + std::string(64, 'f') + "'", 4); },
+            4 },
         { "prev hash changed and own hash recomputed",
             [](AuditVerify& t) {
                 auto events = recent(t.m_db, 500).value();
@@ -220,8 +221,8 @@ TEST_F(AuditVerify, JsonFormOrderAndOptionalMembers)
     ASSERT_EQ(events.size(), 2u);
     auto plain = serialize(events[0]);
     auto full = serialize(events[1]);
-    const std::vector<std::string> order
-        = { "seq", "id", "ts", "actor", "action", "target", "outcome", "workspaceId", "sessionId", "details", "prevHash", "hash" };
+    const std::vector<std::string> order = { "seq", "id", "ts", "actor", "action", "target", "outcome", "workspaceId",
+        "sessionId", "details", "prevHash", "hash" };
     EXPECT_EQ(keys_of(full), order);
     EXPECT_EQ(keys_of(plain), order);
     EXPECT_EQ(full["actor"].dump(), R"({"type":"tile","id":"acme.tile","version":"1.2.0"})");

@@ -141,7 +141,8 @@ TEST_F(CompleteGenerators, RefusedProgramsAndArguments)
         { { "Git", "remote" }, "generator program 'Git' is not allowed" },
         { { "" }, "generator program '' is not allowed" },
         { { "tmux", "kill-server" }, "generator arguments 'tmux kill-server' are not allowed" },
-        { { "git", "-c", "core.pager=sh", "remote" }, "generator arguments 'git -c core.pager=sh remote' are not allowed" },
+        { { "git", "-c", "core.pager=sh", "remote" },
+            "generator arguments 'git -c core.pager=sh remote' are not allowed" },
         { { "tmux", "list-sessions", "-F" }, "generator arguments 'tmux list-sessions -F' are not allowed" },
     };
     for (const auto& c : cases) {
@@ -156,7 +157,8 @@ TEST_F(CompleteGenerators, RefusedProgramsAndArguments)
 TEST_F(CompleteGenerators, ProgramsThatCannotStart)
 {
     ScopedEnv only_fakes("PATH", m_bin.str());
-    auto missing = run(m_work.str(), { GeneratorKind::script, { "kubectl", "config", "get-contexts", "-o", "name" } }, 200);
+    auto missing
+        = run(m_work.str(), { GeneratorKind::script, { "kubectl", "config", "get-contexts", "-o", "name" } }, 200);
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.error().text, "cannot run kubectl: No such file or directory (os error 2)");
 
@@ -168,8 +170,9 @@ TEST_F(CompleteGenerators, ProgramsThatCannotStart)
 TEST(CompleteGeneratorsGit, BranchesOfARealRepository)
 {
     TempFolder repo;
-    std::string cmd = "cd '" + repo.str() + "' && git -c init.defaultBranch=main init -q . && "
-        "git -c user.name=t -c user.email=t@t commit -q --allow-empty -m init && git branch feature/x";
+    std::string cmd = "cd '" + repo.str()
+        + "' && git -c init.defaultBranch=main init -q . && "
+          "git -c user.name=t -c user.email=t@t commit -q --allow-empty -m init && git branch feature/x";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     auto got = run(repo.str(), { GeneratorKind::script, { "git", "branch", "--format=%(refname:short)" } }, 2'000);
     EXPECT_EQ(got, Result<Lines>(Lines { "feature/x", "main" }));
@@ -177,7 +180,8 @@ TEST(CompleteGeneratorsGit, BranchesOfARealRepository)
 
 TEST(CompleteGeneratorsJson, FormIsKeyOrdered)
 {
-    EXPECT_EQ(to_json({ GeneratorKind::script, { "git", "remote" } }).dump(), R"({"argv":["git","remote"],"kind":"script"})");
+    EXPECT_EQ(
+        to_json({ GeneratorKind::script, { "git", "remote" } }).dump(), R"({"argv":["git","remote"],"kind":"script"})");
     EXPECT_EQ(to_json({ GeneratorKind::npm_scripts, {} }).dump(), R"({"kind":"npmScripts"})");
     EXPECT_EQ(parse_generator_kind("makeTargets"), GeneratorKind::make_targets);
     EXPECT_EQ(parse_generator_kind("MakeTargets"), std::nullopt);
@@ -206,8 +210,9 @@ TEST(CompleteGeneratorsNpm, NearestPackageJsonWithinTwelveFolders)
 TEST(CompleteGeneratorsMake, TargetsInFileOrder)
 {
     TempFolder dir;
-    dir.write("Makefile", "all: build\nbuild test: deps\n.PHONY: all\n\tcc -o x\nVAR := x\nCC = gcc\n%.o: %.c\n$(OUT): x\n"
-                          "# comment: no\n indented: no\nall again: x\r\n");
+    dir.write("Makefile",
+        "all: build\nbuild test: deps\n.PHONY: all\n\tcc -o x\nVAR := x\nCC = gcc\n%.o: %.c\n$(OUT): x\n"
+        "# comment: no\n indented: no\nall again: x\r\n");
     EXPECT_EQ(make_targets(dir.str()), (Lines { "all", "build", "test", "again" }));
     dir.write("GNUmakefile", "gnu:\n");
     EXPECT_EQ(make_targets(dir.str()), (Lines { "gnu" }));

@@ -21,13 +21,15 @@ protected:
     void block(const std::string& command, const std::string& cwd, int minute, const std::string& actor = "user",
         const std::string& status = "active")
     {
-        auto stmt = m_db.prepare("INSERT INTO blocks (id, session_id, seq, command, cwd, started_at, actor_type, status, "
-                                 "updated_at) VALUES (?1, 's', ?2, ?3, ?4, ?5, ?6, ?7, 't')");
+        auto stmt
+            = m_db.prepare("INSERT INTO blocks (id, session_id, seq, command, cwd, started_at, actor_type, status, "
+                           "updated_at) VALUES (?1, 's', ?2, ?3, ?4, ?5, ?6, ?7, 't')");
         ASSERT_TRUE(stmt);
         char started[32];
         std::snprintf(started, sizeof started, "2026-03-01T10:%02d:00.000Z", minute);
         ++m_seq;
-        ASSERT_TRUE(stmt->bind_all("b" + std::to_string(m_seq), m_seq, command, cwd, std::string(started), actor, status));
+        ASSERT_TRUE(
+            stmt->bind_all("b" + std::to_string(m_seq), m_seq, command, cwd, std::string(started), actor, status));
         ASSERT_TRUE(stmt->run());
     }
     std::vector<std::string> commands(const std::optional<std::string>& cwd, std::uint32_t limit = 100)
@@ -56,7 +58,8 @@ TEST_F(CommandHistory, RunHereFirstThenNewest)
     EXPECT_EQ(items[0], (HistoryItem { "make", "2026-03-01T10:04:00.000Z", 5, true }));
     EXPECT_EQ(items[1].command, "ls");
     EXPECT_FALSE(items[1].here);
-    EXPECT_EQ(to_json(items[0]).dump(), R"({"command":"make","lastUsedAt":"2026-03-01T10:04:00.000Z","uses":5,"here":true})");
+    EXPECT_EQ(
+        to_json(items[0]).dump(), R"({"command":"make","lastUsedAt":"2026-03-01T10:04:00.000Z","uses":5,"here":true})");
 
     EXPECT_EQ(commands(std::nullopt), (std::vector<std::string> { "ls", "git status", "make" }));
     EXPECT_EQ(commands(std::string("/b/")), commands(std::nullopt)) << "the folder text is compared exactly";
@@ -103,31 +106,39 @@ TEST_F(CommandHistory, SummaryFollowsTheTableAndAgreesWithTheGroupingQuery)
         block("cmd " + std::to_string(i % 37), "/d" + std::to_string(i % 3), i % 60, i % 11 == 0 ? "agent" : "user");
     const std::vector<std::pair<const char*, std::string>> steps {
         { "as built", "" },
-        { "the newest block of a command deleted", "UPDATE blocks SET status = 'deleted' WHERE rowid = "
-                                                   "(SELECT rowid FROM blocks WHERE command = 'cmd 5' AND actor_type = 'user' "
-                                                   "ORDER BY started_at DESC LIMIT 1)" },
-        { "its next newest deleted too", "UPDATE blocks SET status = 'deleted' WHERE rowid = (SELECT rowid FROM blocks WHERE "
-                                         "command = 'cmd 5' AND actor_type = 'user' AND status != 'deleted' ORDER BY started_at DESC LIMIT 1)" },
-        { "more of a command's newest blocks deleted at once than are kept", "UPDATE blocks SET status = 'deleted' WHERE rowid IN "
-                                                                             "(SELECT rowid FROM blocks WHERE command = 'cmd 9' AND actor_type = 'user' "
-                                                                             "ORDER BY started_at DESC LIMIT 5)" },
-        { "every block of a command in one folder deleted", "UPDATE blocks SET status = 'deleted' WHERE command = 'cmd 7' AND cwd = '/d1'" },
+        { "the newest block of a command deleted",
+            "UPDATE blocks SET status = 'deleted' WHERE rowid = "
+            "(SELECT rowid FROM blocks WHERE command = 'cmd 5' AND actor_type = 'user' "
+            "ORDER BY started_at DESC LIMIT 1)" },
+        { "its next newest deleted too",
+            "UPDATE blocks SET status = 'deleted' WHERE rowid = (SELECT rowid FROM blocks WHERE "
+            "command = 'cmd 5' AND actor_type = 'user' AND status != 'deleted' ORDER BY started_at DESC LIMIT 1)" },
+        { "more of a command's newest blocks deleted at once than are kept",
+            "UPDATE blocks SET status = 'deleted' WHERE rowid IN "
+            "(SELECT rowid FROM blocks WHERE command = 'cmd 9' AND actor_type = 'user' "
+            "ORDER BY started_at DESC LIMIT 5)" },
+        { "every block of a command in one folder deleted",
+            "UPDATE blocks SET status = 'deleted' WHERE command = 'cmd 7' AND cwd = '/d1'" },
         { "a deletion lifted", "UPDATE blocks SET status = 'active' WHERE command = 'ls'" },
-        { "new blocks, one of them deleted", "INSERT INTO blocks (id, session_id, seq, command, cwd, started_at, status, "
-                                             "updated_at) VALUES ('n1', 's', 900, 'cmd 7', '/d1', '2026-03-02T00:00:00.000Z', "
-                                             "'deleted', 't'), ('n2', 's', 901, 'cmd 8', '/d1', '2026-03-02T00:00:01.000Z', 'active', 't')" },
-        { "a deletion of a row read as deleted lifted, another set", "UPDATE blocks SET status = CASE id WHEN 'n1' THEN 'active' "
-                                                                     "ELSE 'deleted' END WHERE id IN ('n1', 'n2')" },
+        { "new blocks, one of them deleted",
+            "INSERT INTO blocks (id, session_id, seq, command, cwd, started_at, status, "
+            "updated_at) VALUES ('n1', 's', 900, 'cmd 7', '/d1', '2026-03-02T00:00:00.000Z', "
+            "'deleted', 't'), ('n2', 's', 901, 'cmd 8', '/d1', '2026-03-02T00:00:01.000Z', 'active', 't')" },
+        { "a deletion of a row read as deleted lifted, another set",
+            "UPDATE blocks SET status = CASE id WHEN 'n1' THEN 'active' "
+            "ELSE 'deleted' END WHERE id IN ('n1', 'n2')" },
     };
     for (const auto& [what, sql] : steps) {
         SCOPED_TRACE(what);
         if (!sql.empty())
             exec(sql);
-        for (const auto& cwd : { std::optional<std::string>(), std::optional<std::string>("/d1"), std::optional<std::string>("/b") }) {
+        for (const auto& cwd :
+            { std::optional<std::string>(), std::optional<std::string>("/d1"), std::optional<std::string>("/b") }) {
             SCOPED_TRACE(cwd.value_or("null"));
-            auto stmt = m_db.prepare("SELECT command, MAX(started_at) AS last, COUNT(*) AS uses, COALESCE(MAX(cwd = ?1), 0) "
-                                     "AS here FROM blocks WHERE status != 'deleted' AND actor_type = 'user' AND "
-                                     "TRIM(command) != '' GROUP BY command ORDER BY here DESC, last DESC, command LIMIT ?2");
+            auto stmt
+                = m_db.prepare("SELECT command, MAX(started_at) AS last, COUNT(*) AS uses, COALESCE(MAX(cwd = ?1), 0) "
+                               "AS here FROM blocks WHERE status != 'deleted' AND actor_type = 'user' AND "
+                               "TRIM(command) != '' GROUP BY command ORDER BY here DESC, last DESC, command LIMIT ?2");
             ASSERT_TRUE(stmt);
             ASSERT_TRUE(stmt->bind_all(cwd, 1'000));
             std::vector<HistoryItem> expected;

@@ -85,8 +85,7 @@ TEST(CompletePathsSort, FoldersFirstThenCaseInsensitive)
     std::vector<PathCandidate> entries = { { "B", false }, { "d/", true }, { "a", false }, { "A/", true },
         { "\xC3\x89t\xC3\xA9", false }, { "\xC3\xA9tape", false } };
     sort_entries(entries);
-    EXPECT_EQ(texts(entries),
-        (std::vector<std::string> { "A/", "d/", "a", "B", "\xC3\xA9tape", "\xC3\x89t\xC3\xA9" }));
+    EXPECT_EQ(texts(entries), (std::vector<std::string> { "A/", "d/", "a", "B", "\xC3\xA9tape", "\xC3\x89t\xC3\xA9" }));
 }
 
 TEST(CompletePathsCap, KeepsTheFirstTwoHundredOfTheFullOrder)

@@ -84,8 +84,8 @@ TEST_F(ShellHistoryRead, NewestFirstAcrossFilesEachOnce)
     m_home.write(".local/share/fish/fish_history", "- cmd: fish old\n- cmd: trailing  \n- cmd: trailing\n");
 
     auto got = read(home(), std::nullopt, 100);
-    EXPECT_EQ(got.commands,
-        (Lines { "trailing", "trailing  ", "fish old", "bash newest", "shared", "zsh newest", "make" }));
+    EXPECT_EQ(
+        got.commands, (Lines { "trailing", "trailing  ", "fish old", "bash newest", "shared", "zsh newest", "make" }));
     EXPECT_EQ(got.shells, (Lines { "zsh", "bash", "fish" }));
 
     EXPECT_EQ(read(home(), "/usr/bin/zsh", 100).commands, (Lines { "zsh newest", "shared", "make" }));

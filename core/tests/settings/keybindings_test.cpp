@@ -45,7 +45,8 @@ TEST(Keybindings, Shortcuts)
         { "K", "shortcut 'K' needs Ctrl, Alt or Meta" },
         { "Ctrl+Alt+Shift+Meta+BracketRight+", "shortcut 'Ctrl+Alt+Shift+Meta+BracketRight+' has no valid key" },
         { std::string(49, 'A'), "shortcut '" + std::string(49, 'A') + "' is too long" },
-        { "Ctrl+Alt+Shift+Meta+" + std::string(29, 'x'), "shortcut 'Ctrl+Alt+Shift+Meta+" + std::string(29, 'x') + "' is too long" },
+        { "Ctrl+Alt+Shift+Meta+" + std::string(29, 'x'),
+            "shortcut 'Ctrl+Alt+Shift+Meta+" + std::string(29, 'x') + "' is too long" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(failure(check_shortcut(c.shortcut)), c.error) << c.shortcut;
@@ -74,7 +75,8 @@ TEST(Keybindings, Bindings)
         { json { { "tab.goto.3", { "Meta+3" } }, { "paneFocus", { "Ctrl+Alt+P", "F2" } } }, "" },
         { json::array(), "expected an object of command shortcuts" },
         { many, "at most 300 commands" },
-        { json { { "tab.new", { "Ctrl+1", "Ctrl+2", "Ctrl+3", "Ctrl+4", "Ctrl+5" } } }, "'tab.new': at most 4 shortcuts" },
+        { json { { "tab.new", { "Ctrl+1", "Ctrl+2", "Ctrl+3", "Ctrl+4", "Ctrl+5" } } },
+            "'tab.new': at most 4 shortcuts" },
         { json { { "Tab.new", json::array() } }, "'Tab.new' is not a command id" },
         { json { { ".tab", json::array() } }, "'.tab' is not a command id" },
         { json { { "tab.", json::array() } }, "'tab.' is not a command id" },
@@ -83,7 +85,8 @@ TEST(Keybindings, Bindings)
         { json { { std::string(65, 'a'), json::array() } }, "'" + std::string(65, 'a') + "' is not a command id" },
         { json { { "tab.new", "Ctrl+T" } }, "'tab.new': expected a list of shortcuts" },
         { json { { "tab.new", { 5 } } }, "'tab.new': shortcuts must be text" },
-        { json { { "tab.new", { "Ctrl+T", "Shift+A", "Cmd+K" } } }, "'tab.new': shortcut 'Shift+A' needs Ctrl, Alt or Meta" },
+        { json { { "tab.new", { "Ctrl+T", "Shift+A", "Cmd+K" } } },
+            "'tab.new': shortcut 'Shift+A' needs Ctrl, Alt or Meta" },
         // The first failure in byte order of the ids: "b" sorts before "tab.new".
         { json { { "tab.new", { "K" } }, { "b", { "Ctrl+t" } } }, "'b': shortcut 'Ctrl+t' has no valid key" },
     };

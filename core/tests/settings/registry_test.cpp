@@ -98,7 +98,8 @@ TEST(SettingsRegistry, FailuresNameTheKeyAndTheFirstProblem)
         { "terminal.fontFamily", 3, "terminal.fontFamily: expected text" },
         { "terminal.fontFamily", std::string(201, 'x'), "terminal.fontFamily: longer than 200 characters" },
         { "Terminal.fontSize", 13, "unknown setting 'Terminal.fontSize'" },
-        { "keyboard.bindings", json { { "tab.new", { "K" } } }, "keyboard.bindings: 'tab.new': shortcut 'K' needs Ctrl, Alt or Meta" },
+        { "keyboard.bindings", json { { "tab.new", { "K" } } },
+            "keyboard.bindings: 'tab.new': shortcut 'K' needs Ctrl, Alt or Meta" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(failure(c.key, c.value), c.message) << c.key << " " << c.value.dump();
@@ -106,7 +107,9 @@ TEST(SettingsRegistry, FailuresNameTheKeyAndTheFirstProblem)
 
 TEST(SettingsRegistry, Profiles)
 {
-    auto profile = [](std::string id) { return json { { "id", id }, { "name", "Shell " + id }, { "shell", "/bin/bash" } }; };
+    auto profile = [](std::string id) {
+        return json { { "id", id }, { "name", "Shell " + id }, { "shell", "/bin/bash" } };
+    };
     json fifty_one = json::array();
     for (int i = 0; i < 51; ++i)
         fifty_one.push_back(profile("p" + std::to_string(i)));
@@ -203,7 +206,8 @@ TEST(SettingsRegistry, StrictEqualTellsWholeFromFloatingNumbers)
     EXPECT_FALSE(strict_equal(json { { "a", 1 } }, json { { "a", 1.0 } }));
     EXPECT_TRUE(strict_equal(json(std::uint64_t { 13 }), json(std::int64_t { 13 })));
     EXPECT_FALSE(strict_equal(json(std::uint64_t { 18446744073709551615u }), json(std::int64_t { -1 })));
-    EXPECT_TRUE(strict_equal(json::parse(R"({"a":[1,"x",null,{"b":2.5}]})"), json::parse(R"({"a":[1,"x",null,{"b":2.5}]})")));
+    EXPECT_TRUE(
+        strict_equal(json::parse(R"({"a":[1,"x",null,{"b":2.5}]})"), json::parse(R"({"a":[1,"x",null,{"b":2.5}]})")));
     EXPECT_FALSE(strict_equal(json { { "a", 1 } }, json { { "b", 1 } }));
     EXPECT_FALSE(strict_equal(json(nullptr), json(false)));
     EXPECT_FALSE(strict_equal(json::array(), json::object()));

@@ -15,8 +15,9 @@ using namespace quorvane::settings;
 using nlohmann::json;
 using quorvane::testing_support::TempDir;
 
-constexpr std::string_view header = "// Quorvane settings. Edit here or in Settings; changes made here apply on next launch.\n"
-                                    "// Unknown or invalid entries are ignored and reported in Settings.\n";
+constexpr std::string_view header
+    = "// Quorvane settings. Edit here or in Settings; changes made here apply on next launch.\n"
+      "// Unknown or invalid entries are ignored and reported in Settings.\n";
 
 std::string read(const std::filesystem::path& path)
 {
@@ -52,7 +53,8 @@ protected:
     std::vector<json> changes()
     {
         std::vector<json> out;
-        auto st = m_db.prepare("SELECT target_id, details_json FROM audit_events WHERE action = 'settings.change' ORDER BY seq");
+        auto st = m_db.prepare(
+            "SELECT target_id, details_json FROM audit_events WHERE action = 'settings.change' ORDER BY seq");
         EXPECT_TRUE(st);
         while (*st->step())
             out.push_back({ { "key", *st->column_text(0) }, { "details", json::parse(*st->column_text(1)) } });
@@ -96,7 +98,8 @@ TEST_F(SettingsStore, ChangeBackAndSameValueAudits)
     EXPECT_EQ(entries[0], (json { { "key", "terminal.fontSize" }, { "details", { { "from", 13 }, { "to", 14 } } } }));
     EXPECT_EQ(entries[1]["details"], (json { { "from", 14 }, { "to", 13 } }));
 
-    auto st = m_db.prepare("SELECT actor_type, actor_id, target_type FROM audit_events WHERE action = 'settings.change'");
+    auto st
+        = m_db.prepare("SELECT actor_type, actor_id, target_type FROM audit_events WHERE action = 'settings.change'");
     ASSERT_TRUE(st && *st->step());
     EXPECT_EQ(*st->column_text(0), "user");
     EXPECT_EQ(*st->column_text(1), "local");
@@ -130,11 +133,12 @@ TEST_F(SettingsStore, LoadsJsoncAndReportsIssuesInKeyOrder)
   "keyboard.bindings": {"tab.new": ["Ctrl+T",],},
 }
 )");
-    EXPECT_EQ(settings.issues(), (std::vector<SettingIssue> {
-                                     { "foo", "invalid input: unknown setting 'foo'" },
-                                     { "terminal.cursorStyle", "invalid input: terminal.cursorStyle: must be one of bar, block, underline" },
-                                     { "terminal.fontSize", "invalid input: terminal.fontSize: must be between 8 and 32" },
-                                 }));
+    EXPECT_EQ(settings.issues(),
+        (std::vector<SettingIssue> {
+            { "foo", "invalid input: unknown setting 'foo'" },
+            { "terminal.cursorStyle", "invalid input: terminal.cursorStyle: must be one of bar, block, underline" },
+            { "terminal.fontSize", "invalid input: terminal.fontSize: must be between 8 and 32" },
+        }));
     EXPECT_EQ(settings.get("terminal.fontFamily"), json("http://example.com//font"));
     EXPECT_EQ(settings.get("terminal.scrollback"), json(3000)) << "the last of duplicate keys counts";
     EXPECT_EQ(settings.get("terminal.fontSize"), json(13));
@@ -153,7 +157,8 @@ TEST_F(SettingsStore, WholeFileProblemsGiveOneIssueWithTheEmptyKey)
         { "", "could not parse the file: " },
         { "{\"terminal.fontFamily\": \"\xff\"}", "could not read the file: stream did not contain valid UTF-8" },
         // The JSON reader stops at a NUL: without the check the first object would load alone.
-        { std::string("{\"terminal.fontSize\": 14}\0junk", 30), "could not parse the file: NUL byte at line 1, column 26" },
+        { std::string("{\"terminal.fontSize\": 14}\0junk", 30),
+            "could not parse the file: NUL byte at line 1, column 26" },
         { std::string("// a\0 comment\n{}", 17), "could not parse the file: NUL byte at line 1, column 5" },
         { std::string("{\n  \"terminal.fontFamily\": \"a\0b\"}", 34),
             "could not parse the file: NUL byte at line 2, column 28" },
@@ -242,8 +247,10 @@ TEST_F(SettingsStore, StoredDefaultIsKeptButNotModifiedAndIssuesClearOnChange)
     EXPECT_EQ(settings.issues().size(), 1u);
     ASSERT_TRUE(settings.set(m_db, "terminal.scrollback", 20000, audit::Actor::user()));
     EXPECT_TRUE(settings.issues().empty());
-    EXPECT_EQ(read(file()), std::string(header)
-            + "{\n  \"terminal.fontSize\": 13,\n  \"terminal.scrollback\": 20000,\n  \"updates.channel\": \"beta\"\n}\n");
+    EXPECT_EQ(read(file()),
+        std::string(header)
+            + "{\n  \"terminal.fontSize\": 13,\n  \"terminal.scrollback\": 20000,\n  \"updates.channel\": "
+              "\"beta\"\n}\n");
 }
 
 TEST_F(SettingsStore, SavedFileListsKeysInByteOrderAndSnapshotSerialises)
@@ -252,8 +259,8 @@ TEST_F(SettingsStore, SavedFileListsKeysInByteOrderAndSnapshotSerialises)
     ASSERT_TRUE(settings.set(m_db, "appearance.themeMode", "dark", audit::Actor::user()));
     ASSERT_TRUE(settings.set(m_db, "appearance.theme", "ember", audit::Actor::user()));
     ASSERT_TRUE(settings.set(m_db, "app.confirmQuit", "never", audit::Actor::user()));
-    ASSERT_TRUE(settings.set(m_db, "keyboard.bindings", json { { "tab.new", { "Ctrl+T", "F2" } }, { "a", json::array() } },
-        audit::Actor::user()));
+    ASSERT_TRUE(settings.set(m_db, "keyboard.bindings",
+        json { { "tab.new", { "Ctrl+T", "F2" } }, { "a", json::array() } }, audit::Actor::user()));
     EXPECT_EQ(read(file()), std::string(header) + R"({
   "app.confirmQuit": "never",
   "appearance.theme": "ember",
@@ -273,11 +280,14 @@ TEST_F(SettingsStore, SavedFileListsKeysInByteOrderAndSnapshotSerialises)
 
     std::string text = settings.snapshot().serialize();
     EXPECT_TRUE(text.starts_with(R"({"values":{"app.confirmQuit":"never","appearance.theme":"ember",)")) << text;
-    EXPECT_NE(text.find(R"(},"modified":["app.confirmQuit","appearance.theme","appearance.themeMode","keyboard.bindings"],"issues":[]})"),
+    EXPECT_NE(
+        text.find(
+            R"(},"modified":["app.confirmQuit","appearance.theme","appearance.themeMode","keyboard.bindings"],"issues":[]})"),
         std::string::npos)
         << text;
     Settings broken = load_text("[]");
-    EXPECT_TRUE(broken.snapshot().serialize().ends_with(R"("issues":[{"key":"","message":"the file must contain a JSON object"}]})"));
+    EXPECT_TRUE(broken.snapshot().serialize().ends_with(
+        R"("issues":[{"key":"","message":"the file must contain a JSON object"}]})"));
 }
 
 TEST_F(SettingsStore, ResetRemovesTheStoredKey)

@@ -63,8 +63,17 @@ TEST(AppLockHex, DecodesEitherCaseAndRefusesAnythingElse)
 TEST(AppLockWait, NoneBelowFiveThenDoublingToTheCap)
 {
     const std::vector<std::pair<std::uint32_t, std::uint64_t>> table = {
-        { 0, 0 }, { 1, 0 }, { 4, 0 }, { 5, 30'000 }, { 6, 60'000 }, { 7, 120'000 }, { 8, 240'000 },
-        { 9, 480'000 }, { 10, 900'000 }, { 16, 900'000 }, { 4'000'000'000u, 900'000 },
+        { 0, 0 },
+        { 1, 0 },
+        { 4, 0 },
+        { 5, 30'000 },
+        { 6, 60'000 },
+        { 7, 120'000 },
+        { 8, 240'000 },
+        { 9, 480'000 },
+        { 10, 900'000 },
+        { 16, 900'000 },
+        { 4'000'000'000u, 900'000 },
     };
     for (auto [attempts, wait] : table) {
         SCOPED_TRACE(attempts);
@@ -168,10 +177,10 @@ TEST_F(AppLockStore, UnlockFollowsTheTouchIdFallbackAndResetsTheThrottle)
     methods({ LockMethod::touch_id });
     db.exec("UPDATE app_lock SET failed_attempts = 7, retry_after_ms = 99, locked = 1, locked_by = 'x'");
     ASSERT_TRUE(unlock(db.connection, LockMethod::mac_password));
-    EXPECT_EQ(db.text("SELECT locked || failed_attempts || retry_after_ms || ifnull(locked_by, '-') FROM app_lock"),
-        "000-");
-    EXPECT_EQ(db.text("SELECT details_json FROM audit_events WHERE action = 'app.unlock'"),
-        R"({"method":"mac-password"})");
+    EXPECT_EQ(
+        db.text("SELECT locked || failed_attempts || retry_after_ms || ifnull(locked_by, '-') FROM app_lock"), "000-");
+    EXPECT_EQ(
+        db.text("SELECT details_json FROM audit_events WHERE action = 'app.unlock'"), R"({"method":"mac-password"})");
 
     methods({ LockMethod::mac_password });
     EXPECT_EQ(unlock(db.connection, LockMethod::touch_id).error().display(),
@@ -229,13 +238,13 @@ TEST_F(AppLockPasscode, DamagedOrMissingMaterialIsRefused)
         SCOPED_TRACE(std::string(update));
         store_cheap("abcd");
         exec(fmt::format("UPDATE app_lock SET {}", update));
-        EXPECT_EQ(unlock_with_passcode(shared, "abcd").error().display(),
-            "invalid input: the stored passcode is damaged");
+        EXPECT_EQ(
+            unlock_with_passcode(shared, "abcd").error().display(), "invalid input: the stored passcode is damaged");
     }
     store_cheap("abcd");
     exec("UPDATE app_lock SET methods_json = '[\"touch-id\"]'");
-    EXPECT_EQ(unlock_with_passcode(shared, "abcd").error().display(),
-        "invalid input: the passcode is not an unlock method");
+    EXPECT_EQ(
+        unlock_with_passcode(shared, "abcd").error().display(), "invalid input: the passcode is not an unlock method");
 }
 
 TEST_F(AppLockPasscode, ShortStoredDigestNeverMatches)

@@ -34,7 +34,8 @@ protected:
     std::string counters(const std::string& id)
     {
         return db.text("SELECT output_bytes || ',' || head_bytes || ',' || head_chunks || ',' || tail_chunks || ',' || "
-                       "tail_slots FROM blocks WHERE id = '" + id + "'");
+                       "tail_slots FROM blocks WHERE id = '"
+            + id + "'");
     }
 
     testing_support::AppDatabase db;
@@ -57,7 +58,8 @@ TEST_F(BlocksStore, InsertAuditsWithoutCommandText)
 
     EXPECT_EQ(insert_running(c, { " ", 1, "", "unknown", "", std::nullopt }).error(),
         CoreError::invalid_input("a Block needs a session and a seq >= 1"));
-    EXPECT_EQ(insert_running(c, { "s1", 0, "", "unknown", "", std::nullopt }).error().kind, CoreErrorKind::invalid_input);
+    EXPECT_EQ(
+        insert_running(c, { "s1", 0, "", "unknown", "", std::nullopt }).error().kind, CoreErrorKind::invalid_input);
     // A duplicate seq is refused by the table and leaves no audit entry behind.
     EXPECT_FALSE(insert_running(c, { "s1", 1, "again", "shell", "/", std::nullopt }));
     EXPECT_EQ(db.count("SELECT count(*) FROM audit_events WHERE action = 'command.run'"), 1);

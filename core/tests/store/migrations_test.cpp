@@ -179,7 +179,8 @@ TEST(Migrations, NewerWalFileAndItsLogAreLeftAsTheyWere)
         ASSERT_TRUE(newer->exec("PRAGMA wal_autocheckpoint = 0"));
         ASSERT_TRUE(newer->exec("INSERT INTO schema_migrations VALUES (42, 'future', '2030-01-01T00:00:00.000Z')"));
         for (const char* suffix : { "", "-wal", "-shm" })
-            std::filesystem::copy_file(dir / (std::string("running.db") + suffix), left / (std::string("quorvane.db") + suffix));
+            std::filesystem::copy_file(
+                dir / (std::string("running.db") + suffix), left / (std::string("quorvane.db") + suffix));
     }
     const std::string main_before = file_bytes(left / "quorvane.db");
     const std::string log_before = file_bytes(left / "quorvane.db-wal");
@@ -258,10 +259,12 @@ protected:
             "INSERT INTO workspaces (id, path, name, created_at, updated_at) VALUES ('w', '/p', 'p', 't', 't');"
             "INSERT INTO sessions (id, shell, cwd, started_at, updated_at) VALUES ('s', 'bash', '/', 't', 't');"
             "INSERT INTO ui_state (key, value_json, updated_at) VALUES ('k', '1', 't');"
-            "INSERT INTO blocks (id, session_id, seq, command, started_at, updated_at) VALUES ('b', 's', 1, 'ls', 't', 't');"
+            "INSERT INTO blocks (id, session_id, seq, command, started_at, updated_at) VALUES ('b', 's', 1, 'ls', 't', "
+            "'t');"
             "INSERT INTO block_output (block_id, part, seq, bytes) VALUES ('b', 'head', 0, x'00');"
             "INSERT INTO tiles (id, version, source, created_at, updated_at) VALUES ('a.b', '1', 'local', 't', 't');"
-            "INSERT INTO tile_storage (tile_id, scope, key, value_json, updated_at) VALUES ('a.b', 'store', 'k', '1', 't');"
+            "INSERT INTO tile_storage (tile_id, scope, key, value_json, updated_at) VALUES ('a.b', 'store', 'k', '1', "
+            "'t');"
             "INSERT INTO blocks_fts (rowid, command, output_text) VALUES (1, 'ls', 'out');"));
     }
 
@@ -303,11 +306,15 @@ TEST_F(MigratedDatabase, ConstraintsHold)
 {
     const char* refused[] = {
         "INSERT INTO app_lock (id, updated_at) VALUES (2, 't')",
-        "INSERT INTO blocks (id, session_id, seq, command, started_at, updated_at) VALUES ('x', 'nope', 1, 'ls', 't', 't')",
-        "INSERT INTO blocks (id, session_id, seq, command, started_at, updated_at) VALUES ('x', 's', 1, 'ls', 't', 't')",
+        "INSERT INTO blocks (id, session_id, seq, command, started_at, updated_at) VALUES ('x', 'nope', 1, 'ls', 't', "
+        "'t')",
+        "INSERT INTO blocks (id, session_id, seq, command, started_at, updated_at) VALUES ('x', 's', 1, 'ls', 't', "
+        "'t')",
         "INSERT INTO block_output (block_id, part, seq, bytes) VALUES ('nope', 'head', 0, x'00')",
-        "INSERT INTO sessions (id, workspace_id, shell, cwd, started_at, updated_at) VALUES ('t', 'nope', 'sh', '/', 't', 't')",
-        "INSERT INTO sessions (id, shell, cwd, started_at, updated_at, status) VALUES ('t', 'sh', '/', 't', 't', 'gone')",
+        "INSERT INTO sessions (id, workspace_id, shell, cwd, started_at, updated_at) VALUES ('t', 'nope', 'sh', '/', "
+        "'t', 't')",
+        "INSERT INTO sessions (id, shell, cwd, started_at, updated_at, status) VALUES ('t', 'sh', '/', 't', 't', "
+        "'gone')",
         "INSERT INTO tiles (id, version, source, created_at, updated_at) VALUES ('c.d', '1', 'web', 't', 't')",
         "INSERT INTO tile_storage (tile_id, scope, key, value_json, updated_at) VALUES ('a', 'other', 'k', '1', 't')",
     };
@@ -344,7 +351,8 @@ TEST(Database, SharedConnectionSerialisesHolders)
         threads.emplace_back([&shared] {
             for (int i = 0; i < 25; ++i) {
                 auto lock = shared.lock();
-                auto appended = audit::chain::append_event(*lock, audit::NewAuditEvent(audit::Actor::user(), "ui.test"));
+                auto appended
+                    = audit::chain::append_event(*lock, audit::NewAuditEvent(audit::Actor::user(), "ui.test"));
                 ASSERT_TRUE(appended) << appended.error().display();
             }
         });

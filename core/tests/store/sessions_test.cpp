@@ -16,11 +16,13 @@ protected:
 TEST_F(SessionsStore, StartAndEndAreAuditedOnce)
 {
     ASSERT_TRUE(start_session(c, "s1", "/bin/zsh", "/tmp", true));
-    EXPECT_EQ(db.text("SELECT shell || '|' || cwd || '|' || status FROM sessions WHERE id = 's1'"), "/bin/zsh|/tmp|active");
+    EXPECT_EQ(
+        db.text("SELECT shell || '|' || cwd || '|' || status FROM sessions WHERE id = 's1'"), "/bin/zsh|/tmp|active");
     EXPECT_EQ(db.text("SELECT details_json FROM audit_events WHERE action = 'session.start'"),
         R"({"cwd":"/tmp","shell":"/bin/zsh","shellIntegration":true})");
-    EXPECT_EQ(db.text("SELECT actor_type || ':' || actor_id || ':' || session_id || ':' || target_type || ':' || target_id "
-                      "FROM audit_events WHERE action = 'session.start'"),
+    EXPECT_EQ(
+        db.text("SELECT actor_type || ':' || actor_id || ':' || session_id || ':' || target_type || ':' || target_id "
+                "FROM audit_events WHERE action = 'session.start'"),
         "user:local:s1:session:s1");
 
     ASSERT_TRUE(end_session(c, "s1", 0));
@@ -40,8 +42,8 @@ TEST_F(SessionsStore, RefusedStartsWriteNothing)
 {
     EXPECT_EQ(start_session(c, " ", "/bin/sh", "/", false).error(),
         CoreError::invalid_input("session id and shell are required"));
-    EXPECT_EQ(start_session(c, "s", "\t", "/", false).error(),
-        CoreError::invalid_input("session id and shell are required"));
+    EXPECT_EQ(
+        start_session(c, "s", "\t", "/", false).error(), CoreError::invalid_input("session id and shell are required"));
     ASSERT_TRUE(start_session(c, "dup", "/bin/sh", "/", false));
     const auto duplicate = start_session(c, "dup", "/bin/sh", "/", false);
     ASSERT_FALSE(duplicate);
@@ -70,7 +72,8 @@ TEST_F(SessionsStore, StartUpEndsOpenSessionsOldestFirst)
     EXPECT_EQ(end_open_sessions(c), 3u);
     EXPECT_EQ(db.count("SELECT count(*) FROM sessions WHERE ended_at IS NULL"), 0);
     EXPECT_EQ(db.count("SELECT count(*) FROM sessions WHERE exit_code IS NULL"), 3);
-    auto ends = c.prepare("SELECT session_id, details_json FROM audit_events WHERE action = 'session.end' ORDER BY seq");
+    auto ends
+        = c.prepare("SELECT session_id, details_json FROM audit_events WHERE action = 'session.end' ORDER BY seq");
     ASSERT_TRUE(ends);
     std::vector<std::string> order;
     while (ends->step().value_or(false)) {

@@ -14,8 +14,9 @@ class SqliteTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        m_dir = std::filesystem::temp_directory_path() / ("qv-sqlite-" + std::to_string(getpid()) + "-"
-            + testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_dir = std::filesystem::temp_directory_path()
+            / ("qv-sqlite-" + std::to_string(getpid()) + "-"
+                + testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(m_dir);
         std::filesystem::create_directories(m_dir);
         auto db = Connection::open(m_dir / "t.db");
@@ -110,7 +111,10 @@ TEST_F(SqliteTest, ReusedStatementsStartAfresh)
     EXPECT_EQ(first->column_text(1), Result<std::string>("two"));
 
     // A schema change reaches a statement kept from before it.
-    { auto all = m_db.prepare("SELECT * FROM t"); ASSERT_TRUE(all); }
+    {
+        auto all = m_db.prepare("SELECT * FROM t");
+        ASSERT_TRUE(all);
+    }
     first = decltype(first) {};
     ASSERT_TRUE(m_db.exec("ALTER TABLE t ADD COLUMN extra TEXT DEFAULT 'x'"));
     auto all = m_db.prepare("SELECT * FROM t");
@@ -169,7 +173,10 @@ TEST_F(SqliteTest, StatementMayOutliveItsConnection)
 {
     auto kept = m_db.prepare("SELECT name FROM t");
     ASSERT_TRUE(kept);
-    { auto dropped = m_db.prepare("SELECT id FROM t"); ASSERT_TRUE(dropped); }
+    {
+        auto dropped = m_db.prepare("SELECT id FROM t");
+        ASSERT_TRUE(dropped);
+    }
     Connection moved = std::move(m_db);
     moved = Connection();
     EXPECT_FALSE(moved.is_open());

@@ -46,8 +46,8 @@ protected:
 TEST(TileRules, IdsVersionsAndKeysAtTheirEdges)
 {
     const std::string part64 = part(64);
-    for (const std::string& id : { std::string("acme.clock"), std::string("a.b"), std::string("a1-.b-2"),
-             part64 + "." + part64 })
+    for (const std::string& id :
+        { std::string("acme.clock"), std::string("a.b"), std::string("a1-.b-2"), part64 + "." + part64 })
         EXPECT_TRUE(tiles::validate_id(id)) << id;
     for (const std::string& id : { std::string("Acme.clock"), std::string("acme.Clock"), std::string("acmeclock"),
              std::string("a.b.c"), std::string("a..b"), std::string(".b"), std::string("a."), std::string("1a.b"),
@@ -68,7 +68,8 @@ TEST(TileRules, IdsVersionsAndKeysAtTheirEdges)
     }
 
     EXPECT_TRUE(tiles::validate_key(std::string(128, '~')));
-    for (const std::string& key : { std::string(129, 'k'), std::string(), std::string("a b"), std::string("caf\xC3\xA9") }) {
+    for (const std::string& key :
+        { std::string(129, 'k'), std::string(), std::string("a b"), std::string("caf\xC3\xA9") }) {
         auto refused = tiles::validate_key(key);
         ASSERT_FALSE(refused) << key;
         EXPECT_EQ(refused.error().display(), "invalid input: invalid tile storage key");
@@ -82,9 +83,11 @@ TEST_F(TileStore, FoundInstallsUpdatesAndLeavesRemovedTilesAlone)
 {
     auto first = tiles::found(m_db, "acme.clock", "1.0.0", TileSource::bundled);
     ASSERT_TRUE(first);
-    EXPECT_EQ(*first, (tiles::TileRecord { "acme.clock", "1.0.0", TileSource::bundled, true, {}, std::nullopt, false }));
-    EXPECT_EQ(text("SELECT actor_type || ' ' || actor_id || ' ' || target_type || ' ' || target_id || ' ' || details_json "
-                   "FROM audit_events WHERE action = 'tile.install'"),
+    EXPECT_EQ(
+        *first, (tiles::TileRecord { "acme.clock", "1.0.0", TileSource::bundled, true, {}, std::nullopt, false }));
+    EXPECT_EQ(
+        text("SELECT actor_type || ' ' || actor_id || ' ' || target_type || ' ' || target_id || ' ' || details_json "
+             "FROM audit_events WHERE action = 'tile.install'"),
         R"(system quorvane tile acme.clock {"source":"bundled"})");
     ASSERT_TRUE(tiles::found(m_db, "acme.clock", "1.0.0", TileSource::bundled));
     EXPECT_EQ(entries("tile.install"), 1);
@@ -156,7 +159,8 @@ TEST_F(TileStore, ConsentLimitsAndAnAuditOfTheCountOnly)
     }
     EXPECT_EQ(entries("tile.consent"), 2) << "a refused consent writes nothing";
     EXPECT_EQ(tiles::set_consent(m_db, "acme.none", std::vector<std::string>(65, "p"), "", user).error().text,
-        "tile acme.none") << "the tile is checked first";
+        "tile acme.none")
+        << "the tile is checked first";
 }
 
 TEST_F(TileStore, RemoveAndRestoreAreSoftAndSilentWhenNothingChanges)
@@ -212,7 +216,8 @@ TEST_F(TileStore, TileEventsAsTheTileItself)
         ASSERT_FALSE(refused) << c.action;
         EXPECT_EQ(refused.error().text, c.error);
     }
-    EXPECT_EQ(tiles::record_event(m_db, "acme.none", "1", "shown", json::object(), budget).error().text, "tile acme.none");
+    EXPECT_EQ(
+        tiles::record_event(m_db, "acme.none", "1", "shown", json::object(), budget).error().text, "tile acme.none");
 }
 
 TEST_F(TileStore, TileEventsHaveAnHourlyBudgetPerTile)
@@ -266,9 +271,11 @@ TEST_F(TileStore, StorageKeepsNoValueOnceDeletedAndABudgetInAll)
 
     // Near the budget in the other scope: a value that would pass it is refused, in either scope.
     const std::size_t rows = tiles::max_storage_bytes / 262'144 - 1;
-    exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(rows) + ") "
-         "INSERT INTO tile_storage (tile_id, scope, key, value_json, updated_at) "
-         "SELECT 'acme.clock', 'setting', 's' || i, '\"' || replace(hex(zeroblob(131070)), '0', 'x') || '\"', 't' FROM n");
+    exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(rows)
+        + ") "
+          "INSERT INTO tile_storage (tile_id, scope, key, value_json, updated_at) "
+          "SELECT 'acme.clock', 'setting', 's' || i, '\"' || replace(hex(zeroblob(131070)), '0', 'x') || '\"', 't' "
+          "FROM n");
     auto over = tiles::storage_set(m_db, "acme.clock", store, "last", value);
     ASSERT_FALSE(over);
     EXPECT_EQ(over.error().text, "tile storage is limited to 16777216 bytes in all");
@@ -312,7 +319,8 @@ TEST_F(TileStore, StorageValuesKeysAndRevival)
         EXPECT_EQ(refused.error().text, "tile storage values may not have a member named __proto__");
     }
     EXPECT_TRUE(tiles::storage_set(m_db, "acme.clock", store, "proto", json::parse(R"({"proto":"__proto__"})")));
-    ASSERT_TRUE(tiles::storage_delete(m_db, "acme.clock", store, "proto", { audit::ActorType::tile, "acme.clock", std::nullopt }));
+    ASSERT_TRUE(tiles::storage_delete(
+        m_db, "acme.clock", store, "proto", { audit::ActorType::tile, "acme.clock", std::nullopt }));
 
     ASSERT_TRUE(tiles::storage_set(m_db, "acme.clock", store, "obj", json::parse(R"({"b":1,"a":null})")));
     EXPECT_EQ(text("SELECT value_json FROM tile_storage WHERE key = 'obj'"), R"({"a":null,"b":1})");
@@ -321,7 +329,8 @@ TEST_F(TileStore, StorageValuesKeysAndRevival)
     const audit::Actor tile { audit::ActorType::tile, "acme.clock", std::nullopt };
     EXPECT_EQ(tiles::storage_delete(m_db, "acme.clock", store, "obj", tile), Result<bool>(true));
     EXPECT_EQ(tiles::storage_delete(m_db, "acme.clock", store, "obj", tile), Result<bool>(false));
-    EXPECT_EQ(text("SELECT status || ' ' || deleted_by FROM tile_storage WHERE key = 'obj'"), "deleted tile:acme.clock");
+    EXPECT_EQ(
+        text("SELECT status || ' ' || deleted_by FROM tile_storage WHERE key = 'obj'"), "deleted tile:acme.clock");
     ASSERT_TRUE(tiles::storage_set(m_db, "acme.clock", store, "obj", 5));
     EXPECT_EQ(text("SELECT status || value_json FROM tile_storage WHERE key = 'obj' AND deleted_at IS NULL AND "
                    "deleted_by IS NULL"),

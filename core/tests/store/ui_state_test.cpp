@@ -12,7 +12,10 @@ using quorvane::testing_support::AppDbTest;
 
 class UiStateStore : public AppDbTest {
 protected:
-    std::int64_t softdelete_entries() { return count("SELECT COUNT(*) FROM audit_events WHERE action = 'data.softdelete'"); }
+    std::int64_t softdelete_entries()
+    {
+        return count("SELECT COUNT(*) FROM audit_events WHERE action = 'data.softdelete'");
+    }
 };
 
 TEST(UiStateKeys, KeyRule)
@@ -66,8 +69,9 @@ TEST_F(UiStateStore, ClearIsAuditedOnceAndSetRevives)
                     "AND target_id = 'k' AND details_json = '{\"table\":\"ui_state\"}' AND actor_id = 'local'"),
         1);
     EXPECT_EQ(ui_state::get(m_db, "k"), Result<std::optional<nlohmann::json>>(std::nullopt));
-    EXPECT_EQ(count("SELECT COUNT(*) FROM ui_state WHERE key = 'k' AND status = 'deleted' AND deleted_by = 'user:local' "
-                    "AND deleted_at = updated_at"),
+    EXPECT_EQ(
+        count("SELECT COUNT(*) FROM ui_state WHERE key = 'k' AND status = 'deleted' AND deleted_by = 'user:local' "
+              "AND deleted_at = updated_at"),
         1);
 
     ASSERT_TRUE(ui_state::set(m_db, "k", "again"));

@@ -2,7 +2,8 @@
 
 namespace quorvane::i18n::texts {
 
-const std::string_view en = R"ftl(# quorvane-memory: messages of the command line, English (the source and the fallback).
+const std::string_view en
+    = R"ftl(# quorvane-memory: messages of the command line, English (the source and the fallback).
 # One message a line, written as: id = text. Placeholders look like { $name } and stay
 # exactly as they are in every translation; the ids and their order are those of en.
 

@@ -60,8 +60,8 @@ std::string seq_text(std::int64_t seq)
 // repository when git cannot tell.
 std::pair<std::string, std::string> git_folders(const fold::Fold& fold, const fold::FoldMember& member)
 {
-    auto out = fold::git::run(member.worktree,
-        { "rev-parse", "--path-format=absolute", "--git-dir", "--git-common-dir" });
+    auto out
+        = fold::git::run(member.worktree, { "rev-parse", "--path-format=absolute", "--git-dir", "--git-common-dir" });
     if (out) {
         std::vector<std::string> lines;
         std::string_view rest = *out;
@@ -118,13 +118,13 @@ MemoryResult<void> start(std::optional<store::sqlite::Connection>& conn)
         return std::unexpected(MemoryError::refused(fmt::format("fold {} has ended", fold.name)));
     auto const member = QV_TRY(fold::model::find_member(*conn, fold.id, *member_name));
     if (!is_folder(member.worktree))
-        return std::unexpected(MemoryError::not_found(
-            fmt::format("the workspace of {} in fold {} is missing", member.member, fold.name)));
+        return std::unexpected(
+            MemoryError::not_found(fmt::format("the workspace of {} in fold {} is missing", member.member, fold.name)));
     if (!is_folder(fold.repo))
         return std::unexpected(MemoryError::not_found(fmt::format("the repository {} is missing", fold.repo)));
     auto const [git_dir, common_dir] = git_folders(fold, member);
-    auto const launch = fold::autopilot::agent_command(fold, member, fold::parse_agent_kind(member.agent), git_dir,
-        common_dir);
+    auto const launch
+        = fold::autopilot::agent_command(fold, member, fold::parse_agent_kind(member.agent), git_dir, common_dir);
     // The agent program must not inherit the database.
     conn.reset();
     return std::unexpected(exec_agent(launch));
@@ -177,23 +177,24 @@ MemoryResult<void> status(const cli::fold_cmd::Status& c, store::sqlite::Connect
     return out.line(canonical::to_pretty_json(doc));
 }
 
-MemoryResult<void> merge(const cli::fold_cmd::Merge& c, store::sqlite::Connection& conn, const Identity& caller,
-    cli::Output& out)
+MemoryResult<void> merge(
+    const cli::fold_cmd::Merge& c, store::sqlite::Connection& conn, const Identity& caller, cli::Output& out)
 {
     auto const fold = QV_TRY(fold::model::resolve_fold(conn, c.fold));
     auto const outcome = QV_TRY(fold::lifecycle::merge_task(conn, caller, c.fold, c.task));
     if (outcome.kind == fold::lifecycle::MergeOutcome::Kind::merged)
-        return out.say("fold-merged", { { "seq", seq_text(c.task) }, { "branch", fold.integration_branch },
-                                          { "commit", std::string(unicode::first_scalars(outcome.head, 10)) } });
+        return out.say("fold-merged",
+            { { "seq", seq_text(c.task) }, { "branch", fold.integration_branch },
+                { "commit", std::string(unicode::first_scalars(outcome.head, 10)) } });
     std::string files;
     for (const auto& f : outcome.files)
         files += (files.empty() ? "" : ", ") + f;
-    return out.say("fold-conflict", { { "seq", seq_text(c.task) }, { "branch", fold.integration_branch },
-                                        { "files", files } });
+    return out.say(
+        "fold-conflict", { { "seq", seq_text(c.task) }, { "branch", fold.integration_branch }, { "files", files } });
 }
 
-MemoryResult<void> subcommand(const cli::FoldCommand& command, store::sqlite::Connection& conn,
-    const Identity& caller, const cli::CliContext& context, cli::Output& out)
+MemoryResult<void> subcommand(const cli::FoldCommand& command, store::sqlite::Connection& conn, const Identity& caller,
+    const cli::CliContext& context, cli::Output& out)
 {
     namespace fc = cli::fold_cmd;
     namespace lc = fold::lifecycle;
@@ -262,8 +263,8 @@ MemoryResult<void> run(const cli::FoldCommand& command, const cli::CliContext& c
         return out.line(help_text);
     // An agent in a member's pane could otherwise approve, merge or end its own fold as the user.
     if (acts_as_user(command) && env::var_nonempty("QUORVANE_FOLD_MEMBER"))
-        return std::unexpected(MemoryError::refused(
-            "this command acts as the user and does not run in a fold member's pane"));
+        return std::unexpected(
+            MemoryError::refused("this command acts as the user and does not run in a fold member's pane"));
     std::optional<store::sqlite::Connection> conn = QV_TRY(db::open_memory_db(context.db_path));
     if (std::holds_alternative<cli::fold_cmd::Start>(command))
         return start(conn);
@@ -297,12 +298,13 @@ std::string print_fold_list(const std::vector<fold::Fold>& folds)
 
 MemoryResult<void> print_fold_status(cli::Output& out, store::sqlite::Connection& conn, const fold::Fold& fold)
 {
-    QV_TRY(out.say("fold-status-head", { { "slug", fold.slug }, { "status", std::string(to_string(fold.status)) }, { "goal", fold.goal } }));
+    QV_TRY(out.say("fold-status-head",
+        { { "slug", fold.slug }, { "status", std::string(to_string(fold.status)) }, { "goal", fold.goal } }));
     QV_TRY(out.say("fold-members"));
     for (const auto& m : QV_TRY(fold::model::active_members(conn, fold.id))) {
         std::string const seen = m.last_seen_at ? std::string(unicode::first_scalars(*m.last_seen_at, 16)) : "-";
-        QV_TRY(out.line(fmt::format("  {}{}  {}  {}  {}", m.member, m.role == "lead" ? " *" : "", m.branch,
-            m.worktree, seen)));
+        QV_TRY(out.line(
+            fmt::format("  {}{}  {}  {}  {}", m.member, m.role == "lead" ? " *" : "", m.branch, m.worktree, seen)));
     }
     QV_TRY(out.say("fold-tasks"));
     auto const tasks = QV_TRY(fold::model::fold_tasks(conn, fold.id, false));

@@ -41,14 +41,16 @@ TEST(JsonRegistration, EntriesPerAgent)
     auto claude = register_server(AgentKind::claude, "", program);
     ASSERT_TRUE(claude);
     EXPECT_EQ(claude->outcome, ConfigChange::added);
-    EXPECT_EQ(claude->text, "{\n  \"mcpServers\": {\n    \"quorvane-memory\": {\n      \"args\": [\n        \"serve\"\n"
-                            "      ],\n      \"command\": \"/usr/local/bin/quorvane-memory\",\n      \"type\": \"stdio\"\n"
-                            "    }\n  }\n}\n");
+    EXPECT_EQ(claude->text,
+        "{\n  \"mcpServers\": {\n    \"quorvane-memory\": {\n      \"args\": [\n        \"serve\"\n"
+        "      ],\n      \"command\": \"/usr/local/bin/quorvane-memory\",\n      \"type\": \"stdio\"\n"
+        "    }\n  }\n}\n");
     for (auto agent : { AgentKind::gemini, AgentKind::cursor }) {
         auto edit = register_server(agent, " \n\t", program);
         ASSERT_TRUE(edit);
         EXPECT_EQ(json::parse(edit->text),
-            (json { { "mcpServers", { { "quorvane-memory", { { "args", { "serve" } }, { "command", program } } } } } }));
+            (json {
+                { "mcpServers", { { "quorvane-memory", { { "args", { "serve" } }, { "command", program } } } } } }));
     }
 }
 
@@ -252,16 +254,18 @@ TEST(WriteAtomically, RemovesTheTemporariesOfKilledWriters)
     auto const gone = std::to_string(child);
     auto const mine = std::to_string(::getpid());
     auto const file = dir.write(".claude.json", "{}");
-    for (const auto& name : { ".claude.quorvane-memory.tmp." + gone, "." + std::string(".claude.json.") + gone + "-a1b2c3.tmp",
-             ".claude.quorvane-memory.tmp." + mine, ".claude.json." + gone + ".bak" })
+    for (const auto& name :
+        { ".claude.quorvane-memory.tmp." + gone, "." + std::string(".claude.json.") + gone + "-a1b2c3.tmp",
+            ".claude.quorvane-memory.tmp." + mine, ".claude.json." + gone + ".bak" })
         dir.write(name, "{\"token\":\"copy\"}");
     ASSERT_TRUE(write_atomically(file, "{\"new\":1}"));
     std::vector<std::string> left;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
         left.push_back(entry.path().filename().string());
     std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string> { ".claude.json", ".claude.json." + gone + ".bak",
-                        ".claude.json.quorvane-memory.bak", ".claude.quorvane-memory.tmp." + mine }));
+    EXPECT_EQ(left,
+        (std::vector<std::string> { ".claude.json", ".claude.json." + gone + ".bak", ".claude.json.quorvane-memory.bak",
+            ".claude.quorvane-memory.tmp." + mine }));
 }
 
 TEST(WriteAtomically, PlantedLinksAreNotFollowed)

@@ -30,8 +30,8 @@ TEST(WakeHooksInstalled, CountsOnlyTheAgentsOwnReporting)
     const std::string both = std::string(idle_hook) + ", " + std::string(busy_hook);
     const Case cases[] = {
         { "claude without a file", AgentKind::claude, nullptr, "", false },
-        { "claude with one under each", AgentKind::claude, ".claude/settings.json",
-            claude_hooks(idle_hook, busy_hook), true },
+        { "claude with one under each", AgentKind::claude, ".claude/settings.json", claude_hooks(idle_hook, busy_hook),
+            true },
         { "claude with only Stop", AgentKind::claude, ".claude/settings.json", claude_hooks(idle_hook, ""), false },
         { "claude with three", AgentKind::claude, ".claude/settings.json", claude_hooks(both, busy_hook), false },
         { "claude with two under Stop", AgentKind::claude, ".claude/settings.json", claude_hooks(both, ""), true },

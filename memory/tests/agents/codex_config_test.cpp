@@ -77,7 +77,8 @@ TEST(CodexConfig, RegisterReplacesOnlyTheOldTableInPlace)
 
 TEST(CodexConfig, NewTableGoesAfterTheOtherServers)
 {
-    std::string const without = replace(user_file, std::string("\n# ours, from last year\n") + std::string(old_block), "");
+    std::string const without
+        = replace(user_file, std::string("\n# ours, from last year\n") + std::string(old_block), "");
     auto edit = codex::register_server(without, program);
     ASSERT_TRUE(edit) << edit.error().display();
     EXPECT_EQ(edit->outcome, ConfigChange::added);
@@ -104,7 +105,8 @@ TEST(CodexConfig, RegisterInSmallFiles)
             "[mcp_servers]\nother.command = \"y\"\n\n" + block, ConfigChange::updated },
         // Right command and variables, extra keys: current.
         { "[mcp_servers.\"quorvane-memory\"]\ncommand = \"/usr/local/bin/quorvane-memory\"\nargs = []\nx = 1\n"
-          "env_vars = [\"QUORVANE_AGENT\", \"QUORVANE_SESSION_ID\", \"QUORVANE_FOLD_MEMBER\", \"QUORVANE_FOLD_ID\", \"Y\"]\n",
+          "env_vars = [\"QUORVANE_AGENT\", \"QUORVANE_SESSION_ID\", \"QUORVANE_FOLD_MEMBER\", \"QUORVANE_FOLD_ID\", "
+          "\"Y\"]\n",
             "", ConfigChange::unchanged },
         { "[[mcp_servers.quorvane-memory]]\ncommand = \"x\"\n", block, ConfigChange::updated },
     };
@@ -245,7 +247,8 @@ TEST(CodexConfig, InstallThenUninstallGivesBackTheOriginalBytes)
             ASSERT_TRUE(codex::registered(installed));
             if (original.find("\r\n") != std::string::npos) {
                 for (std::size_t at = installed.find('\n'); at != std::string::npos; at = installed.find('\n', at + 1))
-                    EXPECT_TRUE(at > 0 && installed[at - 1] == '\r') << "a bare line feed at " << at << " in " << installed;
+                    EXPECT_TRUE(at > 0 && installed[at - 1] == '\r')
+                        << "a bare line feed at " << at << " in " << installed;
             }
             auto unregistered = codex::unregister(installed);
             ASSERT_TRUE(unregistered) << unregistered.error().display();

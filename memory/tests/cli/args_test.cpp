@@ -122,7 +122,8 @@ TEST_F(Parse, MemoryOptions)
     EXPECT_EQ(add.text, "hello x");
     EXPECT_EQ(add.tags, (std::vector<std::string> { "a", "b" }));
 
-    auto list = std::get<cmd::List>(parse_args(words_of("list -x --tag a --tag b --limit +7 --kind k --kind todo --json")));
+    auto list
+        = std::get<cmd::List>(parse_args(words_of("list -x --tag a --tag b --limit +7 --kind k --kind todo --json")));
     EXPECT_TRUE(list.json);
     EXPECT_EQ(list.filter.tag, "b");
     EXPECT_EQ(list.filter.kind, "todo");
@@ -137,7 +138,8 @@ TEST_F(Parse, MemoryOptions)
     EXPECT_EQ(search.query, "wal  - mode");
     EXPECT_EQ(std::get<cmd::Search>(parse_args({ "search" })).query, "");
 
-    auto install = std::get<cmd::Install>(parse_args(words_of("install --agent claude,codex --agent CLAUDE --binary a --binary rel/qm")));
+    auto install = std::get<cmd::Install>(
+        parse_args(words_of("install --agent claude,codex --agent CLAUDE --binary a --binary rel/qm")));
     using fold::AgentKind;
     EXPECT_EQ(install.agents, (std::vector<AgentKind> { AgentKind::claude, AgentKind::codex, AgentKind::claude }));
     EXPECT_EQ(install.binary, "rel/qm");
@@ -153,7 +155,7 @@ TEST_F(Parse, FoldSubcommands)
         auto parsed = parse_args(w);
         EXPECT_TRUE(std::holds_alternative<cmd::Fold>(parsed)) << usage_message(parsed);
         return std::holds_alternative<cmd::Fold>(parsed) ? std::get<cmd::Fold>(parsed).command
-                                                        : FoldCommand { fold_cmd::Help {} };
+                                                         : FoldCommand { fold_cmd::Help {} };
     };
 
     auto create = std::get<fold_cmd::Create>(fold(words_of("fold create fix the build --member claude")));

@@ -17,9 +17,9 @@
 namespace quorvane::cli {
 namespace {
 
+using ::testing::ElementsAre;
 using testing_support::ScopedEnv;
 using testing_support::TempFolder;
-using ::testing::ElementsAre;
 
 constexpr std::string_view program = "/opt/quorvane/bin/quorvane-memory";
 
@@ -61,9 +61,10 @@ protected:
             return rows;
         auto db = db::open_memory_db(context.db_path);
         EXPECT_TRUE(db);
-        auto st = db->prepare("SELECT actor_type || ':' || actor_id || ' ' || action || ' ' || target_type || ':' || "
-                              "target_id || ' ' || details_json FROM audit_events WHERE action LIKE 'mcp.%' ORDER BY seq")
-                      .value();
+        auto st
+            = db->prepare("SELECT actor_type || ':' || actor_id || ' ' || action || ' ' || target_type || ':' || "
+                          "target_id || ' ' || details_json FROM audit_events WHERE action LIKE 'mcp.%' ORDER BY seq")
+                  .value();
         while (st.step().value())
             rows.push_back(st.column_text(0).value());
         return rows;
@@ -113,7 +114,8 @@ TEST_F(Commands, InstallAllFourThenAgainThenUninstall)
             "Registered with cursor.", "Restart running agent sessions so they load the memory server."));
     auto claude = nlohmann::json::parse(read(home / ".claude.json"));
     EXPECT_EQ(claude["mcpServers"]["quorvane-memory"]["command"], program);
-    EXPECT_EQ(read(home / ".claude/settings.json").find("/opt/quorvane/bin/quorvane-memory signal busy") != std::string::npos,
+    EXPECT_EQ(
+        read(home / ".claude/settings.json").find("/opt/quorvane/bin/quorvane-memory signal busy") != std::string::npos,
         true);
     EXPECT_EQ(read(home / ".codex/config.toml"),
         "notify = [\"/opt/quorvane/bin/quorvane-memory\", \"signal\", \"idle\"]\n\n"
@@ -153,7 +155,8 @@ TEST_F(Commands, InstallAllFourThenAgainThenUninstall)
     EXPECT_EQ(read(home / ".claude/settings.json"), "{}\n");
     EXPECT_EQ(read(home / ".claude.json"), "{\n  \"mcpServers\": {}\n}\n");
     EXPECT_EQ(nlohmann::json::parse(read(home / ".claude.json.quorvane-memory.bak")), claude);
-    EXPECT_THAT(audit_rows(), ::testing::Contains("user:local mcp.uninstall agent-config:gemini {\"change\":\"removed\"}"));
+    EXPECT_THAT(
+        audit_rows(), ::testing::Contains("user:local mcp.uninstall agent-config:gemini {\"change\":\"removed\"}"));
 
     ASSERT_EQ(run_words({ "uninstall" }), 0);
     EXPECT_EQ(output, "");
@@ -171,8 +174,10 @@ TEST_F(Commands, InstallKeepsAnotherNotifyAndTheUsersLines)
             "codex already runs terminal-notifier -title Codex when it finishes a turn; wake-ups stay off for it.",
             "Restart running agent sessions so they load the memory server."));
     EXPECT_EQ(read(home / ".codex/config.toml"),
-        user + "\n[mcp_servers.quorvane-memory]\ncommand = \"rel/quorvane-memory\"\nargs = [\"serve\"]\n"
-               "env_vars = [\"QUORVANE_FOLD_ID\", \"QUORVANE_FOLD_MEMBER\", \"QUORVANE_SESSION_ID\", \"QUORVANE_AGENT\"]\n");
+        user
+            + "\n[mcp_servers.quorvane-memory]\ncommand = \"rel/quorvane-memory\"\nargs = [\"serve\"]\n"
+              "env_vars = [\"QUORVANE_FOLD_ID\", \"QUORVANE_FOLD_MEMBER\", \"QUORVANE_SESSION_ID\", "
+              "\"QUORVANE_AGENT\"]\n");
     EXPECT_EQ(read(home / ".codex/config.toml.quorvane-memory.bak"), user);
 
     ASSERT_EQ(run_words({ "install", "--agent", "codex", "--binary", "rel/quorvane-memory" }), 0);
@@ -244,7 +249,8 @@ TEST_F(Commands, BrokenFileStopsInstallWithOnlyTheErrorLine)
     tmp.write("home/.claude.json", "{ not json");
     EXPECT_EQ(run_words({ "install", "--binary", std::string(program) }), 1);
     ASSERT_EQ(lines().size(), 1u) << output;
-    EXPECT_THAT(lines()[0], ::testing::StartsWith("Error (config): config error: not valid JSON: parse error at line 1"));
+    EXPECT_THAT(
+        lines()[0], ::testing::StartsWith("Error (config): config error: not valid JSON: parse error at line 1"));
     EXPECT_FALSE(std::filesystem::exists(home / ".codex/config.toml"));
     EXPECT_FALSE(std::filesystem::exists(home / ".gemini/settings.json"));
     EXPECT_EQ(read(home / ".claude.json"), "{ not json");
@@ -268,7 +274,8 @@ TEST_F(Commands, InstallWithoutBinaryWritesTheResolvedProgram)
 {
     make_agents({ ".cursor" });
     ASSERT_EQ(run_words({ "install", "--agent", "cursor" }), 0) << output;
-    auto const command = nlohmann::json::parse(read(home / ".cursor/mcp.json"))["mcpServers"]["quorvane-memory"]["command"];
+    auto const command
+        = nlohmann::json::parse(read(home / ".cursor/mcp.json"))["mcpServers"]["quorvane-memory"]["command"];
     EXPECT_EQ(command, std::filesystem::canonical("/proc/self/exe").string());
 }
 
@@ -375,8 +382,10 @@ TEST_F(Commands, VersionAndHelp)
     ASSERT_EQ(run_words({ "--version" }), 0);
     EXPECT_EQ(output, "quorvane-memory 0.1.5 (schema 8)\n");
     ASSERT_EQ(run_words({}), 0);
-    EXPECT_THAT(output, ::testing::StartsWith("Gemeinsamer Speicher für KI-Agenten über Terminal-Bereiche hinweg.\n\nUsage:\n"));
-    EXPECT_THAT(output, ::testing::EndsWith("\nAgents: claude, codex, gemini, cursor. Project = git root of the current folder.\n"));
+    EXPECT_THAT(output,
+        ::testing::StartsWith("Gemeinsamer Speicher für KI-Agenten über Terminal-Bereiche hinweg.\n\nUsage:\n"));
+    EXPECT_THAT(output,
+        ::testing::EndsWith("\nAgents: claude, codex, gemini, cursor. Project = git root of the current folder.\n"));
     EXPECT_EQ(lines().size(), 16u);
 }
 

@@ -32,9 +32,10 @@ public:
         auto const bin = tmp.path() / "fakebin";
         std::filesystem::create_directories(bin);
         auto const script = bin / name;
-        write(script, "#!/bin/sh\n{ printf 'cwd=%s\\n' \"$(pwd)\"; printf 'PWD=%s\\n' \"$PWD\";"
-                      " for a in \"$@\"; do printf 'arg=%s\\n' \"$a\"; done;"
-                      " printf 'member=%s\\n' \"$QUORVANE_FOLD_MEMBER\"; } > \"$FAKE_REPORT\"\nexit 7\n");
+        write(script,
+            "#!/bin/sh\n{ printf 'cwd=%s\\n' \"$(pwd)\"; printf 'PWD=%s\\n' \"$PWD\";"
+            " for a in \"$@\"; do printf 'arg=%s\\n' \"$a\"; done;"
+            " printf 'member=%s\\n' \"$QUORVANE_FOLD_MEMBER\"; } > \"$FAKE_REPORT\"\nexit 7\n");
         ::chmod(script.c_str(), 0755);
         return bin;
     }
@@ -97,8 +98,8 @@ TEST_F(MemoryToolEntry, FoldStartBecomesTheAgentInItsWorktree)
     auto const m = member(f, "claude");
     auto const dirs = git(m.worktree, { "rev-parse", "--path-format=absolute", "--git-dir", "--git-common-dir" });
     auto const feed = dirs.find('\n');
-    auto const launch = fold::autopilot::agent_command(f, m, fold::AgentKind::claude, dirs.substr(0, feed),
-        dirs.substr(feed + 1));
+    auto const launch
+        = fold::autopilot::agent_command(f, m, fold::AgentKind::claude, dirs.substr(0, feed), dirs.substr(feed + 1));
     EXPECT_EQ(read(tmp.path() / "report"), expected_report(launch, "claude"));
 }
 
@@ -134,7 +135,8 @@ TEST_F(MemoryToolEntry, FoldStartReportsAProgramThatIsNotThere)
     o.env["PATH"] = tmp.path().string();
     auto run = run_memory_tool(o);
     EXPECT_EQ(run.exit_code, 1);
-    EXPECT_EQ(run.out, "Error (invalid-input): invalid input: could not start gemini: No such file or directory (os error 2)\n");
+    EXPECT_EQ(run.out,
+        "Error (invalid-input): invalid input: could not start gemini: No such file or directory (os error 2)\n");
 }
 
 } // namespace

@@ -92,7 +92,8 @@ TEST_F(FoldCli, AFoldFromCreationToItsEnd)
             "Then send it this first message: You are a member of a Quorvane fold. Call fold_status, then fold_next, "
             "and follow the fold tools."));
     EXPECT_EQ(f.goal, "Rework the login");
-    EXPECT_TRUE(std::filesystem::path(f.folder).string().starts_with((tmp.path() / "home" / ".quorvane" / "folds").string()));
+    EXPECT_TRUE(
+        std::filesystem::path(f.folder).string().starts_with((tmp.path() / "home" / ".quorvane" / "folds").string()));
 
     ASSERT_EQ(fold_words({ "list" }), 0);
     EXPECT_EQ(output, f.slug + "  [draft]  " + f.name + "\n");
@@ -122,10 +123,10 @@ TEST_F(FoldCli, AFoldFromCreationToItsEnd)
     auto const seen = [](const fold::FoldMember& m) { return m.last_seen_at ? m.last_seen_at->substr(0, 16) : "-"; };
     auto const lead_now = member(f, "codex");
     EXPECT_THAT(lines(),
-        ElementsAre("Fold " + f.slug + " (active): Rework the login", "Members (* leads):",
-            "  codex *  " + lead.branch + "  " + lead.worktree + "  " + seen(lead_now),
-            "  claude  " + claude.branch + "  " + claude.worktree + "  -", "Tasks:", "    1. [working] Add parser  codex",
-            "    2. [open] Write docs  \u2192claude"));
+        ElementsAre("Fold " + f.slug + " (active): Rework the login",
+            "Members (* leads):", "  codex *  " + lead.branch + "  " + lead.worktree + "  " + seen(lead_now),
+            "  claude  " + claude.branch + "  " + claude.worktree + "  -",
+            "Tasks:", "    1. [working] Add parser  codex", "    2. [open] Write docs  \u2192claude"));
     ASSERT_EQ(fold_words({ "status", f.slug, "--json" }), 0);
     auto const status = nlohmann::json::parse(output);
     EXPECT_EQ(status["tasks"].size(), 3u);
@@ -227,8 +228,10 @@ TEST_F(FoldCli, ConflictIsAnOutcome)
     ASSERT_EQ(fold_words({ "merge", f.slug, "1" }), 0);
     ASSERT_EQ(fold_words({ "merge", f.slug, "2" }), 0) << output;
     EXPECT_EQ(output,
-        "Task 2 conflicts with " + f.integration_branch + " in: NOTES.md, README.md. Nothing was merged; ask its owner "
-            "to merge " + f.integration_branch + " into their branch and hand it in again.\n");
+        "Task 2 conflicts with " + f.integration_branch
+            + " in: NOTES.md, README.md. Nothing was merged; ask its owner "
+              "to merge "
+            + f.integration_branch + " into their branch and hand it in again.\n");
 }
 
 TEST_F(FoldCli, MergeRefusedByAHookIsAnErrorNotAConflict)
@@ -259,10 +262,10 @@ TEST_F(FoldCli, UserCommandsAreRefusedInAMembersPane)
 {
     auto const f = create({ "claude" });
     ScopedEnv member_pane { "QUORVANE_FOLD_MEMBER", std::string("claude") };
-    for (std::vector<std::string> words : std::vector<std::vector<std::string>> { { "approve", f.slug },
-             { "create", "--goal", "g" }, { "task", f.slug, "t" }, { "answer", f.slug, "1", "x" },
-             { "changes", f.slug, "1", "x" }, { "merge", f.slug, "1" }, { "drop", f.slug, "1" },
-             { "add-member", f.slug, "codex" }, { "end", f.slug } }) {
+    for (std::vector<std::string> words :
+        std::vector<std::vector<std::string>> { { "approve", f.slug }, { "create", "--goal", "g" },
+            { "task", f.slug, "t" }, { "answer", f.slug, "1", "x" }, { "changes", f.slug, "1", "x" },
+            { "merge", f.slug, "1" }, { "drop", f.slug, "1" }, { "add-member", f.slug, "codex" }, { "end", f.slug } }) {
         SCOPED_TRACE(words[0]);
         EXPECT_EQ(fold_words(words), 1);
         EXPECT_THAT(output, StartsWith("Error (refused): not allowed: "));

@@ -28,26 +28,26 @@ FoldMember make_member(std::string name, std::string agent, std::string worktree
     return m;
 }
 
-const std::string checkout_text =
-    "Quorvane fold \"Login\": you are claude (member). You were started in the user's checkout "
-    "/src/app. Treat it as read-only: read files there if useful, but never edit, create, delete or "
-    "commit anything in it. Your own workspace is the Git worktree /f/wt/claude on branch "
-    "fold/login/claude: make every change there (use absolute paths under it), and run builds, tests "
-    "and git commands there (start shell commands with cd '/f/wt/claude' &&). Commit your work in "
-    "that worktree before you call task_done. When the user says \"Start.\", begin your part of the "
-    "fold: call fold_status, then fold_next, and follow the fold instructions (work only in your own "
-    "worktree).";
+const std::string checkout_text
+    = "Quorvane fold \"Login\": you are claude (member). You were started in the user's checkout "
+      "/src/app. Treat it as read-only: read files there if useful, but never edit, create, delete or "
+      "commit anything in it. Your own workspace is the Git worktree /f/wt/claude on branch "
+      "fold/login/claude: make every change there (use absolute paths under it), and run builds, tests "
+      "and git commands there (start shell commands with cd '/f/wt/claude' &&). Commit your work in "
+      "that worktree before you call task_done. When the user says \"Start.\", begin your part of the "
+      "fold: call fold_status, then fold_next, and follow the fold instructions (work only in your own "
+      "worktree).";
 
-const std::string full_text =
-    "Quorvane fold \"Login\": you are claude (member). You were started in your own workspace, the "
-    "Git worktree /f/wt/claude on branch fold/login/claude: make every change there, and run builds, "
-    "tests and git commands there (start shell commands with cd '/f/wt/claude' &&). The user's "
-    "checkout /src/app is read-only: read files there if useful, but never edit, create, delete or "
-    "commit anything in it. Commit your work in your worktree before you call task_done. You run "
-    "without asking the user and without a sandbox, so take care: stay in your worktree, and never "
-    "delete, push or publish anything unless your task says so. When the user says \"Start.\", begin "
-    "your part of the fold: call fold_status, then fold_next, and follow the fold instructions (work "
-    "only in your own worktree).";
+const std::string full_text
+    = "Quorvane fold \"Login\": you are claude (member). You were started in your own workspace, the "
+      "Git worktree /f/wt/claude on branch fold/login/claude: make every change there, and run builds, "
+      "tests and git commands there (start shell commands with cd '/f/wt/claude' &&). The user's "
+      "checkout /src/app is read-only: read files there if useful, but never edit, create, delete or "
+      "commit anything in it. Commit your work in your worktree before you call task_done. You run "
+      "without asking the user and without a sandbox, so take care: stay in your worktree, and never "
+      "delete, push or publish anything unless your task says so. When the user says \"Start.\", begin "
+      "your part of the fold: call fold_status, then fold_next, and follow the fold instructions (work "
+      "only in your own worktree).";
 
 TEST(AutopilotInstructions, TextPerModeAndAgent)
 {
@@ -77,8 +77,8 @@ TEST(AutopilotLaunch, ClaudeArgumentsPerMode)
     EXPECT_EQ(ask.cwd, "/src/app");
     EXPECT_EQ(ask.program, "claude");
     EXPECT_EQ(ask.args,
-        (Args { "--add-dir", "/f/wt/claude/", "--append-system-prompt",
-            agent_instructions(make_fold("ask"), member), "--settings",
+        (Args { "--add-dir", "/f/wt/claude/", "--append-system-prompt", agent_instructions(make_fold("ask"), member),
+            "--settings",
             R"j({"permissions":{"allow":["Edit(//f/wt/claude/**)","mcp__quorvane-memory"],"deny":["Edit(//src/app/**)"]}})j",
             "Start." }));
 
@@ -89,8 +89,8 @@ TEST(AutopilotLaunch, ClaudeArgumentsPerMode)
         R"j({"permissions":{"allow":["Edit(//f/wt/claude/**)","Read(//f/wt/claude/**)","Read(//src/app/**)","Bash","mcp__quorvane-memory"]},)j"
         R"j("sandbox":{"allowUnsandboxedCommands":false,"autoAllowBashIfSandboxed":true,"enabled":true,"failIfUnavailable":true,)j"
         R"j("network":{"allowedDomains":[],"strictAllowlist":true}}})j");
-    const auto hosts = nlohmann::json::parse(
-        agent_command(make_fold("hands-off", true), member, AgentKind::claude, "", "").args[5]);
+    const auto hosts
+        = nlohmann::json::parse(agent_command(make_fold("hands-off", true), member, AgentKind::claude, "", "").args[5]);
     EXPECT_EQ(hosts["sandbox"]["network"]["allowedDomains"].size(), 17u);
     EXPECT_EQ(hands.args.back(), "Start.");
 
@@ -119,15 +119,15 @@ TEST(AutopilotLaunch, CodexArgumentsPerMode)
     EXPECT_EQ(full.cwd, "/f/wt/codex");
     EXPECT_EQ(full.args,
         (Args { "--dangerously-bypass-approvals-and-sandbox", "-c",
-            "developer_instructions=" + json_quote(agent_instructions(fold, member)), "-c", approval, "-c",
-            trust, "Start." }));
+            "developer_instructions=" + json_quote(agent_instructions(fold, member)), "-c", approval, "-c", trust,
+            "Start." }));
 
     fold.autopilot = "hands-off";
     const auto sandboxed_dev = "developer_instructions=" + json_quote(agent_instructions(fold, member));
-    const std::string filesystem =
-        "permissions.quorvane-fold.filesystem={ \"/src/app\" = \"read\", \"/g/wt\" = \"write\", "
-        "\"/src/app/.git/objects\" = \"write\", \"/src/app/.git/refs\" = \"write\", "
-        "\"/src/app/.git/logs\" = \"write\" }";
+    const std::string filesystem
+        = "permissions.quorvane-fold.filesystem={ \"/src/app\" = \"read\", \"/g/wt\" = \"write\", "
+          "\"/src/app/.git/objects\" = \"write\", \"/src/app/.git/refs\" = \"write\", "
+          "\"/src/app/.git/logs\" = \"write\" }";
     const Args base { "-c", sandboxed_dev, "-c", approval, "-c", "default_permissions=\"quorvane-fold\"", "-c",
         "permissions.quorvane-fold.extends=\":workspace\"", "-c", filesystem };
     Args expected = base;

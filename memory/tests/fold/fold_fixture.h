@@ -137,13 +137,12 @@ public:
 };
 
 // Asserts an error's code and text.
-#define EXPECT_FOLD_ERROR(expr, code_text, message)                                                       \
-    do {                                                                                                  \
-        auto qv_result_ = (expr);                                                                         \
-        ASSERT_FALSE(qv_result_) << "expected " << (message);                                             \
-        EXPECT_EQ(qv_result_.error().code(), code_text);                                                  \
-        EXPECT_EQ(qv_result_.error().text.empty() ? qv_result_.error().display() : qv_result_.error().text, \
-            message);                                                                                     \
+#define EXPECT_FOLD_ERROR(expr, code_text, message)                                                                   \
+    do {                                                                                                              \
+        auto qv_result_ = (expr);                                                                                     \
+        ASSERT_FALSE(qv_result_) << "expected " << (message);                                                         \
+        EXPECT_EQ(qv_result_.error().code(), code_text);                                                              \
+        EXPECT_EQ(qv_result_.error().text.empty() ? qv_result_.error().display() : qv_result_.error().text, message); \
     } while (0)
 
 } // namespace quorvane::fold::test

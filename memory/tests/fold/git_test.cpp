@@ -38,7 +38,8 @@ TEST_F(FoldGit, CommonDirBranchesAndWorktrees)
     EXPECT_EQ(common_dir(tmp.path()).error().code(), "git");
 
     git(repo, { "init", "-q", "--bare", (tmp.path() / "bare.git").string() });
-    EXPECT_EQ(common_dir(tmp.path() / "bare.git").error().text, (tmp.path() / "bare.git").string() + " is not inside a checkout");
+    EXPECT_EQ(common_dir(tmp.path() / "bare.git").error().text,
+        (tmp.path() / "bare.git").string() + " is not inside a checkout");
 
     git(repo, { "tag", "v1" });
     EXPECT_TRUE(ref_exists(repo, "side"));

@@ -62,7 +62,7 @@ TEST_F(FoldCreate, MakesIntegrationBranchAndOneWorktreePerMemberFromTheBase)
             + repo.string() + "\",\"slug\":\"rework-the-login\"}");
 
     // The mirror is written and read-only.
-    struct stat st {};
+    struct stat st { };
     ASSERT_EQ(::stat((folder / "fold.md").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0222, 0u);
 }
@@ -89,18 +89,27 @@ TEST_F(FoldCreate, RefusesBadRequestsBeforeMakingAnything)
         std::string message;
     } cases[] = {
         { "blank goal", [](NewFold& r) { r.goal = " \n "; }, "invalid-input", "goal is empty" },
-        { "long goal", [](NewFold& r) { r.goal = std::string(4097, 'g'); }, "invalid-input", "goal is longer than 4096 bytes" },
-        { "long name", [](NewFold& r) { r.name = std::string(40, 'n') + "\t" + std::string(40, 'n'); }, "invalid-input", "name is longer than 80 characters" },
+        { "long goal", [](NewFold& r) { r.goal = std::string(4097, 'g'); }, "invalid-input",
+            "goal is longer than 4096 bytes" },
+        { "long name", [](NewFold& r) { r.name = std::string(40, 'n') + "\t" + std::string(40, 'n'); }, "invalid-input",
+            "name is longer than 80 characters" },
         { "control in name", [](NewFold& r) { r.name = "a\tb"; }, "invalid-input", "name has control characters" },
-        { "c1 control in name", [](NewFold& r) { r.name = "a\u0085b"; }, "invalid-input", "name has control characters" },
+        { "c1 control in name", [](NewFold& r) { r.name = "a\u0085b"; }, "invalid-input",
+            "name has control characters" },
         { "no member", [](NewFold& r) { r.members.clear(); }, "invalid-input", "a fold needs at least one member" },
-        { "twice", [](NewFold& r) { r.members = { "claude", "codex", "claude" }; }, "invalid-input", "member claude is listed twice" },
+        { "twice",
+            [](NewFold& r) {
+                r.members = { "claude", "codex", "claude" };
+            },
+            "invalid-input", "member claude is listed twice" },
         { "bad name", [](NewFold& r) { r.members = { "Claude" }; }, "invalid-input",
             "member name 'Claude' must be lowercase letters, digits or hyphens, starting with a letter" },
-        { "lead with a space", [](NewFold& r) { r.lead = "claude "; }, "invalid-input", "lead claude  is not a member" },
+        { "lead with a space", [](NewFold& r) { r.lead = "claude "; }, "invalid-input",
+            "lead claude  is not a member" },
         { "not a repository", [](NewFold& r) { r.repo_dir = r.folds_dir->parent_path(); }, "git", "" },
         { "option as base", [](NewFold& r) { r.base = "-D"; }, "invalid-input", "'-D' is not a valid branch name" },
-        { "bad ref as base", [](NewFold& r) { r.base = "a..b"; }, "invalid-input", "'a..b' is not a valid branch name" },
+        { "bad ref as base", [](NewFold& r) { r.base = "a..b"; }, "invalid-input",
+            "'a..b' is not a valid branch name" },
         { "missing base", [](NewFold& r) { r.base = "nope"; }, "git", "branch nope does not exist" },
     };
     for (const auto& c : cases) {
@@ -121,7 +130,8 @@ TEST_F(FoldCreate, RefusesBadRequestsBeforeMakingAnything)
 
 TEST_F(FoldCreate, NamesAndSlugs)
 {
-    const std::string words100 = "alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu nu xi omicron pi rho sigma tau up";
+    const std::string words100
+        = "alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu nu xi omicron pi rho sigma tau up";
     const struct {
         std::string goal;
         std::optional<std::string> name;
@@ -195,7 +205,8 @@ TEST_F(FoldCreate, FailedStepTakesBackBranchesWorktreesAndFolder)
     // git makes the branch and the worktree of codex, then its post-checkout hook fails.
     const auto hooks = tmp.path() / "hooks";
     std::filesystem::create_directories(hooks);
-    write(hooks / "post-checkout", "#!/bin/sh\ncase \"$PWD\" in */wt/codex) echo 'no checkout here' >&2; exit 1;; esac\n");
+    write(hooks / "post-checkout",
+        "#!/bin/sh\ncase \"$PWD\" in */wt/codex) echo 'no checkout here' >&2; exit 1;; esac\n");
     std::filesystem::permissions(hooks / "post-checkout", std::filesystem::perms::owner_all);
     git(repo, { "config", "core.hooksPath", hooks.string() });
     const auto worktrees = git(repo, { "worktree", "list", "--porcelain" });
@@ -276,7 +287,8 @@ TEST_F(FoldMembers, AddMemberNumbersOverEveryMemberEver)
     EXPECT_EQ(second, std::string(22, 'a') + "-2");
     const std::string dashed = std::string(21, 'b') + "-cd";
     ASSERT_TRUE(add_member(conn, user, fold.id, dashed));
-    EXPECT_EQ(*add_member(conn, user, fold.id, dashed), std::string(21, 'b') + "-2"); // "b…b-c" cut, no "-" left at the end
+    EXPECT_EQ(
+        *add_member(conn, user, fold.id, dashed), std::string(21, 'b') + "-2"); // "b…b-c" cut, no "-" left at the end
     const auto third = *add_member(conn, user, fold.id, long_name);
     EXPECT_EQ(third, std::string(22, 'a') + "-3");
     const auto all = *model::active_members(conn, fold.id);

@@ -28,11 +28,15 @@ public:
     {
         const auto bin = tmp.path() / "bin";
         std::filesystem::create_directories(bin);
-        write(bin / "git", "#!/bin/sh\n"
-                           "case \"$*\" in *_integration\\ rev-parse\\ HEAD)\n"
-                           "  sqlite3 '" + db_path.string() + "' \"" + update + "\" ;;\n"
-                           "esac\n"
-                           "exec " + real_git() + " \"$@\"\n");
+        write(bin / "git",
+            "#!/bin/sh\n"
+            "case \"$*\" in *_integration\\ rev-parse\\ HEAD)\n"
+            "  sqlite3 '"
+                + db_path.string() + "' \"" + update
+                + "\" ;;\n"
+                  "esac\n"
+                  "exec "
+                + real_git() + " \"$@\"\n");
         std::filesystem::permissions(bin / "git", std::filesystem::perms::owner_all);
         ::setenv("PATH", (bin.string() + ":" + saved_path).c_str(), 1);
     }

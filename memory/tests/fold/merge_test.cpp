@@ -47,12 +47,13 @@ TEST_F(FoldMerge, CleanMergeMakesAMergeCommitAndCompletesTheFold)
     EXPECT_EQ(to_string(task.status), "merged");
     EXPECT_EQ(task.merged_sha, outcome->head);
     EXPECT_EQ(task.owner, "codex");
-    EXPECT_EQ(last_details("fold.merge"),
-        "{\"commit\":\"" + commit + "\",\"head\":\"" + outcome->head + "\",\"task\":1}");
+    EXPECT_EQ(
+        last_details("fold.merge"), "{\"commit\":\"" + commit + "\",\"head\":\"" + outcome->head + "\",\"task\":1}");
     EXPECT_EQ(to_string(model::resolve_fold(conn, fold.id)->status), "active");
 
     // The second task has no owner: "?" in the message; merging it completes the fold.
-    ASSERT_TRUE(conn.exec("UPDATE fold_tasks SET status = 'review', owner = NULL, commit_sha = '" + commit + "' WHERE seq = 2"));
+    ASSERT_TRUE(conn.exec(
+        "UPDATE fold_tasks SET status = 'review', owner = NULL, commit_sha = '" + commit + "' WHERE seq = 2"));
     const auto before = git(integration, { "rev-parse", "HEAD" });
     auto again = merge_task(conn, user, fold.id, 2);
     ASSERT_TRUE(again) << again.error().display();

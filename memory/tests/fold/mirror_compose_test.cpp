@@ -10,7 +10,8 @@
 namespace quorvane::fold::mirror {
 namespace {
 
-const char* const fold_fixture = R"(<!-- Written by Quorvane from the fold's database. Read-only: change it with the fold tools (fold_status, task_claim, task_done…). -->
+const char* const fold_fixture
+    = R"(<!-- Written by Quorvane from the fold's database. Read-only: change it with the fold tools (fold_status, task_claim, task_done…). -->
 
 # Fold: Login rework
 
@@ -36,7 +37,8 @@ second line
 3. [dropped] ???
 )";
 
-const char* const task_fixture = R"(<!-- Written by Quorvane from the fold's database. Read-only: change it with the fold tools (fold_status, task_claim, task_done…). -->
+const char* const task_fixture
+    = R"(<!-- Written by Quorvane from the fold's database. Read-only: change it with the fold tools (fold_status, task_claim, task_done…). -->
 
 # Task 1: Parse tokens
 
@@ -55,7 +57,8 @@ Done when: tests pass.
 - 2026-03 **user** (answer): yes
 )";
 
-const char* const empty_fold_fixture = R"(<!-- Written by Quorvane from the fold's database. Read-only: change it with the fold tools (fold_status, task_claim, task_done…). -->
+const char* const empty_fold_fixture
+    = R"(<!-- Written by Quorvane from the fold's database. Read-only: change it with the fold tools (fold_status, task_claim, task_done…). -->
 
 # Fold: x
 
@@ -161,7 +164,7 @@ TEST(MirrorWrite, WritesReadOnlyAndRewritesReadOnlyFiles)
     test::TempDir dir;
     const auto path = dir.path() / "fold.md";
     ASSERT_TRUE(write_read_only(path, "one\n"));
-    struct stat st {};
+    struct stat st { };
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0222, 0u);
     ASSERT_TRUE(write_read_only(path, "two\n"));

@@ -12,10 +12,12 @@ using test::FoldFixture;
 
 class FoldModel : public FoldFixture {
 public:
-    void insert_fold(const std::string& id, const std::string& slug, const std::string& created_at = "2026-01-01T00:00:00.000Z")
+    void insert_fold(
+        const std::string& id, const std::string& slug, const std::string& created_at = "2026-01-01T00:00:00.000Z")
     {
-        auto st = conn.prepare("INSERT INTO folds (id, slug, goal, repo, base_branch, integration_branch, folder, "
-                               "created_by, created_at, updated_at) VALUES (?1, ?2, 'g', '/r', 'main', 'i', ?3, 'user', ?4, ?4)");
+        auto st = conn.prepare(
+            "INSERT INTO folds (id, slug, goal, repo, base_branch, integration_branch, folder, "
+            "created_by, created_at, updated_at) VALUES (?1, ?2, 'g', '/r', 'main', 'i', ?3, 'user', ?4, ?4)");
         ASSERT_TRUE(st);
         ASSERT_TRUE(st->bind_all(id, slug, (tmp.path() / id).string(), created_at));
         ASSERT_TRUE(st->run());
@@ -55,8 +57,9 @@ TEST_F(FoldModel, MembersTasksAndNotes)
 {
     insert_fold("f1", "one");
     for (const auto* m : { "alpha", "zed", "mid" }) {
-        ASSERT_TRUE(conn.exec(std::string("INSERT INTO fold_members (fold_id, member, agent, role, worktree, branch, created_at) "
-                                          "VALUES ('f1', '")
+        ASSERT_TRUE(conn.exec(
+            std::string("INSERT INTO fold_members (fold_id, member, agent, role, worktree, branch, created_at) "
+                        "VALUES ('f1', '")
             + m + "', 'a', '" + (std::string(m) == "zed" ? "lead" : "member") + "', 'w', 'b', 't')"));
     }
     ASSERT_TRUE(conn.exec("UPDATE fold_members SET status = 'removed' WHERE member = 'mid'"));
@@ -95,7 +98,8 @@ TEST(FoldChecks, TextMemberNameAndAutopilotRules)
         SCOPED_TRACE(bad);
         const auto e = check_member_name(bad);
         ASSERT_FALSE(e);
-        EXPECT_EQ(e.error().text, std::string("member name '") + bad
+        EXPECT_EQ(e.error().text,
+            std::string("member name '") + bad
                 + "' must be lowercase letters, digits or hyphens, starting with a letter");
     }
     EXPECT_EQ(*parse_autopilot(" full "), Autopilot::full);
@@ -121,7 +125,7 @@ TEST_F(FoldMirror, WritesEveryTaskKeepsStaleFilesAndRefusesALinkedTasksFolder)
     for (const auto& entry : std::filesystem::directory_iterator(tasks)) {
         if (entry.path().filename() == "099-stale.md")
             continue;
-        struct stat st {};
+        struct stat st { };
         ASSERT_EQ(::stat(entry.path().c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0222, 0u) << entry.path();
     }

@@ -26,7 +26,8 @@ public:
     void set_task(const std::string& status, std::optional<std::string> owner, std::optional<std::string> assignee,
         std::optional<std::string> commit = std::nullopt)
     {
-        auto st = conn.prepare("UPDATE fold_tasks SET status = ?1, owner = ?2, assignee = ?3, commit_sha = ?4 WHERE seq = 1");
+        auto st = conn.prepare(
+            "UPDATE fold_tasks SET status = ?1, owner = ?2, assignee = ?3, commit_sha = ?4 WHERE seq = 1");
         ASSERT_TRUE(st);
         ASSERT_TRUE(st->bind_all(status, owner, assignee, commit));
         ASSERT_TRUE(st->run());
@@ -46,7 +47,7 @@ struct StateCase {
     std::optional<std::string> assignee;
     std::optional<std::string> commit;
     Op op;
-    std::string code; // empty: the operation succeeds
+    std::string code;   // empty: the operation succeeds
     std::string result; // the refusal text, or the task's status after success
 };
 
@@ -60,38 +61,53 @@ MemoryResult<FoldTask> merged_as_task(FoldTasks& t, std::int64_t seq)
 TEST_F(FoldTasks, StateMachine)
 {
     const auto as = [](std::string name) { return name; };
-    const Op claim_claude = [](FoldTasks& t) { return work::claim_task(t.conn, t.agent("claude"), t.fold, t.member(t.fold, "claude"), 1); };
-    const auto progress = [](std::string text) {
-        return Op([text](FoldTasks& t) { return work::add_progress(t.conn, t.agent("claude"), t.fold.id, "claude", 1, text); });
+    const Op claim_claude = [](FoldTasks& t) {
+        return work::claim_task(t.conn, t.agent("claude"), t.fold, t.member(t.fold, "claude"), 1);
     };
-    const Op block = [](FoldTasks& t) { return work::block_task(t.conn, t.agent("claude"), t.fold.id, "claude", 1, "which one?"); };
-    const Op release = [](FoldTasks& t) { return work::release_task(t.conn, t.agent("claude"), t.fold.id, "claude", 1); };
+    const auto progress = [](std::string text) {
+        return Op([text](FoldTasks& t) {
+            return work::add_progress(t.conn, t.agent("claude"), t.fold.id, "claude", 1, text);
+        });
+    };
+    const Op block = [](FoldTasks& t) {
+        return work::block_task(t.conn, t.agent("claude"), t.fold.id, "claude", 1, "which one?");
+    };
+    const Op release
+        = [](FoldTasks& t) { return work::release_task(t.conn, t.agent("claude"), t.fold.id, "claude", 1); };
     const auto answer = [](std::optional<std::string> by) {
-        return Op([by](FoldTasks& t) { return work::answer_task(t.conn, t.agent("codex"), t.fold.id, by, 1, "the first"); });
+        return Op(
+            [by](FoldTasks& t) { return work::answer_task(t.conn, t.agent("codex"), t.fold.id, by, 1, "the first"); });
     };
     const auto assign = [](std::string role, std::string to) {
-        return Op([role, to](FoldTasks& t) { return work::assign_task(t.conn, t.agent("codex"), t.fold.id, role, 1, to); });
+        return Op(
+            [role, to](FoldTasks& t) { return work::assign_task(t.conn, t.agent("codex"), t.fold.id, role, 1, to); });
     };
     const Op create_by_member = [](FoldTasks& t) {
-        return work::create_task(t.conn, t.agent("claude"), t.fold, t.member(t.fold, "claude"), "More", "", std::nullopt);
+        return work::create_task(
+            t.conn, t.agent("claude"), t.fold, t.member(t.fold, "claude"), "More", "", std::nullopt);
     };
     const Op approve = [](FoldTasks& t) { return lifecycle::approve_task(t.conn, t.user, t.fold.id, 1); };
-    const Op changes = [](FoldTasks& t) { return lifecycle::request_changes(t.conn, t.user, t.fold.id, 1, " redo it "); };
+    const Op changes
+        = [](FoldTasks& t) { return lifecycle::request_changes(t.conn, t.user, t.fold.id, 1, " redo it "); };
     const Op drop = [](FoldTasks& t) { return lifecycle::drop_task(t.conn, t.user, t.fold.id, 1); };
     const Op merge = [](FoldTasks& t) { return merged_as_task(t, 1); };
-    const Op claim_missing = [](FoldTasks& t) { return work::claim_task(t.conn, t.agent("claude"), t.fold, t.member(t.fold, "claude"), 99); };
+    const Op claim_missing = [](FoldTasks& t) {
+        return work::claim_task(t.conn, t.agent("claude"), t.fold, t.member(t.fold, "claude"), 99);
+    };
 
     const std::optional<std::string> none;
     const std::optional<std::string> claude = as("claude");
     const std::vector<StateCase> cases {
         { "claim an open task", "open", none, none, none, claim_claude, "", "working" },
         { "claim a task meant for the caller", "open", none, claude, none, claim_claude, "", "working" },
-        { "claim a task meant for bob", "open", none, as("bob"), none, claim_claude, "refused", "task 1 is meant for bob" },
+        { "claim a task meant for bob", "open", none, as("bob"), none, claim_claude, "refused",
+            "task 1 is meant for bob" },
         { "claim a working task", "working", as("bob"), none, none, claim_claude, "refused", "task 1 is working" },
         { "claim a missing task", "open", none, none, none, claim_missing, "not-found", "task 99" },
         { "progress on an open task", "open", none, none, none, progress("x"), "refused", "task 1 is not yours" },
         { "progress on bob's task", "working", as("bob"), none, none, progress("x"), "refused", "task 1 is not yours" },
-        { "progress on own blocked task", "blocked", claude, none, none, progress("x"), "refused", "task 1 is blocked" },
+        { "progress on own blocked task", "blocked", claude, none, none, progress("x"), "refused",
+            "task 1 is blocked" },
         { "progress blank", "working", claude, none, none, progress(" \n "), "invalid-input", "progress is empty" },
         { "progress too long", "working", claude, none, none, progress(std::string(4097, 'p')), "invalid-input",
             "progress is longer than 4096 bytes" },
@@ -99,13 +115,17 @@ TEST_F(FoldTasks, StateMachine)
         { "block", "working", claude, none, none, block, "", "blocked" },
         { "release", "working", claude, as("bob"), none, release, "", "open" },
         { "release bob's task", "working", as("bob"), none, none, release, "refused", "task 1 is not yours" },
-        { "answer by a member", "blocked", claude, none, none, answer(as("claude")), "refused", "only the lead can do this" },
+        { "answer by a member", "blocked", claude, none, none, answer(as("claude")), "refused",
+            "only the lead can do this" },
         { "answer by a removed name", "blocked", claude, none, none, answer(as("zed")), "not-found", "member zed" },
-        { "answer a working task", "working", claude, none, none, answer(as("codex")), "refused", "task 1 is working, not blocked" },
+        { "answer a working task", "working", claude, none, none, answer(as("codex")), "refused",
+            "task 1 is working, not blocked" },
         { "answer by the lead", "blocked", claude, none, none, answer(as("codex")), "", "working" },
         { "answer by the user", "blocked", claude, none, none, answer(none), "", "working" },
-        { "assign by a member", "open", none, none, none, assign("member", "bob"), "refused", "only the lead can do this" },
-        { "assign a task in review", "review", claude, none, as("abc"), assign("lead", "bob"), "refused", "task 1 is review" },
+        { "assign by a member", "open", none, none, none, assign("member", "bob"), "refused",
+            "only the lead can do this" },
+        { "assign a task in review", "review", claude, none, as("abc"), assign("lead", "bob"), "refused",
+            "task 1 is review" },
         { "assign to a bad name", "open", none, none, none, assign("lead", "Bob"), "invalid-input",
             "member name 'Bob' must be lowercase letters, digits or hyphens, starting with a letter" },
         { "assign to a stranger", "open", none, none, none, assign("lead", "zed"), "not-found", "member zed" },
@@ -118,7 +138,8 @@ TEST_F(FoldTasks, StateMachine)
         { "drop a merged task", "merged", claude, none, as("abc"), drop, "refused", "task 1 is merged" },
         { "drop a working task", "working", claude, none, none, drop, "", "dropped" },
         { "merge a working task", "working", claude, none, none, merge, "refused", "task 1 is working" },
-        { "merge a review without commit", "review", claude, none, none, merge, "refused", "task 1 has no commit to merge" },
+        { "merge a review without commit", "review", claude, none, none, merge, "refused",
+            "task 1 has no commit to merge" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -213,7 +234,8 @@ TEST_F(FoldTasks, PlanApprovalAndNumbering)
     EXPECT_TRUE(lifecycle::add_user_task(conn, user, draft.id, std::string(200, 't'), "", std::nullopt));
     EXPECT_FOLD_ERROR(lifecycle::add_user_task(conn, user, draft.id, std::string(300, 't'), "", std::nullopt),
         "invalid-input", "title is longer than 200 characters");
-    EXPECT_FOLD_ERROR(lifecycle::add_user_task(conn, user, draft.id, "T", "", std::string("zed")), "not-found", "member zed");
+    EXPECT_FOLD_ERROR(
+        lifecycle::add_user_task(conn, user, draft.id, "T", "", std::string("zed")), "not-found", "member zed");
 
     // Dropping every task left makes the active fold done.
     for (std::int64_t seq : { 1, 2, 4, 5 })

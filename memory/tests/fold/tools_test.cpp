@@ -81,12 +81,14 @@ TEST_F(FoldTools, StatusAndTaskResults)
     EXPECT_FALSE(drafted.contains("notes"));
 
     const auto status = *call("claude", "fold_status");
-    EXPECT_EQ(status["fold"], (json { { "goal", fold.goal }, { "status", "draft" }, { "plan", "The plan" },
-                                  { "integrationBranch", fold.integration_branch }, { "baseBranch", "main" } }));
+    EXPECT_EQ(status["fold"],
+        (json { { "goal", fold.goal }, { "status", "draft" }, { "plan", "The plan" },
+            { "integrationBranch", fold.integration_branch }, { "baseBranch", "main" } }));
     EXPECT_EQ(status["you"]["member"], "claude");
     EXPECT_EQ(status["you"]["role"], "member");
     EXPECT_EQ(status["members"][0]["member"], "codex");
-    EXPECT_EQ(status["tasks"], json::parse(R"([{"assignee":null,"owner":null,"seq":1,"status":"draft","title":"Parse"}])"));
+    EXPECT_EQ(
+        status["tasks"], json::parse(R"([{"assignee":null,"owner":null,"seq":1,"status":"draft","title":"Parse"}])"));
 
     ASSERT_TRUE(lifecycle::approve_plan(conn, user, fold.id));
     ASSERT_TRUE(call("claude", "task_claim", json { { "seq", 1 } }));
@@ -102,7 +104,9 @@ TEST_F(FoldTools, NextFollowsItsRules)
 {
     EXPECT_EQ(*call("codex", "fold_next"),
         (json { { "next", "wait" },
-            { "reason", "the plan is not approved yet: write it with plan_write and task_create, then ask the user to approve it" } }));
+            { "reason",
+                "the plan is not approved yet: write it with plan_write and task_create, then ask the user to approve "
+                "it" } }));
     ASSERT_TRUE(lifecycle::add_user_task(conn, user, fold.id, "One", "", std::nullopt));
     EXPECT_EQ((*call("claude", "fold_next"))["reason"], "the plan is not approved yet");
     ASSERT_TRUE(lifecycle::add_user_task(conn, user, fold.id, "Two", "", std::string("claude")));
@@ -119,7 +123,8 @@ TEST_F(FoldTools, NextFollowsItsRules)
     // In review it is no longer codex's to continue, and task 3 is meant for bob.
     ASSERT_TRUE(conn.exec("UPDATE fold_tasks SET status = 'review' WHERE seq = 1"));
     ASSERT_TRUE(conn.exec("UPDATE fold_tasks SET assignee = 'bob' WHERE seq = 2"));
-    EXPECT_EQ(*call("codex", "fold_next"), (json { { "next", "wait" }, { "reason", "no open task for you right now" } }));
+    EXPECT_EQ(
+        *call("codex", "fold_next"), (json { { "next", "wait" }, { "reason", "no open task for you right now" } }));
     ASSERT_TRUE(conn.exec("UPDATE fold_tasks SET assignee = 'claude' WHERE seq = 2"));
 
     ASSERT_TRUE(call("claude", "task_claim", json { { "seq", 2 } }));
@@ -148,14 +153,16 @@ TEST_F(FoldTools, NewsCoversWhatOthersDidSinceTheLastCall)
     ASSERT_TRUE(call("bob", "task_claim", json { { "seq", 1 } }));
     ASSERT_TRUE(call("bob", "task_release", json { { "seq", 1 } }));
     ASSERT_TRUE(call("codex", "task_assign", json { { "seq", 1 }, { "member", "claude" } }));
-    ASSERT_TRUE(conn.exec("INSERT INTO audit_events SELECT seq + 1000, id || 'x', ts, actor_type, actor_id, actor_version, "
-                          "'fold.merge', target_type, target_id, outcome, workspace_id, session_id, '{\"task\":\"x\"}', "
-                          "prev_hash, hash FROM audit_events WHERE seq = (SELECT MAX(seq) FROM audit_events)"));
+    ASSERT_TRUE(
+        conn.exec("INSERT INTO audit_events SELECT seq + 1000, id || 'x', ts, actor_type, actor_id, actor_version, "
+                  "'fold.merge', target_type, target_id, outcome, workspace_id, session_id, '{\"task\":\"x\"}', "
+                  "prev_hash, hash FROM audit_events WHERE seq = (SELECT MAX(seq) FROM audit_events)"));
     // A wake signal in between must not hide the news.
     ASSERT_TRUE(wake::record_state(conn, agent("claude"), fold.id, "claude", "idle"));
     const auto news = (*call("claude", "fold_next"))["news"];
     EXPECT_EQ(news,
-        json::array({ "bob gave task 1 \"Parse \"tokens\"\" back; it is open again.", "task 1 \"Parse \"tokens\"\" was assigned to claude.",
+        json::array({ "bob gave task 1 \"Parse \"tokens\"\" back; it is open again.",
+            "task 1 \"Parse \"tokens\"\" was assigned to claude.",
             "codex merged task 0 into " + fold.integration_branch + ". If your work needs it, run `git merge "
                 + fold.integration_branch + "` in your worktree." }));
     EXPECT_FALSE(call("claude", "fold_next")->contains("news"));

@@ -23,7 +23,9 @@ TEST_F(FoldWake, RecordsStateAuditsChangesOnlyAndLeavesLastSeenAlone)
     EXPECT_EQ(m.last_seen_at, "2026-01-01T00:00:00.000Z");
     EXPECT_EQ(last_details("fold.member.state"), "{\"member\":\"claude\",\"state\":\"idle\"}");
     EXPECT_EQ(record_state(conn, pane, fold.id.substr(0, 8), "claude", "idle"), false);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM audit_events WHERE action = 'fold.member.state' AND target_id = '" + fold.id + "'"), 1);
+    EXPECT_EQ(
+        count("SELECT COUNT(*) FROM audit_events WHERE action = 'fold.member.state' AND target_id = '" + fold.id + "'"),
+        1);
     EXPECT_EQ(record_state(conn, pane, fold.id, "claude", "busy"), true);
 
     for (const auto* word : { "Idle", "", " idle", "unknown" }) {

@@ -21,9 +21,10 @@ using nlohmann::json;
 // Recomputes every hash of the log and checks the links and the contiguous seq.
 void expect_chain_verifies(store::sqlite::Connection& db)
 {
-    auto st = db.prepare("SELECT seq, id, ts, actor_type, actor_id, actor_version, action, target_type, target_id, "
-                         "outcome, workspace_id, session_id, details_json, prev_hash, hash FROM audit_events ORDER BY seq")
-                  .value();
+    auto st
+        = db.prepare("SELECT seq, id, ts, actor_type, actor_id, actor_version, action, target_type, target_id, "
+                     "outcome, workspace_id, session_id, details_json, prev_hash, hash FROM audit_events ORDER BY seq")
+              .value();
     std::string prev(audit::chain::genesis_hash);
     std::int64_t expected_seq = 1;
     while (st.step().value()) {
@@ -53,8 +54,9 @@ void expect_chain_verifies(store::sqlite::Connection& db)
 // Runs `servers` servers at once on the one memory.db, server s as agent<s> in pane<s>, each
 // sent an initialize and then `requests(s)`; returns their runs once every one has ended. Every
 // server waits for the same write lock, so on a loaded machine one run may take minutes.
-std::vector<ToolRun> serve_at_once(int servers, const std::filesystem::path& project, const std::filesystem::path& db_path,
-    const std::function<std::string(int)>& requests, std::chrono::seconds timeout = std::chrono::seconds(240))
+std::vector<ToolRun> serve_at_once(int servers, const std::filesystem::path& project,
+    const std::filesystem::path& db_path, const std::function<std::string(int)>& requests,
+    std::chrono::seconds timeout = std::chrono::seconds(240))
 {
     std::vector<ToolRun> runs(servers);
     std::vector<std::thread> threads;
@@ -64,7 +66,9 @@ std::vector<ToolRun> serve_at_once(int servers, const std::filesystem::path& pro
         o.env = { { "QUORVANE_MEMORY_DB", db_path.string() }, { "QUORVANE_AGENT", "agent" + std::to_string(s) },
             { "QUORVANE_SESSION_ID", "pane" + std::to_string(s) } };
         o.timeout = timeout;
-        o.input = R"({"jsonrpc":"2.0","id":0,"method":"initialize","params":{}})" "\n" + requests(s);
+        o.input = R"({"jsonrpc":"2.0","id":0,"method":"initialize","params":{}})"
+                  "\n"
+            + requests(s);
         threads.emplace_back([&runs, s, o] { runs[s] = run_memory_tool(o); });
     }
     for (auto& t : threads)
@@ -89,8 +93,9 @@ TEST(ServeConcurrency, EightServersShareOneFreshDatabase)
                          .dump()
                 + "\n";
             input += json({ { "jsonrpc", "2.0" }, { "id", 1000 + w }, { "method", "tools/call" },
-                              { "params", { { "name", w % 2 ? "memory_search" : "memory_list" },
-                                              { "arguments", { { "query", "note" } } } } } })
+                              { "params",
+                                  { { "name", w % 2 ? "memory_search" : "memory_list" },
+                                      { "arguments", { { "query", "note" } } } } } })
                          .dump()
                 + "\n";
         }
@@ -137,16 +142,20 @@ TEST(ServeConcurrency, ThirtyTwoWritersStoreEveryAcknowledgedWrite)
     auto const project = std::filesystem::canonical(tmp.mkdir("proj"));
     auto const db_path = tmp.path() / "memory.db";
 
-    auto const runs = serve_at_once(servers, project, db_path, [&](int s) {
-        std::string input;
-        for (int w = 0; w < writes; ++w)
-            input += json({ { "jsonrpc", "2.0" }, { "id", w + 1 }, { "method", "tools/call" },
-                              { "params", { { "name", "memory_write" },
-                                              { "arguments", { { "body", fmt::format("note {}-{}", s, w) } } } } } })
-                         .dump()
-                + "\n";
-        return input;
-    }, std::chrono::seconds(600));
+    auto const runs = serve_at_once(
+        servers, project, db_path,
+        [&](int s) {
+            std::string input;
+            for (int w = 0; w < writes; ++w)
+                input += json({ { "jsonrpc", "2.0" }, { "id", w + 1 }, { "method", "tools/call" },
+                                  { "params",
+                                      { { "name", "memory_write" },
+                                          { "arguments", { { "body", fmt::format("note {}-{}", s, w) } } } } } })
+                             .dump()
+                    + "\n";
+            return input;
+        },
+        std::chrono::seconds(600));
 
     std::set<std::string> acknowledged;
     std::vector<std::string> refused;

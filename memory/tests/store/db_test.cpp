@@ -30,7 +30,8 @@ std::vector<std::int64_t> versions(Connection& db)
 // (action, actor_type, actor_id, details_json) of every audit entry in order.
 std::vector<std::string> audit_rows(Connection& db)
 {
-    auto st = db.prepare("SELECT seq, action, actor_type, actor_id, details_json FROM audit_events ORDER BY seq").value();
+    auto st
+        = db.prepare("SELECT seq, action, actor_type, actor_id, details_json FROM audit_events ORDER BY seq").value();
     std::vector<std::string> out;
     while (st.step().value())
         out.push_back(std::to_string(st.column_int64(0).value()) + " " + st.column_text(1).value() + " "
@@ -52,25 +53,28 @@ TEST(MemoryDb, FreshFileReachesTheNewestVersionWithOneMigrateEntry)
     TempFolder tmp;
     auto path = tmp.path() / "a" / "b" / "memory.db";
     {
-    auto db = open_memory_db(path);
-    ASSERT_TRUE(db) << db.error().display();
-    EXPECT_THAT(versions(*db), ::testing::ElementsAre(1, 2, 3, 4, 5, 6, 7, 8));
-    EXPECT_THAT(audit_rows(*db),
-        ::testing::ElementsAre(R"(1 app.migrate system:quorvane {"applied":[1,2,3,4,5,6,7,8],"database":"memory"})"));
-    auto names = db->prepare("SELECT group_concat(name, ',') FROM (SELECT name FROM schema_migrations ORDER BY version)").value();
-    ASSERT_TRUE(names.step().value());
-    EXPECT_EQ(names.column_text(0).value(), "init,memory,folds,fold_wake,fold_name,fold_bring_in,fold_member_label,fold_autopilot");
+        auto db = open_memory_db(path);
+        ASSERT_TRUE(db) << db.error().display();
+        EXPECT_THAT(versions(*db), ::testing::ElementsAre(1, 2, 3, 4, 5, 6, 7, 8));
+        EXPECT_THAT(audit_rows(*db),
+            ::testing::ElementsAre(
+                R"(1 app.migrate system:quorvane {"applied":[1,2,3,4,5,6,7,8],"database":"memory"})"));
+        auto names
+            = db->prepare("SELECT group_concat(name, ',') FROM (SELECT name FROM schema_migrations ORDER BY version)")
+                  .value();
+        ASSERT_TRUE(names.step().value());
+        EXPECT_EQ(names.column_text(0).value(),
+            "init,memory,folds,fold_wake,fold_name,fold_bring_in,fold_member_label,fold_autopilot");
 
-    // The folders it made are private to the user.
-    for (auto folder : { tmp.path() / "a", tmp.path() / "a" / "b" }) {
-        struct stat st;
-        ASSERT_EQ(::stat(folder.c_str(), &st), 0);
-        EXPECT_EQ(st.st_mode & 0777, 0700u) << folder;
-    }
-    auto mode = db->prepare("PRAGMA journal_mode").value();
-    ASSERT_TRUE(mode.step().value());
-    EXPECT_EQ(mode.column_text(0).value(), "wal");
-
+        // The folders it made are private to the user.
+        for (auto folder : { tmp.path() / "a", tmp.path() / "a" / "b" }) {
+            struct stat st;
+            ASSERT_EQ(::stat(folder.c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 0777, 0700u) << folder;
+        }
+        auto mode = db->prepare("PRAGMA journal_mode").value();
+        ASSERT_TRUE(mode.step().value());
+        EXPECT_EQ(mode.column_text(0).value(), "wal");
     }
     // A second open applies and audits nothing.
     auto again = open_memory_db(path);
@@ -112,8 +116,8 @@ TEST(MemoryDb, TheListIndexIsMadeAtOpenAndAFileLeftAtNineComesBackToEight)
         auto db = open_memory_db(path).value();
         EXPECT_TRUE(has_list_index(db));
         EXPECT_EQ(audit_rows(db).size(), 1u);
-        ASSERT_TRUE(db.exec(
-            "INSERT INTO schema_migrations VALUES (9, 'memory_list_order', '2026-12-01T00:00:00.000Z')"));
+        ASSERT_TRUE(
+            db.exec("INSERT INTO schema_migrations VALUES (9, 'memory_list_order', '2026-12-01T00:00:00.000Z')"));
     }
     {
         auto db = open_memory_db(path);
@@ -168,7 +172,8 @@ TEST(MemoryDb, DataTablesRefuseDeletesAndTheAuditLogEdits)
     auto db = open_memory_db(tmp.path() / "memory.db").value();
     // A trigger fires only for rows that exist, so every table gets one.
     ASSERT_TRUE(db.exec(
-        "INSERT INTO memory_entries (id, workspace, body, author_agent, author_pane, updated_by, created_at, updated_at) "
+        "INSERT INTO memory_entries (id, workspace, body, author_agent, author_pane, updated_by, created_at, "
+        "updated_at) "
         "VALUES ('e', '/w', 'b', 'a', 'p', 'a@p', 't', 't');"
         "INSERT INTO folds (id, slug, goal, repo, base_branch, integration_branch, folder, created_by, created_at, "
         "updated_at) VALUES ('f', 's', 'g', '/r', 'main', 'fold/s/integration', '/f', 'user', 't', 't');"
@@ -252,7 +257,7 @@ TEST(MemoryDb, TheDataFolderAndTheFilesArePrivate)
     auto db = open_memory_db(memory_db_path());
     ASSERT_TRUE(db) << db.error().display();
     auto mode_of = [](const std::filesystem::path& path) {
-        struct stat st {};
+        struct stat st { };
         EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
         return st.st_mode & 0777;
     };

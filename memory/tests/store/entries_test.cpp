@@ -33,7 +33,8 @@ protected:
 
     std::vector<std::string> audit_actions()
     {
-        auto st = db.prepare("SELECT action || ' ' || details_json FROM audit_events WHERE seq > 1 ORDER BY seq").value();
+        auto st
+            = db.prepare("SELECT action || ' ' || details_json FROM audit_events WHERE seq > 1 ORDER BY seq").value();
         std::vector<std::string> out;
         while (st.step().value())
             out.push_back(st.column_text(0).value());
@@ -163,10 +164,12 @@ TEST_F(Entries, WriteUpdateForgetRestoreAreAuditedInTheirWorkspace)
             R"(agent.memory.update {"fields":[],"workspace":"/work/a"})",
             R"(data.softdelete {"table":"memory_entries","workspace":"/work/a"})",
             R"(data.restore {"table":"memory_entries","workspace":"/work/a"})"));
-    auto actor = db.prepare("SELECT actor_type, actor_id, session_id, target_type, target_id FROM audit_events WHERE seq = 2").value();
+    auto actor
+        = db.prepare("SELECT actor_type, actor_id, session_id, target_type, target_id FROM audit_events WHERE seq = 2")
+              .value();
     ASSERT_TRUE(actor.step().value());
-    EXPECT_EQ(actor.column_text(0).value() + " " + actor.column_text(1).value() + " " + actor.column_text(2).value() + " "
-            + actor.column_text(3).value() + " " + actor.column_text(4).value(),
+    EXPECT_EQ(actor.column_text(0).value() + " " + actor.column_text(1).value() + " " + actor.column_text(2).value()
+            + " " + actor.column_text(3).value() + " " + actor.column_text(4).value(),
         "agent codex quorvane:s1 memory " + entry.id);
 }
 
@@ -199,12 +202,13 @@ TEST_F(Entries, ListingAppliesLimitsAndFilters)
         json args;
         std::size_t count;
     };
-    for (const auto& c : std::vector<Case> { { json::object(), 20 }, { { { "limit", 0 } }, 1 }, { { { "limit", 500 } }, 26 },
-             { { { "limit", -3 } }, 20 }, { { { "limit", 2.5 } }, 20 }, { { { "kind", "" } }, 20 },
-             { { { "kind", "Note" }, { "limit", 100 } }, 26 }, { { { "kind", "idea" } }, 0 },
-             { { { "tag", "#ODD" }, { "limit", 100 } }, 12 }, { { { "tag", "even_1%" }, { "limit", 100 } }, 13 },
-             { { { "tag", "even_1_" } }, 0 }, { { { "tag", "even" } }, 0 }, { { { "pinnedOnly", true } }, 1 },
-             { { { "author", "CODEX" }, { "limit", 100 } }, 26 }, { { { "author", "claude" } }, 0 } }) {
+    for (const auto& c :
+        std::vector<Case> { { json::object(), 20 }, { { { "limit", 0 } }, 1 }, { { { "limit", 500 } }, 26 },
+            { { { "limit", -3 } }, 20 }, { { { "limit", 2.5 } }, 20 }, { { { "kind", "" } }, 20 },
+            { { { "kind", "Note" }, { "limit", 100 } }, 26 }, { { { "kind", "idea" } }, 0 },
+            { { { "tag", "#ODD" }, { "limit", 100 } }, 12 }, { { { "tag", "even_1%" }, { "limit", 100 } }, 13 },
+            { { { "tag", "even_1_" } }, 0 }, { { { "tag", "even" } }, 0 }, { { { "pinnedOnly", true } }, 1 },
+            { { { "author", "CODEX" }, { "limit", 100 } }, 26 }, { { { "author", "claude" } }, 0 } }) {
         SCOPED_TRACE(c.args.dump());
         EXPECT_EQ(list(db, codex, parse_filter(c.args)).value().size(), c.count);
     }
@@ -220,7 +224,9 @@ TEST_F(Entries, ListingReadsItsOrderFromAnIndex)
              json { { "tag", "build" }, { "author", "codex" } } }) {
         SCOPED_TRACE(args.dump());
         auto [where, values] = where_clause("/w", parse_filter(args));
-        auto plan = db.prepare(fmt::format("EXPLAIN QUERY PLAN SELECT id FROM memory_entries WHERE {} {} LIMIT 20", where, list_order)).value();
+        auto plan = db.prepare(fmt::format("EXPLAIN QUERY PLAN SELECT id FROM memory_entries WHERE {} {} LIMIT 20",
+                                   where, list_order))
+                        .value();
         for (std::size_t i = 0; i < values.size(); ++i)
             ASSERT_TRUE(plan.bind(static_cast<int>(i + 1), values[i]));
         std::string steps;
@@ -239,7 +245,8 @@ TEST_F(Entries, SearchScoresTitleOverTagsOverBody)
     add("older body word pinned", {}, {}, true);
     add("two, tags", "x", { "alpha", "beta" });
     auto found = search(db, codex, "WORD word", ListFilter {}).value();
-    EXPECT_THAT(bodies(found), ::testing::ElementsAre("nothing here", "plain", "older body word pinned", "a word in the body"));
+    EXPECT_THAT(
+        bodies(found), ::testing::ElementsAre("nothing here", "plain", "older body word pinned", "a word in the body"));
 
     // A comma inside tags_json makes a candidate that scores nothing.
     EXPECT_TRUE(search(db, codex, "\",\"", ListFilter {}).value().empty());
@@ -254,7 +261,8 @@ TEST_F(Entries, SearchScoresTitleOverTagsOverBody)
     for (int i = 0; i < 20; ++i)
         twenty += "w" + std::to_string(i) + " ";
     search(db, codex, twenty, ListFilter {}).value();
-    EXPECT_EQ(audit_actions().back(), R"(agent.memory.read {"op":"search","results":0,"terms":12,"workspace":"/work/a"})");
+    EXPECT_EQ(
+        audit_actions().back(), R"(agent.memory.read {"op":"search","results":0,"terms":12,"workspace":"/work/a"})");
 }
 
 TEST_F(Entries, SearchFoldsCaseBeyondAscii)

@@ -125,7 +125,8 @@ TEST(IdentityPs, ProcGivesWhatPsPrints)
         // A ps that answers wrongly and leaves a mark: the answers must come from /proc alone.
         auto const bin = tmp.path() / "bin";
         std::filesystem::create_directories(bin);
-        std::ofstream(bin / "ps") << "#!/bin/sh\necho ran >> \"" << (tmp.path() / "ps-ran").string() << "\"\necho fake\n";
+        std::ofstream(bin / "ps") << "#!/bin/sh\necho ran >> \"" << (tmp.path() / "ps-ran").string()
+                                  << "\"\necho fake\n";
         std::filesystem::permissions(bin / "ps", std::filesystem::perms::owner_all);
         testing_support::ScopedEnv fake_ps("PATH", bin.string());
         for (pid_t pid : { on_pty, detached })

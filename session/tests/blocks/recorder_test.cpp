@@ -57,7 +57,8 @@ protected:
         auto opened = store::database::open_app_database(folder.path());
         ASSERT_TRUE(opened) << opened.error().display();
         database = std::make_unique<session::testing::TestDatabase>(std::move(*opened));
-        ASSERT_TRUE(database->with([&](auto& c) { return store::sessions::start_session(c, "s1", "/bin/sh", folder.str(), true); }));
+        ASSERT_TRUE(database->with(
+            [&](auto& c) { return store::sessions::start_session(c, "s1", "/bin/sh", folder.str(), true); }));
         replay = std::make_shared<session::ReplayBuffer>(session::SessionChannels { page, page, page }, 1);
     }
 
@@ -127,8 +128,8 @@ TEST_P(RecordedShells, SessionBecomesBlocks)
     const std::string root = folder.str();
     const std::string git = "GIT_CONFIG_GLOBAL=/dev/null GIT_CONFIG_NOSYSTEM=1 git -c user.name=t -c user.email=t@t ";
     ASSERT_EQ(std::system((git + "init -q -b main " + root + "/repo && " + git + "-C " + root
-                              + "/repo commit -q --allow-empty -m init && " + git + "-C " + root
-                              + "/repo worktree add -q -b feature " + root + "/wt >/dev/null 2>&1")
+                  + "/repo commit -q --allow-empty -m init && " + git + "-C " + root
+                  + "/repo worktree add -q -b feature " + root + "/wt >/dev/null 2>&1")
                               .c_str()),
         0);
     const std::string stream = replace_all(read_fixture(std::string(GetParam()) + ".session"), "@ROOT@", root);
@@ -137,11 +138,13 @@ TEST_P(RecordedShells, SessionBecomesBlocks)
         SCOPED_TRACE(piece);
         // Each pass records into a session of its own.
         const std::string session_id = "s" + std::to_string(piece);
-        ASSERT_TRUE(database->with([&](auto& c) { return store::sessions::start_session(c, session_id, GetParam(), root, true); }));
+        ASSERT_TRUE(database->with(
+            [&](auto& c) { return store::sessions::start_session(c, session_id, GetParam(), root, true); }));
         auto pass_page = std::make_shared<session::testing::RecordingChannel>();
         replay->lock()->channels = session::SessionChannels { pass_page, pass_page, pass_page };
-        BlockRecorder recorder(session_id, root + "/home", 50 * 1'048'576, database->access(), replay, [this] { return now; });
-                feed(recorder, stream, piece);
+        BlockRecorder recorder(
+            session_id, root + "/home", 50 * 1'048'576, database->access(), replay, [this] { return now; });
+        feed(recorder, stream, piece);
 
         std::vector<sb::Block> all;
         for (auto& block : blocks()) {
@@ -179,10 +182,11 @@ TEST_P(RecordedShells, SessionBecomesBlocks)
         EXPECT_EQ(full_screen.find("full screen"), std::string::npos);
         EXPECT_NE(full_screen.find("after"), std::string::npos);
         EXPECT_EQ(count("SELECT count(*) FROM blocks_fts WHERE blocks_fts MATCH 'output_text:after' AND rowid = "
-                        "(SELECT rowid FROM blocks WHERE id = '" + all[4].id + "')"),
+                        "(SELECT rowid FROM blocks WHERE id = '"
+                      + all[4].id + "')"),
             1);
-        EXPECT_EQ(count("SELECT count(*) FROM audit_events WHERE action = 'command.run' AND session_id = '"
-                      + session_id + "'"),
+        EXPECT_EQ(count("SELECT count(*) FROM audit_events WHERE action = 'command.run' AND session_id = '" + session_id
+                      + "'"),
             static_cast<std::int64_t>(all.size()));
 
         // Events: a cwd event per change, and a started and finished event per block, in order.
@@ -227,7 +231,9 @@ TEST_F(RecorderTest, OutputIsWrittenInWholePiecesThenAfterSilence)
 
 TEST_F(RecorderTest, FailedStartSkipsItsSeqAndOutput)
 {
-    ASSERT_TRUE(database->with([](auto& c) { return sb::insert_running(c, { "s1", 1, "taken", "shell", "/", std::nullopt }); }));
+    ASSERT_TRUE(database->with([](auto& c) {
+        return sb::insert_running(c, { "s1", 1, "taken", "shell", "/", std::nullopt });
+    }));
     BlockRecorder recorder = make_recorder();
     recorder.record({ Started { "clash", std::nullopt, 1, CommandSource::shell }, Output { { 'a' }, 1 },
         Finished { 0, 1, false, false }, Started { "next", std::nullopt, 2, CommandSource::screen },

@@ -9,9 +9,15 @@ namespace {
 
 using test::as_bytes;
 
-std::string osc(std::string_view payload) { return "\x1b]" + std::string(payload) + "\x07"; }
+std::string osc(std::string_view payload)
+{
+    return "\x1b]" + std::string(payload) + "\x07";
+}
 
-std::vector<std::uint8_t> bytes(std::string_view text) { return { text.begin(), text.end() }; }
+std::vector<std::uint8_t> bytes(std::string_view text)
+{
+    return { text.begin(), text.end() };
+}
 
 // Scans and tracks the input as two batches cut at `cut`, each lent or (`taken`) handed over as
 // the pump does; Output events of one block are merged across batches so the result does not
@@ -49,19 +55,25 @@ struct TrackerCase {
     bool end_of_output = false;
 };
 
-void PrintTo(const TrackerCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TrackerCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const std::string A = osc("133;A");
 const std::string B = osc("133;B");
 const std::string C = osc("133;C");
-std::string D(std::string_view status = "0") { return osc("133;D;" + std::string(status)); }
+std::string D(std::string_view status = "0")
+{
+    return osc("133;D;" + std::string(status));
+}
 
 std::vector<TrackerCase> tracker_cases()
 {
     return {
         { "ShellAnnouncedCommand", A + "$ " + B + "ls" + osc("633;E;ls") + C + "a b\r\n" + D(),
-            { Started { "ls", std::nullopt, 1, CommandSource::shell },
-                Output { bytes("a b\r\n" + D()), 1 }, Finished { 0, 1, false, false } } },
+            { Started { "ls", std::nullopt, 1, CommandSource::shell }, Output { bytes("a b\r\n" + D()), 1 },
+                Finished { 0, 1, false, false } } },
         { "CommandFromEcho", A + "$ " + B + "  echo\x1b[1m hi \x1b[0m\r\n" + C + "hi\r\n" + D("1"),
             { Started { "echo hi", std::nullopt, 1, CommandSource::screen }, Output { bytes("hi\r\n" + D("1")), 1 },
                 Finished { 1, 1, false, false } } },
@@ -95,8 +107,8 @@ std::vector<TrackerCase> tracker_cases()
                 Finished { 0, 1, false, false } } },
         { "AltScreenNotStoredAndInteractive",
             A + B + "vim" + C + "pre" + "\x1b[?1049h" + "drawn" + "\x1b[?1049l" + "post" + D(),
-            { Started { "vim", std::nullopt, 1, CommandSource::screen }, Output { bytes("pre\x1b[?1049hpost" + D()), 1 },
-                Finished { 0, 1, false, true } } },
+            { Started { "vim", std::nullopt, 1, CommandSource::screen },
+                Output { bytes("pre\x1b[?1049hpost" + D()), 1 }, Finished { 0, 1, false, true } } },
         { "AltScreenBeforeStart", "\x1b[?1049h" + A + B + C + "x" + "\x1b[?1049l" + "y" + D() + A + B + C + D(),
             { Started { "", std::nullopt, 1, CommandSource::unknown }, Output { bytes("y" + D()), 1 },
                 Finished { 0, 1, false, true }, Started { "", std::nullopt, 2, CommandSource::unknown },
@@ -125,8 +137,8 @@ TEST_P(Tracker, SameEventsWholeOrSplitAtAnyByte)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Tracker, testing::ValuesIn(tracker_cases()),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Tracker, testing::ValuesIn(tracker_cases()), [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TrackerLimits, EchoIsBounded)
 {

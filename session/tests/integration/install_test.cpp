@@ -48,8 +48,9 @@ TEST(IntegrationInstall, WritesTheNineScriptsAndRepairsEdits)
         EXPECT_EQ(read_file(dir / file.name), file.text) << file.name;
         EXPECT_FALSE(file.text.empty()) << file.name;
     }
-    EXPECT_EQ(names, (std::vector<std::string> { "zsh/.zshenv", "zsh/.zprofile", "zsh/.zshrc", "zsh/.zlogin",
-                         "quorvane.zsh", "quorvane.bash", "quorvane.fish", "quorvane.ps1", "quorvane.nu" }));
+    EXPECT_EQ(names,
+        (std::vector<std::string> { "zsh/.zshenv", "zsh/.zprofile", "zsh/.zshrc", "zsh/.zlogin", "quorvane.zsh",
+            "quorvane.bash", "quorvane.fish", "quorvane.ps1", "quorvane.nu" }));
 
     auto mtime = fs::last_write_time(dir / "quorvane.fish");
     std::ofstream(dir / "quorvane.bash") << "# edited";
@@ -91,8 +92,9 @@ TEST(IntegrationInstall, FailedRenameRemovesTheTemporaryFile)
 
 TEST(IntegrationEnv, EveryShellGetsTheTerminalAndSessionVariables)
 {
-    EXPECT_EQ(terminal_env("0.1.5"), (EnvPairs { { "TERM", "xterm-256color" }, { "COLORTERM", "truecolor" },
-                                         { "TERM_PROGRAM", "Quorvane" }, { "TERM_PROGRAM_VERSION", "0.1.5" } }));
+    EXPECT_EQ(terminal_env("0.1.5"),
+        (EnvPairs { { "TERM", "xterm-256color" }, { "COLORTERM", "truecolor" }, { "TERM_PROGRAM", "Quorvane" },
+            { "TERM_PROGRAM_VERSION", "0.1.5" } }));
     EXPECT_EQ(session_env("s1"), (EnvPairs { { "QUORVANE_SESSION_ID", "s1" } }));
 }
 

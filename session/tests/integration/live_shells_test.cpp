@@ -55,10 +55,12 @@ protected:
         auto opened = store::database::open_app_database(folder.path());
         ASSERT_TRUE(opened) << opened.error().display();
         database = std::make_unique<testing::TestDatabase>(std::move(*opened));
-        ASSERT_TRUE(database->with([&](auto& c) { return store::sessions::start_session(c, "live", shell, folder.str(), true); }));
+        ASSERT_TRUE(database->with(
+            [&](auto& c) { return store::sessions::start_session(c, "live", shell, folder.str(), true); }));
 
         replay = std::make_shared<ReplayBuffer>(SessionChannels { page, page, page }, 0);
-        auto recorder = std::make_shared<blocks::BlockRecorder>("live", folder.str(), 50 * 1'048'576, database->access(), replay);
+        auto recorder
+            = std::make_shared<blocks::BlockRecorder>("live", folder.str(), 50 * 1'048'576, database->access(), replay);
         SpawnOptions options;
         options.shell = shell;
         options.app_version = "0.1.0";
@@ -68,8 +70,9 @@ protected:
         PumpContext context;
         context.session_id = "live";
         context.replay = replay;
-        context.record_blocks = [recorder](std::vector<blocks::TrackerEvent> events) { recorder->record(std::move(events)); };
-        context.end_session = [](std::optional<std::uint32_t>) { };
+        context.record_blocks
+            = [recorder](std::vector<blocks::TrackerEvent> events) { recorder->record(std::move(events)); };
+        context.end_session = [](std::optional<std::uint32_t>) {};
         auto info = Session::spawn(registry, "live", std::move(options), std::move(context));
         ASSERT_TRUE(info) << info.error().message();
         ASSERT_TRUE(info->shell_integration);
@@ -85,12 +88,15 @@ protected:
     // The prompt's end mark has been drawn at least `count` times.
     bool prompts_reach(std::size_t count)
     {
-        return page->wait_for([&](const std::string& bytes, const auto&) {
-            std::size_t seen = 0;
-            for (auto at = bytes.find("\x1b]133;B\x07"); at != std::string::npos; at = bytes.find("\x1b]133;B\x07", at + 1))
-                ++seen;
-            return seen >= count;
-        }, std::chrono::minutes(1));
+        return page->wait_for(
+            [&](const std::string& bytes, const auto&) {
+                std::size_t seen = 0;
+                for (auto at = bytes.find("\x1b]133;B\x07"); at != std::string::npos;
+                     at = bytes.find("\x1b]133;B\x07", at + 1))
+                    ++seen;
+                return seen >= count;
+            },
+            std::chrono::minutes(1));
     }
 
     // Types a line at the prompt and answers the time the Enter was written.
@@ -172,7 +178,8 @@ TEST_P(PosixShell, EveryCommandLineIsABlockStartedAtEnter)
     EXPECT_GE(epoch_ms(*slow.finished_at) - started, 3000) << "the block's time includes the expansion";
 }
 
-INSTANTIATE_TEST_SUITE_P(Shells, PosixShell, ::testing::Values("bash", "zsh"), [](const auto& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(
+    Shells, PosixShell, ::testing::Values("bash", "zsh"), [](const auto& info) { return std::string(info.param); });
 
 class FishShell : public LiveShell { };
 
@@ -182,16 +189,22 @@ class FishShell : public LiveShell { };
 TEST_P(FishShell, RefusedLinesLeaveTheNextOneAsTyped)
 {
     type("(echo sub)");
-    ASSERT_TRUE(page->wait_for([](const std::string& bytes, const auto&) {
-        return bytes.find("command substitutions not allowed") != std::string::npos;
-    }, std::chrono::minutes(1)));
+    ASSERT_TRUE(page->wait_for(
+        [](const std::string& bytes, const auto&) {
+            return bytes.find("command substitutions not allowed") != std::string::npos;
+        },
+        std::chrono::minutes(1)));
     ASSERT_TRUE(prompts_reach(2)) << page->bytes();
-    EXPECT_TRUE(page->wait_for([](const std::string& bytes, const auto&) {
-        std::size_t starts = 0;
-        for (auto at = bytes.find("\x1b]133;A\x07"); at != std::string::npos; at = bytes.find("\x1b]133;A\x07", at + 1))
-            ++starts;
-        return starts >= 2;
-    }, std::chrono::minutes(1))) << page->bytes();
+    EXPECT_TRUE(page->wait_for(
+        [](const std::string& bytes, const auto&) {
+            std::size_t starts = 0;
+            for (auto at = bytes.find("\x1b]133;A\x07"); at != std::string::npos;
+                 at = bytes.find("\x1b]133;A\x07", at + 1))
+                ++starts;
+            return starts >= 2;
+        },
+        std::chrono::minutes(1)))
+        << page->bytes();
     type("time (yes | head -c 50M > /dev/null)");
     ASSERT_TRUE(prompts_reach(3)) << page->bytes();
     type("echo four");
@@ -208,7 +221,8 @@ TEST_P(FishShell, RefusedLinesLeaveTheNextOneAsTyped)
     EXPECT_GE(epoch_ms(*all[1].finished_at) - started, 3000);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shells, FishShell, ::testing::Values("fish"), [](const auto& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(
+    Shells, FishShell, ::testing::Values("fish"), [](const auto& info) { return std::string(info.param); });
 
 class PastedText : public LiveShell { };
 
@@ -226,9 +240,8 @@ TEST_P(PastedText, AHalfMegabyteCommandRuns)
     for (int i = 0; body.size() < (fish ? 50 : 500) * 1024; ++i)
         body += "line " + std::to_string(i) + " of the pasted text; a b c d e f g h i j k l m n o\n";
     const auto out = folder.path() / "out.txt";
-    const std::string command = fish
-        ? "printf %s '" + body + "' > " + out.string()
-        : "cat > " + out.string() + " <<'EOF'\n" + body + "EOF";
+    const std::string command
+        = fish ? "printf %s '" + body + "' > " + out.string() : "cat > " + out.string() + " <<'EOF'\n" + body + "EOF";
     const std::string paste = "\x1b[200~" + command + "\x1b[201~\r";
     ASSERT_TRUE(registry.write("live", { reinterpret_cast<const std::uint8_t*>(paste.data()), paste.size() }));
     const auto all = finished_blocks(1, std::chrono::minutes(4));
@@ -243,7 +256,8 @@ TEST_P(PastedText, AHalfMegabyteCommandRuns)
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), body);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shells, PastedText, ::testing::Values("bash", "zsh", "fish"), [](const auto& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Shells, PastedText, ::testing::Values("bash", "zsh", "fish"),
+    [](const auto& info) { return std::string(info.param); });
 
 } // namespace
 } // namespace quorvane::session

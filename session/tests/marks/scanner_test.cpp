@@ -18,9 +18,18 @@ struct MarkCase {
     std::vector<Mark> marks;
 };
 
-std::string esc(std::string_view rest) { return "\x1b" + std::string(rest); }
-std::string osc(std::string_view payload) { return "\x1b]" + std::string(payload) + "\x07"; }
-std::string osc_st(std::string_view payload) { return "\x1b]" + std::string(payload) + "\x1b\\"; }
+std::string esc(std::string_view rest)
+{
+    return "\x1b" + std::string(rest);
+}
+std::string osc(std::string_view payload)
+{
+    return "\x1b]" + std::string(payload) + "\x07";
+}
+std::string osc_st(std::string_view payload)
+{
+    return "\x1b]" + std::string(payload) + "\x1b\\";
+}
 
 // A mark as the shared table writes it.
 Mark mark_of(const nlohmann::json& mark)
@@ -61,31 +70,39 @@ std::vector<MarkCase> shared_mark_cases()
 std::vector<MarkCase> mark_cases()
 {
     auto cases = shared_mark_cases();
-    cases.insert(cases.end(), {
-        { "AltScreenOn", esc("[?1049h"), { Mark::alt_screen(true) } },
-        { "AltScreenOff", esc("[?1049l"), { Mark::alt_screen(false) } },
-        { "AltScreenAmongModes", esc("[?25;1049h"), { Mark::alt_screen(true) } },
-        { "AltScreen47", esc("[?47h"), { Mark::alt_screen(true) } },
-        { "CursorModeIgnored", esc("[?25h"), {} },
-        { "AltScreenWithoutQuestionMark", esc("[1049h"), {} },
-        { "AltScreenLeadingZero", esc("[?01049h"), {} },
-        { "CanAbandonsOsc", osc("133;A\x18"), {} },
-        { "SubAbandonsOsc", "\x1b]133;A\x1a\x07", {} },
-        { "CsiAbandonsOsc", "\x1b]133;A\x1b[?1049h", { Mark::alt_screen(true) } },
-        { "OscRestartsOsc", "\x1b]133;A\x1b]133;B\x07", { Mark::command_start() } },
-        { "EscEscStaysInEscape", "\x1b\x1b]133;C\x07", { Mark::command_executed() } },
-        { "CanAbandonsCsi", "\x1b[?1049\x18h", {} },
-        { "ControlBytesInOscKept", "\x1b]633;E;a\x01" "b\x07", { Mark::command_line("a\x01" "b") } },
-        { "PlainTextOnly", "hello world\r\n", {} },
-        { "ZshSequence",
-            osc("133;A") + "$ " + osc("133;B") + "ls" + osc("633;E;ls") + osc("133;C") + "a b\r\n" + osc("133;D;0"),
-            { Mark::prompt_start(), Mark::command_start(), Mark::command_line("ls"), Mark::command_executed(),
-                Mark::command_finished(0) } },
-    });
+    cases.insert(cases.end(),
+        {
+            { "AltScreenOn", esc("[?1049h"), { Mark::alt_screen(true) } },
+            { "AltScreenOff", esc("[?1049l"), { Mark::alt_screen(false) } },
+            { "AltScreenAmongModes", esc("[?25;1049h"), { Mark::alt_screen(true) } },
+            { "AltScreen47", esc("[?47h"), { Mark::alt_screen(true) } },
+            { "CursorModeIgnored", esc("[?25h"), {} },
+            { "AltScreenWithoutQuestionMark", esc("[1049h"), {} },
+            { "AltScreenLeadingZero", esc("[?01049h"), {} },
+            { "CanAbandonsOsc", osc("133;A\x18"), {} },
+            { "SubAbandonsOsc", "\x1b]133;A\x1a\x07", {} },
+            { "CsiAbandonsOsc", "\x1b]133;A\x1b[?1049h", { Mark::alt_screen(true) } },
+            { "OscRestartsOsc", "\x1b]133;A\x1b]133;B\x07", { Mark::command_start() } },
+            { "EscEscStaysInEscape", "\x1b\x1b]133;C\x07", { Mark::command_executed() } },
+            { "CanAbandonsCsi", "\x1b[?1049\x18h", {} },
+            { "ControlBytesInOscKept",
+                "\x1b]633;E;a\x01"
+                "b\x07",
+                { Mark::command_line("a\x01"
+                                     "b") } },
+            { "PlainTextOnly", "hello world\r\n", {} },
+            { "ZshSequence",
+                osc("133;A") + "$ " + osc("133;B") + "ls" + osc("633;E;ls") + osc("133;C") + "a b\r\n" + osc("133;D;0"),
+                { Mark::prompt_start(), Mark::command_start(), Mark::command_line("ls"), Mark::command_executed(),
+                    Mark::command_finished(0) } },
+        });
     return cases;
 }
 
-void PrintTo(const MarkCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MarkCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ScannerMarks : public testing::TestWithParam<MarkCase> { };
 
@@ -188,15 +205,22 @@ TEST(Scanner, UnterminatedOscStaysOpenAcrossBatches)
     EXPECT_TRUE(scanner.scan(as_bytes("\x1b]0;a very long title")).empty());
     EXPECT_EQ(scanner.state(), MarkScanner::State::osc);
     EXPECT_TRUE(scanner.scan(as_bytes(" still going")).empty());
-    EXPECT_EQ(scanner.scan(as_bytes("\x07" "\x1b]133;A\x07")).size(), 1u);
+    EXPECT_EQ(scanner
+                  .scan(as_bytes("\x07"
+                                 "\x1b]133;A\x07"))
+                  .size(),
+        1u);
 }
 
 TEST(Scanner, InvalidUtf8InPayloadIsReplaced)
 {
     MarkScanner scanner;
-    const auto marks = scanner.scan(as_bytes(osc("633;P;Cwd=/a\xff" "b")));
+    const auto marks = scanner.scan(as_bytes(osc("633;P;Cwd=/a\xff"
+                                                 "b")));
     ASSERT_EQ(marks.size(), 1u);
-    EXPECT_EQ(marks[0].mark.text, "/a\xef\xbf\xbd" "b");
+    EXPECT_EQ(marks[0].mark.text,
+        "/a\xef\xbf\xbd"
+        "b");
 }
 
 TEST(ScannerHelpers, UnescapeAndPercentDecode)

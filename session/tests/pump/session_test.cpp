@@ -71,9 +71,8 @@ std::unique_ptr<Spawned> spawn(SessionRegistry& registry, std::string id, std::s
 
 bool exit_is(testing::RecordingChannel& channel, const nlohmann::json& expected)
 {
-    return channel.wait_for([&](const auto&, const std::vector<nlohmann::json>& json) {
-        return !json.empty() && json.back() == expected;
-    });
+    return channel.wait_for(
+        [&](const auto&, const std::vector<nlohmann::json>& json) { return !json.empty() && json.back() == expected; });
 }
 
 TEST(SessionPump, OutputThenExitAfterTheRowIsEnded)
@@ -108,7 +107,8 @@ TEST(SessionPump, OneMebibyteArrivesInOrderInBoundedBatches)
     SessionRegistry registry;
     // Deterministic lines of 16 bytes: 65,536 of them are exactly 1 MiB.
     auto s = spawn(registry, "big", "/bin/sh",
-        std::vector<std::string> { "-c", "stty -opost; i=0; while [ $i -lt 65536 ]; do printf '%015d\\n' $i; i=$((i+1)); done" });
+        std::vector<std::string> {
+            "-c", "stty -opost; i=0; while [ $i -lt 65536 ]; do printf '%015d\\n' $i; i=$((i+1)); done" });
     ASSERT_TRUE(s->info) << s->info.error().message();
     ASSERT_TRUE(exit_is(*s->page.exit, { { "code", 0 } }));
     std::string expected;
@@ -247,7 +247,9 @@ bool finished_with(Recorded& recorded, int exit)
 constexpr std::size_t mark_bytes = 18;
 std::vector<std::string> block_of(std::size_t bytes)
 {
-    return { "-c", fmt::format("printf '\\033]133;C\\007'; head -c {} /dev/zero | tr '\\0' a; printf '\\033]133;D;0\\007'", bytes) };
+    return { "-c",
+        fmt::format(
+            "printf '\\033]133;C\\007'; head -c {} /dev/zero | tr '\\0' a; printf '\\033]133;D;0\\007'", bytes) };
 }
 
 TEST(SessionFlow, APacedPageHoldsTheShellAndStillGetsEveryByte)
@@ -443,7 +445,8 @@ TEST(SessionPump, AtPromptFollowsTheForegroundJob)
 TEST(SessionPump, AProgramThatIgnoresTheHangUpIsKilled)
 {
     SessionRegistry registry;
-    auto s = spawn(registry, "deaf", "/bin/sh", std::vector<std::string> { "-c", "trap '' HUP; echo deaf; exec sleep 1000" });
+    auto s = spawn(
+        registry, "deaf", "/bin/sh", std::vector<std::string> { "-c", "trap '' HUP; echo deaf; exec sleep 1000" });
     ASSERT_TRUE(s->info);
     ASSERT_TRUE(s->page.data->wait_for_text("deaf"));
     ASSERT_TRUE(registry.close("deaf"));
@@ -455,7 +458,8 @@ TEST(SessionPump, AProgramThatIgnoresTheHangUpIsKilled)
 TEST(SessionSpawn, RefusalsLeaveNothingRegistered)
 {
     SessionRegistry registry;
-    EXPECT_EQ(spawn(registry, "  ", "/bin/sh", std::nullopt)->info.error(), SessionError::invalid("session id is empty"));
+    EXPECT_EQ(
+        spawn(registry, "  ", "/bin/sh", std::nullopt)->info.error(), SessionError::invalid("session id is empty"));
     EXPECT_EQ(spawn(registry, "a", " \t", std::nullopt)->info.error(), SessionError::invalid("shell is empty"));
     auto missing = spawn(registry, "b", " /bin/sh", std::nullopt);
     ASSERT_FALSE(missing->info);
@@ -464,9 +468,11 @@ TEST(SessionSpawn, RefusalsLeaveNothingRegistered)
 
     for (std::size_t i = 0; i < max_sessions; ++i)
         ASSERT_TRUE(registry.reserve(fmt::format("r{}", i)));
-    EXPECT_EQ(spawn(registry, "extra", "/bin/sh", std::nullopt)->info.error(), SessionError::invalid("at most 128 sessions"));
+    EXPECT_EQ(
+        spawn(registry, "extra", "/bin/sh", std::nullopt)->info.error(), SessionError::invalid("at most 128 sessions"));
     registry.release("r0");
-    EXPECT_EQ(spawn(registry, "r1", "/bin/sh", std::nullopt)->info.error(), SessionError::invalid("session r1 already exists"));
+    EXPECT_EQ(spawn(registry, "r1", "/bin/sh", std::nullopt)->info.error(),
+        SessionError::invalid("session r1 already exists"));
     EXPECT_EQ(registry.size(), max_sessions - 1);
 }
 
@@ -484,7 +490,8 @@ TEST(ReplayBytes, CutsAtTheAlternateScreenAndRestoresModes)
         { "no line feed in what is kept", 4, "abcdefgh", "" },
         { "alternate screen: output before it, reset, modes", 1024, "before\x1b[?1049hscreen",
             std::string("before\x1b[0m\x1b[?1049h") },
-        { "hidden cursor and bracketed paste", 1024, "x\x1b[?25l\x1b[?2004h", "x\x1b[?25l\x1b[?2004h\x1b[?25l\x1b[?2004h" },
+        { "hidden cursor and bracketed paste", 1024, "x\x1b[?25l\x1b[?2004h",
+            "x\x1b[?25l\x1b[?2004h\x1b[?25l\x1b[?2004h" },
         { "modes back at their defaults are not sent", 1024, "\x1b[?25h\x1b[?1l", "\x1b[?25h\x1b[?1l" },
     };
     for (const auto& c : cases) {

@@ -80,7 +80,8 @@ public:
 
     bool wait_for_text(const std::string& text, std::chrono::milliseconds limit = std::chrono::seconds(60))
     {
-        return wait_for([&](const std::string& bytes, const auto&) { return bytes.find(text) != std::string::npos; }, limit);
+        return wait_for(
+            [&](const std::string& bytes, const auto&) { return bytes.find(text) != std::string::npos; }, limit);
     }
 
 private:

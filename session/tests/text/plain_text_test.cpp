@@ -11,7 +11,10 @@ struct TextCase {
     std::string expected;
 };
 
-std::string spaces(std::size_t n) { return std::string(n, ' '); }
+std::string spaces(std::size_t n)
+{
+    return std::string(n, ' ');
+}
 
 std::vector<TextCase> text_cases()
 {
@@ -31,10 +34,22 @@ std::vector<TextCase> text_cases()
         { "UnterminatedCsi", "keep\x1b[12;3", "keep" },
         { "UnterminatedOsc", "keep\x1b]0;never ends", "keep" },
         { "CharsetDesignation", "a\x1b(Bb", "ab" },
-        { "OtherEscapeTwoBytes", "a\x1b" "7b\x1b" "8c", "abc" },
+        { "OtherEscapeTwoBytes",
+            "a\x1b"
+            "7b\x1b"
+            "8c",
+            "abc" },
         { "LoneEscAtEnd", "a\x1b", "a" },
-        { "NulAndBellRemovedTabKept", std::string("a\0b\x07" "c\td", 7), "abc\td" },
-        { "InvalidUtf8Replaced", "a\xff" "b\xe2\x82", "a\xef\xbf\xbd" "b\xef\xbf\xbd" },
+        { "NulAndBellRemovedTabKept",
+            std::string("a\0b\x07"
+                        "c\td",
+                7),
+            "abc\td" },
+        { "InvalidUtf8Replaced",
+            "a\xff"
+            "b\xe2\x82",
+            "a\xef\xbf\xbd"
+            "b\xef\xbf\xbd" },
         { "TrailingBlanksCut", "x  \t\ny \t", "x\ny" },
         { "LeadingBlanksKept", "  x", "  x" },
         { "UnicodeOverwrite", "\xc3\xa9t\xc3\xa9\r\xe2\x82\xac", "\xe2\x82\xact\xc3\xa9" },
@@ -48,7 +63,10 @@ std::vector<TextCase> text_cases()
     };
 }
 
-void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TextCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class PlainText : public testing::TestWithParam<TextCase> { };
 
@@ -57,8 +75,8 @@ TEST_P(PlainText, Converts)
     EXPECT_EQ(plain_text(std::string_view(GetParam().input)), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PlainText, testing::ValuesIn(text_cases()),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlainText, testing::ValuesIn(text_cases()), [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace quorvane::text

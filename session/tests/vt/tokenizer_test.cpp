@@ -74,18 +74,36 @@ std::vector<TokenCase> token_cases()
         { "OscBel", "\x1b]0;t\x07z", " s0:0;t@0 p:z", " s0:0;t@0 p:z" },
         { "OscSt", "\x1b]7;file:///x\x1b\\", " s0:7;file:///x@0", " s0:7;file:///x@0" },
         { "EscBreaksOsc", "\x1b]0;a\x1b[mb\x07", " csi:m/0@5 p:b c:7", " s0:0;a\x1b[mb@0" },
-        { "SubBreaksOsc", "\x1b]0;a\x1a" "b\x07", " p:b c:7", " s0:0;a\x1a" "b@0" },
+        { "SubBreaksOsc",
+            "\x1b]0;a\x1a"
+            "b\x07",
+            " p:b c:7",
+            " s0:0;a\x1a"
+            "b@0" },
         { "EscEscBeforeSt", "\x1b]0;a\x1b\x1b\\", " e:\\@6", " s0:0;a\x1b@0" },
         { "DcsApcSosPm", "\x1bPq\x1b\\\x1b_a\x07\x1bXb\x07\x1b^c\x07", " s1:@0 s4:@5 s2:@9 s3:@13",
             " s1:@0 s4:@5 s2:@9 s3:@13" },
-        { "Escapes", "\x1b" "7\x1b" "c\x1b(B", " e:7@0 e:c@2 e:(B@4", " e:7@0 e:c@2 e:(B@4" },
-        { "EscEsc", "\x1b\x1b" "c", " e:c@1", " e:\x1b@0 p:c" },
-        { "CharsetBrokenOff", "\x1b(\x1b" "c", " e:c@2", " e:(\x1b@0 p:c" },
+        { "Escapes",
+            "\x1b"
+            "7\x1b"
+            "c\x1b(B",
+            " e:7@0 e:c@2 e:(B@4", " e:7@0 e:c@2 e:(B@4" },
+        { "EscEsc",
+            "\x1b\x1b"
+            "c",
+            " e:c@1", " e:\x1b@0 p:c" },
+        { "CharsetBrokenOff",
+            "\x1b(\x1b"
+            "c",
+            " e:c@2", " e:(\x1b@0 p:c" },
         { "Unfinished", "a\x1b[12", " p:a", " p:a" },
     };
 }
 
-void PrintTo(const TokenCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TokenCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class Tokens : public testing::TestWithParam<TokenCase> { };
 
@@ -108,8 +126,8 @@ TEST_P(Tokens, SameTokensWholeOrSplitAtAnyByte)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Tokens, testing::ValuesIn(token_cases()),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Tokens, testing::ValuesIn(token_cases()), [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Tokenizer, SkipsTextUnlessAskedAndKeepsOscPayloadsWithinTheLimit)
 {
@@ -138,20 +156,31 @@ std::vector<ReadersCase> readers_cases()
 {
     using marks::Mark;
     return {
-        { "PromptAndCommand", "\x1b]133;A\x07$ \x1b]133;B\x1b\\ls\r\n\x1b]133;C\x07" "a\x1b]133;D;0\x07",
+        { "PromptAndCommand",
+            "\x1b]133;A\x07$ \x1b]133;B\x1b\\ls\r\n\x1b]133;C\x07"
+            "a\x1b]133;D;0\x07",
             { Mark::prompt_start(), Mark::command_start(), Mark::command_executed(), Mark::command_finished(0) }, {},
             "$ ls\r\na" },
         { "EditorOnAlternateScreen", "\x1b[?1049h\x1b[1;1Hvi\x1b[?1049l",
             { Mark::alt_screen(true), Mark::alt_screen(false) }, { { 1049, false } }, "vi" },
-        { "ModesAndReset", "\x1b[?25l\x1b[?2004h\x1b" "c\x1b[?1h", {}, { { 1, true } }, "" },
+        { "ModesAndReset",
+            "\x1b[?25l\x1b[?2004h\x1b"
+            "c\x1b[?1h",
+            {}, { { 1, true } }, "" },
         { "LeadingZeroIsAModeNotAMark", "\x1b[?01049h", {}, { { 1049, true } }, "" },
         { "MarkInsideDcsBreaksIt", "\x1bPx\x1b]633;P;Cwd=/srv\x07y", { Mark::cwd("/srv") }, {}, "y" },
-        { "CanAbandonsOsc", "\x1b]133;A\x18" "b\x07", {}, {}, "" },
+        { "CanAbandonsOsc",
+            "\x1b]133;A\x18"
+            "b\x07",
+            {}, {}, "" },
         { "TitleAndColours", "\x1b]0;title\x07\x1b[31mred\x1b[0m\tx", {}, {}, "red\tx" },
     };
 }
 
-void PrintTo(const ReadersCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ReadersCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class Readers : public testing::TestWithParam<ReadersCase> { };
 
@@ -182,8 +211,8 @@ TEST_P(Readers, MarksModesAndTextWholeOrSplitAtAnyByte)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Readers, testing::ValuesIn(readers_cases()),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Readers, testing::ValuesIn(readers_cases()), [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace quorvane::vt
