@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <fmt/format.h>
 #include <mutex>
-#include <openssl/rand.h>
 #include <random>
+#include <sys/random.h>
 
 namespace quorvane::ids {
 
@@ -16,21 +17,32 @@ namespace {
 constexpr std::uint64_t counter_bits = 42;
 constexpr std::uint64_t counter_max = (std::uint64_t { 1 } << counter_bits) - 1;
 
-void random_bytes(unsigned char* out, int count)
+// The kernel's generator keeps no state in the calling thread: OpenSSL's per-thread generators
+// outlived their threads when a recorder or pump thread ended as the process exited.
+void random_bytes(unsigned char* out, std::size_t count)
 {
-    if (RAND_bytes(out, count) == 1)
+    std::size_t got = 0;
+    while (got < count) {
+        const ssize_t n = getrandom(out + got, count - got, 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    if (got == count)
         return;
-    // OpenSSL's generator only fails when the system has no entropy source at all; ids then stay
-    // unique through the counter and the clock, they are just easier to guess.
+    // getrandom only fails before the kernel's pool is ready or under a seccomp filter; ids then
+    // stay unique through the counter and the clock, they are just easier to guess.
     static thread_local std::random_device device;
-    for (int i = 0; i < count; ++i)
+    for (std::size_t i = got; i < count; ++i)
         out[i] = static_cast<unsigned char>(device());
 }
 
 std::uint64_t random_u64()
 {
     std::array<unsigned char, 8> bytes {};
-    random_bytes(bytes.data(), static_cast<int>(bytes.size()));
+    random_bytes(bytes.data(), bytes.size());
     std::uint64_t value = 0;
     for (unsigned char b : bytes)
         value = (value << 8) | b;
