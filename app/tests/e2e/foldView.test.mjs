@@ -89,10 +89,13 @@ test("the fold view steers a fold made at the command line", async (t) => {
   const plan = await invoke("fold_launch", { key: fold.id, member: "claude" });
   assert.equal(plan.cwd, repo);
   assert.equal(started.cwd, plan.cwd);
-  // The terminal wraps the narrow pane's lines.
-  const shown = (await pane(s)).text.replaceAll("\n", "");
+  // The terminal wraps the narrow pane's lines. The agent logs its start before its prompt
+  // reaches the pane, so the pane is read once the prompt is drawn.
+  const shown = await waitFor(async () => {
+    const text = (await pane(s)).text.replaceAll("\n", "");
+    return /fake-agent>$/.test(text) && text;
+  }, 30000, "the agent's prompt in the pane");
   assert.match(shown, /~\/\.local\/bin\/quorvane-memory fold start/);
-  assert.match(shown, /fake-agent>$/);
 
   // The member hands the task in through its own memory server; the board shows it in review.
   writeFileSync(join(worktree, "parser.txt"), "parse\n");
