@@ -1,10 +1,6 @@
 import '@xterm/xterm/css/xterm.css';
 import { useEffect, useLayoutEffect, useRef, useState } from 'react';
-import type { TerminalClient } from '../../bridge/terminal';
-import type { Json, UiAuditRequest } from '../../bridge/types';
-import type { PaneActivity, PaneLaunch, RestoredPane } from '../workspace';
 import { useI18n, type Translate } from '../i18n';
-import type { OpenHow } from '../links';
 import { BlockOverlay } from './blocks/BlockOverlay';
 import { BlocksBanner } from './blocks/BlocksBanner';
 import { ComposerHost } from './composer/ComposerHost';
@@ -13,27 +9,11 @@ import { PaneTerminal, type PaneTerminalProps } from './PaneTerminal';
 import type { SessionStatus } from './sessionController';
 import './terminal.css';
 
-export interface TerminalViewProps {
-  paneId: string;
-  launch: PaneLaunch;
-  focused: boolean;
-  /** On the screen; a hidden pane starts its shell after the visible ones. */
-  visible?: boolean;
-  restored: RestoredPane | null;
-  api: TerminalClient;
-  settings: Record<string, Json>;
-  /** Changes whenever the theme's colours may have changed (mode, palette). */
-  themeKey: string;
-  record: (request: UiAuditRequest) => unknown;
-  onTitle(title: string): void;
-  onStatus(status: SessionStatus): void;
-  onFocus(): void;
+export interface TerminalViewProps extends Omit<
+  PaneTerminalProps,
+  't' | 'locale' | 'onWaiting' | 'onFind'
+> {
   onClose(): void;
-  onActivity(patch: PaneActivity): void;
-  onBell(attended: boolean): void;
-  onRestoredStart(): void;
-  /** A printed file path was activated. */
-  onOpenFile?(path: string, how: OpenHow): void;
   /** Opens the help at an anchor. */
   onHelp?(anchor: string): void;
 }

@@ -1,6 +1,4 @@
 import { useEffect, useImperativeHandle, useLayoutEffect, useMemo, useRef, useState } from 'react';
-import type { UiAuditRequest } from '../../../bridge/types';
-import type { CompletionEngine } from '../../completion';
 import { HistoryPanel } from '../blocks/HistoryPanel';
 import type { HistoryItem } from '../blocks/history';
 import { useI18n } from '../../i18n';
@@ -13,32 +11,18 @@ import {
 import { PasteGuard } from './PasteGuard';
 import { baseName, folderLabel, isImageName } from './text';
 
-export interface ComposerProps {
+export interface ComposerProps extends Omit<
+  ComposerEditorProps,
+  'historyCommands' | 't' | 'onHistory'
+> {
   ref?: React.Ref<ComposerHandle>;
   /** Hidden keeps the editor and its state; only the view goes. */
   hidden?: boolean;
-  active: boolean;
   /** The history panel's items; their commands are what recall and suggestions use. */
   historyItems: readonly HistoryItem[];
   folder: string | null;
   branch: string | null;
-  suggestions: boolean;
-  tabAcceptsSuggestion: boolean;
-  pasteGuard: boolean;
-  /** A completion engine over the pane's current folder and history. */
-  engine(): CompletionEngine;
-  /** Writes to the session; failures are the host's to ignore. */
-  send(data: string): void;
-  /** Whether the shell asked for bracketed paste. */
-  bracketed(): boolean;
-  /**
-   * The text went to the shell: the composer waits for the next prompt. `command` is the line
-   * submitted to run, null when the text was handed to the shell's own editor.
-   */
-  onSent(command: string | null): void;
-  onTogglePassthrough(): void;
   onOpenFile(path: string): void;
-  record(request: UiAuditRequest): void;
 }
 
 const idle: ComposerState = { attached: [], guard: null, note: null };
