@@ -13,7 +13,8 @@ import {
 } from '../../completion';
 import type { PaneHandle } from '../paneHandle';
 import type { SessionStatus } from '../sessionController';
-import { Composer, type ComposerHandle } from './Composer';
+import { Composer } from './Composer';
+import type { ComposerHandle } from './ComposerEditor';
 import { PasteGuard, type HeldPaste, type PasteChoice } from './PasteGuard';
 import { analyzePaste, joinWrapped, looksWrapped, pasteForm } from './pasteGuard';
 import { hideRule, runsNothing } from './text';
