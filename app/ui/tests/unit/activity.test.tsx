@@ -1,4 +1,5 @@
-import { act } from 'react';
+import { act, render } from '@testing-library/react';
+import userEvent from '@testing-library/user-event';
 import { afterEach, describe, expect, test, vi } from 'vitest';
 import type { CoreClient } from '../../src/bridge/core';
 import { createPreviewCore } from '../../src/bridge/previewCore';
@@ -11,7 +12,6 @@ import {
 import { AppStoreProvider, createAppStore } from '../../src/features/app-store';
 import { I18nProvider } from '../../src/features/i18n';
 import { memoryStorage } from '../../src/lib/storage';
-import { mount as mountTree } from './dom';
 
 afterEach(() => {
   vi.unstubAllEnvs();
@@ -37,7 +37,8 @@ function mount(overrides: Partial<CoreClient> = {}, locale = 'en') {
     record: (request) => app.getState().record(request),
     watchAudit: (watcher) => app.getState().watchAudit(watcher),
   });
-  const { host } = mountTree(
+  const user = userEvent.setup();
+  const { container: host } = render(
     <AppStoreProvider store={app}>
       <ActivityStoreProvider store={activity}>
         <I18nProvider locale={locale}>
@@ -55,7 +56,7 @@ function mount(overrides: Partial<CoreClient> = {}, locale = 'en') {
     host,
     open: () => act(() => activity.getState().setActivityOpen(true)),
     close: () => act(() => activity.getState().setActivityOpen(false)),
-    click: (selector: string) => act(async () => (q(selector) as HTMLButtonElement).click()),
+    click: (selector: string) => user.click(q(selector)!),
     chip: (which: 'verify' | 'export') => {
       const chip = q(`[data-status="${which}"] .chip`);
       return chip ? { className: chip.className, text: plain(chip) } : null;

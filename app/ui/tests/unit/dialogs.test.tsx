@@ -1,4 +1,4 @@
-import { act } from 'react';
+import { act, fireEvent, render, waitFor } from '@testing-library/react';
 import { afterEach, describe, expect, test } from 'vitest';
 import { createPreviewCore } from '../../src/bridge/previewCore';
 import { AppStoreProvider, createAppStore } from '../../src/features/app-store';
@@ -10,7 +10,6 @@ import { I18nProvider } from '../../src/features/i18n';
 import { createWorkspaceStore } from '../../src/features/workspace/store';
 import { WorkspaceProvider } from '../../src/features/workspace/WorkspaceProvider';
 import { memoryStorage } from '../../src/lib/storage';
-import { mount as mountTree } from './dom';
 
 afterEach(() => {
   document.body.innerHTML = '';
@@ -29,7 +28,7 @@ function mount() {
   });
   const workspace = createWorkspaceStore();
   const held = createHeldStore();
-  const { host } = mountTree(
+  const { container: host } = render(
     <AppStoreProvider store={app}>
       <HeldStoreProvider store={held}>
         <I18nProvider locale="en">
@@ -55,18 +54,13 @@ function mount() {
   return { app, held, core, workspace, host, busyTab, text, reloads };
 }
 
-const key = (k: string) =>
-  act(() => void window.dispatchEvent(new KeyboardEvent('keydown', { key: k })));
-const flush = () => act(async () => {});
+const key = (k: string) => fireEvent.keyDown(window, { key: k });
 
 /** Waits for the lazily loaded dialog frame to render. */
-async function shown(host: HTMLElement) {
-  const deadline = Date.now() + 5000;
-  while (!host.querySelector('.close-confirm') && Date.now() < deadline) {
-    await act(() => new Promise<void>((resolve) => setTimeout(resolve, 10)));
-  }
-  expect(host.querySelector('.close-confirm')).not.toBeNull();
-}
+const shown = (host: HTMLElement) =>
+  waitFor(() => expect(host.querySelector('.close-confirm')).not.toBeNull(), { timeout: 5000 });
+const answered = (app: ReturnType<typeof mount>['app']) =>
+  waitFor(() => expect(app.getState().quitAsking).toBe(false));
 
 describe('close confirmation', () => {
   test('seven busy panes list five and summarise the other two', async () => {
@@ -87,7 +81,7 @@ describe('close confirmation', () => {
 describe('quit and restart confirmation', () => {
   test('"always" with nothing running asks with the idle text', async () => {
     const { text, host } = mount();
-    act(() => void window.dispatchEvent(new Event('quorvane://quit-requested')));
+    fireEvent(window, new Event('quorvane://quit-requested'));
     await shown(host);
     expect(text()).toContain('Nothing is running right now.');
   });
@@ -95,26 +89,26 @@ describe('quit and restart confirmation', () => {
   test('a restart request while the quit question is open is ignored; Escape in restart records the cancel', async () => {
     const { busyTab, text, app, core, host } = mount();
     busyTab(['make']);
-    act(() => void window.dispatchEvent(new Event('quorvane://quit-requested')));
+    fireEvent(window, new Event('quorvane://quit-requested'));
     await shown(host);
-    act(() => void window.dispatchEvent(new Event('quorvane:restart-requested')));
+    fireEvent(window, new Event('quorvane:restart-requested'));
     expect(text()).toContain('Quit Quorvane?');
     key('Escape');
-    await flush();
-    expect(app.getState().quitAsking).toBe(false);
-    act(() => void window.dispatchEvent(new Event('quorvane:restart-requested')));
+    await answered(app);
+    fireEvent(window, new Event('quorvane:restart-requested'));
     await shown(host);
     expect(text()).toContain('Restart Quorvane?');
     expect(text()).toContain('To keep them running, use Reload Quorvane instead.');
-    act(() => void window.dispatchEvent(new Event('quorvane://quit-requested')));
+    fireEvent(window, new Event('quorvane://quit-requested'));
     expect(text()).toContain('Quit Quorvane?');
     key('Escape');
-    await flush();
-    act(() => void window.dispatchEvent(new Event('quorvane:restart-requested')));
+    await answered(app);
+    fireEvent(window, new Event('quorvane:restart-requested'));
     await shown(host);
     key('Escape');
-    await flush();
-    expect((await core.recentAudit(1))[0].action).toBe('ui.restart.cancel');
+    await waitFor(async () =>
+      expect((await core.recentAudit(1))[0].action).toBe('ui.restart.cancel'),
+    );
   });
 
   test('commands waiting for disk space are named by a notice and by the quit question, even when "never" is set', async () => {
@@ -129,12 +123,12 @@ describe('quit and restart confirmation', () => {
       );
     held(3);
     expect(text()).toContain('3 commands wait for disk space');
-    act(() => void window.dispatchEvent(new Event('quorvane://quit-requested')));
+    fireEvent(window, new Event('quorvane://quit-requested'));
     await shown(host);
     expect(text()).toContain('3 commands still wait for disk space to be recorded');
     expect(text()).not.toContain('Nothing is running right now.');
     key('Escape');
-    await flush();
+    await answered(app);
     held(0);
     expect(text()).toContain('The commands that waited for disk space are recorded.');
     expect(heldStore.getState().heldCommands).toBe(0);
@@ -145,10 +139,9 @@ describe('quit and restart confirmation', () => {
     await app.getState().setSetting('app.confirmQuit', 'running');
     const order: string[] = [];
     app.getState().setPreparation(async () => void order.push('saved'));
-    act(() => void window.dispatchEvent(new Event('quorvane:restart-requested')));
-    await flush();
+    fireEvent(window, new Event('quorvane:restart-requested'));
+    await waitFor(() => expect(reloads).toHaveLength(1));
     expect(host.querySelector('.close-confirm')).toBeNull();
     expect(order).toEqual(['saved']);
-    expect(reloads).toHaveLength(1);
   });
 });

@@ -1,4 +1,5 @@
-import { act } from 'react';
+import { act, fireEvent, waitFor } from '@testing-library/react';
+import userEvent from '@testing-library/user-event';
 import { afterEach, describe, expect, test, vi } from 'vitest';
 import type { FoldClient } from '../../src/bridge/others';
 import { createPreviewCore } from '../../src/bridge/previewCore';
@@ -13,7 +14,6 @@ import {
 } from '../../src/features/folds';
 import { createWorkspaceStore, type WorkspaceStore } from '../../src/features/workspace/store';
 import { memoryStorage } from '../../src/lib/storage';
-import { settle } from './dom';
 import { renderInProviders } from './providersHarness';
 
 afterEach(() => {
@@ -74,6 +74,14 @@ function memberPane(workspace: WorkspaceStore, foldId: string, member: string) {
     input: 'claude',
   });
 }
+
+/** Waits for an element the last step brings. */
+const found = <T extends Element>(selector: string, root: ParentNode = document.body) =>
+  waitFor(() => {
+    const el = root.querySelector<T>(selector);
+    if (!el) throw new Error(`no ${selector}`);
+    return el;
+  });
 
 const emit = (name: string, detail?: unknown) =>
   act(() => {
@@ -190,20 +198,18 @@ describe('FoldNotices', () => {
     vi.spyOn(document, 'hasFocus').mockReturnValue(false);
     const onFresh = vi.fn();
     const onReview = vi.fn();
+    const user = userEvent.setup();
     const host = s.render(<FoldNotices hiddenFold={null} onReview={onReview} onFresh={onFresh} />);
-    await settle();
     const texts = () => [...host.querySelectorAll('.fold-notice__text')].map(plain);
-    expect(texts()).toEqual([1, 2, 3].map((n) => `Fold “Parser”: task ${n} is ready to merge.`));
+    await waitFor(() =>
+      expect(texts()).toEqual([1, 2, 3].map((n) => `Fold “Parser”: task ${n} is ready to merge.`)),
+    );
     expect(onFresh).toHaveBeenCalledTimes(1);
 
-    await act(async () =>
-      (host.querySelector('[aria-label="Dismiss"]') as HTMLButtonElement).click(),
-    );
+    await user.click(host.querySelector('[aria-label="Dismiss"]')!);
     expect(texts().map((x) => x.match(/task (\d)/)?.[1])).toEqual(['2', '3', '4']);
 
-    await act(async () =>
-      (host.querySelector('.fold-notice .btn--primary') as HTMLButtonElement).click(),
-    );
+    await user.click(host.querySelector('.fold-notice .btn--primary')!);
     expect(onReview).toHaveBeenCalledWith(key);
     expect(s.recorded.at(-1)).toEqual({
       action: 'ui.fold.notice.review',
@@ -212,8 +218,10 @@ describe('FoldNotices', () => {
       details: { kind: 'review', seq: 2 },
     });
 
+    const read = vi.spyOn(folds, 'detail');
     const hidden = s.render(<FoldNotices hiddenFold={key} onReview={onReview} onFresh={onFresh} />);
-    await settle();
+    await waitFor(() => expect(read.mock.settledResults.length).toBeGreaterThan(0));
+    await act(async () => {});
     expect(hidden.querySelector('.fold-notice')).toBeNull();
   });
 });
@@ -227,21 +235,22 @@ describe('FoldView', () => {
     const s = setup(folds);
     prepare?.(s);
     const host = s.render(<FoldView foldId={key} onClose={() => {}} />);
-    await settle();
+    await waitFor(() => expect(host.querySelector('.fold-view__goal')).not.toBeNull());
+    const user = userEvent.setup();
     const button = (name: string, root: ParentNode = host) =>
       [...root.querySelectorAll('button')].find(
         (b) =>
           plain(b) === name ||
           b.getAttribute('aria-label')?.replace(/[\u2068\u2069]/g, '') === name,
       );
-    const click = async (name: string, root?: ParentNode) => {
+    const click = (name: string, root?: ParentNode) => {
       const b = button(name, root);
       if (!b) throw new Error(`no button ${name}`);
-      await act(async () => b.click());
-      await settle();
+      // A click without the pointer's way there: hovering a member row highlights its pane.
+      fireEvent.click(b);
     };
     const status = () => plain(host.querySelector('.fold-view__status'));
-    return { ...s, host, button, click, status };
+    return { ...s, host, user, button, click, status };
   }
 
   test('member rows: pane states and the actions each one offers', async () => {
@@ -253,21 +262,19 @@ describe('FoldView', () => {
       s.workspace.getState().setPaneStatus(pane, 'exited', 0);
     });
     const row = (m: string) => v.host.querySelector(`.fold-member[data-member="${m}"]`)!;
-    const items = async (m: string) => {
-      await act(async () =>
-        (row(m).querySelector('.fold-menu > button') as HTMLButtonElement).click(),
-      );
+    const items = (m: string) => {
+      fireEvent.click(row(m).querySelector('.fold-menu > button')!);
       return [...row(m).querySelectorAll('.fold-menu__items button')].map((b) =>
         b.getAttribute('data-action'),
       );
     };
     expect(plain(row('codex').querySelector('.fold-pill'))).toBe('not running');
     expect(row('codex').querySelector('.fold-avatar')?.getAttribute('data-state')).toBe('off');
-    expect(await items('codex')).toEqual(['show', 'nudge', 'remove']);
+    expect(items('codex')).toEqual(['show', 'nudge', 'remove']);
     expect(v.button('Start', row('codex'))).toBeDefined();
     expect(plain(row('gemini').querySelector('.fold-pill'))).toBe('pane closed');
-    expect(await items('gemini')).toEqual(['nudge', 'remove']);
-    expect(await items('claude')).toEqual(['nudge']);
+    expect(items('gemini')).toEqual(['nudge', 'remove']);
+    expect(items('claude')).toEqual(['nudge']);
   });
 
   test('add picks a free name, and the new member opens in the fold tab', async () => {
@@ -275,12 +282,9 @@ describe('FoldView', () => {
     const key = await makeFold(folds, ['codex', 'codex-2']);
     const v = await view(folds, key);
     const select = v.host.querySelector('.fold-members__add select') as HTMLSelectElement;
-    await act(async () => {
-      select.value = 'codex';
-      select.dispatchEvent(new Event('change', { bubbles: true }));
-    });
-    await v.click('Add codex');
-    expect(v.status()).toBe('Added codex-3.');
+    await v.user.selectOptions(select, 'codex');
+    v.click('Add codex');
+    await waitFor(() => expect(v.status()).toBe('Added codex-3.'));
     const tab = v.workspace.getState().tabs[0];
     expect(tab.name).toBe('fold: Parser');
     expect(Object.values(v.workspace.getState().panes).map((p) => p.name)).toEqual(['codex-3']);
@@ -295,15 +299,12 @@ describe('FoldView', () => {
       const pane = Object.keys(s.workspace.getState().panes)[0];
       s.workspace.getState().renamePane(pane, 'Cody');
     });
-    await v.click('Rename Cody');
-    const field = v.host.querySelector('.fold-member__name input') as HTMLInputElement;
+    v.click('Rename Cody');
+    const field = await found<HTMLInputElement>('.fold-member__name input', v.host);
     expect(field.value).toBe('Cody');
-    await act(async () => {
-      Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value')!.set!.call(field, '  ');
-      field.dispatchEvent(new Event('input', { bubbles: true }));
-    });
-    await v.click('Save');
-    expect(v.status()).toBe('Renamed to codex.');
+    fireEvent.input(field, { target: { value: '  ' } });
+    v.click('Save');
+    await waitFor(() => expect(v.status()).toBe('Renamed to codex.'));
     expect(Object.values(v.workspace.getState().panes)[0].name).toBe(null);
     expect(
       plain(v.host.querySelector('.fold-member[data-member="codex"] .fold-member__name')),
@@ -326,7 +327,8 @@ describe('FoldView', () => {
     vi.spyOn(folds, 'merge').mockResolvedValue({ kind: 'conflict', files: ['a.ts', 'b.ts'] });
     const changes = vi.spyOn(folds, 'requestChanges');
     const v = await view(folds, key);
-    await v.click('Merge');
+    v.click('Merge');
+    await waitFor(() => expect(v.status()).toMatch(/^Task 1 conflicts in a\.ts, b\.ts\./));
     if (sent) {
       expect(changes).toHaveBeenCalledWith(
         key,
@@ -353,30 +355,21 @@ describe('FoldView', () => {
     const v = await view(folds, key);
     const box = () =>
       v.host.querySelector<HTMLTextAreaElement>('textarea[aria-label="What should change?"]');
-    const press = async (init: KeyboardEventInit) => {
-      await act(async () =>
-        box()!.dispatchEvent(new KeyboardEvent('keydown', { bubbles: true, ...init })),
-      );
-      await settle();
-    };
-    await v.click('Request changes');
+    const press = (init: KeyboardEventInit) => fireEvent.keyDown(box()!, init);
+    v.click('Request changes');
+    await waitFor(() => expect(box()).not.toBeNull());
     expect(document.activeElement).toBe(box());
     expect(box()!.maxLength).toBe(4000);
-    await press({ key: 'Escape' });
+    press({ key: 'Escape' });
     expect(box()).toBeNull();
-    await v.click('Request changes');
-    await act(async () => {
-      const field = box()!;
-      Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, 'value')!.set!.call(
-        field,
-        '  add tests  ',
-      );
-      field.dispatchEvent(new Event('input', { bubbles: true }));
+    v.click('Request changes');
+    fireEvent.input(await found('textarea[aria-label="What should change?"]'), {
+      target: { value: '  add tests  ' },
     });
-    await press({ key: 'Enter', ctrlKey: true });
+    press({ key: 'Enter', ctrlKey: true });
+    await waitFor(() => expect(v.status()).toBe('Sent task 1 back with your note.'));
     expect(changes).toHaveBeenCalledWith(key, 1, 'add tests');
     expect(box()).toBeNull();
-    expect(v.status()).toBe('Sent task 1 back with your note.');
   });
 
   test('cancelling a drop records the answer and changes nothing', async () => {
@@ -385,8 +378,9 @@ describe('FoldView', () => {
     await folds.approve(key, null);
     const drop = vi.spyOn(folds, 'dropTask');
     const v = await view(folds, key);
-    await v.click('Drop');
-    await v.click('Cancel', document.body.querySelector('.fold-confirm')!);
+    v.click('Drop');
+    v.click('Cancel', await found('.fold-confirm'));
+    await waitFor(() => expect(v.recorded.at(-1)?.action).toBe('ui.fold.task.confirm'));
     expect(drop).not.toHaveBeenCalled();
     expect(v.recorded.at(-1)).toEqual({
       action: 'ui.fold.task.confirm',
@@ -405,9 +399,9 @@ describe('FoldView', () => {
     const tryIt = vi.spyOn(folds, 'tryIt');
     const install = vi.spyOn(folds, 'installTile');
     const v = await view(folds, key);
-    await v.click('Bring into main', v.host.querySelector('.fold-view__actions')!);
-    await v.click('Bring into main', document.body.querySelector('.fold-confirm')!);
-    expect(v.status()).toBe("The fold's work is now in main in your folder.");
+    v.click('Bring into main', v.host.querySelector('.fold-view__actions')!);
+    v.click('Bring into main', await found('.fold-confirm'));
+    await waitFor(() => expect(v.status()).toBe("The fold's work is now in main in your folder."));
     expect(tryIt).not.toHaveBeenCalled();
     expect(install).not.toHaveBeenCalled();
     expect(v.recorded.map((r) => r.action)).toContain('ui.fold.bring-in.confirm');

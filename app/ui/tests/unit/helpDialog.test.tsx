@@ -1,4 +1,4 @@
-import { act } from 'react';
+import { act, fireEvent, render } from '@testing-library/react';
 import { afterEach, describe, expect, test, vi } from 'vitest';
 import { HelpButton } from '../../src/features/help/HelpButton';
 import { createPreviewCore } from '../../src/bridge/previewCore';
@@ -10,7 +10,6 @@ import {
 } from '../../src/features/help';
 import { I18nProvider } from '../../src/features/i18n';
 import { memoryStorage } from '../../src/lib/storage';
-import { mount as mountTree } from './dom';
 
 afterEach(() => {
   document.body.innerHTML = '';
@@ -28,20 +27,15 @@ function mount(locale = 'en', anchor = 'setting:appearance.theme') {
       </I18nProvider>
     </HelpStoreProvider>
   );
-  const mounted = mountTree(tree(locale));
-  const host = mounted.host;
-  const render = (code: string) => mounted.render(tree(code));
+  const { container: host, rerender } = render(tree(locale));
+  const relocale = (code: string) => rerender(tree(code));
   const button = () => host.querySelector<HTMLButtonElement>('.help-button')!;
   const dialog = () => host.querySelector<HTMLElement>('section.help');
   const actions = () => recorded.mock.calls.map(([r]) => r);
-  return { help, host, button, dialog, actions, render };
+  return { help, host, button, dialog, actions, relocale };
 }
 
-const escape = () =>
-  act(
-    () =>
-      void window.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', cancelable: true })),
-  );
+const escape = () => fireEvent.keyDown(window, { key: 'Escape' });
 
 describe('help button and dialog', () => {
   test('the button names its article and opens it, with the summary and body', () => {
@@ -50,7 +44,7 @@ describe('help button and dialog', () => {
       'Help: Themes - Mosaic, Paper, Deep Sea, Ember and Orchid',
     );
     expect(dialog()).toBeNull();
-    act(() => button().click());
+    fireEvent.click(button());
     const d = dialog()!;
     expect(d.getAttribute('role')).toBe('dialog');
     expect(d.getAttribute('lang')).toBe('en');
@@ -73,7 +67,7 @@ describe('help button and dialog', () => {
 
   test('outside English the English article opens with a note in the interface locale', () => {
     const { button, dialog } = mount('de');
-    act(() => button().click());
+    fireEvent.click(button());
     const d = dialog()!;
     expect(d.getAttribute('lang')).toBe('en');
     const note = d.querySelector('p.muted')!;
@@ -82,16 +76,16 @@ describe('help button and dialog', () => {
   });
 
   test('the dialog follows a change of locale while it is open', () => {
-    const { button, dialog, render } = mount('en');
-    act(() => button().click());
+    const { button, dialog, relocale } = mount('en');
+    fireEvent.click(button());
     expect(dialog()!.querySelector('.muted')).toBeNull();
-    render('fr');
+    relocale('fr');
     expect(dialog()!.querySelector('.muted')!.getAttribute('lang')).toBe('fr');
   });
 
   test('Escape closes it; the close button closes it and records nothing', () => {
     const { help, button, dialog, actions } = mount();
-    act(() => button().click());
+    fireEvent.click(button());
     // A sheet beneath (settings) closes on an Escape nobody took; this one is the article's.
     const beneath: boolean[] = [];
     const sheet = (e: KeyboardEvent) => beneath.push(e.defaultPrevented);
@@ -102,9 +96,9 @@ describe('help button and dialog', () => {
     expect(dialog()).toBeNull();
     expect(help.getState().helpAnchor).toBeNull();
 
-    act(() => button().click());
+    fireEvent.click(button());
     const before = actions().length;
-    act(() => dialog()!.querySelector<HTMLButtonElement>('[aria-label="Close help"]')!.click());
+    fireEvent.click(dialog()!.querySelector('[aria-label="Close help"]')!);
     expect(dialog()).toBeNull();
     expect(actions()).toHaveLength(before);
   });
@@ -112,7 +106,7 @@ describe('help button and dialog', () => {
   test('an anchor no article lists: plain label, nothing shown, still recorded, Escape resets', () => {
     const { help, button, dialog, actions } = mount('en', 'nowhere.at-all');
     expect(button().getAttribute('aria-label')).toBe('Help');
-    act(() => button().click());
+    fireEvent.click(button());
     expect(dialog()).toBeNull();
     expect(help.getState().helpAnchor).toBe('nowhere.at-all');
     expect(actions()).toContainEqual({

@@ -1,4 +1,4 @@
-import { act } from 'react';
+import { act, fireEvent, render as mount, waitFor } from '@testing-library/react';
 import { afterEach, describe, expect, test, vi } from 'vitest';
 import {
   createPreviewLock,
@@ -11,17 +11,18 @@ import type { UiAuditRequest } from '../../src/bridge/types';
 import { I18nProvider } from '../../src/features/i18n';
 import { LockScreen, LockSettings, offeredMethods, startsUnlock } from '../../src/features/lock';
 import { click, typeInto } from './settingsSheet.harness';
-import { mount } from './dom';
 
 afterEach(() => {
   document.body.innerHTML = '';
 });
 
 const plain = (text: string | null | undefined) => (text ?? '').replace(/[\u2068\u2069]/g, '');
-const settle = () => act(async () => {});
+
+/** The lock's screens show nothing until the lock's status has come. */
+const loaded = (host: HTMLElement) => waitFor(() => expect(host.firstChild).not.toBeNull());
 
 function render(node: React.ReactNode) {
-  return mount(<I18nProvider locale="en">{node}</I18nProvider>).host;
+  return mount(<I18nProvider locale="en">{node}</I18nProvider>).container;
 }
 
 async function lockWith(
@@ -50,7 +51,7 @@ async function mountScreen(lock: LockApi) {
       }}
     />,
   );
-  await settle();
+  await loaded(host);
   const press = () => act(async () => start?.());
   const field = () => host.querySelector<HTMLInputElement>('.lock-panel__field');
   const submit = async (text: string) => {
@@ -158,9 +159,7 @@ describe('the lock screen', () => {
     const s = await mountScreen(await lockWith(['passcode'], '2468', {}));
     expect(s.text()).toContain('Locked for your security.');
     expect(document.activeElement).toBe(s.field());
-    await act(async () =>
-      s.field()!.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true })),
-    );
+    fireEvent.keyDown(s.field()!, { key: 'Escape' });
     expect(s.field()).toBeNull();
     expect(s.records).toEqual([]);
     await s.press();
@@ -229,7 +228,7 @@ describe('the lock settings', () => {
     const setMethods = vi.spyOn(lock, 'setMethods');
     const setPasscode = vi.spyOn(lock, 'setPasscode');
     const host = render(<LockSettings lock={lock} />);
-    await settle();
+    await loaded(host);
     const boxes = () => [...host.querySelectorAll<HTMLInputElement>('input[type=checkbox]')];
     const labels = () =>
       [...host.querySelectorAll('.lock-settings__method')].map((l) => plain(l.textContent));

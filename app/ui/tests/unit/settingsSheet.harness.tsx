@@ -1,6 +1,7 @@
 // The settings sheet mounted in jsdom against the preview core, with the small helpers its tests
 // share: clicks, typing, key presses and texts without Fluent's isolation marks.
-import { act } from 'react';
+import { act, fireEvent } from '@testing-library/react';
+import userEvent from '@testing-library/user-event';
 import { afterEach, vi } from 'vitest';
 import { createPreviewCore } from '../../src/bridge/previewCore';
 import type { TerminalClient } from '../../src/bridge/terminal';
@@ -51,28 +52,21 @@ export async function openOn(app: AppStore, page?: string) {
 
 export async function click(el: Element | null | undefined) {
   if (!el) throw new Error('nothing to click');
-  await act(async () => void (el as HTMLElement).click());
+  await userEvent.click(el);
 }
 
 export function button(scope: ParentNode, text: string): HTMLButtonElement | undefined {
   return [...scope.querySelectorAll('button')].find((b) => plain(b.textContent) === text);
 }
 
-/** Sets a field's text the way typing does, so React sees the change. */
+/** Replaces a field's text in one step, as a paste over all of it does. */
 export async function typeInto(input: HTMLInputElement | HTMLTextAreaElement, text: string) {
-  const proto = Object.getPrototypeOf(input);
-  await act(async () => {
-    Object.getOwnPropertyDescriptor(proto, 'value')!.set!.call(input, text);
-    input.dispatchEvent(new Event('input', { bubbles: true }));
-  });
+  await userEvent.clear(input);
+  if (text) await userEvent.paste(text);
 }
 
 /** A key press as the browser delivers it to the focused element. */
 export async function press(init: KeyboardEventInit) {
   const target = document.activeElement ?? document.body;
-  await act(async () => {
-    target.dispatchEvent(
-      new KeyboardEvent('keydown', { bubbles: true, cancelable: true, ...init }),
-    );
-  });
+  await act(async () => void fireEvent.keyDown(target, init));
 }

@@ -1,8 +1,8 @@
+import { render } from '@testing-library/react';
 import { afterEach, describe, expect, test, vi } from 'vitest';
 import { CrashScreen, crashDetails } from '../../src/app/CrashScreen';
 import { startIdleTracker } from '../../src/app/idle';
 import { createTranslator, I18nProvider, useI18n } from '../../src/features/i18n';
-import { mount } from './dom';
 
 afterEach(() => {
   vi.useRealTimers();
@@ -41,7 +41,7 @@ describe('crash screen', () => {
     const onError = vi.fn(() => {
       throw new Error('the report itself failed');
     });
-    const { host } = mount(
+    const { container: host } = render(
       <CrashScreen t={createTranslator('en-XA')} onError={onError}>
         <Boom />
       </CrashScreen>,
@@ -75,14 +75,14 @@ describe('I18nProvider', () => {
   }
 
   test('sets the document language and direction and follows a change of locale', () => {
-    const { host, render } = mount(
+    const { container: host, rerender } = render(
       <I18nProvider locale="ar">
         <Probe />
       </I18nProvider>,
     );
     expect(document.documentElement.lang).toBe('ar');
     expect(document.documentElement.dir).toBe('rtl');
-    render(
+    rerender(
       <I18nProvider locale="en-XA">
         <Probe />
       </I18nProvider>,
@@ -94,6 +94,6 @@ describe('I18nProvider', () => {
 
   test('useI18n outside the provider is a programming error', () => {
     vi.spyOn(console, 'error').mockImplementation(() => {});
-    expect(() => mount(<Probe />)).toThrow('useI18n must be used inside <I18nProvider>');
+    expect(() => render(<Probe />)).toThrow('useI18n must be used inside <I18nProvider>');
   });
 });

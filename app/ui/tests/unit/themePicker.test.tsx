@@ -1,4 +1,4 @@
-import { act } from 'react';
+import { fireEvent, render } from '@testing-library/react';
 import { afterEach, expect, test } from 'vitest';
 import { createPreviewCore } from '../../src/bridge/previewCore';
 import { AppStoreProvider, createAppStore } from '../../src/features/app-store';
@@ -6,7 +6,6 @@ import { I18nProvider } from '../../src/features/i18n';
 import { ThemePicker } from '../../src/features/settings';
 import type { PaletteName } from '../../src/features/theme';
 import { memoryStorage } from '../../src/lib/storage';
-import { mount } from './dom';
 
 afterEach(() => {
   document.body.innerHTML = '';
@@ -24,7 +23,7 @@ test.each<['ltr' | 'rtl', string, PaletteName]>([
     storage: memoryStorage(),
   });
   const chosen: string[] = [];
-  const { host } = mount(
+  const { container: host } = render(
     <AppStoreProvider store={app}>
       <I18nProvider locale="en">
         <ThemePicker id="p" label="Theme" value="mosaic" onChange={(n) => chosen.push(n)} />
@@ -36,7 +35,7 @@ test.each<['ltr' | 'rtl', string, PaletteName]>([
   const selected = host.querySelector<HTMLElement>('[aria-checked="true"]')!;
   expect(selected.dataset.themeOption).toBe('mosaic');
   expect(selected.tabIndex).toBe(0);
-  act(() => void selected.dispatchEvent(new KeyboardEvent('keydown', { key, bubbles: true })));
+  fireEvent.keyDown(selected, { key });
   expect(chosen).toEqual([expected]);
   expect((document.activeElement as HTMLElement).dataset.themeOption).toBe(expected);
 });
