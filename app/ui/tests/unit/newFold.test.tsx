@@ -1,4 +1,5 @@
-import { act } from 'react';
+import { act, fireEvent } from '@testing-library/react';
+import userEvent from '@testing-library/user-event';
 import { afterEach, describe, expect, test, vi } from 'vitest';
 import type { FoldClient } from '../../src/bridge/others';
 import { createPreviewCore } from '../../src/bridge/previewCore';
@@ -11,7 +12,7 @@ import { foldProblem, startFolder, type NewFoldForm } from '../../src/features/f
 import { createWorkspaceStore, newPane } from '../../src/features/workspace/store';
 import { allPanes } from '../../src/features/workspace/tree';
 import { memoryStorage } from '../../src/lib/storage';
-import { settle } from './dom';
+import { watchAnswers } from './answers';
 import { renderInProviders } from './providersHarness';
 
 afterEach(() => {
@@ -111,6 +112,8 @@ describe('member panes', () => {
 });
 
 function setup(folds: FoldClient, cwd: string | null = '/r') {
+  const { watch, answered } = watchAnswers();
+  const user = userEvent.setup();
   const app = createAppStore({
     core: createPreviewCore({ storage: memoryStorage(), download: () => {} }),
     storage: memoryStorage(),
@@ -130,30 +133,18 @@ function setup(folds: FoldClient, cwd: string | null = '/r') {
     app,
     workspace,
     null,
-    <FoldApiProvider value={folds}>
+    <FoldApiProvider value={watch(folds)}>
       <NewFoldDialog onClose={closed} onCreated={(id) => created.push(id)} />
     </FoldApiProvider>,
   );
   const q = <T extends Element = HTMLElement>(css: string) => host.querySelector<T>(css);
   const click = async (css: string) => {
-    await act(async () => q(css)!.click());
-    await settle();
+    await user.click(q(css)!);
+    await answered();
   };
-  const type = async (css: string, value: string) => {
-    const el = q<HTMLTextAreaElement | HTMLInputElement>(css)!;
-    const proto = Object.getPrototypeOf(el) as object;
-    await act(async () => {
-      Object.getOwnPropertyDescriptor(proto, 'value')!.set!.call(el, value);
-      el.dispatchEvent(new Event('input', { bubbles: true }));
-    });
-  };
-  const choose = async (css: string, value: string) => {
-    const el = q<HTMLSelectElement>(css)!;
-    await act(async () => {
-      el.value = value;
-      el.dispatchEvent(new Event('change', { bubbles: true }));
-    });
-  };
+  const type = (css: string, value: string) =>
+    fireEvent.input(q<HTMLTextAreaElement | HTMLInputElement>(css)!, { target: { value } });
+  const choose = (css: string, value: string) => user.selectOptions(q(css)!, value);
   const problem = () => q('.fold-new__problem')?.getAttribute('data-problem') ?? null;
   const names = (agent: string) => plain(q(`[data-agent="${agent}"] .fold-new__names`));
   const createButton = () => q<HTMLButtonElement>('[data-action="create"]')!;
@@ -161,6 +152,7 @@ function setup(folds: FoldClient, cwd: string | null = '/r') {
     app,
     workspace,
     host,
+    answered,
     q,
     click,
     type,
@@ -187,7 +179,7 @@ const agentAnswer = (overrides: Record<string, object> = {}) =>
 describe('NewFoldDialog', () => {
   test('without a folder it says so, and Create stays off without a problem text', async () => {
     const d = setup(createPreviewFolds(), null);
-    await settle();
+    await d.answered();
     expect(plain(d.q('[data-field="repo"]'))).toContain('Open a pane in the repository');
     expect(d.problem()).toBeNull();
     expect(d.createButton().disabled).toBe(true);
@@ -201,7 +193,7 @@ describe('NewFoldDialog', () => {
     behind.append(terminal);
     const above = document.createElement('button');
     document.body.append(behind, above);
-    await settle();
+    await d.answered();
     const goal = d.q<HTMLTextAreaElement>('[data-field="goal"]')!;
     expect(document.activeElement).toBe(goal);
     act(() => terminal.focus());
@@ -226,7 +218,7 @@ describe('NewFoldDialog', () => {
     });
     const prepare = vi.spyOn(folds, 'prepareRepo');
     const d = setup(folds);
-    await settle();
+    await d.answered();
     expect(d.problem()).toBe('fold-form-need-setup');
     expect(d.q('[data-field="base"]')).toBeNull();
     await d.click('.fold-repo-setup .fold-check input');
@@ -238,7 +230,7 @@ describe('NewFoldDialog', () => {
 
   test('+1 numbers the members, unchecking removes them all and their lead', async () => {
     const d = setup(createPreviewFolds());
-    await settle();
+    await d.answered();
     const codex = '[data-agent="codex"] input';
     await d.click(codex);
     await d.click('[data-agent="codex"] [data-action="another"]');
@@ -266,7 +258,7 @@ describe('NewFoldDialog', () => {
       .mockResolvedValue(agentAnswer({ codex: { wakes: false } }) as Json);
     const setupAgent = vi.spyOn(folds, 'setupAgent');
     const d = setup(folds);
-    await settle();
+    await d.answered();
     expect(d.q<HTMLInputElement>('[data-agent="gemini"] input')!.disabled).toBe(true);
     for (const a of ['claude', 'codex', 'cursor']) await d.click(`[data-agent="${a}"] input`);
     expect(plain(d.q('[data-setup="claude"]'))).toContain("claude isn't set up for folds yet");
@@ -280,7 +272,7 @@ describe('NewFoldDialog', () => {
 
   test('full autopilot needs its confirmation again after another level', async () => {
     const d = setup(createPreviewFolds());
-    await settle();
+    await d.answered();
     await d.type('[data-field="goal"]', 'Parse');
     await d.click('[data-agent="claude"] input');
     await d.click('[data-level="full"] input');
@@ -305,7 +297,7 @@ describe('NewFoldDialog', () => {
     if (answer instanceof Error) trust.mockRejectedValue(answer);
     else trust.mockResolvedValue(answer);
     const d = setup(folds);
-    await settle();
+    await d.answered();
     await d.click('[data-agent="claude"] input');
     expect(trust).not.toHaveBeenCalled();
     await d.click('[data-level="hands-off"] input');
@@ -325,7 +317,7 @@ describe('NewFoldDialog', () => {
       details: { folder: '/f' },
     });
     expect(d.q('.fold-new--aside')).not.toBeNull();
-    await act(async () => window.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape' })));
+    fireEvent.keyDown(window, { key: 'Escape' });
     expect(d.closed).not.toHaveBeenCalled();
     trust.mockResolvedValue({ folder: '/f', trusted: true });
     await d.click('.fold-new--aside .btn--primary');
@@ -339,7 +331,7 @@ describe('NewFoldDialog', () => {
       .spyOn(folds, 'create')
       .mockRejectedValueOnce({ code: 'git', message: 'git: no' });
     const d = setup(folds);
-    await settle();
+    await d.answered();
     await d.type('[data-field="goal"]', 'Write the parser');
     await d.type('[data-field="name"]', '   ');
     await d.click('[data-agent="claude"] input');

@@ -1,4 +1,5 @@
-import { act, useState } from 'react';
+import { fireEvent, render } from '@testing-library/react';
+import { useState } from 'react';
 import { afterEach, describe, expect, test } from 'vitest';
 import {
   fitPanels,
@@ -8,7 +9,6 @@ import {
   usePanelWidth,
   type PanelNeed,
 } from '../../src/features/layout';
-import { mount } from './dom';
 
 const sidebar: PanelNeed = { id: 'sidebar', want: 240, min: 180, opened: 1 };
 const viewer: PanelNeed = { id: 'viewer', want: 420, min: 280, opened: 2 };
@@ -98,15 +98,14 @@ afterEach(() => {
 describe('PanelFitProvider', () => {
   test('a panel opened at the least window folds the older one, which comes back when asked for or when the newer closes', () => {
     Object.defineProperty(window, 'innerWidth', { configurable: true, value: 720 });
-    const root = mount(
+    const root = render(
       <PanelFitProvider fontSize={13}>
         <Shell />
       </PanelFitProvider>,
     );
-    const host = root.host;
+    const host = root.container;
     const panel = (id: string) => host.querySelector<HTMLElement>(`aside[data-id="${id}"]`)!;
-    const click = (id: string) =>
-      act(() => host.querySelector<HTMLElement>(`button#${id}`)!.click());
+    const click = (id: string) => fireEvent.click(host.querySelector(`button#${id}`)!);
     expect(panel('sidebar').dataset.width).toBe('240');
 
     click('viewer');
@@ -117,15 +116,11 @@ describe('PanelFitProvider', () => {
     expect(panel('sidebar').dataset.width).toBe('240');
     expect(panel('viewer').hidden).toBe(true);
 
-    act(() => {
-      Object.defineProperty(window, 'innerWidth', { configurable: true, value: 1600 });
-      window.dispatchEvent(new Event('resize'));
-    });
+    Object.defineProperty(window, 'innerWidth', { configurable: true, value: 1600 });
+    fireEvent(window, new Event('resize'));
     expect(panel('viewer').dataset.width).toBe('420');
-    act(() => {
-      Object.defineProperty(window, 'innerWidth', { configurable: true, value: 720 });
-      window.dispatchEvent(new Event('resize'));
-    });
+    Object.defineProperty(window, 'innerWidth', { configurable: true, value: 720 });
+    fireEvent(window, new Event('resize'));
     click('viewer');
     expect(panel('sidebar').dataset.width).toBe('240');
     root.unmount();

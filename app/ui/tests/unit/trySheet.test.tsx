@@ -1,4 +1,4 @@
-import { act } from 'react';
+import { fireEvent, waitFor } from '@testing-library/react';
 import { afterEach, describe, expect, test, vi } from 'vitest';
 import { createPreviewCore } from '../../src/bridge/previewCore';
 import { createPreviewFolds, type PreviewFoldClient } from '../../src/bridge/previewFolds';
@@ -9,7 +9,7 @@ import type { TryPlan } from '../../src/features/folds/model';
 import { FoldTileHostContext, type FoldTileHost } from '../../src/features/folds/tryPlan';
 import { createWorkspaceStore } from '../../src/features/workspace/store';
 import { memoryStorage } from '../../src/lib/storage';
-import { settle } from './dom';
+import { watchAnswers } from './answers';
 import { renderInProviders } from './providersHarness';
 
 afterEach(() => {
@@ -76,20 +76,21 @@ async function setup(
   const recorded: { action: string; details?: unknown }[] = [];
   app.setState({ record: async (r) => void recorded.push(r) });
   const workspace = createWorkspaceStore({ record: () => {} });
+  const { watch, answered } = watchAnswers();
   const host_ = renderInProviders(
     app,
     workspace,
     null,
-    <FoldApiProvider value={folds}>
-      <FoldTileHostContext.Provider value={host}>
+    <FoldApiProvider value={watch(folds)}>
+      <FoldTileHostContext.Provider value={watch(host)}>
         <FoldView foldId={key} initialMode="page" onClose={() => {}} TrySheet={TrySheet} />
       </FoldTileHostContext.Provider>
     </FoldApiProvider>,
   );
-  await settle(6);
+  await answered();
   const click = async (el: Element | null | undefined) => {
-    await act(async () => (el as HTMLElement).click());
-    await settle(6);
+    fireEvent.click(el!);
+    await answered();
   };
   const button = (text: string) =>
     [...host_.querySelectorAll('button')].find((b) => plain(b) === text);
@@ -168,7 +169,7 @@ describe('the try sheet', () => {
       await s.click(s.host_.querySelector('.fold-confirm .btn--primary'));
       expect(tabs(s)).toEqual([{ name: 'try: Parser', cwd: '/wt/_integration', input }]);
       expect(s.host_.querySelector('.fold-view--dock')).not.toBeNull();
-      expect(status(s.host_)).toContain(notice);
+      await waitFor(() => expect(status(s.host_)).toContain(notice));
       expect(s.recorded.find((r) => r.action === 'ui.fold.try')!.details).toEqual({
         inYourFolder: false,
         known: command !== null,
