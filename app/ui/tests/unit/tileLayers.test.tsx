@@ -1,4 +1,4 @@
-import { act } from 'react';
+import { act, fireEvent, render } from '@testing-library/react';
 import { afterEach, describe, expect, test, vi } from 'vitest';
 import { createPreviewCore } from '../../src/bridge/previewCore';
 import { AppStoreProvider, createAppStore } from '../../src/features/app-store';
@@ -13,7 +13,6 @@ import {
 } from '../../src/features/tiles';
 import type { LockClient } from '../../src/bridge/others';
 import { memoryStorage } from '../../src/lib/storage';
-import { mount as mountTree } from './dom';
 
 afterEach(() => {
   document.body.innerHTML = '';
@@ -62,7 +61,7 @@ function mount(lockScreen?: LockScreenSlot) {
   below.addEventListener('keydown', (e) => reached.push(`key ${e.key}`));
   document.body.appendChild(below);
   document.addEventListener('keydown', (e) => reached.push(`document ${e.key}`));
-  mountTree(
+  render(
     <AppStoreProvider store={app}>
       <I18nProvider locale="en">
         <TileLayers host={host} lockScreen={lockScreen} />
@@ -129,7 +128,7 @@ describe('the curtain', () => {
     expect(host.dismissCurtain).not.toHaveBeenCalled();
     expect(reached).toEqual(['key Shift', 'document Shift']);
     const key = new KeyboardEvent('keydown', { key: 'a', bubbles: true, cancelable: true });
-    act(() => void below.dispatchEvent(key));
+    fireEvent(below, key);
     expect(key.defaultPrevented).toBe(true);
     expect(reached).toEqual(['key Shift', 'document Shift']);
     expect(host.dismissCurtain).toHaveBeenCalledTimes(1);
@@ -142,9 +141,7 @@ describe('the curtain', () => {
     below.addEventListener('click', () => clicks.push('click'));
     below.addEventListener('pointerdown', () => clicks.push('press'));
     show({});
-    act(
-      () => void below.dispatchEvent(new Event('pointerdown', { bubbles: true, cancelable: true })),
-    );
+    fireEvent.pointerDown(below);
     below.click();
     below.click();
     expect(host.dismissCurtain).toHaveBeenCalledTimes(1);
@@ -198,7 +195,7 @@ describe('notices', () => {
     expect(document.querySelector('.tile-notice--pending')?.textContent).toContain(
       '\u20682\u2069 tiles are waiting for your OK.',
     );
-    act(() => document.querySelector<HTMLButtonElement>('.tile-notice__review')!.click());
+    fireEvent.click(document.querySelector('.tile-notice__review')!);
     expect(app.getState().settingsOpen).toBe(true);
   });
 

@@ -1,5 +1,5 @@
-import { act } from 'react';
-import { afterEach, describe, expect, test, vi } from 'vitest';
+import { act, fireEvent, render, waitFor } from '@testing-library/react';
+import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
 import type { CoreClient } from '../../src/bridge/core';
 import { createPreviewCore } from '../../src/bridge/previewCore';
 import type { UpdateClient } from '../../src/bridge';
@@ -8,15 +8,21 @@ import { AppStoreProvider, createAppStore } from '../../src/features/app-store';
 import { I18nProvider } from '../../src/features/i18n';
 import { onboardingDue, UpdateOnboarding, UpdateStatusItem } from '../../src/features/updates';
 import { memoryStorage } from '../../src/lib/storage';
-import { mount as mountTree } from './dom';
+import { watchAnswers } from './answers';
 
-// Mounted items listen on the window: each test's are unmounted (by the shared mount, which also
-// removes what they showed) before the next one pushes.
+// Mounted items listen on the window: each test's are unmounted (by the cleanup after each test,
+// which also removes what they showed) before the next one pushes.
 afterEach(() => {
   vi.restoreAllMocks();
 });
 
-const flush = () => act(async () => {});
+// The core's answers, which the items wait for before they show anything; the updater's are the
+// tests' to give.
+let answers = watchAnswers();
+beforeEach(() => {
+  answers = watchAnswers();
+});
+const flush = () => answers.answered();
 const plain = (el: Element | null | undefined) =>
   (el?.textContent ?? '').replace(/[\u2068\u2069]/g, '');
 
@@ -65,7 +71,7 @@ function mount(
   stored: Record<string, Json> = {},
 ) {
   const log: string[] = [];
-  const core = loggingCore(mode, stored, log);
+  const core = answers.watch(loggingCore(mode, stored, log));
   const app = createAppStore({
     core,
     storage: memoryStorage(),
@@ -75,7 +81,7 @@ function mount(
   });
   // As after the shell's start, which loads the settings.
   app.setState({ settingsLoaded: true });
-  const root = mountTree(
+  const root = render(
     <AppStoreProvider store={app}>
       <I18nProvider locale="en">{node(log)}</I18nProvider>
     </AppStoreProvider>,
@@ -84,10 +90,7 @@ function mount(
 }
 
 const push = (status: unknown) =>
-  act(
-    () =>
-      void window.dispatchEvent(new CustomEvent('quorvane://update-status', { detail: status })),
-  );
+  fireEvent(window, new CustomEvent('quorvane://update-status', { detail: status }));
 const item = () => document.querySelector('[role="status"].statusbar__update');
 const card = () => document.querySelector<HTMLElement>('.update-card');
 const button = (root: ParentNode | null, label: string) =>
@@ -96,7 +99,7 @@ const button = (root: ParentNode | null, label: string) =>
   );
 const click = async (el: HTMLElement | undefined) => {
   expect(el).toBeDefined();
-  act(() => el!.click());
+  fireEvent.click(el!);
   await flush();
 };
 
@@ -123,7 +126,7 @@ describe('update status item', () => {
 
   test('turning updates off keeps the news of an update this start confirmed', async () => {
     const { app } = await mountItem(async () => ({ state: 'updated', from: '1.3.0', to: '1.4.0' }));
-    expect(plain(item())).toContain('Updated to 1.4.0');
+    await waitFor(() => expect(plain(item())).toContain('Updated to 1.4.0'));
     await act(async () => void (await app.getState().setSetting('updates.mode', 'off')));
     expect(plain(item())).toContain('Updated to 1.4.0');
   });
@@ -211,7 +214,7 @@ describe('update status item', () => {
 
   test('takes the answer of markHealthy, ignores unknown statuses, and × shows idle until the next event', async () => {
     await mountItem(async () => ({ state: 'updated', from: '1.3.0', to: '1.4.0', notes: null }));
-    expect(plain(item())).toBe('Updated to 1.4.0×');
+    await waitFor(() => expect(plain(item())).toBe('Updated to 1.4.0×'));
     for (const junk of [{ state: 'Updated' }, { state: 3 }, 'idle', null, [{ state: 'idle' }]])
       push(junk);
     expect(plain(item())).toBe('Updated to 1.4.0×');
@@ -224,8 +227,8 @@ describe('update status item', () => {
   test('a failed markHealthy leaves the item idle and is only logged', async () => {
     const error = vi.spyOn(console, 'error').mockImplementation(() => {});
     await mountItem(async () => Promise.reject({ code: 'io', message: 'gone' }));
+    await waitFor(() => expect(error).toHaveBeenCalled());
     expect(item()).toBeNull();
-    expect(error).toHaveBeenCalled();
   });
 
   test('Later puts off that card only; a newer version brings a new one; a reload brings it back', async () => {
@@ -288,7 +291,7 @@ describe('update status item', () => {
     ]);
 
     client.checkNow = vi.fn(async () => Promise.reject({ code: 'io', message: 'offline' }));
-    act(() => void window.dispatchEvent(new CustomEvent('quorvane:update-check')));
+    fireEvent(window, new CustomEvent('quorvane:update-check'));
     await flush();
     expect(log.at(-1)).toBe('record ui.updates.check {}');
     expect(client.checkNow).toHaveBeenCalledTimes(1);
@@ -305,7 +308,7 @@ describe('update status item', () => {
     root.unmount();
     await act(async () => answer({ state: 'updated', from: '1', to: '2', notes: null }));
     push({ state: 'available', version: '2', notes: null });
-    act(() => void window.dispatchEvent(new CustomEvent('quorvane:update-check')));
+    fireEvent(window, new CustomEvent('quorvane:update-check'));
     await flush();
     expect(client.checkNow).not.toHaveBeenCalled();
     expect(log.filter((l) => l.includes('ui.updates'))).toEqual([]);
@@ -377,11 +380,11 @@ describe('first-run question', () => {
     act(() => behind.focus());
     expect(document.activeElement?.textContent).toBe('Continue');
     // No way out but an answer.
-    act(() => void window.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape' })));
+    fireEvent.keyDown(window, { key: 'Escape' });
     expect(dialog()).not.toBeNull();
     expect(d.querySelectorAll('button')).toHaveLength(1);
 
-    act(() => d.querySelector<HTMLInputElement>('input[value="off"]')!.click());
+    fireEvent.click(d.querySelector('input[value="off"]')!);
     const before = Date.now();
     await click(button(d, 'Continue'));
     expect(dialog()).toBeNull();

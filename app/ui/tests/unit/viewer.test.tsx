@@ -1,4 +1,4 @@
-import { act } from 'react';
+import { act, fireEvent, render } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
 import { createPreviewCore } from '../../src/bridge/previewCore';
 import { createPreviewShell } from '../../src/bridge/previewShell';
@@ -8,7 +8,7 @@ import { I18nProvider } from '../../src/features/i18n';
 import { createViewerStore, ViewerStoreProvider } from '../../src/features/viewer';
 import { statIntervalMs, Viewer } from '../../src/features/viewer/Viewer';
 import { memoryStorage } from '../../src/lib/storage';
-import { mount as mountTree } from './dom';
+import { watchAnswers } from './answers';
 
 let urls = 0;
 beforeEach(() => {
@@ -32,24 +32,24 @@ const markdown = (text: string, modifiedMs = 1): Doc => ({
 
 /** The viewer over a preview shell whose document calls the test replaces. */
 function mount(files: Partial<TerminalClient>) {
-  const api = { ...createPreviewShell({ banner: '' }), ...files } as TerminalClient;
+  const { watch, answered } = watchAnswers();
+  const api = watch({ ...createPreviewShell({ banner: '' }), ...files } as TerminalClient);
   const core = createPreviewCore({ storage: memoryStorage(), download: () => {} });
   const viewer = createViewerStore({
     documents: api,
     record: (request) => core.recordUi(request),
     storage: memoryStorage(),
   });
-  const { host } = mountTree(
+  const { container: host } = render(
     <I18nProvider locale="en">
       <ViewerStoreProvider store={viewer}>
         <Viewer />
       </ViewerStoreProvider>
     </I18nProvider>,
   );
-  return { viewer, host, core };
+  return { viewer, host, core, answered };
 }
 
-const settle = () => act(async () => {});
 const plain = (text: string | null | undefined) => (text ?? '').replace(/[\u2068\u2069]/g, '');
 
 describe('Viewer', () => {
@@ -64,14 +64,14 @@ describe('Viewer', () => {
       '![remote](https://example.com/a.png) ![](img/ok.png) ![lost](../missing.png)',
       '[next](#intro-1) [sibling](./other.md) [web](https://example.com/x)',
     ].join('\n\n');
-    const { viewer, host, core } = mount({
+    const { viewer, host, core, answered } = mount({
       docRead: async () => markdown(text),
       docImage,
     });
     const open = vi.spyOn(window, 'open').mockImplementation(() => null);
     act(() => viewer.getState().openDocument('/docs/guide.md', 'command'));
-    await settle();
-    await settle();
+    await answered();
+    await answered();
 
     const body = host.querySelector('.viewer__markdown')!;
     expect([...body.querySelectorAll('h1, h2')].map((h) => h.id)).toEqual(['intro', 'intro-1']);
@@ -84,12 +84,12 @@ describe('Viewer', () => {
 
     const link = (name: string) =>
       [...body.querySelectorAll('a')].find((a) => a.textContent === name)!;
-    act(() => link('next').click());
+    fireEvent.click(link('next'));
     expect(Element.prototype.scrollIntoView).toHaveBeenCalledTimes(1);
-    act(() => link('web').click());
-    await settle();
+    fireEvent.click(link('web'));
+    await answered();
     expect(open).toHaveBeenCalledWith('https://example.com/x', '_blank', 'noopener,noreferrer');
-    act(() => link('sibling').click());
+    fireEvent.click(link('sibling'));
     expect(viewer.getState().viewerTabs).toEqual(['/docs/guide.md', '/docs/other.md']);
     const actions = (await core.recentAudit(10)).map((e) => [e.action, e.details.via]);
     expect(actions).toContainEqual(['ui.viewer.open', 'link']);
@@ -108,35 +108,35 @@ describe('Viewer', () => {
       if (fail) throw { code: 'not-found', message: 'gone' };
       return { size: 1, modifiedMs: version };
     });
-    const { viewer, host } = mount({ docRead, docStat });
+    const { viewer, host, answered } = mount({ docRead, docStat });
     act(() => viewer.getState().openDocument('/docs/guide.md', 'command'));
-    await settle();
+    await answered();
     expect(host.querySelector('h1')!.textContent).toBe('Version 1');
 
     await act(async () => vi.advanceTimersByTime(statIntervalMs));
     expect(docRead).toHaveBeenCalledTimes(1);
     version = 2;
     await act(async () => vi.advanceTimersByTime(statIntervalMs));
-    await settle();
+    await answered();
     expect(docRead).toHaveBeenLastCalledWith('/docs/guide.md', true);
     expect(host.querySelector('h1')!.textContent).toBe('Version 2');
 
     fail = true;
     await act(async () => vi.advanceTimersByTime(statIntervalMs));
     await act(async () => vi.advanceTimersByTime(statIntervalMs));
-    await settle();
+    await answered();
     expect(docRead).toHaveBeenCalledTimes(3);
     expect(host.querySelector('h1')!.textContent).toBe('Version 2');
   });
 
   test('a document that cannot be read shows the error; the empty state offers the picker', async () => {
-    const { viewer, host } = mount({
+    const { viewer, host, answered } = mount({
       docRead: async () => Promise.reject({ code: 'invalid-input', message: 'outside home' }),
     });
     act(() => viewer.getState().setViewerOpen(true));
     expect(host.querySelector('.viewer__empty button')).not.toBeNull();
     act(() => viewer.getState().openDocument('/etc/shadow', 'command'));
-    await settle();
+    await answered();
     expect(plain(host.querySelector('[role="alert"]')?.textContent)).toBe(
       'The document could not be read: outside home',
     );
