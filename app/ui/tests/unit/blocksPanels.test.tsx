@@ -1,6 +1,5 @@
-import { act } from 'react';
-import { createRoot, type Root } from 'react-dom/client';
-import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
+import { act, fireEvent, render as renderTree, type RenderResult } from '@testing-library/react';
+import { afterEach, describe, expect, test, vi } from 'vitest';
 import type { HistoryEntry, SessionInfo } from '../../src/bridge/types';
 import { BlocksBanner, marksGraceMs } from '../../src/features/terminal/blocks/BlocksBanner';
 import {
@@ -12,24 +11,22 @@ import { HistoryPanel } from '../../src/features/terminal/blocks/HistoryPanel';
 import { I18nProvider } from '../../src/features/i18n';
 import { BlockMirror } from '../../src/features/terminal/blockMirror';
 
-(globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
-
-let root: Root | null = null;
+let rendered: RenderResult | null = null;
 let host: HTMLElement;
-beforeEach(() => {
-  host = document.createElement('div');
-  document.body.appendChild(host);
-});
 afterEach(() => {
-  act(() => root?.unmount());
-  root = null;
+  rendered = null;
   document.body.innerHTML = '';
   vi.useRealTimers();
 });
 
+/** Renders into the test's one tree: a later call is a parent's new props. */
 function render(node: React.ReactNode) {
-  root ??= createRoot(host);
-  act(() => root!.render(<I18nProvider locale="en">{node}</I18nProvider>));
+  const tree = <I18nProvider locale="en">{node}</I18nProvider>;
+  if (rendered) rendered.rerender(tree);
+  else {
+    rendered = renderTree(tree);
+    host = rendered.container;
+  }
 }
 
 const session = (id: string, shellIntegration: boolean): SessionInfo => ({
@@ -56,9 +53,9 @@ describe('blocks-unavailable banner', () => {
     expect(shown()).toBe(false);
     render(view(session('a', false)));
     expect(shown()).toBe(true);
-    act(() => host.querySelector<HTMLButtonElement>('.blocks-banner .btn')!.click());
+    fireEvent.click(host.querySelector('.blocks-banner .btn')!);
     expect(help).toHaveBeenCalledWith('banner.blocks-unavailable');
-    act(() => host.querySelector<HTMLButtonElement>('.blocks-banner .btn--ghost')!.click());
+    fireEvent.click(host.querySelector('.blocks-banner .btn--ghost')!);
     expect(shown()).toBe(false);
     render(view(session('b', false)));
     expect(shown()).toBe(true);
@@ -142,11 +139,7 @@ describe('history panel', () => {
     { command: 'npm test', fromShell: true },
   ];
   const key = (init: KeyboardEventInit) =>
-    act(() => {
-      host
-        .querySelector('.history__search')!
-        .dispatchEvent(new KeyboardEvent('keydown', { bubbles: true, ...init }));
-    });
+    fireEvent.keyDown(host.querySelector('.history__search')!, init);
   const highlighted = () =>
     host.querySelector('.history__row[aria-selected="true"] code')?.textContent;
 
@@ -182,11 +175,7 @@ describe('history panel', () => {
     key({ key: 'ArrowDown' });
     expect(highlighted()).toBe('git stash');
     const field = host.querySelector<HTMLInputElement>('.history__search')!;
-    act(() => {
-      const set = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value')!.set!;
-      set.call(field, 'git sta');
-      field.dispatchEvent(new Event('input', { bubbles: true }));
-    });
+    fireEvent.input(field, { target: { value: 'git sta' } });
     expect(highlighted()).toBe('git status');
     expect(host.querySelectorAll('.history__row')).toHaveLength(2);
     key({ key: 'Enter', metaKey: true });

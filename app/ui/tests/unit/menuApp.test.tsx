@@ -1,5 +1,5 @@
-import { act, type ReactNode } from 'react';
-import { createRoot, type Root } from 'react-dom/client';
+import { act, render, waitFor } from '@testing-library/react';
+import type { ReactNode } from 'react';
 import { afterEach, beforeAll, describe, expect, test, vi } from 'vitest';
 import { createPreviewCore } from '../../src/bridge/previewCore';
 import type { ShellIpc } from '../../src/bridge/transport';
@@ -36,9 +36,7 @@ beforeAll(() => {
   window.__QUORVANE__ = ipc;
 });
 
-const mounted: Root[] = [];
 afterEach(() => {
-  for (const root of mounted.splice(0)) act(() => root.unmount());
   vi.useRealTimers();
 });
 
@@ -71,9 +69,7 @@ async function mount(options: Parameters<typeof fakeMenuShell>[0] = {}) {
   const made = stores();
   const { app, workspace, domain } = made;
   await app.getState().init();
-  const root = createRoot(document.createElement('div'));
-  mounted.push(root);
-  act(() => root.render(tree(made, 'en')));
+  const { rerender } = render(tree(made, 'en'));
   const builds = () => shell.calls.filter((c) => c === 'plugin:menu|set_as_app_menu').length;
   await until(() => expect(builds()).toBe(1));
   return {
@@ -82,14 +78,12 @@ async function mount(options: Parameters<typeof fakeMenuShell>[0] = {}) {
     palette: domain.palette,
     pause: domain.shortcutPause,
     builds,
-    relocale: (locale: string) => act(() => root.render(tree(made, locale))),
+    relocale: (locale: string) => rerender(tree(made, locale)),
   };
 }
 
 // Generous: the suite runs many files at once on a busy machine.
-const until = (check: () => void) => vi.waitFor(check, { timeout: 10_000 });
-
-const settle = () => act(() => new Promise((r) => setTimeout(r, 0)));
+const until = (check: () => void) => waitFor(check, { timeout: 10_000 });
 
 describe('menu accelerators', () => {
   const resolved = (bindings: unknown) =>
@@ -164,8 +158,7 @@ describe('AppMenu', () => {
     await until(() => expect(builds()).toBe(2));
     expect(shell.find('tab.new')!.accelerator).toBe('Ctrl+Shift+D');
     expect(shell.find('pane.splitRight')!.accelerator).toBeUndefined();
-    await settle();
-    expect(shell.resources.size).toBe(first);
+    await until(() => expect(shell.resources.size).toBe(first));
   });
 
   test('recording a shortcut rebuilds without accelerators, and with them afterwards', async () => {
@@ -185,7 +178,6 @@ describe('AppMenu', () => {
     relocale('ar-XB');
     relocale('en-XA');
     await until(() => expect(builds()).toBeGreaterThanOrEqual(2));
-    await settle();
     await until(() => expect(shell.resources.size).toBe(first));
     const file = shell.shown()!.entries[1];
     expect(file.text).not.toBe('File');
@@ -204,7 +196,6 @@ describe('AppMenu', () => {
     holding = true;
     relocale('de');
     await until(() => expect(builds()).toBe(2));
-    await settle();
     act(() => shell.pick('settings.open'));
     expect(app.getState().settingsOpen).toBe(true);
 
@@ -216,9 +207,7 @@ describe('AppMenu', () => {
   test('a failed build is logged and leaves nothing in the shell', async () => {
     const error = vi.spyOn(console, 'error').mockImplementation(() => {});
     shell = fakeMenuShell({ failOn: (cmd) => cmd === 'plugin:menu|set_as_app_menu' });
-    const root = createRoot(document.createElement('div'));
-    mounted.push(root);
-    act(() => root.render(tree(stores(), 'en')));
+    render(tree(stores(), 'en'));
     await until(() =>
       expect(error).toHaveBeenCalledWith('[menu] could not build the app menu', expect.anything()),
     );
@@ -230,10 +219,9 @@ describe('AppMenu', () => {
     delete window.__QUORVANE__;
     try {
       shell = fakeMenuShell();
-      const root = createRoot(document.createElement('div'));
-      mounted.push(root);
-      act(() => root.render(tree(stores(), 'en')));
-      await settle();
+      render(tree(stores(), 'en'));
+      // With the bridge, a build starts from the promise queue; without it nothing is queued.
+      await act(async () => {});
       expect(shell.calls).toEqual([]);
     } finally {
       window.__QUORVANE__ = saved;

@@ -1,4 +1,4 @@
-import { act } from 'react';
+import { act, fireEvent, waitFor } from '@testing-library/react';
 import { afterEach, describe, expect, test } from 'vitest';
 import type { TilePlatform } from '../../src/features/commands/tilePlatform';
 import type { UiAuditRequest } from '../../src/bridge/types';
@@ -57,19 +57,9 @@ function mount(tiles?: CommandTiles) {
   const input = () => host.querySelector<HTMLInputElement>('.palette__input');
   const titles = () => [...host.querySelectorAll('.palette__title')].map((e) => e.textContent);
   const selected = () => host.querySelector('[aria-selected="true"] .palette__title')?.textContent;
-  const type = (text: string) =>
-    act(() => {
-      const el = input()!;
-      const set = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value')!.set!;
-      set.call(el, text);
-      el.dispatchEvent(new Event('input', { bubbles: true }));
-    });
+  const type = (text: string) => fireEvent.input(input()!, { target: { value: text } });
   const press = (key: string, init: KeyboardEventInit = {}) =>
-    act(() => {
-      (document.activeElement ?? document.body).dispatchEvent(
-        new KeyboardEvent('keydown', { key, bubbles: true, cancelable: true, ...init }),
-      );
-    });
+    fireEvent.keyDown(document.activeElement ?? document.body, { key, ...init });
   return {
     app,
     palette,
@@ -113,8 +103,7 @@ describe('command palette', () => {
     expect(document.activeElement).toBe(p.before);
     expect(p.workspace.getState().panes).toSatisfy((panes) => Object.keys(panes).length === 2);
     expect(JSON.parse(localStorage.getItem(recentKey)!)).toEqual(['pane.splitDown']);
-    await act(async () => {});
-    expect(p.records.map((r) => r.action)).toContain('ui.palette.execute');
+    await waitFor(() => expect(p.records.map((r) => r.action)).toContain('ui.palette.execute'));
     expect(p.records.find((r) => r.action === 'ui.palette.execute')).toMatchObject({
       targetType: 'command',
       targetId: 'pane.splitDown',
@@ -140,7 +129,7 @@ describe('command palette', () => {
   test('Edit shortcuts runs keyboard.open and remembers it', () => {
     const p = mount();
     p.open();
-    act(() => p.host.querySelector<HTMLButtonElement>('.palette__foot button')!.click());
+    fireEvent.click(p.host.querySelector('.palette__foot button')!);
     expect(p.app.getState()).toMatchObject({ settingsOpen: true, settingsCategory: 'keyboard' });
     expect(JSON.parse(localStorage.getItem(recentKey)!)).toEqual(['keyboard.open']);
   });

@@ -1,11 +1,9 @@
-import { act } from 'react';
+import { act, fireEvent } from '@testing-library/react';
 import { describe, expect, test } from 'vitest';
 import { button, click, mountSheet, openOn, plain, typeInto } from './settingsSheet.harness';
 
 const mount = (shells: Promise<string[]> = Promise.resolve(['/bin/zsh', '/bin/bash'])) =>
   mountSheet(shells);
-
-const flush = () => act(async () => {});
 
 function row(host: HTMLElement, key: string): HTMLElement {
   const found = host.querySelector<HTMLElement>(`[data-setting="${key}"]`);
@@ -15,7 +13,8 @@ function row(host: HTMLElement, key: string): HTMLElement {
 
 async function typeAndLeave(input: HTMLInputElement, text: string) {
   await typeInto(input, text);
-  await act(async () => void input.dispatchEvent(new FocusEvent('focusout', { bubbles: true })));
+  // Leaving commits through the app store, whose answer comes on the promise queue.
+  await act(async () => void fireEvent.focusOut(input));
 }
 
 describe('setting rows', () => {
@@ -78,9 +77,7 @@ describe('sheet', () => {
       [...host.querySelectorAll('[data-setting]')].map((r) => r.getAttribute('data-setting')),
     ).toEqual(['terminal.cursorStyle', 'terminal.cursorBlink']);
 
-    await act(
-      async () => void window.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape' })),
-    );
+    fireEvent.keyDown(window, { key: 'Escape' });
     expect(app.getState().settingsOpen).toBe(false);
     expect(host.querySelector('[role=dialog]')).toBeNull();
     await openOn(app);
@@ -96,11 +93,10 @@ describe('sheet', () => {
   test('a press on the backdrop closes it, a press inside does not', async () => {
     const { app, host } = mount();
     await openOn(app);
-    const down = (el: Element) =>
-      act(async () => void el.dispatchEvent(new MouseEvent('mousedown', { bubbles: true })));
-    await down(host.querySelector('.settings-sheet__title')!);
+    const down = (el: Element) => fireEvent.mouseDown(el);
+    down(host.querySelector('.settings-sheet__title')!);
     expect(app.getState().settingsOpen).toBe(true);
-    await down(host.querySelector('.settings-backdrop')!);
+    down(host.querySelector('.settings-backdrop')!);
     expect(app.getState().settingsOpen).toBe(false);
   });
 
@@ -168,9 +164,10 @@ describe('profiles editor', () => {
   });
 
   test('a bad environment line is refused by number and the form stays open', async () => {
-    const { app, host } = mount(Promise.reject(new Error('no shells')));
+    const shells = Promise.reject(new Error('no shells'));
+    const { app, host } = mount(shells);
     await openOn(app, 'profiles');
-    await flush();
+    await act(() => shells.catch(() => {}));
     await click(button(host, 'Add profile'));
     expect(host.querySelector<HTMLInputElement>('input[list]')!.value).toBe('');
     await fill(host, {

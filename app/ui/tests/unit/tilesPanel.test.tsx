@@ -1,4 +1,4 @@
-import { act } from 'react';
+import { act, fireEvent, waitFor } from '@testing-library/react';
 import { afterEach, describe, expect, test, vi } from 'vitest';
 import { createPreviewTiles } from '../../src/bridge';
 import { createPreviewCore } from '../../src/bridge/previewCore';
@@ -230,10 +230,7 @@ describe('tile setting controls', () => {
     const { el, calls, store } = mount([withSettings(settings)]);
     act(() => store.setState({ settings: { 'acme.focus': { beep: 'yes' } } }));
     const select = el.querySelector<HTMLSelectElement>('select')!;
-    await act(async () => {
-      select.value = 'loud';
-      select.dispatchEvent(new Event('change', { bubbles: true }));
-    });
+    fireEvent.change(select, { target: { value: 'loud' } });
     await click(el.querySelector('.tile-setting [role=switch]'));
     expect(calls).toEqual([
       ['setSetting', 'acme.focus', 'mode', 'loud'],
@@ -254,7 +251,7 @@ describe('tile setting controls', () => {
     field.focus();
     await typeInto(field, text);
     await press({ key: 'Enter' });
-    await act(async () => void field.dispatchEvent(new FocusEvent('focusout', { bubbles: true })));
+    fireEvent.focusOut(field);
     const alert = el.querySelector('.tile-setting [role=alert]');
     if (stored === null) {
       expect(calls).toEqual([]);
@@ -273,7 +270,7 @@ describe('tile setting controls', () => {
     expect(field.maxLength).toBe(1000);
     await typeInto(field, 'hello');
     expect(calls).toEqual([]);
-    await act(async () => void field.dispatchEvent(new FocusEvent('focusout', { bubbles: true })));
+    fireEvent.focusOut(field);
     expect(calls).toEqual([['setSetting', 'acme.focus', 'note.text', 'hello']]);
   });
 });
@@ -355,17 +352,12 @@ describe('consent sheet', () => {
     const escape = new KeyboardEvent('keydown', { key: 'Escape', bubbles: true, cancelable: true });
     const later = vi.fn();
     window.addEventListener('keydown', later);
-    await act(async () => void document.activeElement!.dispatchEvent(escape));
+    fireEvent(document.activeElement!, escape);
     window.removeEventListener('keydown', later);
     expect(later).not.toHaveBeenCalled();
     expect(b.sheet()).toBeNull();
     await click(button(cardEl(b.el), 'Review and allow…'));
-    await act(
-      async () =>
-        void b.el
-          .querySelector('.tile-consent__backdrop')!
-          .dispatchEvent(new MouseEvent('mousedown', { bubbles: true })),
-    );
+    fireEvent.mouseDown(b.el.querySelector('.tile-consent__backdrop')!);
     expect(b.sheet()).toBeNull();
     expect(b.calls).toEqual([]);
   });
@@ -435,17 +427,7 @@ describe('overlay menu', () => {
       </TileHostProvider>,
     );
     const openMenu = async () => {
-      await act(
-        async () =>
-          void el.querySelector('[data-item=cat]')!.dispatchEvent(
-            new MouseEvent('contextmenu', {
-              bubbles: true,
-              cancelable: true,
-              clientX: 40,
-              clientY: 50,
-            }),
-          ),
-      );
+      fireEvent.contextMenu(el.querySelector('[data-item=cat]')!, { clientX: 40, clientY: 50 });
       return el.querySelector<HTMLElement>('[role=menu]');
     };
     return { app, overlays, notify, el, openMenu, scene };
@@ -483,9 +465,7 @@ describe('overlay menu', () => {
     await press({ key: 'Escape' });
     expect(el.querySelector('[role=menu]')).toBeNull();
     await openMenu();
-    await act(
-      async () => void document.body.dispatchEvent(new Event('pointerdown', { bubbles: true })),
-    );
+    fireEvent.pointerDown(document.body);
     expect(el.querySelector('[role=menu]')).toBeNull();
   });
 });
@@ -541,9 +521,9 @@ describe('allowing through the tile manager', () => {
     );
     await click(button(cardEl(el, 'acme.cat'), 'Review and allow…'));
     await click(button(el.querySelector('.tile-consent')!, 'Allow'));
-    for (let i = 0; i < 100 && cardEl(el, 'acme.cat').dataset.status !== 'ready'; i++) {
-      await act(async () => void (await new Promise((r) => setTimeout(r, 5))));
-    }
+    await waitFor(() => expect(cardEl(el, 'acme.cat').dataset.status).toBe('ready'), {
+      timeout: 10_000,
+    });
     expect(consent).toHaveBeenCalledTimes(1);
     expect(consent.mock.calls[0].slice(0, 2)).toEqual([
       'acme.cat',
