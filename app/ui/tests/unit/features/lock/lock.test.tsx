@@ -1,4 +1,4 @@
-import { act, fireEvent, render as mount, waitFor } from '@testing-library/react';
+import { act, fireEvent, render as renderTree, waitFor } from '@testing-library/react';
 import { afterEach, describe, expect, test, vi } from 'vitest';
 import {
   createPreviewLock,
@@ -27,7 +27,7 @@ const plain = (text: string | null | undefined) => (text ?? '').replace(/[\u2068
 const loaded = (host: HTMLElement) => waitFor(() => expect(host.firstChild).not.toBeNull());
 
 function render(node: React.ReactNode) {
-  return mount(<I18nProvider locale="en">{node}</I18nProvider>).container;
+  return renderTree(<I18nProvider locale="en">{node}</I18nProvider>).container;
 }
 
 async function lockWith(
