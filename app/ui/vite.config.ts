@@ -46,6 +46,7 @@ export default defineConfig({
   test: {
     include: ['tests/unit/**/*.test.{ts,tsx}'],
     environment: 'jsdom',
+    setupFiles: ['tests/unit/setup.ts'],
     restoreMocks: true,
     // Style sheets are empty in tests, but the page reads the font tokens' text from this one.
     css: { include: [/src\/styles\/tokens\.css/] },

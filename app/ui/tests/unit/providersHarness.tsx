@@ -1,5 +1,6 @@
 // The provider tree the shell puts around every screen (the page's stores, English, workspace),
 // mounted into a fresh element of the document.
+import { render } from '@testing-library/react';
 import type { ReactNode } from 'react';
 import { StoreProviders, type PageStores } from '../../src/app/StoreProviders';
 import type { TerminalClient } from '../../src/bridge/terminal';
@@ -21,7 +22,6 @@ import { createViewerStore } from '../../src/features/viewer';
 import { type WorkspaceStore } from '../../src/features/workspace/store';
 import { WorkspaceProvider } from '../../src/features/workspace/WorkspaceProvider';
 import { memoryStorage } from '../../src/lib/storage';
-import { mount } from './dom';
 
 /** The page's stores beside the app and workspace stores, recording through the app store. */
 export function domainStores(app: AppStore, terminals: TerminalClient | null): PageStores {
@@ -51,7 +51,7 @@ export function renderInProviders(
   children: ReactNode,
   stores: PageStores = domainStores(app, terminals),
 ): HTMLElement {
-  return mount(
+  return render(
     <AppStoreProvider store={app}>
       <StoreProviders stores={stores}>
         <I18nProvider locale="en">
@@ -61,5 +61,5 @@ export function renderInProviders(
         </I18nProvider>
       </StoreProviders>
     </AppStoreProvider>,
-  ).host;
+  ).container;
 }
