@@ -1,9 +1,12 @@
 import { afterEach, beforeAll, describe, expect, test, vi } from 'vitest';
-import type { TerminalClient } from '../../src/bridge/terminal';
-import type { SessionInfo, TerminalHandlers } from '../../src/bridge/types';
-import { uiEvents } from '../../src/lib/events';
-import { scrollbackOf } from '../../src/features/workspace';
-import { PaneTerminal, type PaneTerminalProps } from '../../src/features/terminal/PaneTerminal';
+import type { TerminalClient } from '../../../../src/bridge/terminal';
+import type { SessionInfo, TerminalHandlers } from '../../../../src/bridge/types';
+import { uiEvents } from '../../../../src/lib/events';
+import { scrollbackOf } from '../../../../src/features/workspace';
+import {
+  PaneTerminal,
+  type PaneTerminalProps,
+} from '../../../../src/features/terminal/PaneTerminal';
 
 // The real widget in jsdom: it draws nothing, but parses, keeps its buffer and raises its events.
 beforeAll(() => {

@@ -1,10 +1,10 @@
 import { runScopeHandlers } from '@codemirror/view';
 import { afterEach, beforeAll, describe, expect, test, vi } from 'vitest';
-import type { CompletionEngine, CompletionResult } from '../../src/features/completion';
+import type { CompletionEngine, CompletionResult } from '../../../../../src/features/completion';
 import {
   ComposerEditor,
   type ComposerEditorProps,
-} from '../../src/features/terminal/composer/ComposerEditor';
+} from '../../../../../src/features/terminal/composer/ComposerEditor';
 
 // The editor is driven as the page drives it: keys through its keymap, props through `update`.
 
