@@ -1,11 +1,9 @@
 import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
-import { emitUi, uiEvents } from '../../../lib/events';
 import type { TerminalClient } from '../../../bridge/terminal';
 import type { HistoryEntry, Json, UiAuditRequest } from '../../../bridge/types';
 import { useAppStore } from '../../app-store';
 import { useViewerStore } from '../../viewer';
 import { mergeHistory } from '../blocks/history';
-import { quoteForShell } from '../../../lib/shellWords';
 import {
   createCompletionContext,
   createCompletionEngine,
@@ -15,8 +13,9 @@ import type { PaneHandle } from '../paneHandle';
 import type { SessionStatus } from '../sessionController';
 import { Composer } from './Composer';
 import type { ComposerHandle } from './ComposerEditor';
+import { ComposerRouting, type ComposerRoutingProps } from './ComposerRouting';
 import { PasteGuard, type HeldPaste, type PasteChoice } from './PasteGuard';
-import { analyzePaste, joinWrapped, looksWrapped, pasteForm } from './pasteGuard';
+import { joinWrapped, pasteForm } from './pasteGuard';
 import { hideRule, runsNothing } from './text';
 import './composer.css';
 
@@ -37,13 +36,10 @@ export interface ComposerHostProps {
   settings: Record<string, Json>;
 }
 
-const printable = (e: KeyboardEvent) =>
-  [...e.key].length === 1 && !e.ctrlKey && !e.metaKey && !e.altKey && !e.isComposing;
-
 export function ComposerHost(props: ComposerHostProps) {
   const app = useAppStore();
   const viewer = useViewerStore();
-  const { pane, status, settings, api, paneId } = props;
+  const { pane, status, settings, api, paneId, focused } = props;
   const { terminal, mirror, controller } = pane;
   const flag = (key: string) => settings[key] !== false;
   const enabled = flag('composer.enabled');
@@ -105,46 +101,37 @@ export function ComposerHost(props: ComposerHostProps) {
   const record = (request: UiAuditRequest) => void app.getState().record(request);
   const bracketed = () => terminal.modes.bracketedPasteMode;
   const togglePassthrough = () => {
-    const on = !state.current.passthrough;
+    const on = !passthrough;
     setPassthrough(on);
     record({ action: 'ui.composer.passthrough', details: { on } });
   };
-  // Delivering attached paths: to the composer when it takes input, else typed at the shell.
-  const deliver = (paths: string[], via: string) => {
-    let to: 'composer' | 'terminal' | null = null;
-    if (state.current.takesInput() && composer.current) {
-      composer.current.attach(paths);
-      composer.current.focus();
-      to = 'composer';
-    } else if (state.current.session) {
-      const text = `${paths.map((p) => quoteForShell(p, false)).join(' ')} `;
-      controller.send(pasteForm(text, bracketed()));
-      terminal.focus();
-      to = 'terminal';
-    }
-    record({
-      action: 'ui.attachment.add',
-      outcome: to === null ? 'error' : 'success',
-      details: { via, count: paths.length, to },
-    });
-  };
 
-  // Listeners installed once read the current state through this.
-  const live = {
+  const routingProps: ComposerRoutingProps = {
+    paneId,
+    pane,
+    api,
+    composer: () => composer.current,
     takesInput: () => inputNow().active,
-    shown,
-    prompts,
     session,
-    passthrough,
     pasteGuardOn,
-    focused: props.focused,
+    focused,
     record,
-    deliver,
-    togglePassthrough,
+    onTogglePassthrough: togglePassthrough,
+    onHold: setHeld,
   };
-  const state = useRef(live);
+  const routing = useRef<ComposerRouting | null>(null);
+  useEffect(() => {
+    const made = new ComposerRouting(routingProps);
+    routing.current = made;
+    return () => {
+      routing.current = null;
+      made.dispose();
+    };
+    // The listeners live as long as the host; later props reach them through `update`.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, []);
   useLayoutEffect(() => {
-    state.current = live;
+    routing.current?.update(routingProps);
   });
 
   // Short commands never make the composer flicker: it hides only once one has run a while.
@@ -211,110 +198,13 @@ export function ComposerHost(props: ComposerHostProps) {
     if (mirror.seq !== sent.seq || mirror.sessionKey !== sent.session) return;
     composer.current?.restore(sent.command);
     // Where the user types next, so the next command replaces the refused one, not joins it.
-    if (state.current.focused) composer.current?.focus();
-  }, [prompts, mirror]);
+    if (focused) composer.current?.focus();
+  }, [prompts, mirror, focused]);
 
   // A focused pane keeps the focus in the terminal while the composer does not take input.
   useEffect(() => {
     if (!active && composer.current?.hasFocus()) terminal.focus();
   }, [active, terminal]);
-
-  // Keys that reach the terminal: caught before the widget sees them.
-  useEffect(() => {
-    const el = terminal.element;
-    if (!el) return;
-    const onKey = (e: KeyboardEvent) => {
-      if (e.code === 'Space' && e.ctrlKey && e.shiftKey && !e.metaKey && !e.altKey) {
-        e.preventDefault();
-        e.stopPropagation();
-        state.current.togglePassthrough();
-        return;
-      }
-      const now = state.current;
-      const active = now.takesInput();
-      if (active && printable(e) && composer.current) {
-        e.preventDefault();
-        e.stopPropagation();
-        terminal.scrollToBottom();
-        composer.current.focus();
-        composer.current.type(e.key);
-        return;
-      }
-      // Ctrl+C at the prompt clears what the composer holds before it reaches the shell.
-      const ctrlC =
-        e.ctrlKey && !e.shiftKey && !e.altKey && !e.metaKey && e.key.toLowerCase() === 'c';
-      if (active && ctrlC && composer.current?.interrupt()) {
-        e.preventDefault();
-        e.stopPropagation();
-        return;
-      }
-      const plainEnter =
-        e.key === 'Enter' && !e.altKey && !e.ctrlKey && !e.metaKey && !e.isComposing;
-      if (active && plainEnter && !e.shiftKey && composer.current) {
-        // The composer holds what the user typed; the shell's own line is empty.
-        e.preventDefault();
-        e.stopPropagation();
-        composer.current.submit();
-        return;
-      }
-      if (!active && plainEnter && e.shiftKey && terminal.buffer.active.type === 'normal') {
-        e.preventDefault();
-        e.stopPropagation();
-        controller.send('\x1b\r');
-      }
-    };
-    el.addEventListener('keydown', onKey, true);
-    return () => el.removeEventListener('keydown', onKey, true);
-  }, [terminal, controller]);
-
-  // Pastes anywhere in the pane: images become attachments; text aimed at the terminal goes to
-  // the composer while it takes input, and risky text waits for the user before the shell gets it.
-  useEffect(() => {
-    const root = terminal.element?.closest('.term');
-    if (!root) return;
-    const onPaste = (e: Event) => {
-      const data = (e as ClipboardEvent).clipboardData;
-      if (!data) return;
-      const text = data.getData('text/plain');
-      if (text === '') {
-        const image = [...data.files].find((f) => f.type.startsWith('image/'));
-        if (!image) return;
-        e.preventDefault();
-        e.stopPropagation();
-        image
-          .arrayBuffer()
-          .then((buffer) => api.saveAttachment(new Uint8Array(buffer)))
-          .then(
-            (path) => state.current.deliver([path], 'paste'),
-            () => {
-              console.error('[attachments] could not save the pasted image');
-              state.current.record({
-                action: 'ui.attachment.add',
-                outcome: 'error',
-                details: { via: 'paste', count: 1, to: null },
-              });
-            },
-          );
-        return;
-      }
-      if (!terminal.element?.contains(e.target as Node)) return;
-      if (state.current.takesInput() && composer.current) {
-        e.preventDefault();
-        e.stopPropagation();
-        composer.current.focus();
-        composer.current.paste(text);
-        return;
-      }
-      const analysis = analyzePaste(text);
-      if (!state.current.pasteGuardOn || analysis.risks.length === 0 || !state.current.session)
-        return;
-      e.preventDefault();
-      e.stopPropagation();
-      setHeld({ text, analysis, wrapped: analysis.lines > 1 && looksWrapped(text) });
-    };
-    root.addEventListener('paste', onPaste, true);
-    return () => root.removeEventListener('paste', onPaste, true);
-  }, [terminal, api]);
 
   const decideTerminal = (choice: PasteChoice) => {
     const h = held;
@@ -329,55 +219,6 @@ export function ComposerHost(props: ComposerHostProps) {
     if (choice === 'join') controller.send(pasteForm(joinWrapped(h.text), bracketed()));
     terminal.focus();
   };
-
-  // The window's attachment events for this pane.
-  useEffect(() => {
-    const onAttach = (e: Event) => {
-      const d = (e as CustomEvent).detail as
-        { paneId?: string; paths?: unknown; via?: string } | undefined;
-      if (!d || d.paneId !== paneId || !Array.isArray(d.paths)) return;
-      const paths = d.paths.filter((p): p is string => typeof p === 'string' && p !== '');
-      if (paths.length > 0) state.current.deliver(paths, d.via ?? 'pick');
-    };
-    const onPick = (e: Event) => {
-      const d = (e as CustomEvent).detail as { paneId?: string } | undefined;
-      if (d?.paneId !== paneId) return;
-      api.pickAttachments().then(
-        (paths) => {
-          if (Array.isArray(paths) && paths.length > 0) {
-            emitUi(uiEvents.attach, { paneId, paths, via: 'pick' });
-          }
-        },
-        (error) => console.error('[attachments] picker failed', error),
-      );
-    };
-    const onFolder = () => {
-      if (!state.current.focused) return;
-      api.openAttachmentsFolder().catch((error) => console.error('[attachments] folder', error));
-    };
-    window.addEventListener(uiEvents.attach, onAttach);
-    window.addEventListener(uiEvents.attachPick, onPick);
-    window.addEventListener(uiEvents.attachmentsFolder, onFolder);
-    return () => {
-      window.removeEventListener(uiEvents.attach, onAttach);
-      window.removeEventListener(uiEvents.attachPick, onPick);
-      window.removeEventListener(uiEvents.attachmentsFolder, onFolder);
-    };
-  }, [api, paneId]);
-
-  // What the composer takes stands in for typing at the shell, which brings the view down to
-  // the prompt.
-  useEffect(() => {
-    const root = terminal.element?.closest('.term');
-    if (!root) return;
-    const onKey = (e: Event) => {
-      const key = (e as KeyboardEvent).key;
-      if (['Shift', 'Control', 'Alt', 'Meta'].includes(key)) return;
-      if ((e.target as Element | null)?.closest?.('.composer')) terminal.scrollToBottom();
-    };
-    root.addEventListener('keydown', onKey, true);
-    return () => root.removeEventListener('keydown', onKey, true);
-  }, [terminal]);
 
   const sessionSend = (data: string) => {
     terminal.scrollToBottom();
@@ -405,13 +246,13 @@ export function ComposerHost(props: ComposerHostProps) {
           send={sessionSend}
           bracketed={bracketed}
           onSent={(command) => {
-            setSentAt(state.current.prompts);
+            setSentAt(prompts);
             submitted.current =
               command === null || runsNothing(command)
                 ? null
                 : {
                     command,
-                    prompts: state.current.prompts,
+                    prompts,
                     seq: mirror.seq,
                     session: mirror.sessionKey,
                   };
