@@ -2,7 +2,9 @@ import { readFileSync } from 'node:fs';
 import type { Plugin } from 'vite';
 import { defineConfig } from 'vitest/config';
 import react from '@vitejs/plugin-react';
+import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { uiBuildFolder } from './build-folder.mjs';
 import { helpPoolPlugin } from './help/pool.mjs';
 import { namedFamilies } from './src/features/theme/fontFamilies';
 
@@ -23,10 +25,29 @@ function fontFamiliesPlugin(): Plugin {
   };
 }
 
+// The build writes into a build tree, never the source tree (see build-folder.mjs).
+const out = uiBuildFolder();
+
+// The window shell injects the page's half of its bridge as a user script before the page loads:
+// one classic script with everything it needs, no module and no chunk.
+const bootstrap = defineConfig({
+  build: {
+    outDir: join(out, 'bootstrap'),
+    emptyOutDir: true,
+    copyPublicDir: false,
+    minify: false,
+    sourcemap: false,
+    rolldownOptions: {
+      input: fileURLToPath(new URL('./src/bridge/bootstrap/main.ts', import.meta.url)),
+      output: { format: 'iife', entryFileNames: 'bootstrap.js', strict: true },
+    },
+  },
+});
+
 // The page is served by the desktop program from its own URI scheme under a content-security
 // policy without 'unsafe-inline' or 'unsafe-eval': the build must emit one script module, one
 // style sheet and plain chunks, and nothing inline.
-export default defineConfig({
+const page = defineConfig({
   plugins: [react(), helpPoolPlugin(), fontFamiliesPlugin()],
   resolve: {
     alias: {
@@ -35,7 +56,7 @@ export default defineConfig({
     },
   },
   build: {
-    outDir: 'dist',
+    outDir: join(out, 'dist'),
     emptyOutDir: true,
     cssCodeSplit: false,
     modulePreload: { polyfill: false },
@@ -54,3 +75,5 @@ export default defineConfig({
     testTimeout: 30_000,
   },
 });
+
+export default defineConfig(({ mode }) => (mode === 'bootstrap' ? bootstrap : page));

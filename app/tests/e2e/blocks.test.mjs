@@ -3,7 +3,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
-import { fileURLToPath } from "node:url";
+import { join } from "node:path";
 import { makeHome, waitFor } from "./driver.mjs";
 import { click, closeAndRemove, find, pane, runCommand, sql, startAtPrompt, untilPane } from "./panes.mjs";
 
@@ -18,7 +18,8 @@ async function ensureStyled(s, t) {
   const rules = await s.run("const l = document.querySelector('link[rel=stylesheet]'); done(l && l.sheet ? l.sheet.cssRules.length : 0)");
   if (rules > 0) return;
   const href = await s.run("done(document.querySelector('link[rel=stylesheet]').getAttribute('href'))");
-  const css = readFileSync(fileURLToPath(new URL(`../../ui/dist${href}`, import.meta.url)), "utf8");
+  // The build names the page it embedded (QUORVANE_UI_DIST).
+  const css = readFileSync(join(process.env.QUORVANE_UI_DIST, href), "utf8");
   await s.run("const el = document.createElement('style'); el.textContent = arguments[0]; document.head.appendChild(el); done(true)", css);
   t.diagnostic(`the window did not apply ${href}; the built sheet was added to the page`);
 }

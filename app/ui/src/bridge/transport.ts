@@ -2,7 +2,7 @@
 // through here; nothing else in the interface touches the shell's IPC object.
 //
 // The window shell injects `window.__QUORVANE__` into its own page before any page script runs
-// (app/shell/bootstrap_script.cpp): `invoke(cmd, args | bytes)` resolves with the command's value
+// (src/bridge/bootstrap/): `invoke(cmd, args | bytes)` resolves with the command's value
 // or rejects with the command error unchanged; `channel(onmessage)` makes an argument value the
 // core pushes to, in sending order (output bytes as a Uint8Array); `listen(event, handler)`
 // resolves to an unlisten function and calls the handler with {event, payload}.

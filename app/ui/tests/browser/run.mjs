@@ -1,18 +1,24 @@
-// Runs every browser spec against the built page (npm run build first), each file in its own
-// process, a few files at once (QUORVANE_BROWSER_JOBS, else one per two cores, two to four):
-// each spends most of its time waiting on its browser, so two at once help even on two cores. A
-// file's output is printed whole when it ends. A file that fails fails the run, never run again: a
-// fault that shows every other run is a fault. The files that failed are named at the end, each
-// with its first failure, so they are not lost in the log.
+// Runs every browser spec against the built page, each file in its own process, a few files at
+// once (QUORVANE_BROWSER_JOBS, else one per two cores, two to four): each spends most of its time
+// waiting on its browser, so two at once help even on two cores. A file's output is printed whole
+// when it ends. A file that fails fails the run, never run again: a fault that shows every other
+// run is a fault. The files that failed are named at the end, each with its first failure, so they
+// are not lost in the log.
 import { spawn } from 'node:child_process';
 import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { availableParallelism, tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { uiBuildFolder } from '../../build-folder.mjs';
 
 const here = fileURLToPath(new URL('.', import.meta.url));
-if (!existsSync(fileURLToPath(new URL('../../dist/index.html', import.meta.url)))) {
-  console.error('dist/ is missing: run `npm run build` first');
+// The page the specs serve, where vite preview finds it as the build wrote it.
+const built = join(uiBuildFolder(), 'dist');
+if (!existsSync(join(built, 'index.html'))) {
+  console.error(
+    `no built page in ${built}: run \`npm run build\` (it writes there), or set QUORVANE_UI_BUILD ` +
+      "to the folder holding the dist/ of a built page (a build tree's app/ui)",
+  );
   process.exit(1);
 }
 const asked = Number.parseInt(process.env.QUORVANE_BROWSER_JOBS ?? '', 10);

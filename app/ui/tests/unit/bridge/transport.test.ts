@@ -1,14 +1,16 @@
-import { readFileSync } from 'node:fs';
-import { join } from 'node:path';
 import { describe, expect, test, vi } from 'vitest';
+import {
+  installBridge,
+  type BootstrapConfig,
+  type BridgeWindow,
+} from '../../../src/bridge/bootstrap/install';
 import { createCoreApi } from '../../../src/bridge/core';
 import { createTerminalApi, toBytes } from '../../../src/bridge/terminal';
 import { createNativeTransport, type ShellIpc } from '../../../src/bridge/transport';
 
-// The window shell's own bootstrap script, run against a fake message handler: the interface's
-// clients are tested against the real page-side bridge, not a copy of it.
-const source = readFileSync(join(process.cwd(), '../shell/bootstrap_script.cpp'), 'utf8');
-const bootstrap = source.split('R"qvjs(')[1].split(')qvjs"')[0].replace('__QV_TOKEN__', 'tkn');
+// The window shell's own bootstrap, installed on a page with a fake message handler: the
+// interface's clients are tested against the real page-side bridge, not a copy of it.
+const config: BootstrapConfig = { token: 'tkn', softwareGraphics: false, installedFonts: null };
 
 type Posted = { token: string; cmd: string; args?: Record<string, unknown>; body?: string };
 
@@ -23,7 +25,7 @@ function messageHandler(post: (m: never) => unknown) {
   return new UserMessageHandler();
 }
 
-function shell(reply: (m: Posted) => unknown, script = bootstrap) {
+function shell(reply: (m: Posted) => unknown, settings = config) {
   const posted: Posted[] = [];
   const acks: unknown[] = [];
   const page: Record<string, unknown> = {
@@ -38,7 +40,7 @@ function shell(reply: (m: Posted) => unknown, script = bootstrap) {
     },
     addEventListener: () => {},
   };
-  new Function('window', script)(page);
+  installBridge(page as unknown as BridgeWindow, settings);
   const ipc = page.__QUORVANE__ as ShellIpc & { receive(frames: ArrayBuffer): void };
   return { ipc, posted, acks, transport: createNativeTransport(ipc) };
 }
@@ -196,9 +198,7 @@ describe('native transport over the shell bootstrap', () => {
 });
 
 test('the fonts the shell found installed reach the page frozen; not looked up, they are null', () => {
-  const fonts = '/*__QV_INSTALLED_FONTS__*/null';
-  expect(bootstrap).toContain(fonts);
-  const { ipc } = shell(() => null, bootstrap.replace(fonts, '["Noto Sans","DejaVu Sans"]'));
+  const { ipc } = shell(() => null, { ...config, installedFonts: ['Noto Sans', 'DejaVu Sans'] });
   expect(ipc.installedFonts).toEqual(['Noto Sans', 'DejaVu Sans']);
   expect(Object.isFrozen(ipc.installedFonts)).toBe(true);
   expect(shell(() => null).ipc.installedFonts).toBeNull();

@@ -1,11 +1,11 @@
 import { afterEach, describe, expect, test, vi } from 'vitest';
-import type { SessionInfo } from '../../src/bridge/types';
-import { emitUi, uiEvents } from '../../src/lib/events';
-import type { ComposerHandle } from '../../src/features/terminal/composer/ComposerEditor';
+import type { SessionInfo } from '../../../../../src/bridge/types';
+import { emitUi, uiEvents } from '../../../../../src/lib/events';
+import type { ComposerHandle } from '../../../../../src/features/terminal/composer/ComposerEditor';
 import {
   ComposerRouting,
   type ComposerRoutingProps,
-} from '../../src/features/terminal/composer/ComposerRouting';
+} from '../../../../../src/features/terminal/composer/ComposerRouting';
 
 // A pane as the routing sees it: the terminal's element inside the pane's `.term`, and a
 // composer that records what reaches it.
