@@ -57,6 +57,9 @@ test("completion in the window: subcommand then branch, and cd in a folder witho
   const flat = join(home.env.HOME, "flat");
   mkdirSync(flat, { recursive: true });
   writeFileSync(join(flat, "only-a-file.txt"), "x\n");
+  // Tab goes to the completion: taking the newest history line in place would hide its answer.
+  mkdirSync(home.dataDir, { recursive: true });
+  writeFileSync(join(home.dataDir, "settings.jsonc"), '{ "composer.tabAcceptsSuggestion": false }\n');
   let s = null;
   t.after(() => closeAndRemove(s, home));
   s = await startAtPrompt({ home, extraEnv: { SHELL: "/bin/bash" } });
@@ -98,8 +101,8 @@ test("completion in the window: subcommand then branch, and cd in a folder witho
   await runCommand(s, "cd nested");
   await runCommand(s, `cd ${flat}`);
   await type(s, "cd " + tab);
-  // The answer shows once it came: a list, a suggestion taken into the composer, or (nothing to
-  // offer) the line handed to the shell, which empties the composer.
+  // The answer shows once it came: a list, its only suggestion taken into the composer, or
+  // (nothing to offer) the line handed to the shell, which empties the composer.
   await waitFor(async () => (await s.run(listLabels)).length > 0 || (await s.run(composerText)) !== "cd ",
     60000, "the answer to cd and Tab");
   const offered = await s.run(listLabels);

@@ -369,6 +369,17 @@ std::vector<std::uint8_t> command_output(std::uint64_t seq, std::size_t size)
     return out;
 }
 
+bool eventually(const std::function<bool()>& done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
 TEST_F(FullDiskTest, BlocksHeldByAFullDiskAreWrittenInOrderOnceEachWithTheirExitCodes)
 {
     std::mutex mutex;
@@ -396,15 +407,6 @@ TEST_F(FullDiskTest, BlocksHeldByAFullDiskAreWrittenInOrderOnceEachWithTheirExit
         for (std::uint64_t seq = 2; seq <= 7; ++seq)
             run(seq);
     });
-    auto eventually = [](const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return true;
-    };
     ASSERT_TRUE(eventually([&] {
         std::lock_guard lock(mutex);
         return !told.empty() && told.back() > 0;
@@ -444,6 +446,46 @@ TEST_F(FullDiskTest, BlocksHeldByAFullDiskAreWrittenInOrderOnceEachWithTheirExit
         EXPECT_TRUE(output_of(block.id) == std::string(expected.begin(), expected.end())) << "each byte once, in order";
     }
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "quorvane.db-held-s1")) << "the spill file goes";
+}
+
+// A block small enough to wait in memory lets its command return; with no command after it, only
+// the retry can write it once the disk has room.
+TEST_F(FullDiskTest, ABlockHeldInMemoryIsWrittenOnceTheDiskHasRoomWithoutAnotherCommand)
+{
+    std::mutex mutex;
+    std::vector<std::size_t> told;
+    auto held = std::make_shared<HeldWrites>(folder.path(), 64 * 1024, [&](std::size_t commands) {
+        std::lock_guard lock(mutex);
+        told.push_back(commands);
+    });
+    auto recorder = std::make_shared<BlockRecorder>("s1", folder.str(), 50 * 1'048'576, database->access(), replay);
+    recorder->hold_with(held);
+    auto run = [&](std::uint64_t seq) {
+        recorder->record({ Started { "step " + std::to_string(seq), std::nullopt, seq, CommandSource::shell },
+            Output { command_output(seq, 1024), seq },
+            Finished { static_cast<std::int32_t>(seq), seq, false, false } });
+    };
+    run(1);
+    ASSERT_EQ(blocks().size(), 1u);
+
+    fill();
+    testing::internal::CaptureStderr();
+    run(2);
+    ASSERT_TRUE(eventually([&] {
+        std::lock_guard lock(mutex);
+        return !told.empty() && told.back() > 0;
+    })) << "the page hears that a command waits";
+    free_bytes(disk_bytes);
+    ASSERT_TRUE(eventually([&] {
+        std::lock_guard lock(mutex);
+        return held->commands() == 0 && told.back() == 0;
+    })) << "the retry writes it";
+    (void)testing::internal::GetCapturedStderr();
+    const auto all = blocks();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[1].exit_code, 2);
+    const auto expected = command_output(2, 1024);
+    EXPECT_TRUE(output_of(all[1].id) == std::string(expected.begin(), expected.end()));
 }
 
 TEST_F(RecorderTest, DropsEventsOnceTheDatabaseIsGone)

@@ -285,18 +285,28 @@ describe('crashes and slow hooks', () => {
 
   test('a hook that times out five times is skipped for the session', async () => {
     // The stuck listener says when it is called; a quick one on another event shows that what
-    // was sent before it has been delivered.
+    // was sent before it has been delivered. A second tile's quick listener on the same event
+    // shows that the skipped event has been handed out.
     const stuckOrAwake = `export default (qv) => {
   qv.on('user.idle', (p) => { qv.log.info('idle ' + p.minutes); return new Promise(() => {}); });
   qv.on('user.active', () => qv.log.info('awake'));
 };`;
+    const witness = `export default (qv) => {
+  qv.on('user.idle', (p) => qv.log.info('idle ' + p.minutes));
+};`;
     const { manager, spawn } = setup(
-      [tileFolder('stuck', { id: 'acme.stuck', version: '1.0.0' }, stuckOrAwake)],
+      [
+        tileFolder('stuck', { id: 'acme.stuck', version: '1.0.0' }, stuckOrAwake),
+        tileFolder('witness', { id: 'acme.witness', version: '1.0.0' }, witness),
+      ],
       { timeouts: { event: 10 }, policy: { crashLimit: 100 } },
     );
     await manager.start();
     await manager.approve('acme.stuck');
+    await manager.approve('acme.witness');
     const logs = () => manager.store.getState().logs['acme.stuck'] ?? [];
+    const seen = () => (manager.store.getState().logs['acme.witness'] ?? []).map((l) => l.text);
+    const stuckStarts = () => spawn.started.filter((name) => name === 'acme.stuck').length;
     for (let n = 1; n <= 5; n++) {
       manager.emit('user.idle', { minutes: n });
       await until(() => logs().filter((l) => l.level === 'error').length === n, `timeout ${n}`);
@@ -305,15 +315,16 @@ describe('crashes and slow hooks', () => {
       level: 'warn',
       text: 'the user.idle listener is skipped for this session: too slow',
     });
-    const starts = spawn.started.length;
+    const starts = stuckStarts();
     manager.emit('user.idle', { minutes: 6 });
+    await until(() => seen().includes('idle 6'), 'the other tile given the skipped event');
+    // The worker the last timeout ended is not started again for the skipped listener.
+    expect(stuckStarts()).toBe(starts);
     manager.emit('user.active');
     const texts = () => logs().map((l) => l.text);
     await until(() => texts().includes('awake'), 'the quick listener');
     expect(texts()).not.toContain('idle 6');
-    // One start, for the quick listener: the worker the last timeout ended is not started again
-    // for the skipped one.
-    expect(spawn.started.length).toBe(starts + 1);
+    expect(stuckStarts()).toBe(starts + 1);
   });
 });
 
