@@ -4,17 +4,6 @@
 
 namespace quorvane::text {
 
-void PrintedBytes::print(std::span<const std::uint8_t> run, std::size_t)
-{
-    m_bytes.append(reinterpret_cast<const char*>(run.data()), run.size());
-}
-
-void PrintedBytes::control(std::uint8_t byte, std::size_t)
-{
-    if (byte == '\b' || byte == '\t' || byte == '\n' || byte == '\r')
-        m_bytes.push_back(static_cast<char>(byte));
-}
-
 namespace {
 
 // Step one: the printed bytes and BS, TAB, LF and CR; every sequence and other control goes.
