@@ -2,6 +2,8 @@
 
 #include "core/unicode.h"
 
+#include <algorithm>
+
 namespace quorvane::text {
 
 namespace {
@@ -76,7 +78,8 @@ void append_row(std::string& out, std::string_view line, std::u32string& cells)
     // A carriage return at the end of a line (CR LF) moves the cursor and draws nothing.
     while (!line.empty() && line.back() == '\r')
         line.remove_suffix(1);
-    if (line.find_first_of("\r\b") == std::string_view::npos) {
+    // One pass over the line: find_first_of would look each byte up in the set with a call.
+    if (std::none_of(line.begin(), line.end(), [](char c) { return c == '\r' || c == '\b'; })) {
         append_trimmed_end(out, line);
         return;
     }
