@@ -79,12 +79,4 @@ void RecentOutput::take_output(std::span<const std::uint8_t> batch)
     dropped += ring.append(batch, ring_cap);
 }
 
-void RecentOutput::take_output(std::span<const std::uint8_t> batch, vt::Sink& also)
-{
-    ModeTracker tracker(*this);
-    vt::Tee both(tracker, also);
-    tokenizer.feed(batch, both);
-    dropped += ring.append(batch, ring_cap);
-}
-
 } // namespace quorvane::session

@@ -35,6 +35,9 @@ struct TerminalModes {
 // ESC c, the full reset, which clears them.
 class ModeTracker final : public vt::Sink {
 public:
+    static constexpr bool reads_plain_csi = false;
+    static constexpr bool reads_strings = false;
+
     explicit ModeTracker(TerminalModes& modes) : m_modes(modes) { }
     void escape(const vt::Escape& sequence, std::size_t end) override;
     void csi(const vt::Csi& sequence, std::size_t end) override;
@@ -68,7 +71,14 @@ struct RecentOutput : TerminalModes {
     // One batch of output in stream order: its tokens to the mode tracker (and to `also`, in the
     // same pass), then the ring append.
     void take_output(std::span<const std::uint8_t> batch);
-    void take_output(std::span<const std::uint8_t> batch, vt::Sink& also);
+    template<class Sink>
+    void take_output(std::span<const std::uint8_t> batch, Sink& also)
+    {
+        ModeTracker tracker(*this);
+        vt::Tee both(tracker, also);
+        tokenizer.feed(batch, both);
+        dropped += ring.append(batch, ring_cap);
+    }
     // Offset of the next output byte.
     std::uint64_t stream_offset() const { return dropped + ring.size(); }
 };

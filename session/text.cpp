@@ -2,18 +2,9 @@
 
 #include "core/unicode.h"
 
+#include <algorithm>
+
 namespace quorvane::text {
-
-void PrintedBytes::print(std::span<const std::uint8_t> run, std::size_t)
-{
-    m_bytes.append(reinterpret_cast<const char*>(run.data()), run.size());
-}
-
-void PrintedBytes::control(std::uint8_t byte, std::size_t)
-{
-    if (byte == '\b' || byte == '\t' || byte == '\n' || byte == '\r')
-        m_bytes.push_back(static_cast<char>(byte));
-}
 
 namespace {
 
@@ -87,7 +78,8 @@ void append_row(std::string& out, std::string_view line, std::u32string& cells)
     // A carriage return at the end of a line (CR LF) moves the cursor and draws nothing.
     while (!line.empty() && line.back() == '\r')
         line.remove_suffix(1);
-    if (line.find_first_of("\r\b") == std::string_view::npos) {
+    // One pass over the line: find_first_of would look each byte up in the set with a call.
+    if (std::none_of(line.begin(), line.end(), [](char c) { return c == '\r' || c == '\b'; })) {
         append_trimmed_end(out, line);
         return;
     }

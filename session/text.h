@@ -2,7 +2,9 @@
 
 #include "session/vt/tokenizer.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,13 +22,40 @@ std::string plain_text(std::string_view bytes);
 // every escape sequence and other control byte goes.
 class PrintedBytes final : public vt::Sink {
 public:
-    explicit PrintedBytes(std::size_t expected = 0) { m_bytes.reserve(expected); }
-    void print(std::span<const std::uint8_t> run, std::size_t end) override;
-    void control(std::uint8_t byte, std::size_t end) override;
-    std::string take() { return std::move(m_bytes); }
+    static constexpr bool reads_plain_csi = false;
+    static constexpr bool reads_strings = false;
+
+    // Room is made ahead (`expected` bytes, doubled when short) and each run copied into it, as
+    // colour output comes in runs of a few bytes, too short for a string append each.
+    explicit PrintedBytes(std::size_t expected = 0) : m_bytes(expected, '\0') { }
+    void print(std::span<const std::uint8_t> run, std::size_t) override
+    {
+        std::memcpy(room(run.size()), run.data(), run.size());
+    }
+    void control(std::uint8_t byte, std::size_t) override
+    {
+        if (byte == '\b' || byte == '\t' || byte == '\n' || byte == '\r')
+            *room(1) = static_cast<char>(byte);
+    }
+    std::string take()
+    {
+        m_bytes.resize(m_size);
+        m_size = 0;
+        return std::move(m_bytes);
+    }
 
 private:
+    char* room(std::size_t count)
+    {
+        if (m_bytes.size() - m_size < count)
+            m_bytes.resize(std::max(m_bytes.size() * 2, m_size + count));
+        char* at = m_bytes.data() + m_size;
+        m_size += count;
+        return at;
+    }
+
     std::string m_bytes;
+    std::size_t m_size = 0;
 };
 
 // The tokenizer PrintedBytes reads: stored output is text to show, so a sequence runs to its own

@@ -29,6 +29,17 @@ bool is_hex_pair(std::string_view bytes, std::size_t at)
     return at + 1 < bytes.size() && hex::digit_value(bytes[at]) >= 0 && hex::digit_value(bytes[at + 1]) >= 0;
 }
 
+bool is_ascii(std::string_view bytes)
+{
+    return std::none_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+// Decoded bytes as valid UTF-8; ASCII, nearly every path, is so already and is not copied again.
+std::string valid_utf8(std::string bytes)
+{
+    return is_ascii(bytes) ? std::move(bytes) : unicode::decode_lossy(bytes);
+}
+
 char hex_byte(std::string_view bytes, std::size_t at)
 {
     return static_cast<char>(hex::digit_value(bytes[at]) * 16 + hex::digit_value(bytes[at + 1]));
@@ -138,7 +149,7 @@ std::optional<Mark> parse_osc(std::span<const std::uint8_t> payload)
     const std::string_view raw = as_text(payload);
     std::string decoded;
     std::string_view text = raw;
-    if (std::any_of(raw.begin(), raw.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+    if (!is_ascii(raw)) {
         decoded = unicode::decode_lossy(raw);
         text = decoded;
     }
@@ -195,7 +206,7 @@ std::string unescape(std::string_view bytes)
         }
         out.push_back(bytes[i]);
     }
-    return unicode::decode_lossy(out);
+    return valid_utf8(std::move(out));
 }
 
 std::string percent_decode(std::string_view bytes)
@@ -210,7 +221,7 @@ std::string percent_decode(std::string_view bytes)
         }
         out.push_back(bytes[i]);
     }
-    return unicode::decode_lossy(out);
+    return valid_utf8(std::move(out));
 }
 
 } // namespace quorvane::marks

@@ -73,6 +73,8 @@ constexpr std::size_t max_csi_bytes = 32;
 // can read the same pass as other sinks (the pump's mode tracker).
 class MarkReader final : public vt::Sink {
 public:
+    static constexpr bool reads_plain_csi = false;
+
     explicit MarkReader(MarkSink& sink) : m_sink(sink) { }
     void csi(const vt::Csi& sequence, std::size_t end) override;
     void control_string(const vt::ControlString& string, std::size_t end) override;

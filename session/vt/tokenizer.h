@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -15,6 +17,12 @@ inline constexpr std::uint8_t esc = 0x1B;
 inline constexpr std::uint8_t bel = 0x07;
 inline constexpr std::uint8_t can = 0x18;
 inline constexpr std::uint8_t sub = 0x1A;
+
+// The parameter and intermediate bytes of a CSI sequence.
+constexpr bool is_parameter_byte(std::uint8_t byte)
+{
+    return byte >= 0x20 && byte <= 0x3F;
+}
 
 // The byte that ends a CSI sequence.
 constexpr bool is_final_byte(std::uint8_t byte)
@@ -77,9 +85,19 @@ struct ControlString {
 };
 
 // Receives the tokens of one feed in stream order. `end` is the index in the fed bytes just
-// after the token's last byte; a token begun in an earlier feed ends in this one.
+// after the token's last byte; a token begun in an earlier feed ends in this one. The tokenizer
+// is a template over its sink, so a sink of a final type is called directly, without a virtual
+// call per token.
 class Sink {
 public:
+    // Whether the sink reads a CSI without a private marker (SGR and cursor moves, most of what
+    // colour output sends). A sink that says no gets only marked ones, and the tokenizer passes
+    // over the others without keeping their parameters. A tokenizer is fed one kind of sink.
+    static constexpr bool reads_plain_csi = true;
+    // Whether the sink reads control strings; one that does not is passed none and no OSC
+    // payload is kept for it.
+    static constexpr bool reads_strings = true;
+
     virtual ~Sink() = default;
     virtual void print(std::span<const std::uint8_t> /*run*/, std::size_t /*end*/) { }
     virtual void control(std::uint8_t /*byte*/, std::size_t /*end*/) { }
@@ -89,9 +107,13 @@ public:
 };
 
 // Hands every token to two sinks in turn, so that one pass serves both.
+template<class First, class Second>
 class Tee final : public Sink {
 public:
-    Tee(Sink& first, Sink& second) : m_first(first), m_second(second) { }
+    static constexpr bool reads_plain_csi = First::reads_plain_csi || Second::reads_plain_csi;
+    static constexpr bool reads_strings = First::reads_strings || Second::reads_strings;
+
+    Tee(First& first, Second& second) : m_first(first), m_second(second) { }
     void print(std::span<const std::uint8_t> run, std::size_t end) override
     {
         m_first.print(run, end);
@@ -109,18 +131,22 @@ public:
     }
     void csi(const Csi& sequence, std::size_t end) override
     {
-        m_first.csi(sequence, end);
-        m_second.csi(sequence, end);
+        if (First::reads_plain_csi || sequence.marker != 0)
+            m_first.csi(sequence, end);
+        if (Second::reads_plain_csi || sequence.marker != 0)
+            m_second.csi(sequence, end);
     }
     void control_string(const ControlString& string, std::size_t end) override
     {
-        m_first.control_string(string, end);
-        m_second.control_string(string, end);
+        if (First::reads_strings)
+            m_first.control_string(string, end);
+        if (Second::reads_strings)
+            m_second.control_string(string, end);
     }
 
 private:
-    Sink& m_first;
-    Sink& m_second;
+    First& m_first;
+    Second& m_second;
 };
 
 // One per stream, fed its bytes in order; a sequence split across feeds is reported in the feed
@@ -129,22 +155,52 @@ class Tokenizer {
 public:
     explicit Tokenizer(Breaks breaks = Breaks::anywhere, Text text = Text::skipped) : m_breaks(breaks), m_text(text) { }
 
-    void feed(std::span<const std::uint8_t> bytes, Sink& sink);
+    template<class S>
+    void feed(std::span<const std::uint8_t> bytes, S& sink);
 
     State state() const { return m_state; }
     // Bytes fed so far: the stream offset of the next byte.
     std::uint64_t offset() const { return m_offset; }
 
 private:
-    std::size_t ground(std::span<const std::uint8_t> bytes, std::size_t i, Sink& sink);
-    std::size_t string(std::span<const std::uint8_t> bytes, std::size_t i, Sink& sink);
-    std::size_t sequence(std::span<const std::uint8_t> bytes, std::size_t at, Sink& sink);
-    std::size_t csi(std::span<const std::uint8_t> bytes, std::size_t i, Sink& sink);
-    void escape_byte(std::uint8_t byte, std::uint64_t at, std::size_t end, Sink& sink);
-    void start_sequence(std::uint64_t at);
-    void end_string(std::size_t end, Sink& sink);
+    template<class S>
+    std::size_t ground(std::span<const std::uint8_t> bytes, std::size_t i, S& sink);
+    template<class S>
+    std::size_t string(std::span<const std::uint8_t> bytes, std::size_t i, S& sink);
+    template<class S>
+    std::size_t sequence(std::span<const std::uint8_t> bytes, std::size_t at, S& sink);
+    template<class S>
+    std::size_t csi(std::span<const std::uint8_t> bytes, std::size_t i, S& sink);
+    template<class S>
+    void end_string(std::size_t end, S& sink);
+    // The byte after an ESC; true when it completes a plain escape, which the caller reports.
+    bool escape_byte(std::uint8_t byte, std::uint64_t at);
+    // A byte after an ESC inside a string, other than the backslash that ends it; returns the
+    // index to go on from.
+    std::size_t string_escape(std::span<const std::uint8_t> bytes, std::size_t i);
+    void keep_params(const std::uint8_t* from, std::size_t count);
+    void start_sequence(std::uint64_t at)
+    {
+        m_state = State::escape;
+        m_start = at;
+        m_intermediate = 0;
+        m_marker = 0;
+        m_size = 0;
+        m_stray = false;
+        m_overflow = false;
+        m_payload.clear();
+    }
     // ESC, CAN or SUB breaking off a sequence; false when this tokenizer lets the byte in.
-    bool broken_off(std::uint8_t byte, std::uint64_t at);
+    bool broken_off(std::uint8_t byte, std::uint64_t at)
+    {
+        if (m_breaks != Breaks::anywhere || (byte != esc && byte != can && byte != sub))
+            return false;
+        if (byte == esc)
+            start_sequence(at);
+        else
+            m_state = State::ground;
+        return true;
+    }
 
     const Breaks m_breaks;
     const Text m_text;
@@ -160,5 +216,228 @@ private:
     std::uint64_t m_offset = 0;
     std::vector<std::uint8_t> m_payload; // CSI parameters or the OSC payload
 };
+
+constexpr bool is_private_marker(std::uint8_t byte)
+{
+    return byte >= 0x3C && byte <= 0x3F;
+}
+
+// For the ESC at `at`: the index just after a CSI without a private marker that ends, with
+// nothing but parameter bytes, within `size`; 0 for anything else. A sink that does not read such
+// sequences has them passed over this way, the tokenizer's state untouched.
+inline std::size_t plain_csi_end(const std::uint8_t* data, std::size_t at, std::size_t size)
+{
+    std::size_t end = at + 2;
+    if (end >= size || data[at + 1] != '[' || is_private_marker(data[end]))
+        return 0;
+    while (end < size && is_parameter_byte(data[end]))
+        ++end;
+    return end < size && is_final_byte(data[end]) ? end + 1 : 0;
+}
+
+// Index of the first C0 control (a byte below 0x20) from `i`, or `size`. Text and string payloads
+// are long runs without one, so they are read eight bytes at a time.
+inline std::size_t find_control(const std::uint8_t* data, std::size_t i, std::size_t size)
+{
+    constexpr std::uint64_t ones = 0x0101'0101'0101'0101;
+    constexpr std::uint64_t highs = 0x8080'8080'8080'8080;
+    while (i + 8 <= size) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, data + i, sizeof word);
+        // Some byte is below 0x20 exactly when this has a high bit set.
+        if (((word - ones * 0x20) & ~word & highs) != 0)
+            break;
+        i += 8;
+    }
+    while (i < size && data[i] >= 0x20)
+        ++i;
+    return i;
+}
+
+template<class S>
+void Tokenizer::feed(std::span<const std::uint8_t> bytes, S& sink)
+{
+    const std::size_t size = bytes.size();
+    std::size_t i = 0;
+    while (i < size) {
+        switch (m_state) {
+        case State::ground:
+            i = ground(bytes, i, sink);
+            break;
+        case State::escape: {
+            const std::uint8_t byte = bytes[i];
+            ++i;
+            if (escape_byte(byte, m_offset + i - 1))
+                sink.escape(Escape { 0, byte, m_start }, i);
+            break;
+        }
+        case State::charset: {
+            const std::uint8_t byte = bytes[i];
+            ++i;
+            if (broken_off(byte, m_offset + i - 1))
+                break;
+            sink.escape(Escape { m_intermediate, byte, m_start }, i);
+            m_state = State::ground;
+            break;
+        }
+        case State::csi:
+            i = csi(bytes, i, sink);
+            break;
+        case State::osc:
+        case State::string:
+            i = string(bytes, i, sink);
+            break;
+        case State::string_escape:
+            if (bytes[i] == '\\') {
+                ++i;
+                end_string(i, sink);
+            } else {
+                i = string_escape(bytes, i);
+            }
+            break;
+        }
+    }
+    m_offset += size;
+}
+
+// Ground stays in its loop through every sequence that ends within the bytes, so that colour
+// output (a short sequence every few bytes) does not go back through the state switch; a CSI
+// that no sink reads is passed over in the loop itself.
+template<class S>
+std::size_t Tokenizer::ground(std::span<const std::uint8_t> bytes, std::size_t i, S& sink)
+{
+    const std::uint8_t* const data = bytes.data();
+    const std::size_t size = bytes.size();
+    if (m_text == Text::skipped) {
+        while (i < size) {
+            const void* found = std::memchr(data + i, esc, size - i);
+            if (!found)
+                return size;
+            const auto at = static_cast<std::size_t>(static_cast<const std::uint8_t*>(found) - data);
+            const std::size_t passed = S::reads_plain_csi ? 0 : plain_csi_end(data, at, size);
+            i = passed != 0 ? passed : sequence(bytes, at, sink);
+            if (m_state != State::ground)
+                return i;
+        }
+        return i;
+    }
+    // Text and the controls between its runs (line feeds, mostly) stay in this loop too.
+    while (i < size) {
+        const std::size_t run = find_control(data, i, size);
+        if (run > i)
+            sink.print(bytes.subspan(i, run - i), run);
+        if (run == size)
+            return size;
+        if (data[run] == esc) {
+            const std::size_t passed = S::reads_plain_csi ? 0 : plain_csi_end(data, run, size);
+            i = passed != 0 ? passed : sequence(bytes, run, sink);
+            if (m_state != State::ground)
+                return i;
+            continue;
+        }
+        sink.control(data[run], run + 1);
+        i = run + 1;
+    }
+    return i;
+}
+
+template<class S>
+std::size_t Tokenizer::string(std::span<const std::uint8_t> bytes, std::size_t i, S& sink)
+{
+    const std::uint8_t* const data = bytes.data();
+    const std::size_t size = bytes.size();
+    const auto ends_string = [this](std::uint8_t byte) {
+        return byte == bel || byte == esc || (m_breaks == Breaks::anywhere && (byte == can || byte == sub));
+    };
+    std::size_t end = find_control(data, i, size);
+    while (end < size && !ends_string(data[end]))
+        end = find_control(data, end + 1, size);
+    if (S::reads_strings && m_state == State::osc) {
+        const std::size_t run = end - i;
+        const std::size_t room = max_osc_bytes - m_payload.size();
+        if (run > room)
+            m_overflow = true;
+        m_payload.insert(m_payload.end(), data + i, data + i + std::min(run, room));
+    }
+    if (end == size)
+        return size;
+    const std::uint8_t byte = data[end];
+    if (byte == bel) {
+        end_string(end + 1, sink);
+    } else if (byte == esc) {
+        m_string_esc = m_offset + end;
+        m_state = State::string_escape;
+    } else {
+        m_state = State::ground; // CAN or SUB: the string is abandoned
+    }
+    return end + 1;
+}
+
+// The ESC at `at` begins a sequence; a CSI or an OSC, most of what programs send, is read on at
+// once rather than a byte at a time through the state switch.
+template<class S>
+std::size_t Tokenizer::sequence(std::span<const std::uint8_t> bytes, std::size_t at, S& sink)
+{
+    start_sequence(m_offset + at);
+    if (at + 1 >= bytes.size())
+        return at + 1;
+    if (bytes[at + 1] == '[') {
+        m_state = State::csi;
+        return csi(bytes, at + 2, sink);
+    }
+    if (bytes[at + 1] == ']') {
+        m_kind = StringKind::osc;
+        m_state = State::osc;
+        return string(bytes, at + 2, sink);
+    }
+    return at + 1;
+}
+
+// A sequence's parameters in one loop, as colour output is mostly short SGR sequences.
+template<class S>
+std::size_t Tokenizer::csi(std::span<const std::uint8_t> bytes, std::size_t i, S& sink)
+{
+    const std::uint8_t* const data = bytes.data();
+    const std::size_t size = bytes.size();
+    while (i < size) {
+        std::size_t run = i;
+        while (run < size && is_parameter_byte(data[run]))
+            ++run;
+        if (run > i) {
+            // Only a sequence's first byte can be its private marker.
+            std::size_t from = i;
+            if (m_size == 0 && is_private_marker(data[i]))
+                m_marker = data[from++];
+            if (S::reads_plain_csi || m_marker != 0)
+                keep_params(data + from, run - from);
+            m_size += run - i;
+            i = run;
+            if (i == size)
+                break;
+        }
+        const std::uint8_t byte = data[i];
+        ++i;
+        if (is_final_byte(byte)) {
+            if (S::reads_plain_csi || m_marker != 0) {
+                const std::string_view params(reinterpret_cast<const char*>(m_payload.data()), m_payload.size());
+                sink.csi(Csi { m_marker, params, m_size, byte, m_stray, m_start }, i);
+            }
+            m_state = State::ground;
+            return i;
+        }
+        if (broken_off(byte, m_offset + i - 1))
+            return i;
+        m_stray = true;
+    }
+    return i;
+}
+
+template<class S>
+void Tokenizer::end_string(std::size_t end, S& sink)
+{
+    if (S::reads_strings)
+        sink.control_string(ControlString { m_kind, m_payload, m_overflow, m_start }, end);
+    m_state = State::ground;
+}
 
 } // namespace quorvane::vt

@@ -174,6 +174,9 @@ std::vector<ReadersCase> readers_cases()
             "b\x07",
             {}, {}, "" },
         { "TitleAndColours", "\x1b]0;title\x07\x1b[31mred\x1b[0m\tx", {}, {}, "red\tx" },
+        // Colours no reader keeps are passed over, still ending where each reading ends a CSI.
+        { "ColourBrokenOffOrWithAStrayControl", "\x1b[1\x1b[?1049hz\x1b[3\n1mw", { Mark::alt_screen(true) },
+            { { 1049, true } }, "?1049hzw" },
     };
 }
 
