@@ -1,13 +1,12 @@
 #include "core/store/database.h"
 
 #include "core/store/migrations.h"
+#include "core/thread_name.h"
 
 #include <sqlite3.h>
 
 #include <filesystem>
 #include <system_error>
-
-#include <pthread.h>
 
 namespace quorvane::store {
 
@@ -115,7 +114,7 @@ Checkpointer::Checkpointer(sqlite::Connection& watched, sqlite::Connection own)
     , m_own(std::move(own))
     , m_thread([this] { run(); })
 {
-    ::pthread_setname_np(m_thread.native_handle(), "db-checkpoint");
+    name_thread(m_thread, "db-checkpoint");
     sqlite3_wal_hook(m_watched.handle(), &Checkpointer::on_commit, this);
 }
 
