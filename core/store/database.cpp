@@ -1,5 +1,6 @@
 #include "core/store/database.h"
 
+#include "core/log.h"
 #include "core/store/migrations.h"
 #include "core/thread_name.h"
 
@@ -100,11 +101,15 @@ std::unique_ptr<Checkpointer> Checkpointer::start(sqlite::Connection& connection
     // Opening it as any connection to it is opened also reads the file once, which a checkpoint
     // needs before it finds the log.
     auto own = open(file);
-    if (!own)
+    if (!own) {
+        log::warn(log::From::quorvane, "could not start the checkpointer: {}; commits checkpoint themselves",
+            own.error().display());
         return nullptr;
+    }
     try {
         return std::unique_ptr<Checkpointer>(new Checkpointer(connection, std::move(*own)));
-    } catch (const std::system_error&) {
+    } catch (const std::system_error& e) {
+        log::warn(log::From::quorvane, "could not start the checkpointer: {}; commits checkpoint themselves", e.what());
         return nullptr;
     }
 }
