@@ -3,7 +3,7 @@
 #include "core/canonical.h"
 #include "core/store/database.h"
 #include "core/store/migrations.h"
-#include "core/tests/temp_dir.h"
+#include "core/tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <functional>
@@ -14,7 +14,7 @@ namespace {
 using namespace quorvane;
 using namespace quorvane::audit;
 using nlohmann::json;
-using quorvane::testing_support::TempDir;
+using quorvane::testing_support::TempFolder;
 
 class AuditChain : public testing::Test {
 protected:
@@ -55,7 +55,7 @@ protected:
         return events;
     }
 
-    TempDir m_dir;
+    TempFolder m_dir;
     store::sqlite::Connection m_db;
 };
 
