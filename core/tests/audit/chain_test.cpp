@@ -240,6 +240,18 @@ TEST_F(AuditChain, DatabaseFailureIsReported)
     EXPECT_EQ(failed.error().kind, CoreErrorKind::database);
 }
 
+TEST_F(AuditChain, AppendOrLogKeepsTheEntryOrLogsWhyNot)
+{
+    testing::internal::CaptureStderr();
+    chain::append_or_log(m_db, NewAuditEvent(Actor::system(), "app.start"));
+    chain::append_or_log(m_db, NewAuditEvent(Actor::system(), "app"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+        "quorvane: audit entry app not recorded: invalid input: audit action 'app' needs a namespace and a verb\n");
+    auto events = stored();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].action, "app.start");
+}
+
 TEST(AuditEventJson, HasTheInterfaceKeys)
 {
     AuditEvent e;
