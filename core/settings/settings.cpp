@@ -76,6 +76,15 @@ Result<void> replace_file(const std::filesystem::path& path, std::string_view te
     return files::replace_file(path, text, 0600);
 }
 
+// Writes the last-good copy. A copy not written leaves the older one to fall back on; the load or
+// save that wrote it has succeeded all the same.
+void keep_last_good(const std::filesystem::path& path, std::string_view text)
+{
+    const std::filesystem::path good = last_good_path_of(path);
+    if (auto kept = replace_file(good, text); !kept)
+        log::warn(log::From::quorvane, "could not write {}: {}", good.string(), kept.error().text);
+}
+
 // The details of "settings.change" must not carry secrets in clear: environment values of shell
 // profiles often hold tokens, so each one is written as "[redacted]" while the {from, to} shape
 // stays. The chain's own redaction then applies as to every entry.
@@ -236,7 +245,7 @@ Settings Settings::load(std::filesystem::path path, std::vector<SettingDef> defi
             settings.m_issues.push_back({ key, checked.error().display() });
     }
     if (auto kept = read_file(last_good); !kept || !*kept || **kept != **read)
-        (void)replace_file(last_good, **read);
+        keep_last_good(settings.m_path, **read);
     return settings;
 }
 
@@ -301,9 +310,11 @@ Result<void> Settings::set(
             CoreError::invalid_input(fmt::format("could not save settings: {}", saved.error().text)));
     auto committed = transaction.commit();
     if (!committed) {
-        if (previous && *previous)
-            (void)replace_file(m_path, **previous);
-        else if (previous)
+        if (previous && *previous) {
+            if (auto restored = replace_file(m_path, **previous); !restored)
+                log::warn(log::From::quorvane, "{} keeps a value that was not saved: {}", m_path.string(),
+                    restored.error().text);
+        } else if (previous)
             ::unlink(m_path.c_str());
         store::rollback_if_open(connection);
         return std::unexpected(std::move(committed).error());
@@ -320,7 +331,7 @@ Result<void> Settings::set(
     }
     m_values = std::move(values);
     std::erase_if(m_issues, [&](const SettingIssue& issue) { return issue.key == key; });
-    (void)replace_file(last_good_path_of(m_path), text);
+    keep_last_good(m_path, text);
     return {};
 }
 
