@@ -130,7 +130,8 @@ void remove_dead_writers(
 
 } // namespace
 
-int replace_with_temp(int fd, const std::string& temp, const std::filesystem::path& path, std::string_view bytes)
+Result<void> replace_with_temp(
+    int fd, const std::string& temp, const std::filesystem::path& path, std::string_view bytes)
 {
     for (std::size_t written = 0; written < bytes.size();) {
         ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
@@ -140,11 +141,13 @@ int replace_with_temp(int fd, const std::string& temp, const std::filesystem::pa
             const int err = n < 0 ? errno : EIO;
             ::close(fd);
             ::unlink(temp.c_str());
-            return err;
+            return std::unexpected(io_error_from_errno(err, path.string()));
         }
         written += static_cast<std::size_t>(n);
     }
-    return commit_temp(fd, temp, path);
+    if (int err = commit_temp(fd, temp, path))
+        return std::unexpected(io_error_from_errno(err, path.string()));
+    return {};
 }
 
 Result<void> sync_folder(const std::filesystem::path& folder)

@@ -95,8 +95,9 @@ Result<void> write_fd(int fd, std::string_view bytes);
 // Writes `bytes` to `fd`, an open temporary file at `temp`, syncs and closes it, renames it over
 // `path` and syncs the folder, so a reader, or the disk after a crash, sees the old file or the
 // new one, never half of one. The descriptor is always closed and the temporary removed on
-// failure. 0, or the errno of the step that failed.
-int replace_with_temp(int fd, const std::string& temp, const std::filesystem::path& path, std::string_view bytes);
+// failure. Io error "{path}: {system text}" of the step that failed.
+Result<void> replace_with_temp(
+    int fd, const std::string& temp, const std::filesystem::path& path, std::string_view bytes);
 
 // Replaces `path` with a file of mode `mode` (whatever the umask) holding what `fill` writes to
 // its descriptor: through a temporary ".<name>.<pid>-XXXXXX.tmp" beside it, as replace_with_temp

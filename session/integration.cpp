@@ -55,9 +55,7 @@ Result<void> write_file(const std::filesystem::path& target, std::string_view te
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0)
         return std::unexpected(io_error_from_errno(errno, temp.string()));
-    if (int err = files::replace_with_temp(fd, temp.string(), target, text); err != 0)
-        return std::unexpected(io_error_from_errno(err, target.string()));
-    return {};
+    return files::replace_with_temp(fd, temp.string(), target, text);
 }
 
 } // namespace

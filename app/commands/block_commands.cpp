@@ -147,7 +147,7 @@ void register_commands(ipc::Dispatcher& dispatcher)
         event.session_id = session_id;
         event.details = { { "fromSession", block->session_id } };
         auto db = state->lock_db();
-        (void)audit::chain::append_event(*db, std::move(event));
+        audit::chain::append_or_log(*db, std::move(event));
         return ipc::Reply::null();
     });
     (void)dispatcher.add_sync("block_output_text", [](ipc::Call& call) -> ipc::Reply {

@@ -16,7 +16,7 @@ void audit_user_action(app::AppState& state, std::string_view action, nlohmann::
     event.outcome = outcome;
     event.details = std::move(details);
     auto db = state.lock_db();
-    (void)audit::chain::append_event(*db, std::move(event));
+    audit::chain::append_or_log(*db, std::move(event));
 }
 
 void add_blocking(ipc::Dispatcher& dispatcher, std::string_view name, ipc::SyncHandler handler)

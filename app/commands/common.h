@@ -17,8 +17,8 @@ namespace quorvane::commands {
 ipc::ArgResult<nlohmann::json> json_value_arg(const ipc::Call& call, std::string_view key);
 
 // Appends one best-effort entry of the local user: the given action, no target, outcome success,
-// the details (an object). Any failure of the append is dropped: a record of what the user
-// looked at must never fail the command that did it.
+// the details (an object). A failed append is logged and goes no further: a record of what the
+// user looked at must never fail the command that did it.
 void audit_user_action(app::AppState& state, std::string_view action, nlohmann::json details,
     audit::Outcome outcome = audit::Outcome::success);
 

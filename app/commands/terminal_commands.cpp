@@ -209,7 +209,7 @@ std::size_t reap(session::SessionRegistry& terminals, ReattachRegistry& reattach
     audit::NewAuditEvent event(audit::Actor::system(), "app.reload.reap");
     event.details = { { "closed", stale.size() } };
     auto db = state.lock_db();
-    (void)audit::chain::append_event(*db, std::move(event));
+    audit::chain::append_or_log(*db, std::move(event));
     return stale.size();
 }
 

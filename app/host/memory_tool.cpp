@@ -58,7 +58,7 @@ void audit_outcome(app::AppState& state, const MemoryToolsOutcome& outcome)
     event.outcome = outcome.state == MemoryToolsState::failed ? audit::Outcome::error : audit::Outcome::success;
     event.details = { { "version", state.version() } };
     auto db = state.lock_db();
-    (void)audit::chain::append_event(*db, std::move(event));
+    audit::chain::append_or_log(*db, std::move(event));
 }
 
 } // namespace

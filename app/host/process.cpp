@@ -1,7 +1,8 @@
 #include "app/host/process.h"
 
+#include "core/thread_name.h"
+
 #include <fcntl.h>
-#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -32,7 +33,7 @@ void prepare_process()
     sigemptyset(&ignore.sa_mask);
     if (sigaction(SIGPIPE, &ignore, nullptr) != 0)
         std::abort();
-    pthread_setname_np(pthread_self(), "main");
+    name_this_thread("main");
 }
 
 } // namespace quorvane::host

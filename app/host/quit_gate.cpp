@@ -43,7 +43,7 @@ void audit_gate_action(app::AppState& state, std::string action, nlohmann::json 
     audit::NewAuditEvent event(audit::Actor::user(), std::move(action));
     event.details = std::move(details);
     auto db = state.lock_db();
-    (void)audit::chain::append_event(*db, std::move(event));
+    audit::chain::append_or_log(*db, std::move(event));
 }
 
 void register_gate_commands(ipc::Dispatcher& dispatcher, App app, std::filesystem::path executable)

@@ -29,7 +29,7 @@ void on_run_event(
     if (auto state = app.states ? app.states->find<app::AppState>() : nullptr) {
         audit::NewAuditEvent quit(audit::Actor::system(), "app.quit");
         auto db = state->lock_db();
-        (void)audit::chain::append_event(*db, std::move(quit));
+        audit::chain::append_or_log(*db, std::move(quit));
     }
     auto relaunch = app.states ? app.states->find<RelaunchFlag>() : nullptr;
     if (relaunch && relaunch->value.exchange(false)) {

@@ -8,6 +8,7 @@
 #include "app/host/quit_gate.h"
 #include "app/state.h"
 #include "core/audit/event.h"
+#include "core/log.h"
 #include "app/updater/files.h"
 #include "app/updater/package.h"
 #include "app/updater/status.h"
@@ -15,6 +16,17 @@
 namespace quorvane::host {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// A step of the launch's update bookkeeping that failed: the launch goes on, the reason is logged.
+void log_failure(std::string_view step, const Result<void>& result)
+{
+    if (!result)
+        log::warn(log::From::quorvane, "{}: {}", step, result.error().display());
+}
+
+} // namespace
 
 std::vector<std::uint64_t> version_numbers(std::string_view version)
 {
@@ -64,13 +76,15 @@ void settle_interrupted_update(const fs::path& executable, const fs::path& data_
     if (bin.filename() != "bin" || bin.parent_path().filename().empty())
         return;
     const auto install = bin.parent_path();
-    (void)updater::settle_interrupted_swap(
-        install, [](const fs::path& folder) { return updater::package::check_install_folder(folder).has_value(); });
-    (void)updater::settle_interrupted_swap(
-        data_dir / updater::rollback_folder / install.filename(), [](const fs::path& folder) {
-            std::error_code ec;
-            return fs::is_regular_file(folder / "bin" / "quorvane", ec);
-        });
+    log_failure("could not settle an interrupted update",
+        updater::settle_interrupted_swap(install,
+            [](const fs::path& folder) { return updater::package::check_install_folder(folder).has_value(); }));
+    log_failure("could not settle an interrupted rollback copy",
+        updater::settle_interrupted_swap(
+            data_dir / updater::rollback_folder / install.filename(), [](const fs::path& folder) {
+                std::error_code ec;
+                return fs::is_regular_file(folder / "bin" / "quorvane", ec);
+            }));
 }
 
 void relaunch_now(const App& app, const fs::path& executable)
@@ -125,7 +139,7 @@ void check_pending_update(
         if (launches < rollback_threshold || !pending->backup) {
             auto counted = *pending;
             counted.launches = static_cast<std::uint32_t>(std::min<std::uint64_t>(launches, UINT32_MAX));
-            (void)updater::write_pending(data_dir, counted);
+            log_failure("could not count the new version's launch", updater::write_pending(data_dir, counted));
             keep = true;
         } else {
             rollback = true;
@@ -145,7 +159,7 @@ void check_pending_update(
             restored ? audit::Outcome::success : audit::Outcome::error,
             { { "from", pending->to }, { "to", pending->from } });
         if (restored) {
-            (void)updater::write_skip(data_dir, pending->to);
+            log_failure("could not mark the rolled-back version skipped", updater::write_skip(data_dir, pending->to));
             relaunch_now(app, executable);
         }
     }

@@ -16,6 +16,7 @@
 #include "app/updater/signature.h"
 #include "app/updater/status.h"
 #include "core/files.h"
+#include "core/log.h"
 #include "core/ids.h"
 #include "core/store/ui_state.h"
 #include "core/unicode.h"
@@ -210,7 +211,9 @@ std::string install_id(const fs::path& data_dir)
             return std::string(trimmed);
     }
     auto id = ids::new_id();
-    (void)write_file_atomically(path, id);
+    // An id that is not kept makes the next launch a new install; the check itself goes on.
+    if (auto kept = write_file_atomically(path, id); !kept)
+        log::warn(log::From::quorvane, "could not keep the install id: {}", kept.error().display());
     return id;
 }
 

@@ -142,8 +142,8 @@ Result<void> write_file_atomically(const fs::path& path, std::string_view text)
         return std::unexpected(io_failure("cannot write", path, err));
     }
     before_rename(path.filename().string());
-    if (int err = files::replace_with_temp(fd, temp, path, text))
-        return std::unexpected(io_failure("cannot write", path, err));
+    if (auto replaced = files::replace_with_temp(fd, temp, path, text); !replaced)
+        return std::unexpected(CoreError::io("cannot write " + replaced.error().text));
     return {};
 }
 

@@ -96,7 +96,7 @@ void audit(const host::App& app, audit::Actor actor, std::string action, audit::
     event.outcome = outcome;
     event.details = std::move(details);
     auto db = state->lock_db();
-    (void)audit::chain::append_event(*db, std::move(event));
+    audit::chain::append_or_log(*db, std::move(event));
 }
 
 } // namespace quorvane::updater

@@ -3,6 +3,7 @@
 #include "core/audit/redact.h"
 #include "core/canonical.h"
 #include "core/ids.h"
+#include "core/log.h"
 #include "core/unicode.h"
 
 #include <array>
@@ -169,6 +170,13 @@ Result<AuditEvent> append_event(store::sqlite::Connection& connection, NewAuditE
         stored.session_id, canonical::to_json(stored.details), stored.prev_hash, stored.hash));
     QV_TRY(insert.run());
     return stored;
+}
+
+void append_or_log(store::sqlite::Connection& connection, NewAuditEvent event)
+{
+    std::string action = event.action;
+    if (auto appended = append_event(connection, std::move(event)); !appended)
+        log::warn(log::From::quorvane, "audit entry {} not recorded: {}", action, appended.error().display());
 }
 
 std::string hash_link(std::string_view previous_hash, std::string_view hashed_json)

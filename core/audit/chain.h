@@ -27,6 +27,10 @@ inline constexpr std::string_view genesis_hash
 // be able to exhaust the stack.
 Result<AuditEvent> append_event(store::sqlite::Connection& connection, NewAuditEvent event);
 
+// append_event for a record whose failure must not fail the action it records (the action has
+// happened): a failed append is logged with the entry's action, and nothing else happens.
+void append_or_log(store::sqlite::Connection& connection, NewAuditEvent event);
+
 // "sha256:" and the hex SHA-256 of the previous hash text followed by the canonical JSON of the
 // event's hashed members (everything but seq and hash). Verification recomputes it from rows.
 std::string compute_hash(const AuditEvent& event);

@@ -101,7 +101,7 @@ void record(store::sqlite::Connection& db, const Result<ExportReport>& outcome)
         event.details = { { "error", std::string(outcome.error().code()) } };
     }
     // The export's own record must never turn a finished export into a failure.
-    (void)chain::append_event(db, std::move(event));
+    chain::append_or_log(db, std::move(event));
 }
 
 } // namespace quorvane::audit::exports

@@ -106,15 +106,15 @@ bool is_function_key(std::string_view key)
     return number >= 1 && number <= 12;
 }
 
-std::expected<void, std::string> check_shortcut(std::string_view shortcut)
+Result<void> check_shortcut(std::string_view shortcut)
 {
     if (shortcut.size() > max_shortcut_bytes)
-        return std::unexpected(fmt::format("shortcut '{}' is too long", shortcut));
+        return std::unexpected(CoreError::invalid_input(fmt::format("shortcut '{}' is too long", shortcut)));
     std::vector<std::string_view> pieces = split_plus(shortcut);
     std::string_view key = pieces.back();
     pieces.pop_back();
     if (!is_valid_key(key))
-        return std::unexpected(fmt::format("shortcut '{}' has no valid key", shortcut));
+        return std::unexpected(CoreError::invalid_input(fmt::format("shortcut '{}' has no valid key", shortcut)));
     bool has_command_modifier = false;
     std::vector<std::string_view> seen;
     for (std::string_view piece : pieces) {
@@ -124,35 +124,38 @@ std::expected<void, std::string> check_shortcut(std::string_view shortcut)
         for (std::string_view earlier : seen)
             known = known && piece != earlier;
         if (!known)
-            return std::unexpected(fmt::format("shortcut '{}' has an invalid modifier '{}'", shortcut, piece));
+            return std::unexpected(
+                CoreError::invalid_input(fmt::format("shortcut '{}' has an invalid modifier '{}'", shortcut, piece)));
         seen.push_back(piece);
         has_command_modifier = has_command_modifier || piece != "Shift";
     }
     if (!has_command_modifier && !is_function_key(key))
-        return std::unexpected(fmt::format("shortcut '{}' needs Ctrl, Alt or Meta", shortcut));
+        return std::unexpected(
+            CoreError::invalid_input(fmt::format("shortcut '{}' needs Ctrl, Alt or Meta", shortcut)));
     return {};
 }
 
-std::expected<void, std::string> check_bindings(const nlohmann::json& value)
+Result<void> check_bindings(const nlohmann::json& value)
 {
     if (!value.is_object())
-        return std::unexpected(std::string("expected an object of command shortcuts"));
+        return std::unexpected(CoreError::invalid_input("expected an object of command shortcuts"));
     if (value.size() > max_commands)
-        return std::unexpected(fmt::format("at most {} commands", max_commands));
+        return std::unexpected(CoreError::invalid_input(fmt::format("at most {} commands", max_commands)));
     // nlohmann keeps object members in the byte order of their keys.
     for (const auto& [id, shortcuts] : value.items()) {
         if (!is_command_id(id))
-            return std::unexpected(fmt::format("'{}' is not a command id", id));
+            return std::unexpected(CoreError::invalid_input(fmt::format("'{}' is not a command id", id)));
         if (!shortcuts.is_array())
-            return std::unexpected(fmt::format("'{}': expected a list of shortcuts", id));
+            return std::unexpected(CoreError::invalid_input(fmt::format("'{}': expected a list of shortcuts", id)));
         if (shortcuts.size() > max_shortcuts)
-            return std::unexpected(fmt::format("'{}': at most {} shortcuts", id, max_shortcuts));
+            return std::unexpected(
+                CoreError::invalid_input(fmt::format("'{}': at most {} shortcuts", id, max_shortcuts)));
         for (const auto& shortcut : shortcuts) {
             if (!shortcut.is_string())
-                return std::unexpected(fmt::format("'{}': shortcuts must be text", id));
+                return std::unexpected(CoreError::invalid_input(fmt::format("'{}': shortcuts must be text", id)));
             auto checked = check_shortcut(shortcut.get_ref<const std::string&>());
             if (!checked)
-                return std::unexpected(fmt::format("'{}': {}", id, checked.error()));
+                return std::unexpected(CoreError::invalid_input(fmt::format("'{}': {}", id, checked.error().text)));
         }
     }
     return {};

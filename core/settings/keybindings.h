@@ -1,6 +1,7 @@
 #pragma once
 
-#include <expected>
+#include "core/error.h"
+
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -14,13 +15,13 @@ inline constexpr std::size_t max_shortcuts = 4;
 inline constexpr std::size_t max_command_id_bytes = 64;
 inline constexpr std::size_t max_shortcut_bytes = 48;
 
-// Success, or the first failure's message (without the setting's key), checking commands in the
-// byte order of their ids.
-std::expected<void, std::string> check_bindings(const nlohmann::json& value);
+// Success, or InvalidInput with the first failure's message (without the setting's key), checking
+// commands in the byte order of their ids.
+Result<void> check_bindings(const nlohmann::json& value);
 
 // One shortcut such as "Ctrl+Shift+T": modifiers, each once, then one key; at least one of Ctrl,
 // Alt and Meta unless the key is a function key.
-std::expected<void, std::string> check_shortcut(std::string_view shortcut);
+Result<void> check_shortcut(std::string_view shortcut);
 
 // F1 to F12, without a leading zero.
 bool is_function_key(std::string_view key);

@@ -27,12 +27,12 @@ std::string format_bound(double value)
     return fmt::format("{}", value);
 }
 
-std::expected<void, std::string> check_profiles(const json& value)
+Result<void> check_profiles(const json& value)
 {
     if (!value.is_array())
-        return std::unexpected(std::string("expected a list of profiles"));
+        return std::unexpected(CoreError::invalid_input("expected a list of profiles"));
     if (value.size() > max_profiles)
-        return std::unexpected(fmt::format("at most {} profiles", max_profiles));
+        return std::unexpected(CoreError::invalid_input(fmt::format("at most {} profiles", max_profiles)));
     static const std::set<std::string> allowed = { "id", "name", "shell", "args", "cwd", "env" };
     struct TextMember {
         const char* name;
@@ -49,10 +49,11 @@ std::expected<void, std::string> check_profiles(const json& value)
     for (std::size_t i = 0; i < value.size(); ++i) {
         const json& profile = value[i];
         if (!profile.is_object())
-            return std::unexpected(fmt::format("profile {} is not an object", i));
+            return std::unexpected(CoreError::invalid_input(fmt::format("profile {} is not an object", i)));
         for (const auto& [name, member] : profile.items()) {
             if (!allowed.contains(name))
-                return std::unexpected(fmt::format("profile {} has unknown field '{}'", i, name));
+                return std::unexpected(
+                    CoreError::invalid_input(fmt::format("profile {} has unknown field '{}'", i, name)));
         }
         for (const TextMember& m : text_members) {
             auto found = profile.find(m.name);
@@ -66,28 +67,32 @@ std::expected<void, std::string> check_profiles(const json& value)
                 ok = unicode::count_chars(text) <= m.max_chars && !(m.required && unicode::trim(text).empty());
             }
             if (!ok)
-                return std::unexpected(fmt::format("profile {}: '{}' is missing or invalid", i, m.name));
+                return std::unexpected(
+                    CoreError::invalid_input(fmt::format("profile {}: '{}' is missing or invalid", i, m.name)));
         }
         const auto& id = profile["id"].get_ref<const std::string&>();
         for (char c : id) {
             if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'))
-                return std::unexpected(fmt::format("profile {}: id may only contain a-z, 0-9 and '-'", i));
+                return std::unexpected(
+                    CoreError::invalid_input(fmt::format("profile {}: id may only contain a-z, 0-9 and '-'", i)));
         }
         if (!ids.insert(id).second)
-            return std::unexpected(fmt::format("duplicate profile id '{}'", id));
+            return std::unexpected(CoreError::invalid_input(fmt::format("duplicate profile id '{}'", id)));
         if (auto args = profile.find("args"); args != profile.end()) {
             bool ok = args->is_array() && args->size() <= 64;
             for (std::size_t a = 0; ok && a < args->size(); ++a)
                 ok = (*args)[a].is_string();
             if (!ok)
-                return std::unexpected(fmt::format("profile {}: 'args' must be a list of strings", i));
+                return std::unexpected(
+                    CoreError::invalid_input(fmt::format("profile {}: 'args' must be a list of strings", i)));
         }
         if (auto env = profile.find("env"); env != profile.end()) {
             bool ok = env->is_object() && env->size() <= 128;
             for (auto member = env->begin(); ok && member != env->end(); ++member)
                 ok = member->is_string();
             if (!ok)
-                return std::unexpected(fmt::format("profile {}: 'env' must map names to strings", i));
+                return std::unexpected(
+                    CoreError::invalid_input(fmt::format("profile {}: 'env' must map names to strings", i)));
         }
     }
     return {};
@@ -145,7 +150,7 @@ struct ValueChecker {
     {
         auto checked = check_profiles(value);
         if (!checked)
-            return std::unexpected(invalid(key, checked.error()));
+            return std::unexpected(invalid(key, checked.error().text));
         return value;
     }
 
@@ -153,7 +158,7 @@ struct ValueChecker {
     {
         auto checked = keybindings::check_bindings(value);
         if (!checked)
-            return std::unexpected(invalid(key, checked.error()));
+            return std::unexpected(invalid(key, checked.error().text));
         return value;
     }
 };

@@ -7,12 +7,12 @@
 #include "core/log.h"
 #include "core/store/database.h"
 #include "core/unicode.h"
+#include "core/unique_fd.h"
 
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <fmt/format.h>
+#include <limits>
 #include <unistd.h>
 
 namespace quorvane::settings {
@@ -25,43 +25,21 @@ constexpr std::string_view header
     = "// Quorvane settings. Edit here or in Settings; changes made here apply on next launch.\n"
       "// Unknown or invalid entries are ignored and reported in Settings.\n";
 
-// The system's text for an error number, as the issues and save errors show it.
-std::string system_text(int err)
-{
-    return fmt::format("{} (os error {})", std::strerror(err), err);
-}
-
 bool is_space(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
 
-// Reads a whole file. Returns no text when it does not exist; fails with the system's text.
-std::expected<std::optional<std::string>, std::string> read_file(const std::filesystem::path& path)
+// Reads a whole file. Returns no text when it does not exist; Io error with the system's text.
+Result<std::optional<std::string>> read_file(const std::filesystem::path& path)
 {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.valid()) {
         if (errno == ENOENT)
             return std::optional<std::string> {};
-        return std::unexpected(system_text(errno));
+        return std::unexpected(io_error_from_errno(errno));
     }
-    std::string text;
-    char buffer[65536];
-    while (true) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            int err = errno;
-            ::close(fd);
-            return std::unexpected(system_text(err));
-        }
-        if (n == 0)
-            break;
-        text.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return std::optional<std::string>(std::move(text));
+    return std::optional<std::string>(QV_TRY(files::read_fd(fd.get(), std::numeric_limits<std::size_t>::max())));
 }
 
 // Where the text of a file that did not load goes before the first save replaces it; the next such
@@ -85,19 +63,26 @@ std::filesystem::path last_good_path_of(const std::filesystem::path& path)
 
 // Writes `text` next to `path` and renames it into place, so a reader sees the old file or the
 // new one, never half of one. A temporary file left by a failure, or by a kill, is removed.
-std::expected<void, std::string> replace_file(const std::filesystem::path& path, std::string_view text)
+Result<void> replace_file(const std::filesystem::path& path, std::string_view text)
 {
     std::error_code ec;
     if (path.has_parent_path()) {
         std::filesystem::create_directories(path.parent_path(), ec);
         if (ec)
-            return std::unexpected(system_text(ec.value()));
+            return std::unexpected(io_error_from_errno(ec.value()));
     }
     // Earlier builds wrote through "<name>.tmp", which a kill left behind.
     ::unlink((path.string() + ".tmp").c_str());
-    if (auto replaced = files::replace_file(path, text, 0600); !replaced)
-        return std::unexpected(replaced.error().text);
-    return {};
+    return files::replace_file(path, text, 0600);
+}
+
+// Writes the last-good copy. A copy not written leaves the older one to fall back on; the load or
+// save that wrote it has succeeded all the same.
+void keep_last_good(const std::filesystem::path& path, std::string_view text)
+{
+    const std::filesystem::path good = last_good_path_of(path);
+    if (auto kept = replace_file(good, text); !kept)
+        log::warn(log::From::quorvane, "could not write {}: {}", good.string(), kept.error().text);
 }
 
 // The details of "settings.change" must not carry secrets in clear: environment values of shell
@@ -222,7 +207,7 @@ Settings Settings::load(std::filesystem::path path, std::vector<SettingDef> defi
     };
     auto read = read_file(settings.m_path);
     if (!read) {
-        settings.m_issues.push_back({ "", fmt::format("could not read the file: {}", read.error()) });
+        settings.m_issues.push_back({ "", fmt::format("could not read the file: {}", read.error().text) });
         return fall_back();
     }
     if (!*read)
@@ -260,7 +245,7 @@ Settings Settings::load(std::filesystem::path path, std::vector<SettingDef> defi
             settings.m_issues.push_back({ key, checked.error().display() });
     }
     if (auto kept = read_file(last_good); !kept || !*kept || **kept != **read)
-        (void)replace_file(last_good, **read);
+        keep_last_good(settings.m_path, **read);
     return settings;
 }
 
@@ -317,16 +302,19 @@ Result<void> Settings::set(
     if (keep) {
         if (auto copied = replace_file(kept, **previous); !copied)
             return std::unexpected(CoreError::invalid_input(
-                fmt::format("could not save settings: could not keep the unreadable file: {}", copied.error())));
+                fmt::format("could not save settings: could not keep the unreadable file: {}", copied.error().text)));
     }
     auto saved = replace_file(m_path, text);
     if (!saved)
-        return std::unexpected(CoreError::invalid_input(fmt::format("could not save settings: {}", saved.error())));
+        return std::unexpected(
+            CoreError::invalid_input(fmt::format("could not save settings: {}", saved.error().text)));
     auto committed = transaction.commit();
     if (!committed) {
-        if (previous && *previous)
-            (void)replace_file(m_path, **previous);
-        else if (previous)
+        if (previous && *previous) {
+            if (auto restored = replace_file(m_path, **previous); !restored)
+                log::warn(log::From::quorvane, "{} keeps a value that was not saved: {}", m_path.string(),
+                    restored.error().text);
+        } else if (previous)
             ::unlink(m_path.c_str());
         store::rollback_if_open(connection);
         return std::unexpected(std::move(committed).error());
@@ -343,7 +331,7 @@ Result<void> Settings::set(
     }
     m_values = std::move(values);
     std::erase_if(m_issues, [&](const SettingIssue& issue) { return issue.key == key; });
-    (void)replace_file(last_good_path_of(m_path), text);
+    keep_last_good(m_path, text);
     return {};
 }
 

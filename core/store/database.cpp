@@ -1,13 +1,13 @@
 #include "core/store/database.h"
 
+#include "core/log.h"
 #include "core/store/migrations.h"
+#include "core/thread_name.h"
 
 #include <sqlite3.h>
 
 #include <filesystem>
 #include <system_error>
-
-#include <pthread.h>
 
 namespace quorvane::store {
 
@@ -101,11 +101,15 @@ std::unique_ptr<Checkpointer> Checkpointer::start(sqlite::Connection& connection
     // Opening it as any connection to it is opened also reads the file once, which a checkpoint
     // needs before it finds the log.
     auto own = open(file);
-    if (!own)
+    if (!own) {
+        log::warn(log::From::quorvane, "could not start the checkpointer: {}; commits checkpoint themselves",
+            own.error().display());
         return nullptr;
+    }
     try {
         return std::unique_ptr<Checkpointer>(new Checkpointer(connection, std::move(*own)));
-    } catch (const std::system_error&) {
+    } catch (const std::system_error& e) {
+        log::warn(log::From::quorvane, "could not start the checkpointer: {}; commits checkpoint themselves", e.what());
         return nullptr;
     }
 }
@@ -115,7 +119,7 @@ Checkpointer::Checkpointer(sqlite::Connection& watched, sqlite::Connection own)
     , m_own(std::move(own))
     , m_thread([this] { run(); })
 {
-    ::pthread_setname_np(m_thread.native_handle(), "db-checkpoint");
+    name_thread(m_thread, "db-checkpoint");
     sqlite3_wal_hook(m_watched.handle(), &Checkpointer::on_commit, this);
 }
 

@@ -279,7 +279,7 @@ TEST_F(FilesDocuments, ReplaceWithTempSwapsTheFileOrLeavesItAndNoTemporary)
     std::string temp = (m_dir.path() / ".settings.json.tmp").string();
     int fd = open_temp(temp);
     ASSERT_GE(fd, 0);
-    EXPECT_EQ(replace_with_temp(fd, temp, target, "new"), 0);
+    EXPECT_TRUE(replace_with_temp(fd, temp, target, "new"));
     EXPECT_EQ(read_file(target), Result<std::string>("new"));
     EXPECT_FALSE(std::filesystem::exists(temp));
     EXPECT_EQ(::fcntl(fd, F_GETFD), -1);
@@ -289,7 +289,10 @@ TEST_F(FilesDocuments, ReplaceWithTempSwapsTheFileOrLeavesItAndNoTemporary)
     m_dir.write("busy/inside", "kept");
     fd = open_temp(temp);
     ASSERT_GE(fd, 0);
-    EXPECT_NE(replace_with_temp(fd, temp, folder, "new"), 0);
+    auto failed = replace_with_temp(fd, temp, folder, "new");
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.error().kind, CoreErrorKind::io);
+    EXPECT_TRUE(failed.error().text.starts_with(folder.string() + ": ")) << failed.error().text;
     EXPECT_FALSE(std::filesystem::exists(temp));
     EXPECT_EQ(::fcntl(fd, F_GETFD), -1);
     EXPECT_EQ(read_file(folder / "inside"), Result<std::string>("kept"));

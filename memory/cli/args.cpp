@@ -90,7 +90,7 @@ struct MemoryOptions {
     }
 };
 
-Usage<MemoryOptions> scan_memory_options(const std::vector<std::string>& words)
+MemoryResult<MemoryOptions> scan_memory_options(const std::vector<std::string>& words)
 {
     MemoryOptions o;
     for (std::size_t i = 1; i < words.size(); ++i) {
@@ -113,13 +113,13 @@ Usage<MemoryOptions> scan_memory_options(const std::vector<std::string>& words)
             } else if (word == "--limit") {
                 auto limit = parse_limit(*value);
                 if (!limit)
-                    return std::unexpected(std::string("--limit needs a number"));
+                    return std::unexpected(MemoryError::invalid_input("--limit needs a number"));
                 o.limit = *limit;
             } else if (word == "--agent") {
                 for (const auto& piece : split_commas(*value)) {
                     auto kind = fold::parse_agent_kind(piece);
                     if (!kind)
-                        return std::unexpected(fmt::format("unknown agent '{}'", piece));
+                        return std::unexpected(MemoryError::invalid_input(fmt::format("unknown agent '{}'", piece)));
                     o.agents.push_back(*kind);
                 }
             } else if (word == "--workspace") {
@@ -128,7 +128,7 @@ Usage<MemoryOptions> scan_memory_options(const std::vector<std::string>& words)
                 o.binary = std::move(*value);
             }
         } else if (word.starts_with("--")) {
-            return std::unexpected(unknown_option(word));
+            return std::unexpected(MemoryError::invalid_input(unknown_option(word)));
         } else {
             o.positional.push_back(word);
         }
@@ -157,7 +157,7 @@ struct FoldOptions {
     std::vector<std::string> positional;
 };
 
-Usage<FoldOptions> scan_fold_options(const std::vector<std::string>& words)
+MemoryResult<FoldOptions> scan_fold_options(const std::vector<std::string>& words)
 {
     FoldOptions o;
     for (std::size_t i = 2; i < words.size(); ++i) {
@@ -191,11 +191,11 @@ Usage<FoldOptions> scan_fold_options(const std::vector<std::string>& words)
             } else {
                 auto autopilot = fold::parse_autopilot(*value);
                 if (!autopilot)
-                    return std::unexpected(autopilot.error().display());
+                    return std::unexpected(MemoryError::invalid_input(autopilot.error().display()));
                 o.autopilot = *autopilot;
             }
         } else if (word.starts_with("--")) {
-            return std::unexpected(unknown_option(word));
+            return std::unexpected(MemoryError::invalid_input(unknown_option(word)));
         } else {
             o.positional.push_back(word);
         }
@@ -204,7 +204,7 @@ Usage<FoldOptions> scan_fold_options(const std::vector<std::string>& words)
 }
 
 // The subcommand of the words after "fold".
-Usage<FoldCommand> parse_fold(const std::vector<std::string>& words)
+MemoryResult<FoldCommand> parse_fold(const std::vector<std::string>& words)
 {
     if (words.size() < 2)
         return fold_cmd::Help {};
@@ -229,23 +229,24 @@ Usage<FoldCommand> parse_fold(const std::vector<std::string>& words)
             need = &n;
     }
     if (need == nullptr)
-        return std::unexpected(unknown_command(fmt::format("fold {}", sub)));
+        return std::unexpected(MemoryError::invalid_input(unknown_command(fmt::format("fold {}", sub))));
     if (p.size() < need->positional)
-        return std::unexpected(fmt::format("fold {} needs more arguments; see quorvane-memory fold help", sub));
+        return std::unexpected(MemoryError::invalid_input(
+            fmt::format("fold {} needs more arguments; see quorvane-memory fold help", sub)));
 
     auto task_at = [&](std::size_t index) { return parse_task_number(p[index]); };
 
     if (sub == "create") {
         fold_cmd::Create c;
         if (o.goal && !p.empty())
-            return std::unexpected(
-                fmt::format("unexpected words '{}': put the whole goal in quotes after --goal", join(p)));
+            return std::unexpected(MemoryError::invalid_input(
+                fmt::format("unexpected words '{}': put the whole goal in quotes after --goal", join(p))));
         if (o.goal)
             c.goal = std::move(*o.goal);
         else if (!p.empty())
             c.goal = join(p);
         else
-            return std::unexpected(std::string("--goal is required"));
+            return std::unexpected(MemoryError::invalid_input("--goal is required"));
         c.members = std::move(o.members);
         c.name = std::move(o.name);
         c.lead = std::move(o.lead);
@@ -299,10 +300,10 @@ Usage<FoldCommand> parse_fold(const std::vector<std::string>& words)
 
 } // namespace
 
-Usage<std::string> option_value(const std::vector<std::string>& words, std::size_t& index)
+MemoryResult<std::string> option_value(const std::vector<std::string>& words, std::size_t& index)
 {
     if (index + 1 >= words.size())
-        return std::unexpected(fmt::format("{} needs a value", words[index]));
+        return std::unexpected(MemoryError::invalid_input(fmt::format("{} needs a value", words[index])));
     return words[++index];
 }
 
@@ -334,17 +335,17 @@ std::optional<std::int64_t> parse_i64(std::string_view word)
     return value;
 }
 
-Usage<std::int64_t> parse_task_number(std::string_view word)
+MemoryResult<std::int64_t> parse_task_number(std::string_view word)
 {
     if (auto value = parse_i64(word))
         return *value;
-    return std::unexpected(fmt::format("'{}' is not a task number", word));
+    return std::unexpected(MemoryError::invalid_input(fmt::format("'{}' is not a task number", word)));
 }
 
-Usage<std::string> one_id(const std::vector<std::string>& positional)
+MemoryResult<std::string> one_id(const std::vector<std::string>& positional)
 {
     if (positional.size() != 1)
-        return std::unexpected(std::string("expected exactly one ID"));
+        return std::unexpected(MemoryError::invalid_input("expected exactly one ID"));
     return positional.front();
 }
 
@@ -355,7 +356,7 @@ CliCommand parse_args(const std::vector<std::string>& words)
     if (words[0] == "fold") {
         auto fold = parse_fold(words);
         if (!fold)
-            return usage(std::move(fold.error()));
+            return usage(std::move(fold.error().text));
         return cmd::Fold { std::move(*fold) };
     }
     if (words[0] == "signal")
@@ -363,7 +364,7 @@ CliCommand parse_args(const std::vector<std::string>& words)
 
     auto scanned = scan_memory_options(words);
     if (!scanned)
-        return usage(std::move(scanned.error()));
+        return usage(std::move(scanned.error().text));
     MemoryOptions& o = *scanned;
     const std::string& command = words[0];
 
@@ -384,7 +385,7 @@ CliCommand parse_args(const std::vector<std::string>& words)
     if (command == "forget" || command == "restore") {
         auto id = one_id(o.positional);
         if (!id)
-            return usage(std::move(id.error()));
+            return usage(std::move(id.error().text));
         if (command == "forget")
             return cmd::Forget { std::move(*id) };
         return cmd::Restore { std::move(*id) };

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "memory/entries.h"
+#include "memory/error.h"
 #include "memory/fold/records.h"
 
 #include <cstdint>
-#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -137,18 +137,16 @@ using CliCommand = std::variant<cmd::Serve, cmd::Install, cmd::Uninstall, cmd::S
 // The command of the words after the program name; never fails otherwise.
 CliCommand parse_args(const std::vector<std::string>& words);
 
-// A usage error's finished message in place of a value.
-template<typename T>
-using Usage = Expected<T, std::string>;
+// The helpers below fail with InvalidInput whose text is the usage error's finished message.
 
 // The word after the option at `index` (moving `index` onto it), whatever it looks like; usage
 // error "{option} needs a value" when none is left.
-Usage<std::string> option_value(const std::vector<std::string>& words, std::size_t& index);
+MemoryResult<std::string> option_value(const std::vector<std::string>& words, std::size_t& index);
 // A signed 64-bit decimal with one optional sign, no blanks, no overflow; none for anything else.
 std::optional<std::int64_t> parse_i64(std::string_view word);
 // parse_i64, or the usage error "'{word}' is not a task number".
-Usage<std::int64_t> parse_task_number(std::string_view word);
+MemoryResult<std::int64_t> parse_task_number(std::string_view word);
 // The single positional word of forget and restore, or "expected exactly one ID".
-Usage<std::string> one_id(const std::vector<std::string>& positional);
+MemoryResult<std::string> one_id(const std::vector<std::string>& positional);
 
 } // namespace quorvane::cli

@@ -29,6 +29,11 @@ struct Finished {
     std::string err;
 };
 
+MemoryError not_started(int err)
+{
+    return MemoryError::git(fmt::format("could not run git: {}", std::strerror(err)));
+}
+
 // Reads both pipes to their end together, so that a child filling one cannot block on it while
 // we wait on the other.
 void drain(Pipe& out_pipe, Pipe& err_pipe, std::string& out, std::string& err)
@@ -54,8 +59,8 @@ void drain(Pipe& out_pipe, Pipe& err_pipe, std::string& out, std::string& err)
     }
 }
 
-// Runs git with the given argv; an error text when it could not be started at all.
-std::expected<Finished, std::string> spawn_git(const std::vector<std::string>& argv)
+// Runs git with the given argv; "could not run git: {}" when it could not be started at all.
+MemoryResult<Finished> spawn_git(const std::vector<std::string>& argv)
 {
     std::vector<std::string> env_strings;
     for (char** e = environ; e && *e; ++e) {
@@ -77,7 +82,7 @@ std::expected<Finished, std::string> spawn_git(const std::vector<std::string>& a
     Pipe out_pipe;
     Pipe err_pipe;
     if (!out_pipe.open() || !err_pipe.open())
-        return std::unexpected(std::string(std::strerror(errno)));
+        return std::unexpected(not_started(errno));
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -88,7 +93,7 @@ std::expected<Finished, std::string> spawn_git(const std::vector<std::string>& a
     const int rc = ::posix_spawnp(&pid, "git", &actions, nullptr, args.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0)
-        return std::unexpected(std::string(std::strerror(rc)));
+        return std::unexpected(not_started(rc));
     out_pipe.close_write();
     err_pipe.close_write();
 
@@ -97,7 +102,7 @@ std::expected<Finished, std::string> spawn_git(const std::vector<std::string>& a
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0) {
         if (errno != EINTR)
-            return std::unexpected(std::string(std::strerror(errno)));
+            return std::unexpected(not_started(errno));
     }
     finished.success = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return finished;
@@ -120,14 +125,12 @@ MemoryResult<std::string> run(const std::filesystem::path& folder, const std::ve
 {
     std::vector<std::string> argv { "git", "-C", folder.string() };
     argv.insert(argv.end(), args.begin(), args.end());
-    auto finished = spawn_git(argv);
-    if (!finished)
-        return std::unexpected(MemoryError::git(fmt::format("could not run git: {}", finished.error())));
-    if (!finished->success) {
-        const auto err = files::utf8_lossy(finished->err);
+    const Finished finished = QV_TRY(spawn_git(argv));
+    if (!finished.success) {
+        const auto err = files::utf8_lossy(finished.err);
         return std::unexpected(MemoryError::git(fmt::format("git {}: {}", joined(args), unicode::trim(err))));
     }
-    return std::string(unicode::trim(files::utf8_lossy(finished->out)));
+    return std::string(unicode::trim(files::utf8_lossy(finished.out)));
 }
 
 MemoryResult<std::filesystem::path> common_dir(const std::filesystem::path& folder)

@@ -260,15 +260,15 @@ std::vector<json> notification(ServerState& state, const std::string& method)
 
 } // namespace
 
-std::expected<json, std::string> parse_json(std::string_view text)
+MemoryResult<json> parse_json(std::string_view text)
 {
     if (auto nul = files::json_nul_error(text))
-        return std::unexpected(std::move(*nul));
+        return std::unexpected(MemoryError::invalid_input(std::move(*nul)));
     json out;
     DepthLimitedSax sax(out);
     bool const ok = json::sax_parse(text.begin(), text.end(), &sax, nlohmann::detail::input_format_t::json, true);
     if (!ok)
-        return std::unexpected(sax.error().empty() ? std::string("invalid JSON") : sax.error());
+        return std::unexpected(MemoryError::invalid_input(sax.error().empty() ? "invalid JSON" : sax.error()));
     return out;
 }
 
@@ -299,7 +299,7 @@ std::vector<json> serve(ServerState& state, std::string_view line)
     finish_answer(state);
     auto parsed = parse_json(line);
     if (!parsed)
-        return { parse_error_response(parsed.error()) };
+        return { parse_error_response(parsed.error().text) };
     json const& message = *parsed;
     if (!message.is_object())
         return { error_response(nullptr, -32600, "expected a single JSON-RPC object") };

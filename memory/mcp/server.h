@@ -1,12 +1,12 @@
 #pragma once
 
 #include "core/store/sqlite.h"
+#include "memory/error.h"
 #include "memory/identity.h"
 
 #include <nlohmann/json.hpp>
 
 #include <array>
-#include <expected>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -66,9 +66,9 @@ std::vector<nlohmann::json> serve(ServerState& state, std::string_view line);
 // of an initialize, so that the client does not wait for its commit.
 void finish_answer(ServerState& state);
 
-// Standard JSON with surrounding blanks allowed and nesting limited; the error is the reader's
-// description of the problem with its line and column.
-std::expected<nlohmann::json, std::string> parse_json(std::string_view text);
+// Standard JSON with surrounding blanks allowed and nesting limited; InvalidInput with the reader's
+// description of the problem and its line and column.
+MemoryResult<nlohmann::json> parse_json(std::string_view text);
 
 nlohmann::json error_response(const nlohmann::json& id, int code, std::string_view message);
 nlohmann::json result_response(const nlohmann::json& id, nlohmann::json result);

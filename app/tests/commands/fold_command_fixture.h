@@ -155,7 +155,7 @@ public:
         EXPECT_TRUE(report->intact);
     }
 
-    fold::test::TempDir tmp;
+    testing_support::TempFolder tmp;
     std::filesystem::path home;
     std::filesystem::path memory_db;
     std::filesystem::path repo;

@@ -3,7 +3,7 @@
 #include "core/canonical.h"
 #include "core/store/database.h"
 #include "core/store/migrations.h"
-#include "core/tests/temp_dir.h"
+#include "core/tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <functional>
@@ -14,7 +14,7 @@ namespace {
 using namespace quorvane;
 using namespace quorvane::audit;
 using nlohmann::json;
-using quorvane::testing_support::TempDir;
+using quorvane::testing_support::TempFolder;
 
 class AuditChain : public testing::Test {
 protected:
@@ -55,7 +55,7 @@ protected:
         return events;
     }
 
-    TempDir m_dir;
+    TempFolder m_dir;
     store::sqlite::Connection m_db;
 };
 
@@ -238,6 +238,18 @@ TEST_F(AuditChain, DatabaseFailureIsReported)
     auto failed = chain::append_event(m_db, NewAuditEvent(Actor::system(), "app.start"));
     ASSERT_FALSE(failed);
     EXPECT_EQ(failed.error().kind, CoreErrorKind::database);
+}
+
+TEST_F(AuditChain, AppendOrLogKeepsTheEntryOrLogsWhyNot)
+{
+    testing::internal::CaptureStderr();
+    chain::append_or_log(m_db, NewAuditEvent(Actor::system(), "app.start"));
+    chain::append_or_log(m_db, NewAuditEvent(Actor::system(), "app"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+        "quorvane: audit entry app not recorded: invalid input: audit action 'app' needs a namespace and a verb\n");
+    auto events = stored();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].action, "app.start");
 }
 
 TEST(AuditEventJson, HasTheInterfaceKeys)

@@ -7,9 +7,9 @@ namespace {
 using namespace quorvane::settings::keybindings;
 using nlohmann::json;
 
-std::string failure(const std::expected<void, std::string>& result)
+std::string failure(const quorvane::Result<void>& result)
 {
-    return result ? "" : result.error();
+    return result ? "" : result.error().text;
 }
 
 TEST(Keybindings, Shortcuts)

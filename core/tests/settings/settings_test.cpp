@@ -2,7 +2,7 @@
 
 #include "core/store/database.h"
 #include "core/store/migrations.h"
-#include "core/tests/temp_dir.h"
+#include "core/tests/support/temp_folder.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@ namespace {
 using namespace quorvane;
 using namespace quorvane::settings;
 using nlohmann::json;
-using quorvane::testing_support::TempDir;
+using quorvane::testing_support::TempFolder;
 
 constexpr std::string_view header
     = "// Quorvane settings. Edit here or in Settings; changes made here apply on next launch.\n"
@@ -61,7 +61,7 @@ protected:
         return out;
     }
 
-    TempDir m_dir;
+    TempFolder m_dir;
     store::sqlite::Connection m_db;
 };
 
@@ -359,7 +359,7 @@ TEST_F(SettingsStore, FailedSaveRollsBackTheAuditAndRemovesTheTemporaryFile)
 TEST_F(SettingsStore, FailedAuditLeavesTheFileUnwritten)
 {
     Settings settings = Settings::load(file());
-    TempDir other;
+    TempFolder other;
     auto bare = store::database::open(other / "bare.db");
     ASSERT_TRUE(bare);
     auto failed = settings.set(*bare, "terminal.fontSize", 16, audit::Actor::user());
@@ -378,7 +378,7 @@ TEST_F(SettingsStore, FailedCommitPutsTheOldFileTextBack)
 {
     // A rollback-journal database in which a second connection holds a read lock: the commit
     // cannot take its exclusive lock and fails at once with the busy timeout at zero.
-    TempDir other;
+    TempFolder other;
     auto db = store::sqlite::Connection::open(other / "journal.db");
     ASSERT_TRUE(db);
     auto migrated = store::migrations::run(std::move(*db));

@@ -2,7 +2,7 @@
 
 #include "core/audit/chain.h"
 #include "core/store/database.h"
-#include "core/tests/temp_dir.h"
+#include "core/tests/support/temp_folder.h"
 
 #include <chrono>
 #include <filesystem>
@@ -16,7 +16,7 @@ namespace {
 
 using namespace quorvane;
 using namespace quorvane::store;
-using quorvane::testing_support::TempDir;
+using quorvane::testing_support::TempFolder;
 
 std::int64_t count(sqlite::Connection& db, const std::string& sql)
 {
@@ -51,7 +51,7 @@ sqlite::Connection database_at(const std::filesystem::path& path, std::uint32_t 
 
 TEST(Migrations, FreshFileReachesVersionSevenWithOneMigrateEntry)
 {
-    TempDir dir;
+    TempFolder dir;
     auto db = database::open_app_database(dir.path());
     ASSERT_TRUE(db) << db.error().display();
 
@@ -81,7 +81,7 @@ TEST(Migrations, FreshFileReachesVersionSevenWithOneMigrateEntry)
 
 TEST(Migrations, DatabaseAtSevenAppliesNothingAndAuditsNothing)
 {
-    TempDir dir;
+    TempFolder dir;
     ASSERT_TRUE(database::open_app_database(dir.path()));
     auto again = database::open_app_database(dir.path());
     ASSERT_TRUE(again) << again.error().display();
@@ -91,7 +91,7 @@ TEST(Migrations, DatabaseAtSevenAppliesNothingAndAuditsNothing)
 
 TEST(Migrations, DatabaseAtThreeAppliesFourToSeven)
 {
-    TempDir dir;
+    TempFolder dir;
     database_at(dir / "quorvane.db", 3);
     auto db = database::open_app_database(dir.path());
     ASSERT_TRUE(db) << db.error().display();
@@ -102,7 +102,7 @@ TEST(Migrations, DatabaseAtThreeAppliesFourToSeven)
 
 TEST(Migrations, NewerDatabaseIsRefusedUntouched)
 {
-    TempDir dir;
+    TempFolder dir;
     {
         auto db = database_at(dir / "quorvane.db", 7);
         ASSERT_TRUE(db.exec("INSERT INTO schema_migrations VALUES (8, 'future', '2030-01-01T00:00:00.000Z')"));
@@ -122,7 +122,7 @@ TEST(Migrations, NewerDatabaseIsRefusedUntouched)
 
 TEST(Migrations, NewerFileIsLeftByteForByteWithoutAJournalChange)
 {
-    TempDir dir;
+    TempFolder dir;
     const auto path = dir / "quorvane.db";
     {
         auto raw = sqlite::Connection::open(path);
@@ -152,7 +152,7 @@ std::string file_bytes(const std::filesystem::path& file)
 // killed) its last writes are only in the log beside it.
 TEST(Migrations, NewerWalFileAndItsLogAreLeftAsTheyWere)
 {
-    TempDir dir;
+    TempFolder dir;
     const auto closed = dir / "closed.db";
     {
         auto newer = database::open(closed);
@@ -169,7 +169,7 @@ TEST(Migrations, NewerWalFileAndItsLogAreLeftAsTheyWere)
     EXPECT_FALSE(std::filesystem::exists(dir / "closed.db-wal"));
     EXPECT_FALSE(std::filesystem::exists(dir / "closed.db-shm"));
 
-    TempDir left;
+    TempFolder left;
     const auto running = dir / "running.db";
     {
         auto newer = database::open(running);
@@ -194,7 +194,7 @@ TEST(Migrations, NewerWalFileAndItsLogAreLeftAsTheyWere)
 
 TEST(Migrations, CheckVersionAgainstAnyList)
 {
-    TempDir dir;
+    TempFolder dir;
     auto db = database_at(dir / "m.db", 1);
     EXPECT_EQ(migrations::check_version(db, std::span(migrations::builtin().data(), 1)), Result<std::uint32_t>(1u));
     auto empty = migrations::check_version(db, {});
@@ -204,7 +204,7 @@ TEST(Migrations, CheckVersionAgainstAnyList)
 
 TEST(Migrations, CurrentVersionRefusesValuesThatAreNotSmallWholeNumbers)
 {
-    TempDir dir;
+    TempFolder dir;
     auto db = database::open(dir / "m.db");
     ASSERT_TRUE(db);
     ASSERT_TRUE(migrations::ensure_schema_table(*db));
@@ -225,7 +225,7 @@ TEST(Migrations, CurrentVersionRefusesValuesThatAreNotSmallWholeNumbers)
 
 TEST(Migrations, FailingMigrationIsRolledBackAloneAndRetriedLater)
 {
-    TempDir dir;
+    TempFolder dir;
     auto db = database::open(dir / "m.db");
     ASSERT_TRUE(db);
     ASSERT_TRUE(migrations::ensure_schema_table(*db));
@@ -268,7 +268,7 @@ protected:
             "INSERT INTO blocks_fts (rowid, command, output_text) VALUES (1, 'ls', 'out');"));
     }
 
-    TempDir m_dir;
+    TempFolder m_dir;
     sqlite::Connection m_db;
 };
 
@@ -329,7 +329,7 @@ TEST_F(MigratedDatabase, ConstraintsHold)
 
 TEST(Migrations, RollbackIfOpenOnlyActsInsideATransaction)
 {
-    TempDir dir;
+    TempFolder dir;
     auto db = database::open(dir / "m.db");
     ASSERT_TRUE(db);
     rollback_if_open(*db);
@@ -342,7 +342,7 @@ TEST(Migrations, RollbackIfOpenOnlyActsInsideATransaction)
 
 TEST(Database, SharedConnectionSerialisesHolders)
 {
-    TempDir dir;
+    TempFolder dir;
     auto db = database::open_app_database(dir.path());
     ASSERT_TRUE(db);
     database::SharedConnection shared(std::move(*db));
@@ -364,7 +364,7 @@ TEST(Database, SharedConnectionSerialisesHolders)
 }
 
 // A new database in dir with the table t, for the shared connection's tests.
-sqlite::Connection blob_table(const TempDir& dir)
+sqlite::Connection blob_table(const TempFolder& dir)
 {
     // A failed open throws from value(), which fails the calling test.
     auto db = database::open(dir / "c.db").value();
@@ -384,7 +384,7 @@ void commit_blob(database::SharedConnection& shared)
 TEST(Database, SharedConnectionLogIsFoldedInWhileCommitsGoOn)
 {
     // 16 MiB in 256 commits: most of it reaches the file itself while the connection stays open.
-    TempDir dir;
+    TempFolder dir;
     database::SharedConnection shared(blob_table(dir));
     for (int i = 0; i < 256; ++i)
         ASSERT_NO_FATAL_FAILURE(commit_blob(shared));
@@ -403,7 +403,7 @@ TEST(Database, SharedConnectionLogStartsAnewForAWriterThatWaitsForCheckpoints)
 {
     // 32 MiB in 512 commits: a writer that lets each due checkpoint run before its next commit
     // keeps rewriting the same few MiB of log instead of growing it by all it writes.
-    TempDir dir;
+    TempFolder dir;
     database::SharedConnection shared(blob_table(dir));
     for (int i = 0; i < 512; ++i) {
         shared.wait_for_checkpoint();

@@ -1,9 +1,9 @@
 #include "core/store/sqlite.h"
+#include "core/tests/support/temp_folder.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace {
 
@@ -14,19 +14,13 @@ class SqliteTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        m_dir = std::filesystem::temp_directory_path()
-            / ("qv-sqlite-" + std::to_string(getpid()) + "-"
-                + testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(m_dir);
-        std::filesystem::create_directories(m_dir);
         auto db = Connection::open(m_dir / "t.db");
         ASSERT_TRUE(db) << db.error().display();
         m_db = std::move(*db);
         ASSERT_TRUE(m_db.exec("CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT, score REAL)"));
     }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
-
-    std::filesystem::path m_dir;
+    // Declared first, so the connection closes before its folder goes.
+    testing_support::TempFolder m_dir;
     Connection m_db;
 };
 

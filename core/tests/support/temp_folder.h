@@ -6,29 +6,40 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <unistd.h>
 
 namespace quorvane::testing_support {
 
-// A fresh folder under the system's temporary folder, removed with everything in it.
+// A fresh folder under the system's temporary folder (its real path, as git and getcwd report
+// it), removed with everything in it, read-only files and folders included, when the test ends.
 class TempFolder {
 public:
     TempFolder()
     {
         std::string pattern = (std::filesystem::temp_directory_path() / "qv-test-XXXXXX").string();
-        if (::mkdtemp(pattern.data()))
-            m_path = pattern;
+        // Without a folder of its own a test would write relative to wherever it runs.
+        if (::mkdtemp(pattern.data()) == nullptr)
+            std::abort();
+        m_path = std::filesystem::canonical(pattern);
     }
     ~TempFolder()
     {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
+        std::error_code ec;
+        for (auto it = std::filesystem::recursive_directory_iterator(m_path, ec);
+             !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+            if (!it->is_symlink())
+                std::filesystem::permissions(
+                    it->path(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
+        }
+        std::filesystem::remove_all(m_path, ec);
     }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
 
     const std::filesystem::path& path() const { return m_path; }
     std::string str() const { return m_path.string(); }
+    std::filesystem::path operator/(const std::filesystem::path& relative) const { return m_path / relative; }
 
     // Writes `bytes` to `relative`, creating its folders.
     std::filesystem::path write(const std::filesystem::path& relative, std::string_view bytes) const

@@ -6,7 +6,7 @@
 #include "memory/fold/lifecycle.h"
 #include "memory/fold/model.h"
 #include "memory/identity.h"
-#include "memory/tests/fold/temp_dir.h"
+#include "core/tests/support/temp_folder.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -128,7 +128,7 @@ public:
         return *st->column_text(0);
     }
 
-    TempDir tmp;
+    testing_support::TempFolder tmp;
     std::filesystem::path repo;
     std::filesystem::path folds;
     std::filesystem::path db_path;

@@ -1,6 +1,6 @@
 #include "memory/fold/mirror.h"
 
-#include "memory/tests/fold/temp_dir.h"
+#include "core/tests/support/temp_folder.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -161,7 +161,7 @@ std::string read_file(const std::filesystem::path& p)
 
 TEST(MirrorWrite, WritesReadOnlyAndRewritesReadOnlyFiles)
 {
-    test::TempDir dir;
+    testing_support::TempFolder dir;
     const auto path = dir.path() / "fold.md";
     ASSERT_TRUE(write_read_only(path, "one\n"));
     struct stat st { };
@@ -177,7 +177,7 @@ TEST(MirrorWrite, WritesReadOnlyAndRewritesReadOnlyFiles)
 
 TEST(MirrorWrite, ReplacesAPlantedLinkWithoutTouchingItsTarget)
 {
-    test::TempDir dir;
+    testing_support::TempFolder dir;
     const auto victim = dir.path() / "victim.txt";
     {
         std::ofstream(victim) << "keep me";
@@ -192,7 +192,7 @@ TEST(MirrorWrite, ReplacesAPlantedLinkWithoutTouchingItsTarget)
 
 TEST(MirrorWrite, MissingFolderIsAnIoError)
 {
-    test::TempDir dir;
+    testing_support::TempFolder dir;
     const auto result = write_read_only(dir.path() / "no" / "fold.md", "x");
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error().code(), "io");
