@@ -25,14 +25,14 @@ Pipe::~Pipe()
     close_write();
 }
 
-bool Pipe::open()
+Result<void> Pipe::open()
 {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0)
-        return false;
+        return std::unexpected(io_error_from_errno(errno));
     read = fds[0];
     write = fds[1];
-    return true;
+    return {};
 }
 
 void Pipe::close_read()
@@ -87,8 +87,10 @@ Result<Outcome> run(const Request& request)
 {
     Pipe output;
     Pipe cancel;
-    if (!output.open() || !cancel.open())
-        return std::unexpected(io_error_from_errno(errno));
+    if (auto opened = output.open(); !opened)
+        return std::unexpected(opened.error());
+    if (auto opened = cancel.open(); !opened)
+        return std::unexpected(opened.error());
 
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attrs;

@@ -61,8 +61,8 @@ struct Pipe {
     Pipe(const Pipe&) = delete;
     Pipe& operator=(const Pipe&) = delete;
     ~Pipe();
-    // Opens both ends close-on-exec; false with errno set when the system refuses.
-    bool open();
+    // Opens both ends close-on-exec.
+    Result<void> open();
     void close_read();
     void close_write();
 };

@@ -81,8 +81,9 @@ MemoryResult<Finished> spawn_git(const std::vector<std::string>& argv)
 
     Pipe out_pipe;
     Pipe err_pipe;
-    if (!out_pipe.open() || !err_pipe.open())
-        return std::unexpected(not_started(errno));
+    for (Pipe* pipe : { &out_pipe, &err_pipe })
+        if (auto opened = pipe->open(); !opened)
+            return std::unexpected(MemoryError::git(fmt::format("could not run git: {}", opened.error().text)));
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
