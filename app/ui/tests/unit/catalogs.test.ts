@@ -6,12 +6,13 @@ import { describe, expect, test, vi } from 'vitest';
 // @ts-expect-error plain JavaScript module shared with the command-line checker
 import { checkCatalogs, checkTileCatalogs, catalogFiles } from '../../scripts/catalog-rules.mjs';
 import {
-  catalogText,
   createBundle,
   createTranslator,
+  loadedCatalogs,
   supportedLocales,
 } from '../../src/features/i18n';
 
+const catalogText = loadedCatalogs();
 const head = '# what the file holds\n\n';
 type Files = Record<string, string>;
 
