@@ -6,7 +6,8 @@ import type { TerminalClient } from '../../src/bridge/terminal';
 import type { Doc } from '../../src/bridge/types';
 import { I18nProvider } from '../../src/features/i18n';
 import { createViewerStore, ViewerStoreProvider } from '../../src/features/viewer';
-import { statIntervalMs, Viewer } from '../../src/features/viewer/Viewer';
+import { Viewer } from '../../src/features/viewer/Viewer';
+import { statIntervalMs } from '../../src/features/viewer/ViewerPanel';
 import { memoryStorage } from '../../src/lib/storage';
 import { mount as mountTree } from './dom';
 
