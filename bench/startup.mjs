@@ -13,6 +13,7 @@ import { spawn } from "node:child_process";
 import { writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { makeHome, programPath, waitFor } from "../app/tests/e2e/driver.mjs";
+import { sql } from "../app/tests/e2e/panes.mjs";
 import { onPath, xProbe } from "./key_pixels_probe.mjs";
 import { atPrompts, load, median, startWindow } from "./window_bench.mjs";
 
@@ -59,6 +60,17 @@ async function timedStart(argv, env, endSignal) {
 
 const restoredTabs = 16;
 
+// How many tabs the saved workspace holds; the window is ended without a quit, so the bench waits
+// for the snapshot saver.
+function savedTabs(home) {
+  const text = sql(home.dataDir, "SELECT value_json FROM ui_state WHERE key = 'workspace.snapshot' AND status = 'active'");
+  try {
+    return JSON.parse(text).tabs?.length ?? 0;
+  } catch {
+    return 0;
+  }
+}
+
 function ours(name, binary, tabs = 1) {
   const home = prepareHome();
   const env = { QUORVANE_UPDATE_BASE_URL: "https://127.0.0.1:9", ...process.env, ...home.env, SHELL: "/bin/bash" };
@@ -75,6 +87,7 @@ function ours(name, binary, tabs = 1) {
         await waitFor(async () => (await s.invoke("plugin:menu|automation_activate", { id: "tab.new" })).ok, 30000, "a new tab");
         await atPrompts(s, 1);
       }
+      await waitFor(() => savedTabs(home) === tabs, 60000, `${tabs} tabs saved`);
       await s.close();
     },
     start: () => timedStart([binary], env, "SIGTERM"),
