@@ -460,7 +460,19 @@ export function TerminalView(props: TerminalViewProps) {
 
     const saved = p().restored;
     const launchShell = () => (saved ? restore(saved) : startFresh());
-    if (p().visible !== false) startingVisible(launchShell());
+    // A visible pane's start lasts until its shell marks a prompt: hidden panes' shells wait for it.
+    const prompted = () =>
+      new Promise<void>((resolve) => {
+        const check = () => {
+          if (mirror.phase !== 'input') return;
+          off();
+          resolve();
+        };
+        const off = mirror.subscribe(check);
+        subs.push({ dispose: off });
+        check();
+      });
+    if (p().visible !== false) startingVisible(launchShell().then(prompted));
     else
       void afterVisibleStarts().then(() => {
         if (!disposed) void launchShell();
