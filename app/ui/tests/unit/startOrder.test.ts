@@ -31,7 +31,7 @@ test('a visible pane whose prompt never shows holds the hidden ones back only so
     startingVisible(new Promise(() => {}));
     await vi.advanceTimersByTimeAsync(visibleStartWaitMs - 1);
     expect(started).toBe(false);
-    await vi.advanceTimersByTimeAsync(1);
+    await vi.advanceTimersByTimeAsync(200);
     await hidden;
     expect(started).toBe(true);
   } finally {

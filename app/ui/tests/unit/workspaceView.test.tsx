@@ -1,5 +1,5 @@
 import { act, useState } from 'react';
-import { expect, test } from 'vitest';
+import { expect, test, vi } from 'vitest';
 import { WorkspaceView } from '../../src/app/WorkspaceView';
 import { startingVisible } from '../../src/features/terminal/startOrder';
 import type { PaneViewProps } from '../../src/features/workspace';
@@ -27,8 +27,8 @@ test("the hidden tabs' panes mount once the visible ones show their prompts", as
   await settle();
   expect(panes()).toBe(1);
   await act(async () => prompt());
-  await settle();
-  expect(panes()).toBe(3);
+  // After the prompt's frame.
+  await vi.waitFor(() => expect(panes()).toBe(3));
 });
 
 test('a switch to another tab mounts every tab and keeps them mounted', async () => {

@@ -5,6 +5,8 @@
 /** Hidden panes wait for the visible ones no longer than this: a shell may never mark a prompt. */
 export const visibleStartWaitMs = 3000;
 
+const framePaintWaitMs = 100;
+
 const visibleStarts = new Set<Promise<unknown>>();
 
 /** A pane on the screen is starting its shell; `start` settles once its prompt shows. */
@@ -27,4 +29,10 @@ export async function afterVisibleStarts(): Promise<void> {
     new Promise((resolve) => (timer = setTimeout(resolve, visibleStartWaitMs))),
   ]);
   clearTimeout(timer);
+  // The prompt's bytes have come; its frame is painted before the hidden panes' work begins. A
+  // window that is not shown paints no frames, so the wait for one is short.
+  await new Promise((resolve) => {
+    requestAnimationFrame(() => setTimeout(resolve, 0));
+    setTimeout(resolve, framePaintWaitMs);
+  });
 }
