@@ -4,15 +4,18 @@
 // so a restored screen never counts, and the X probe (bench/key_pixels.cpp) reports when a pixel
 // of it is on the screen. Our program is started directly, without WebDriver, and asked to end
 // with SIGTERM as a desktop's log-out would (its first start sets it to quit without asking).
-// QUORVANE_BASELINE_BIN_DIR names a second build to measure beside this one. Run under Xvfb
+// Beside the HOME of one pane, ours also starts one whose workspace holds 16 tabs of a pane each,
+// the one on the screen restored among 15 hidden ones. QUORVANE_BASELINE_BIN_DIR names a second
+// build to measure beside this one. Run under Xvfb
 // against a Release build:
 //   QUORVANE_BIN_DIR=build/bin xvfb-run -a -s '-screen 0 1920x1080x24' node bench/startup.mjs [rounds, default 7]
 import { spawn } from "node:child_process";
 import { writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { makeHome, programPath } from "../app/tests/e2e/driver.mjs";
+import { makeHome, programPath, waitFor } from "../app/tests/e2e/driver.mjs";
+import { sql } from "../app/tests/e2e/panes.mjs";
 import { onPath, xProbe } from "./key_pixels_probe.mjs";
-import { load, median, startWindow } from "./window_bench.mjs";
+import { atPrompts, load, median, startWindow } from "./window_bench.mjs";
 
 const rounds = Number(process.argv[2] ?? 7);
 const probe = xProbe();
@@ -55,7 +58,20 @@ async function timedStart(argv, env, endSignal) {
   return { ms: Number(found - started) / 1e6, end };
 }
 
-function ours(name, binary) {
+const restoredTabs = 16;
+
+// How many tabs the saved workspace holds; the window is ended without a quit, so the bench waits
+// for the snapshot saver.
+function savedTabs(home) {
+  const text = sql(home.dataDir, "SELECT value_json FROM ui_state WHERE key = 'workspace.snapshot' AND status = 'active'");
+  try {
+    return JSON.parse(text).tabs?.length ?? 0;
+  } catch {
+    return 0;
+  }
+}
+
+function ours(name, binary, tabs = 1) {
   const home = prepareHome();
   const env = { QUORVANE_UPDATE_BASE_URL: "https://127.0.0.1:9", ...process.env, ...home.env, SHELL: "/bin/bash" };
   delete env.WAYLAND_DISPLAY;
@@ -66,6 +82,12 @@ function ours(name, binary) {
     first: async () => {
       const s = await startWindow(home, { binary, extraEnv: { BENCH_PROMPT_COLOUR: "0;0;0" } });
       await s.invoke("settings_set", { key: "app.confirmQuit", value: "never" });
+      for (let n = 1; n < tabs; n++) {
+        // The menu may not have caught up with the last tab yet.
+        await waitFor(async () => (await s.invoke("plugin:menu|automation_activate", { id: "tab.new" })).ok, 30000, "a new tab");
+        await atPrompts(s, 1);
+      }
+      await waitFor(() => savedTabs(home) === tabs, 60000, `${tabs} tabs saved`);
       await s.close();
     },
     start: () => timedStart([binary], env, "SIGTERM"),
@@ -85,9 +107,13 @@ function kitty() {
   };
 }
 
-const terminals = [ours("quorvane", programPath)];
+const builds = [["quorvane", programPath]];
 if (process.env.QUORVANE_BASELINE_BIN_DIR)
-  terminals.push(ours("quorvane (baseline)", join(process.env.QUORVANE_BASELINE_BIN_DIR, "quorvane")));
+  builds.push(["quorvane (baseline)", join(process.env.QUORVANE_BASELINE_BIN_DIR, "quorvane")]);
+const terminals = builds.flatMap(([name, binary]) => [
+  ours(name, binary),
+  ours(`${name}, ${restoredTabs} tabs`, binary, restoredTabs),
+]);
 if (onPath("kitty")) terminals.push(kitty());
 else console.log("kitty is not installed: our figures alone");
 try {
@@ -107,10 +133,14 @@ try {
   loads.push(load());
   console.log(`start -> first prompt on the screen, second and later starts of a HOME, ${rounds} alternating rounds, load ${Math.min(...loads).toFixed(1)}-${Math.max(...loads).toFixed(1)} (ms):`);
   for (const [name, ms] of Object.entries(results))
-    console.log(`  ${name.padEnd(20)} median ${median(ms).toFixed(0).padStart(6)}  range ${Math.min(...ms).toFixed(0)}-${Math.max(...ms).toFixed(0)}`);
+    console.log(`  ${name.padEnd(30)} median ${median(ms).toFixed(0).padStart(6)}  range ${Math.min(...ms).toFixed(0)}-${Math.max(...ms).toFixed(0)}`);
   if (results.kitty)
-    for (const name of Object.keys(results).filter((n) => n !== "kitty"))
+    for (const [name] of builds)
       console.log(`  ${name}: ${(median(results[name]) / median(results.kitty)).toFixed(2)}x kitty's median`);
+  for (const [name] of builds) {
+    const late = median(results[`${name}, ${restoredTabs} tabs`]) - median(results[name]);
+    console.log(`  ${name}: the visible prompt of ${restoredTabs} restored tabs ${late.toFixed(0)} ms after one pane's`);
+  }
 } finally {
   for (const t of terminals) t.remove();
   probe.close();

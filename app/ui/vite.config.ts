@@ -62,13 +62,29 @@ const page = defineConfig({
     modulePreload: { polyfill: false },
     assetsInlineLimit: 0,
     sourcemap: false,
+    rolldownOptions: {
+      output: {
+        codeSplitting: {
+          // A locale's catalog files load together, as one chunk named after the locale; English's
+          // stay in the first chunk.
+          groups: [
+            {
+              test: /[\\/]ui[\\/]locales[\\/](?!en[\\/])[^\\/]+[\\/][^\\/]+\.ftl/,
+              name: (id: string) =>
+                `catalog-${/[\\/]ui[\\/]locales[\\/]([^\\/]+)[\\/]/.exec(id)![1]}`,
+            },
+          ],
+        },
+      },
+    },
   },
   preview: { host: '127.0.0.1', strictPort: false },
   test: {
     include: ['tests/unit/**/*.test.{ts,tsx}'],
     environment: 'jsdom',
-    setupFiles: ['tests/unit/setup.ts'],
     restoreMocks: true,
+    // The page loads a locale's catalog when it is shown; tests format any locale at once.
+    setupFiles: ['tests/unit/setup.ts', 'tests/unit/catalogsSetup.ts'],
     // Style sheets are empty in tests, but the page reads the font tokens' text from this one.
     css: { include: [/src\/styles\/tokens\.css/] },
     // jsdom tests that mount the whole shell take seconds on a loaded build machine.

@@ -85,10 +85,9 @@ test("blocks in the window: select and copy, run again, bookmark kept across a r
   // Bookmark: the bar shows it pressed and the blocks row says so, also after a restart.
   await click(s, action(command, "Bookmark"));
   await untilPane(s, (p) => p.blocks.find((b) => b.blockId === block.blockId)?.bookmarked, "bookmarked");
-  assert.equal(
-    await s.run(`done(document.querySelector(${JSON.stringify(action(command, "Remove bookmark"))}).getAttribute('aria-pressed'))`),
-    "true",
-  );
+  // The bar draws the pane's new state on its next render.
+  const pressed = `const b = document.querySelector(${JSON.stringify(action(command, "Remove bookmark"))}); done(b && b.getAttribute('aria-pressed'))`;
+  assert.equal(await waitFor(() => s.run(pressed), 10000, "the bar's bookmark pressed"), "true");
   assert.equal(sql(dataDir, `SELECT bookmarked FROM blocks WHERE id = '${block.blockId}'`), "1");
   await s.close();
   s = await startAtPrompt({ home, extraEnv: env });

@@ -36,7 +36,7 @@ import { createHeldStore } from './features/dialogs';
 import { createHelpStore } from './features/help';
 import { createViewerStore } from './features/viewer';
 import { createWorkspaceStore } from './features/workspace';
-import { createTranslator, isKnownLocale, localeInfo } from './features/i18n';
+import { createTranslator, isKnownLocale, loadCatalog, localeInfo } from './features/i18n';
 import { browserStorage } from './lib/storage';
 import './styles/index.css';
 
@@ -95,42 +95,6 @@ const foldTiles: FoldTileHost = {
   emit: (event, payload) => tiles.emit(event, payload),
   isTrial: (id) => tiles.store.getState().tiles.some((c) => c.id === id && c.source === 'trial'),
 };
-const startT = createTranslator(store.getState().locale);
-const folds = native?.folds ?? createPreviewFolds();
-const terminals =
-  native?.terminals ?? createPreviewShell({ banner: startT('terminal-preview-banner') });
-const sidebar = createSidebarStore({ record });
-const stores: PageStores = {
-  activity: createActivityStore({
-    client: core,
-    record,
-    watchAudit: (watcher) => store.getState().watchAudit(watcher),
-  }),
-  help: createHelpStore({ record }),
-  held: createHeldStore(),
-  viewer: createViewerStore({ documents: terminals, record }),
-  sidebar,
-  renames: createRenameStore({ showSidebar: () => sidebar.getState().setSidebarOpen(true) }),
-  titleBar: createTitleBarStore({ record }),
-  palette: createPaletteStore({ record }),
-  shortcutPause: createShortcutPauseStore(),
-};
-
-// In the browser preview the stores are reachable from the console and the browser tests; the
-// desktop window never exposes them.
-if (!native) {
-  (window as unknown as Record<string, unknown>).__quorvanePreview = {
-    app: store,
-    activity: stores.activity,
-    viewer: stores.viewer,
-    /** The stores besides the workspace's, for tests that read the page's state as one. */
-    stores: [store, ...Object.values(stores)],
-    workspace,
-    folds,
-    tiles,
-  };
-}
-
 // The page itself never scrolls; focusing a far element must not shift the whole window.
 window.scrollTo(0, 0);
 window.addEventListener(
@@ -145,34 +109,73 @@ window.addEventListener(
 // The shell's start-up shares this call.
 void store.getState().init();
 
-createRoot(document.getElementById('root')!).render(
-  <StrictMode>
-    <CrashScreen
-      t={startT}
-      onError={(message, details) =>
-        void store.getState().record({
-          action: 'ui.app.crash',
-          outcome: 'error',
-          details: { message, details },
-        })
-      }
-    >
-      <AppShell
-        store={store}
-        stores={stores}
-        workspace={workspace}
-        terminals={terminals}
-        memoryTools={native?.memoryTools ?? null}
-        folds={folds}
-        lock={lock}
-        tiles={tiles}
-        overlays={overlays}
-        sounds={sounds}
-        tileLayers={<TileLayers host={tiles} lockScreen={TileLockScreen} />}
-        foldTiles={foldTiles}
-        PaneView={TerminalPane}
-        openFirstTab
-      />
-    </CrashScreen>
-  </StrictMode>,
-);
+// The first screen is drawn in its language: a locale other than English loads its catalog first.
+void loadCatalog(store.getState().locale).then(() => {
+  const startT = createTranslator(store.getState().locale);
+  const folds = native?.folds ?? createPreviewFolds();
+  const terminals =
+    native?.terminals ?? createPreviewShell({ banner: startT('terminal-preview-banner') });
+  const sidebar = createSidebarStore({ record });
+  const stores: PageStores = {
+    activity: createActivityStore({
+      client: core,
+      record,
+      watchAudit: (watcher) => store.getState().watchAudit(watcher),
+    }),
+    help: createHelpStore({ record }),
+    held: createHeldStore(),
+    viewer: createViewerStore({ documents: terminals, record }),
+    sidebar,
+    renames: createRenameStore({ showSidebar: () => sidebar.getState().setSidebarOpen(true) }),
+    titleBar: createTitleBarStore({ record }),
+    palette: createPaletteStore({ record }),
+    shortcutPause: createShortcutPauseStore(),
+  };
+
+  // In the browser preview the stores are reachable from the console and the browser tests; the
+  // desktop window never exposes them.
+  if (!native) {
+    (window as unknown as Record<string, unknown>).__quorvanePreview = {
+      app: store,
+      activity: stores.activity,
+      viewer: stores.viewer,
+      /** The stores besides the workspace's, for tests that read the page's state as one. */
+      stores: [store, ...Object.values(stores)],
+      workspace,
+      folds,
+      tiles,
+    };
+  }
+
+  createRoot(document.getElementById('root')!).render(
+    <StrictMode>
+      <CrashScreen
+        t={startT}
+        onError={(message, details) =>
+          void store.getState().record({
+            action: 'ui.app.crash',
+            outcome: 'error',
+            details: { message, details },
+          })
+        }
+      >
+        <AppShell
+          store={store}
+          stores={stores}
+          workspace={workspace}
+          terminals={terminals}
+          memoryTools={native?.memoryTools ?? null}
+          folds={folds}
+          lock={lock}
+          tiles={tiles}
+          overlays={overlays}
+          sounds={sounds}
+          tileLayers={<TileLayers host={tiles} lockScreen={TileLockScreen} />}
+          foldTiles={foldTiles}
+          PaneView={TerminalPane}
+          openFirstTab
+        />
+      </CrashScreen>
+    </StrictMode>,
+  );
+});

@@ -1,4 +1,6 @@
-import { createContext, useContext, useLayoutEffect, useMemo, type ReactNode } from 'react';
+import { createContext, useContext, useEffect, useLayoutEffect, useMemo, useState } from 'react';
+import type { ReactNode } from 'react';
+import { catalogOf, loadCatalog } from './catalogs';
 import { formattingLocale, isKnownLocale, localeDir, type Direction } from './locales';
 import { createTranslator, type Translate } from './runtime';
 
@@ -10,11 +12,28 @@ export interface I18nValue {
 
 const I18nContext = createContext<I18nValue | null>(null);
 
+/**
+ * Shows `locale` as soon as its catalog is there: at once when it is loaded, else the locale shown
+ * before stays while the catalog's chunk loads.
+ */
 export function I18nProvider({ locale, children }: { locale: string; children: ReactNode }) {
-  const value = useMemo<I18nValue>(() => {
-    const code = isKnownLocale(locale) ? locale : 'en';
-    return { locale: code, dir: localeDir(code), t: createTranslator(code) };
-  }, [locale]);
+  const wanted = isKnownLocale(locale) ? locale : 'en';
+  const [ready, setReady] = useState(() => (catalogOf(wanted) !== undefined ? wanted : 'en'));
+  useEffect(() => {
+    let live = true;
+    void loadCatalog(wanted).then(() => {
+      if (live) setReady(wanted);
+    });
+    return () => {
+      live = false;
+    };
+  }, [wanted]);
+  const code = catalogOf(wanted) !== undefined ? wanted : ready;
+
+  const value = useMemo<I18nValue>(
+    () => ({ locale: code, dir: localeDir(code), t: createTranslator(code) }),
+    [code],
+  );
 
   useLayoutEffect(() => {
     const root = document.documentElement;

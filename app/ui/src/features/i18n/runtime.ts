@@ -1,5 +1,5 @@
 import { FluentBundle, FluentResource, type FluentVariable } from '@fluent/bundle';
-import { catalogText } from './catalogs';
+import { catalogOf, loadedCatalogs } from './catalogs';
 import { isKnownLocale } from './locales';
 import { pseudoTransforms } from './pseudo';
 
@@ -10,7 +10,10 @@ export type Translate = (id: string, args?: MessageArgs) => string;
  * One bundle for a locale. A pseudo-locale formats the English resource through its transform
  * under the locale "en", so plurals and numbers follow English.
  */
-export function createBundle(code: string, texts: Readonly<Record<string, string>> = catalogText) {
+export function createBundle(
+  code: string,
+  texts: Readonly<Record<string, string>> = loadedCatalogs(),
+) {
   const transform = pseudoTransforms[code];
   const bundleLocale = transform ? 'en' : code;
   const bundle = new FluentBundle(bundleLocale, transform ? { transform } : {});
@@ -40,7 +43,7 @@ export function formatMessage(
 }
 
 // Each locale's catalog is parsed once per page: the start-up's translator and the interface's
-// share it.
+// share it. A locale whose catalog has not loaded yet gets an English translator that is not kept.
 const translators = new Map<string, Translate>();
 
 /** `t` for a locale: the locale, then English, then the id itself. Never throws. */
@@ -52,7 +55,7 @@ export function createTranslator(locale: string): Translate {
   const english = code === 'en' ? primary : createBundle('en');
   const t: Translate = (id, args) =>
     formatMessage(primary, id, args) ?? formatMessage(english, id, args) ?? id;
-  translators.set(code, t);
+  if (catalogOf(code) !== undefined) translators.set(code, t);
   return t;
 }
 

@@ -225,7 +225,19 @@ export class PaneTerminal implements PaneHandle {
 
     const saved = props.restored;
     const launchShell = () => (saved ? this.restore(saved) : this.startFresh());
-    if (props.visible !== false) startingVisible(launchShell());
+    // A visible pane's start lasts until its shell marks a prompt: hidden panes' shells wait for it.
+    const prompted = () =>
+      new Promise<void>((resolve) => {
+        const check = () => {
+          if (mirror.phase !== 'input') return;
+          off();
+          resolve();
+        };
+        const off = mirror.subscribe(check);
+        this.subs.push({ dispose: off });
+        check();
+      });
+    if (props.visible !== false) startingVisible(launchShell().then(prompted));
     else
       void afterVisibleStarts().then(() => {
         if (!this.disposed) void launchShell();

@@ -1,3 +1,4 @@
 export { TerminalPane } from './TerminalPane';
 export { FileDrop } from './composer/fileDrop';
 export { terminalFontSize } from './options';
+export { afterVisibleStarts } from './startOrder';

@@ -15,7 +15,7 @@ import {
   sanitizeBindings,
   tileCommandDef,
 } from '../../../../src/features/commands';
-import { catalogText } from '../../../../src/features/i18n';
+import { catalogOf } from '../../../../src/features/i18n';
 
 describe('shortcut grammar', () => {
   test.each([
@@ -137,7 +137,7 @@ describe('command table', () => {
   });
 
   test('every title and category message exists in the English catalog', () => {
-    const ids = new Set([...catalogText.en.matchAll(/^([a-z][a-z0-9-]*) =/gm)].map((m) => m[1]));
+    const ids = new Set([...catalogOf('en')!.matchAll(/^([a-z][a-z0-9-]*) =/gm)].map((m) => m[1]));
     const wanted = new Set(commandTable.map((c) => commandTitleId(c.id)));
     for (const c of ['tabs', 'panes', 'terminal', 'app', 'tiles']) wanted.add(categoryTitleId(c));
     expect([...wanted].filter((id) => !ids.has(id))).toEqual([]);

@@ -10,12 +10,13 @@ import {
   // @ts-expect-error plain JavaScript module shared with the command-line checker
 } from '../../../../scripts/catalog-rules.mjs';
 import {
-  catalogText,
   createBundle,
   createTranslator,
+  loadedCatalogs,
   supportedLocales,
 } from '../../../../src/features/i18n';
 
+const catalogText = loadedCatalogs();
 const head = '# what the file holds\n\n';
 type Files = Record<string, string>;
 

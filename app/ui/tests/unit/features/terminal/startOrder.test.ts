@@ -1,5 +1,9 @@
-import { expect, test } from 'vitest';
-import { afterVisibleStarts, startingVisible } from '../../../../src/features/terminal/startOrder';
+import { expect, test, vi } from 'vitest';
+import {
+  afterVisibleStarts,
+  startingVisible,
+  visibleStartWaitMs,
+} from '../../../../src/features/terminal/startOrder';
 
 test('hidden panes start once the visible panes mounted with them have started or failed', async () => {
   const order: string[] = [];
@@ -17,4 +21,20 @@ test('hidden panes start once the visible panes mounted with them have started o
   expect(order).toEqual(['a', 'hidden']);
   // With nothing visible starting, a hidden pane waits for nothing.
   await afterVisibleStarts();
+});
+
+test('a visible pane whose prompt never shows holds the hidden ones back only so long', async () => {
+  vi.useFakeTimers();
+  try {
+    let started = false;
+    const hidden = afterVisibleStarts().then(() => (started = true));
+    startingVisible(new Promise(() => {}));
+    await vi.advanceTimersByTimeAsync(visibleStartWaitMs - 1);
+    expect(started).toBe(false);
+    await vi.advanceTimersByTimeAsync(200);
+    await hidden;
+    expect(started).toBe(true);
+  } finally {
+    vi.useRealTimers();
+  }
 });

@@ -1,12 +1,13 @@
-import { act, fireEvent, render } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
+import { act, cleanup, fireEvent, render, waitFor } from '@testing-library/react';
+import { afterEach, beforeAll, beforeEach, describe, expect, test, vi } from 'vitest';
 import { createPreviewCore } from '../../../../src/bridge/previewCore';
 import { createPreviewShell } from '../../../../src/bridge/previewShell';
 import type { TerminalClient } from '../../../../src/bridge/terminal';
 import type { Doc } from '../../../../src/bridge/types';
 import { I18nProvider } from '../../../../src/features/i18n';
 import { createViewerStore, ViewerStoreProvider } from '../../../../src/features/viewer';
-import { statIntervalMs, Viewer } from '../../../../src/features/viewer/Viewer';
+import { Viewer } from '../../../../src/features/viewer/Viewer';
+import { statIntervalMs } from '../../../../src/features/viewer/ViewerPanel';
 import { memoryStorage } from '../../../../src/lib/storage';
 import { watchAnswers } from '../../answers';
 
@@ -53,6 +54,15 @@ function mount(files: Partial<TerminalClient>) {
 const plain = (text: string | null | undefined) => (text ?? '').replace(/[\u2068\u2069]/g, '');
 
 describe('Viewer', () => {
+  // The panel loads the first time a document is shown: load it once, so that each test sees the
+  // panel render as soon as its document is open.
+  beforeAll(async () => {
+    const { viewer, host } = mount({ docRead: async () => markdown('# warm') });
+    act(() => viewer.getState().openDocument('/warm.md', 'command'));
+    await waitFor(() => expect(host.querySelector('.viewer')).not.toBeNull());
+    cleanup();
+  });
+
   test('Markdown: numbered headings, anchors, images and links follow their rules', async () => {
     const docImage = vi.fn(async (path: string) => {
       if (path === '/docs/img/ok.png') return new Uint8Array([1, 2]);
