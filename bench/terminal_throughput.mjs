@@ -7,32 +7,26 @@
 // every process of that terminal (program, web processes, shell, workload) and of the X server.
 // The same bytes fed to our pane's terminal widget from memory show what it takes with the page's
 // listeners on it, and fed to a bare widget of the same size what the widget alone takes. Rounds
-// alternate which terminal goes first. Last, 1, 2, 4 and 8 panes of our window each `cat` a file
-// of a quarter of the size at once, against as many native terminals of the panes' sizes, timed
-// from the first start to the last answer. Run under Xvfb against a Release build:
-//   QUORVANE_BIN_DIR=build-rel/bin xvfb-run -a -s '-screen 0 1920x1080x24' node bench/terminal_throughput.mjs [megabytes, default 64] [rounds, default 5] [terminals] [pane counts, default 1,2,4,8]
+// alternate which terminal goes first. Run under Xvfb against a Release build:
+//   QUORVANE_BIN_DIR=build-rel/bin xvfb-run -a -s '-screen 0 1920x1080x24' node bench/terminal_throughput.mjs [megabytes, default 64] [rounds, default 5] [terminals]
 // `terminals` is a comma-separated choice among quorvane, kitty and alacritty (all by default);
 // "quorvane-paced" and "quorvane-fixed" run in our window with the page reporting its parse pace
 // to the flow window, or not. QUORVANE_BENCH_VARIANTS may name a JSON file of further programs
 // to compare, each in a window of its own: { "NAME": { "bin": "other/bin", "env": { ... },
 // "page": "a statement run in the page once, with the pane's handle as `pane`" } }, chosen as
-// NAME, NAME-paced or NAME-fixed. "canvas" is one such window built in: our program with its
-// panes drawn by xterm.js's canvas add-on instead of the renderer the page chose.
+// NAME, NAME-paced or NAME-fixed.
 import { execFileSync, spawn } from "node:child_process";
 import { readFile } from "node:fs/promises";
 import { readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { makeHome, waitFor } from "../app/tests/e2e/driver.mjs";
-import { bigFile, displayServer, line, load, median, panesScript, startWindow, treeCpuMs } from "./window_bench.mjs";
+import { makeHome } from "../app/tests/e2e/driver.mjs";
+import { bigFile, displayServer, line, load, median, startWindow, treeCpuMs } from "./window_bench.mjs";
 
 const megabytes = Number(process.argv[2] ?? 64);
 const rounds = Number(process.argv[3] ?? 5);
 const chosen = process.argv[4]?.split(",");
-const paneCounts = (process.argv[5] ?? "1,2,4,8").split(",").filter(Boolean).map(Number);
 const home = makeHome();
 const { file, total } = bigFile(home, megabytes);
-const quarter = join(home.env.HOME, "quarter.txt");
-writeFileSync(quarter, readFileSync(file).subarray(0, Math.floor(total / 4)));
 const workloads = { cat: `cat ${file}`, seq: "seq 1 2000000" };
 // What each workload leaves on the screen's last line: cat's file ends inside a line.
 const lastLine = { cat: line.repeat(Math.ceil(total / line.length)).slice(0, total).split("\n").at(-1), seq: "" };
@@ -47,7 +41,6 @@ while read -r name < "$1"; do
   case $name in
     cat) ${workloads.cat} ;;
     seq) ${workloads.seq} ;;
-    quarter) cat ${quarter} ;;
     *) exit ;;
   esac
   stty -icanon
@@ -110,22 +103,17 @@ async function timed(pipes, root, workload) {
   return { ms, cpu: treeCpuMs(root) - cpu, x: xCpu() - x, column: Number(reply.split(";")[1]) };
 }
 
-// A native terminal started, its runner waiting for a workload.
-async function nativeStart(name, grid) {
+// A native terminal started for one workload, its runner reporting ready before the clock starts.
+async function nativeRun(name, workload, grid) {
   const p = makePipes();
   const [program, args] = natives[name]([runner, p.go, p.done], grid);
   const ready = readFile(p.done, "utf8");
   const child = spawn(program, args, { env: { ...process.env, HOME: home.env.HOME }, stdio: "ignore" });
   const exited = new Promise((resolve) => child.on("exit", resolve));
   await ready;
-  return { pipes: p, pid: child.pid, quit: () => (writeFileSync(p.go, "quit\n"), exited) };
-}
-
-// A native terminal started for one workload, its runner reporting ready before the clock starts.
-async function nativeRun(name, workload, grid) {
-  const t = await nativeStart(name, grid);
-  const r = await timed(t.pipes, t.pid, workload);
-  await t.quit();
+  const r = await timed(p, child.pid, workload);
+  writeFileSync(p.go, "quit\n");
+  await exited;
   return r;
 }
 
@@ -134,12 +122,7 @@ const paneHandle = "document.querySelector('.panes:not([hidden]) .pane[data-acti
 // Our program under test: the build's own, and any variants (another build, other environment),
 // each in a window of its own with a runner of its own. Each window runs "NAME" as the page is
 // set up, "NAME-paced" with the page reporting its parse pace, "NAME-fixed" without it.
-const variantSpecs = {
-  canvas: { page: "pane.terminal.loadAddon(new CanvasAddon.CanvasAddon())" },
-  ...(process.env.QUORVANE_BENCH_VARIANTS ? JSON.parse(readFileSync(process.env.QUORVANE_BENCH_VARIANTS, "utf8")) : {}),
-};
-// The canvas add-on's browser bundle, put into every window's page so its terminals can load it.
-const canvasAddon = readFileSync(new URL("../app/ui/node_modules/@xterm/addon-canvas/lib/addon-canvas.js", import.meta.url), "utf8");
+const variantSpecs = process.env.QUORVANE_BENCH_VARIANTS ? JSON.parse(readFileSync(process.env.QUORVANE_BENCH_VARIANTS, "utf8")) : {};
 const windowNames = ["quorvane", ...Object.keys(variantSpecs)];
 const chosenOurs = (chosen ?? ["quorvane"]).filter((n) => windowNames.includes(n.replace(/-(paced|fixed)$/, "")));
 const windows = {};
@@ -148,16 +131,13 @@ async function openWindow(name) {
   const h = name === "quorvane" ? home : makeHome();
   const s = await startWindow(h, { extraEnv: spec.env ?? {}, ...(spec.bin ? { binary: join(spec.bin, "quorvane") } : {}) });
   const grid = await s.run(`const t = ${paneHandle}.terminal; done({ cols: t.cols, rows: t.rows })`);
-  await s.run(`${canvasAddon}\ndone(true)`);
   if (spec.page) await s.run(`const pane = ${paneHandle}; ${spec.page}; done(true)`);
   const pipes = makePipes();
   const ready = readFile(pipes.done, "utf8");
   await s.run(`${paneHandle}.controller.send(arguments[0]); done(true)`, `bash ${runner} ${pipes.go} ${pipes.done}\r`);
   await ready;
-  // WebGL draws into one canvas, the canvas add-on into layers of canvases, the DOM renderer into
-  // rows of elements.
-  const renderer = await s.run(`const screen = ${paneHandle}.terminal.element.querySelector('.xterm-screen');
-    done(screen.querySelector('canvas.xterm-text-layer') ? 'canvas' : screen.querySelector('canvas') ? 'WebGL' : 'DOM')`);
+  // WebGL draws into a canvas of its own; the DOM renderer into rows of elements.
+  const renderer = await s.run(`done(${paneHandle}.terminal.element.querySelector('.xterm-screen canvas') ? 'WebGL' : 'DOM')`);
   windows[name] = { s, grid, pipes, home: h, renderer };
 }
 
@@ -181,8 +161,7 @@ try {
 
   // From memory: the same bytes fed into the same pane's terminal, what the terminal widget takes
   // for them with the page's own listeners on it; "bare", into a terminal of the same options and
-  // size that only this bench made, laid over the pane, what the widget alone takes, drawn by the
-  // DOM renderer ("bare") or by the canvas add-on ("bare canvas"). All are fed
+  // size that only this bench made, laid over the pane, what the widget alone takes. Both are fed
   // as the live path feeds a pane: through a session controller of the page's own kind, in
   // messages of 256 KiB, with no more than a flow window of 2 MiB unacknowledged.
   const fromMemory = (workload, bare = false) => s.run(`
@@ -199,16 +178,7 @@ try {
       term = new h.terminal.constructor({ fontFamily: o.fontFamily, fontSize: o.fontSize,
         lineHeight: o.lineHeight, scrollback: o.scrollback, theme: o.theme, cols: h.terminal.cols, rows: h.terminal.rows });
       term.open(cover);
-      if (arguments[3] === 'canvas') term.loadAddon(new window.CanvasAddon.CanvasAddon());
     }
-    // The frames the page drew meanwhile: each repaints what changed of the terminal since the last.
-    let frames = 0;
-    let counting = true;
-    const frame = () => {
-      frames++;
-      if (counting) requestAnimationFrame(frame);
-    };
-    requestAnimationFrame(frame);
     let text;
     if (arguments[2] === 'seq') {
       const numbers = [];
@@ -246,13 +216,12 @@ try {
         owed -= count;
         if (at >= bytes.length && owed === 0) {
           const ms = performance.now() - started;
-          counting = false;
           controller.dispose();
           if (cover) {
             term.dispose();
             cover.remove();
           }
-          done({ ms, frames });
+          done(ms);
         } else feed();
       },
     };
@@ -267,7 +236,6 @@ try {
   // vary widely with the machine's load, so everything is compared by medians of alternating rounds.
   for (const name of Object.keys(windows)) await ourRun(name, "cat");
   await fromMemory("cat");
-  await fromMemory("cat", "canvas");
   const terminals = [...chosenOurs, ...present];
   const results = {};
   const loads = [];
@@ -285,10 +253,9 @@ try {
       }
     }
     for (const w of Object.keys(workloads)) {
-      const feeds = { memory: false, bare: "dom", "bare canvas": "canvas" };
-      const names = Object.keys(feeds);
-      for (const name of names.map((_, i) => names[(i + round) % names.length]))
-        (results[`${name} ${w}`] ??= []).push(await fromMemory(w, feeds[name]));
+      const pair = [false, true];
+      for (const bare of round % 2 ? pair.reverse() : pair)
+        (results[`${bare ? "bare" : "memory"} ${w}`] ??= []).push({ ms: await fromMemory(w, bare) });
     }
   }
   loads.push(load());
@@ -322,65 +289,8 @@ try {
   for (const mine of chosenOurs)
     console.log(`  cat through ${mine} ${rate(median(results[`${mine} cat`].map((r) => r.ms)))} MiB/s`);
   console.log(`  cat from memory ${rate(median(results["memory cat"].map((r) => r.ms)))} MiB/s`);
-  console.log(`  cat from memory into a bare widget ${rate(median(results["bare cat"].map((r) => r.ms)))} MiB/s, with the canvas add-on ${rate(median(results["bare canvas cat"].map((r) => r.ms)))} MiB/s`);
-  console.log("frames the page drew while fed from memory:");
-  for (const [name, rs] of Object.entries(results)) {
-    if (rs[0].frames !== undefined) console.log(`  ${name.padEnd(16)} ${figures(rs, "frames")}, ${(median(rs.map((r) => r.ms)) / median(rs.map((r) => r.frames))).toFixed(1)} ms a frame`);
-  }
-
-  // Several panes streaming at once: our window split into `count` panes, each with a runner of
-  // its own, against `count` native terminals, one of each pane's size.
-  const runners = [{ pipes: windows.quorvane.pipes }];
-  const activePane = (script) => s.run(`const h = ${paneHandle}; ${script}`);
-  const together = async (targets, cpuOf) => {
-    const cpu = cpuOf();
-    const x = xCpu();
-    const started = performance.now();
-    const answers = targets.map((t) => readFile(t.pipes.done, "utf8"));
-    for (const t of targets) writeFileSync(t.pipes.go, "quarter\n");
-    await Promise.all(answers);
-    return { ms: performance.now() - started, cpu: cpuOf() - cpu, x: xCpu() - x };
-  };
-  const many = {};
-  for (const count of paneCounts) {
-    while (runners.length < count) {
-      const dir = runners.length % 2 ? "pane.splitRight" : "pane.splitDown";
-      await waitFor(async () => (await s.invoke("plugin:menu|automation_activate", { id: dir })).ok, 30000, "a split");
-      // The new pane is the active one once its shell is at its prompt.
-      await waitFor(() => activePane(`done(!!h && h.mirror.phase === 'input' && document.querySelectorAll('.panes:not([hidden]) .pane .term__host').length === arguments[0])`, runners.length + 1), 90000, "a new pane's prompt");
-      const pipes = makePipes();
-      const ready = readFile(pipes.done, "utf8");
-      await activePane(`h.controller.send(arguments[0]); done(true)`, `bash ${runner} ${pipes.go} ${pipes.done}\r`);
-      await ready;
-      runners.push({ pipes });
-    }
-    const grids = await s.run(`done(${panesScript}.map((h) => ({ cols: h.terminal.cols, rows: h.terminal.rows })))`);
-    const order = ["quorvane", ...present];
-    for (let round = 0; round < rounds; round++) {
-      for (const n of order.map((_, i) => order[(i + round) % order.length])) {
-        const before = load();
-        let r;
-        if (n === "quorvane") r = await together(runners, () => treeCpuMs(s.driver.pid));
-        else {
-          const started = await Promise.all(grids.map((g) => nativeStart(n, g)));
-          r = await together(started, () => started.reduce((sum, t) => sum + treeCpuMs(t.pid), 0));
-          await Promise.all(started.map((t) => t.quit()));
-        }
-        (many[`${count} ${n}`] ??= []).push({ ...r, load: [before, load()] });
-      }
-    }
-  }
-  if (paneCounts.length > 0) {
-    console.log(`${paneCounts.join(", ")} panes each streaming ${(megabytes / 4).toFixed(0)} MiB at once, ${rounds} alternating rounds, MiB/s in all (median):`);
-    for (const [name, rs] of Object.entries(many)) {
-      const loads = rs.flatMap((r) => r.load);
-      const count = Number(name.split(" ")[0]);
-      const rate = (count * megabytes) / 4 / (median(rs.map((r) => r.ms)) / 1000);
-      console.log(`  ${name.padEnd(16)} ${rate.toFixed(1).padStart(6)} MiB/s  processor ${median(rs.map((r) => r.cpu + r.x)).toFixed(0)} ms with the X server's  (load ${Math.min(...loads).toFixed(0)}-${Math.max(...loads).toFixed(0)})`);
-    }
-  }
-  for (const r of runners) writeFileSync(r.pipes.go, "quit\n");
-  for (const w of Object.values(windows)) if (w !== windows.quorvane) writeFileSync(w.pipes.go, "quit\n");
+  console.log(`  cat from memory into a bare widget ${rate(median(results["bare cat"].map((r) => r.ms)))} MiB/s`);
+  for (const w of Object.values(windows)) writeFileSync(w.pipes.go, "quit\n");
 } catch (error) {
   // The program's own report (a sanitizer's, say) is in the driver's log.
   for (const w of Object.values(windows)) console.error(w.s.log().slice(-20000));
