@@ -1,5 +1,6 @@
 // Key echo while output streams: a key typed every 50 ms into a pane's shell, timed from the key
-// to the terminal parsing its echo, with nothing streaming, while `cat` of a large file streams
+// to the terminal parsing its echo (the first parsed after it that answered no earlier key), with
+// nothing streaming, while `cat` of a large file streams
 // in the same pane, and in another pane while four panes stream. Each round measures two flow
 // windows in the same program, alternating which goes first: the paced one, which the page turns
 // on by reporting its measured pace (two frames of it while keys come during a stream, 2 MiB
@@ -30,23 +31,26 @@ const measure = `
   const write = h.terminal.write;
   const typed = [];
   const echoes = [];
-  let seen = 0;
   const count = (data) => {
     let n = 0;
     if (typeof data === 'string') n = data.split('\`').length - 1;
     else for (let i = data.indexOf(96); i !== -1; i = data.indexOf(96, i + 1)) n++;
     return n;
   };
-  const echoed = (first, n) => {
+  // Each echo parsed answers the earliest key typed and not yet answered. In the streaming pane a
+  // key shows more than once: the tty echoes it while the stream runs, then the shell's line editor
+  // draws the keys typed ahead again at its prompt. Such a redraw answers no key, while a count of
+  // echoes by their place in the output would give it to keys not yet typed, and those keys' own
+  // echoes to later ones, until the last keys typed had none.
+  let answered = 0;
+  const echoed = (n) => {
     const now = performance.now();
-    for (let k = first; k < first + n && k < typed.length; k++) if (echoes[k] === undefined) echoes[k] = now - typed[k];
+    for (let i = 0; i < n && answered < typed.length; i++, answered++) echoes[answered] = now - typed[answered];
   };
   h.terminal.write = (data, cb) => {
     const n = count(data);
-    const first = seen;
-    seen += n;
     return write.call(h.terminal, data, () => {
-      echoed(first, n);
+      echoed(n);
       if (cb) cb();
     });
   };
@@ -59,8 +63,7 @@ const measure = `
       let n = 0;
       for (const c of chunks) n += count(c);
       for (const p of result.pieces) n -= count(p);
-      echoed(seen, n);
-      seen += n;
+      echoed(n);
     }
     return result;
   };

@@ -75,11 +75,12 @@ export const messageBytes = 262_144 + 65_536;
 export const ackMs = 8;
 export const redrawDelayMs = 150;
 /**
- * While another pane of the page has output to parse, or was typed into within `sharedTypingMs`,
- * output goes to the terminal in writes of at most this size. The terminal gives the page back
- * after a time slice, but looks at the clock only between writes: a 256 KiB message parsed whole
- * holds every other pane, and a key's echo there, for as long as it takes. A pane alone keeps
- * whole messages: more slices mean more frames drawn for the same output.
+ * While another pane of the page has output to parse, or any pane, this one too, was typed into
+ * within `sharedTypingMs`, output goes to the terminal in writes of at most this size. The
+ * terminal gives the page back after a time slice, but looks at the clock only between writes: a
+ * 256 KiB message parsed whole holds every pane, and a key's echo and its frame, for as long as it
+ * takes. A pane nobody types into keeps whole messages: more slices mean more frames drawn for
+ * the same output.
  */
 export const writeSliceBytes = 32_768;
 export const sharedTypingMs = 1000;
@@ -208,11 +209,11 @@ export class SessionController {
     return !this.disposed && gen === this.generation;
   }
 
-  /** Whether another pane has output to parse or was typed into lately. */
+  /** Whether another pane has output to parse, or a key was typed into any pane lately. */
   private shared(): boolean {
     const now = this.clock();
     for (const c of live) {
-      if (c !== this && (c.unparsed > 0 || now - c.keyAt < sharedTypingMs)) return true;
+      if (now - c.keyAt < sharedTypingMs || (c !== this && c.unparsed > 0)) return true;
     }
     return false;
   }

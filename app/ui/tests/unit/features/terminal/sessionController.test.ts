@@ -299,7 +299,7 @@ describe('SessionController', () => {
     ]);
   });
 
-  test('a large message goes in slices while another pane streams or was typed into', async () => {
+  test('a large message goes in slices while another pane streams or a pane was typed into', async () => {
     let now = 0;
     const s = setup({}, () => now);
     const other = setup({}, () => now);
@@ -338,6 +338,16 @@ describe('SessionController', () => {
     expect(lengths()).toHaveLength(4);
     s.parse();
     now = sharedTypingMs;
+    s.spawns[0].handlers.onData(message);
+    expect(lengths()).toEqual([message.length]);
+    s.parse();
+
+    // A key typed into the streaming pane itself waits for its echo behind the same writes.
+    s.listeners.data[0]('x');
+    s.spawns[0].handlers.onData(message);
+    expect(lengths()).toHaveLength(4);
+    s.parse();
+    now = 2 * sharedTypingMs;
     s.spawns[0].handlers.onData(message);
     expect(lengths()).toEqual([message.length]);
   });
