@@ -355,13 +355,12 @@ export class SessionController {
     if (this.ackId === null || this.parsedUnacked === 0) return;
     const streaming = this.unparsed > 0;
     if (!now && streaming && this.parsedUnacked < ackBytes && this.parsedMs < ackMs) return;
-    this.api.acknowledge(
-      this.ackId,
-      this.parsedUnacked,
-      this.reportPace ? this.pace.rate() : undefined,
-    );
+    // Cleared before the call: a client that answers at once with more output must not see
+    // these bytes still owed.
+    const count = this.parsedUnacked;
     this.parsedUnacked = 0;
     this.parsedMs = 0;
+    this.api.acknowledge(this.ackId, count, this.reportPace ? this.pace.rate() : undefined);
   }
 
   /** Output of a generation that is ending goes to the terminal as it is, owed to no one. */

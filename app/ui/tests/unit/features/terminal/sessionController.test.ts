@@ -266,6 +266,34 @@ describe('SessionController', () => {
     expect(late.sessions).toEqual(['b']);
   });
 
+  test('a client that answers an acknowledgement with more output at once is owed each byte once', async () => {
+    const s = setup({}, () => 0);
+    const started = s.controller.start();
+    s.spawns[0].answer.resolve(info('a'));
+    await started;
+    // Lines enough that most of the flood is skipped, and acknowledged as it is skipped.
+    const lines: string[] = [];
+    for (let i = 1; i <= 60_000; i++) lines.push(String(i));
+    const flood = new TextEncoder().encode(lines.join('\r\n') + '\r\n');
+    let at = 0;
+    let acked = 0;
+    const feed = () => {
+      while (at < flood.length && at - acked < 200_000) {
+        const piece = flood.subarray(at, at + 65_536);
+        at += piece.length;
+        s.spawns[0].handlers.onData(piece);
+      }
+    };
+    s.api.acknowledge.mockImplementation((_id: string, count: number) => {
+      acked += count;
+      feed();
+    });
+    feed();
+    s.parse();
+    expect(at).toBe(flood.length);
+    expect(acked).toBe(flood.length);
+  });
+
   test('acknowledges what the terminal parsed to the current session only, all of it at rest', async () => {
     const s = setup({}, () => 0);
     const piece = new Uint8Array(40_000);
