@@ -355,9 +355,26 @@ protected:
         ASSERT_EQ(::ftruncate(filler, static_cast<off_t>(filled)), 0);
     }
 
+    // A recorder whose writes wait in `held` while the disk is full, with little memory, so that
+    // held output goes to the spill file and, while that cannot be written either, holds the
+    // recording. What the page is told of waiting commands lands in `told`, under `told_mutex`.
+    std::shared_ptr<BlockRecorder> held_recorder()
+    {
+        held = std::make_shared<HeldWrites>(folder.path(), 64 * 1024, [this](std::size_t commands) {
+            std::lock_guard lock(told_mutex);
+            told.push_back(commands);
+        });
+        auto recorder = std::make_shared<BlockRecorder>("s1", folder.str(), 50 * 1'048'576, database->access(), replay);
+        recorder->hold_with(held);
+        return recorder;
+    }
+
     bool mounted = false;
     int filler = -1;
     std::size_t filled = 0;
+    std::shared_ptr<HeldWrites> held;
+    std::mutex told_mutex;
+    std::vector<std::size_t> told;
 };
 
 // Output of one command, distinct for each seq so that a byte stored twice or out of order shows.
@@ -367,6 +384,14 @@ std::vector<std::uint8_t> command_output(std::uint64_t seq, std::size_t size)
     for (std::size_t i = 0; i < size; ++i)
         out[i] = static_cast<std::uint8_t>('a' + (seq * 7 + i / 997) % 26);
     return out;
+}
+
+// Records command `seq` whole: its start, `output_size` bytes of output and its exit code `seq`.
+void record_step(BlockRecorder& recorder, std::uint64_t seq, std::size_t output_size)
+{
+    recorder.record({ Started { "step " + std::to_string(seq), std::nullopt, seq, CommandSource::shell },
+        Output { command_output(seq, output_size), seq },
+        Finished { static_cast<std::int32_t>(seq), seq, false, false } });
 }
 
 bool eventually(const std::function<bool()>& done)
@@ -382,22 +407,9 @@ bool eventually(const std::function<bool()>& done)
 
 TEST_F(FullDiskTest, BlocksHeldByAFullDiskAreWrittenInOrderOnceEachWithTheirExitCodes)
 {
-    std::mutex mutex;
-    std::vector<std::size_t> told;
-    // Little memory, so that held output goes to the spill file and, while that cannot be
-    // written either, holds the recording.
-    auto held = std::make_shared<HeldWrites>(folder.path(), 64 * 1024, [&](std::size_t commands) {
-        std::lock_guard lock(mutex);
-        told.push_back(commands);
-    });
-    auto recorder = std::make_shared<BlockRecorder>("s1", folder.str(), 50 * 1'048'576, database->access(), replay);
-    recorder->hold_with(held);
+    auto recorder = held_recorder();
     constexpr std::size_t output_size = 200 * 1024;
-    auto run = [&](std::uint64_t seq) {
-        recorder->record({ Started { "step " + std::to_string(seq), std::nullopt, seq, CommandSource::shell },
-            Output { command_output(seq, output_size), seq },
-            Finished { static_cast<std::int32_t>(seq), seq, false, false } });
-    };
+    auto run = [&](std::uint64_t seq) { record_step(*recorder, seq, output_size); };
     run(1);
     ASSERT_EQ(blocks().size(), 1u);
 
@@ -408,7 +420,7 @@ TEST_F(FullDiskTest, BlocksHeldByAFullDiskAreWrittenInOrderOnceEachWithTheirExit
             run(seq);
     });
     ASSERT_TRUE(eventually([&] {
-        std::lock_guard lock(mutex);
+        std::lock_guard lock(told_mutex);
         return !told.empty() && told.back() > 0;
     })) << "the page hears that commands wait";
 
@@ -416,12 +428,12 @@ TEST_F(FullDiskTest, BlocksHeldByAFullDiskAreWrittenInOrderOnceEachWithTheirExit
     // tells the page the count before it retries, so the second count told after the space came
     // back follows a retry that had that space.
     const auto told_before = [&] {
-        std::lock_guard lock(mutex);
+        std::lock_guard lock(told_mutex);
         return told.size();
     }();
     free_bytes(128 * 1024);
     ASSERT_TRUE(eventually([&] {
-        std::lock_guard lock(mutex);
+        std::lock_guard lock(told_mutex);
         return told.size() >= told_before + 2;
     })) << "a retry with some space";
     EXPECT_GT(held->commands(), 0u);
@@ -429,7 +441,7 @@ TEST_F(FullDiskTest, BlocksHeldByAFullDiskAreWrittenInOrderOnceEachWithTheirExit
     free_bytes(disk_bytes);
     commands.join();
     ASSERT_TRUE(eventually([&] {
-        std::lock_guard lock(mutex);
+        std::lock_guard lock(told_mutex);
         return held->commands() == 0 && !told.empty() && told.back() == 0;
     })) << "the page hears that they are written";
     (void)testing::internal::GetCapturedStderr();
@@ -452,19 +464,8 @@ TEST_F(FullDiskTest, BlocksHeldByAFullDiskAreWrittenInOrderOnceEachWithTheirExit
 // the retry can write it once the disk has room.
 TEST_F(FullDiskTest, ABlockHeldInMemoryIsWrittenOnceTheDiskHasRoomWithoutAnotherCommand)
 {
-    std::mutex mutex;
-    std::vector<std::size_t> told;
-    auto held = std::make_shared<HeldWrites>(folder.path(), 64 * 1024, [&](std::size_t commands) {
-        std::lock_guard lock(mutex);
-        told.push_back(commands);
-    });
-    auto recorder = std::make_shared<BlockRecorder>("s1", folder.str(), 50 * 1'048'576, database->access(), replay);
-    recorder->hold_with(held);
-    auto run = [&](std::uint64_t seq) {
-        recorder->record({ Started { "step " + std::to_string(seq), std::nullopt, seq, CommandSource::shell },
-            Output { command_output(seq, 1024), seq },
-            Finished { static_cast<std::int32_t>(seq), seq, false, false } });
-    };
+    auto recorder = held_recorder();
+    auto run = [&](std::uint64_t seq) { record_step(*recorder, seq, 1024); };
     run(1);
     ASSERT_EQ(blocks().size(), 1u);
 
@@ -472,12 +473,12 @@ TEST_F(FullDiskTest, ABlockHeldInMemoryIsWrittenOnceTheDiskHasRoomWithoutAnother
     testing::internal::CaptureStderr();
     run(2);
     ASSERT_TRUE(eventually([&] {
-        std::lock_guard lock(mutex);
+        std::lock_guard lock(told_mutex);
         return !told.empty() && told.back() > 0;
     })) << "the page hears that a command waits";
     free_bytes(disk_bytes);
     ASSERT_TRUE(eventually([&] {
-        std::lock_guard lock(mutex);
+        std::lock_guard lock(told_mutex);
         return held->commands() == 0 && told.back() == 0;
     })) << "the retry writes it";
     (void)testing::internal::GetCapturedStderr();
