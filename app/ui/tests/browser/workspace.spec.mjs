@@ -238,7 +238,10 @@ describe('workspace, in the browser preview against its simulated shell and core
     );
     const handle = page.locator('.sidebar__resizer');
     await handle.focus();
+    const before = await handle.getAttribute('aria-valuenow');
     await page.keyboard.press('ArrowRight');
+    // The new width is drawn by the render the key brings, not by the key's own dispatch.
+    await until(async () => (await handle.getAttribute('aria-valuenow')) !== before, 'the resize');
     assert.equal(await handle.getAttribute('aria-valuenow'), '256');
     await page.locator('.sidebar__head button').click();
     await until(async () => (await page.locator('.sidebar').count()) === 0, 'sidebar hidden');
