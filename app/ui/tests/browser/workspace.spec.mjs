@@ -237,7 +237,12 @@ describe('workspace, in the browser preview against its simulated shell and core
       'renamed',
     );
     const handle = page.locator('.sidebar__resizer');
-    await handle.focus();
+    // The renamed row takes the focus back once the rename is saved; the key goes to the handle
+    // only once that has happened.
+    await until(async () => {
+      await handle.focus();
+      return handle.evaluate((el) => el === document.activeElement);
+    }, 'the handle focused');
     const before = await handle.getAttribute('aria-valuenow');
     await page.keyboard.press('ArrowRight');
     // The new width is drawn by the render the key brings, not by the key's own dispatch.
