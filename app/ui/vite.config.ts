@@ -6,9 +6,9 @@ import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { uiBuildFolder } from './build-folder.mjs';
 import { helpPoolPlugin } from './help/pool.mjs';
-import { namedFamilies } from './src/features/theme/fontFamilies';
+import { lookedUpFamilies } from './src/features/theme/fontFamilies';
 
-// The window shell looks up which of the font tokens' named families are installed while the page
+// The window shell looks up which of the font tokens' families are installed while the page
 // loads, and hands the answer to the page before its first layout; this file names them.
 function fontFamiliesPlugin(): Plugin {
   const sheet = fileURLToPath(new URL('./src/styles/tokens.css', import.meta.url));
@@ -19,7 +19,7 @@ function fontFamiliesPlugin(): Plugin {
       this.emitFile({
         type: 'asset',
         fileName: 'font-families.json',
-        source: JSON.stringify(namedFamilies(readFileSync(sheet, 'utf8'))),
+        source: JSON.stringify(lookedUpFamilies(readFileSync(sheet, 'utf8'))),
       });
     },
   };

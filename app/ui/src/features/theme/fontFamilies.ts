@@ -6,7 +6,7 @@ export const fontTokenNames = ['--qv-font-ui', '--qv-font-mono'] as const;
 
 export interface FontFamily {
   name: string;
-  /** A CSS generic family (sans-serif, system-ui, ...): the engine resolves it, always present. */
+  /** A CSS generic family (sans-serif, system-ui, ...), written as a keyword. */
   generic: boolean;
 }
 
@@ -25,6 +25,20 @@ const genericFamilies = new Set([
   'emoji',
   'fangsong',
 ]);
+
+/**
+ * Generic families the engine looks up by name like any named family: it draws system-ui only
+ * with a font fontconfig binds to that name strongly, and without a system UI font (Cantarell,
+ * Segoe UI, ...) installed it binds only weakly, to the default font, so the engine skips it
+ * after a look-up for every size and weight, as it does a missing family. The other generic
+ * families it takes from whatever fontconfig matches: they are always there.
+ */
+const lookedUpGenerics = new Set(['system-ui']);
+
+/** Whether the engine draws `family` only when it is installed. */
+function isLookedUp(family: FontFamily): boolean {
+  return !family.generic || lookedUpGenerics.has(family.name.toLowerCase());
+}
 
 /** Splits a CSS font-family list: quoted names as written, bare names with their spaces joined. */
 export function parseFamilies(value: string): FontFamily[] {
@@ -75,11 +89,14 @@ export function declaredFontTokens(css: string): Record<string, FontFamily[]> {
   return out;
 }
 
-/** The named (not generic) families of all font tokens, each once, in the order they appear. */
-export function namedFamilies(css: string): string[] {
+/**
+ * The families of all font tokens the engine looks up (see `isLookedUp`), each once, in the
+ * order they appear: the ones the window shell checks.
+ */
+export function lookedUpFamilies(css: string): string[] {
   const names = Object.values(declaredFontTokens(css))
     .flat()
-    .filter((f) => !f.generic)
+    .filter(isLookedUp)
     .map((f) => f.name);
   return [...new Set(names)];
 }
@@ -96,7 +113,7 @@ export function installedFontTokens(
   const have = new Set(installed);
   const out: Record<string, string> = {};
   for (const [token, families] of Object.entries(declaredFontTokens(css))) {
-    const kept = families.filter((f) => f.generic || have.has(f.name));
+    const kept = families.filter((f) => !isLookedUp(f) || have.has(f.name));
     if (kept.length > 0) out[token] = formatFamilies(kept);
   }
   return out;

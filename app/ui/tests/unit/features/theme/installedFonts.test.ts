@@ -3,7 +3,7 @@ import tokenSheet from '../../../../src/styles/tokens.css?raw';
 import {
   declaredFontTokens,
   installedFontTokens,
-  namedFamilies,
+  lookedUpFamilies,
   parseFamilies,
 } from '../../../../src/features/theme/fontFamilies';
 import { applyInstalledFonts } from '../../../../src/features/theme';
@@ -29,11 +29,12 @@ describe('font token families', () => {
     expect(parseFamilies('')).toEqual([]);
   });
 
-  test('names each named family of the real tokens once, and never a generic one', () => {
-    const names = namedFamilies(tokenSheet);
+  test('names each looked-up family of the real tokens once: the named ones and system-ui', () => {
+    const names = lookedUpFamilies(tokenSheet);
     expect(names).toContain('Segoe UI');
     expect(names).toContain('Courier New');
-    expect(names).not.toContain('system-ui');
+    expect(names).toContain('system-ui');
+    expect(names).not.toContain('sans-serif');
     expect(names).not.toContain('monospace');
     expect(new Set(names).size).toBe(names.length);
     expect(Object.keys(declaredFontTokens(tokenSheet)).sort()).toEqual([
@@ -42,12 +43,14 @@ describe('font token families', () => {
     ]);
   });
 
-  test('keeps generic and installed families in their order, quoted', () => {
+  test('keeps installed and always-present families in their order, named ones quoted', () => {
     const css = `:root { --qv-font-ui: Foo, system-ui, 'Bar Baz', "Q\\"x", sans-serif; --qv-font-mono: menlo, monospace; }`;
     expect(installedFontTokens(css, ['Bar Baz', 'Q"x'])).toEqual({
-      '--qv-font-ui': 'system-ui, "Bar Baz", "Q\\"x", sans-serif',
+      '--qv-font-ui': '"Bar Baz", "Q\\"x", sans-serif',
       '--qv-font-mono': 'monospace',
     });
+    // system-ui stays a keyword when a system UI font binds it.
+    expect(installedFontTokens(css, ['system-ui'])['--qv-font-ui']).toBe('system-ui, sans-serif');
     // Nothing installed and nothing generic: the token keeps its declared list.
     expect(installedFontTokens(':root { --qv-font-mono: menlo; }', [])).toEqual({});
   });
@@ -56,7 +59,7 @@ describe('font token families', () => {
     applyInstalledFonts(null);
     expect(root.getAttribute('style')).toBeNull();
     applyInstalledFonts(['Noto Sans']);
-    expect(root.style.getPropertyValue('--qv-font-ui')).toBe('system-ui, "Noto Sans", sans-serif');
+    expect(root.style.getPropertyValue('--qv-font-ui')).toBe('"Noto Sans", sans-serif');
     expect(root.style.getPropertyValue('--qv-font-mono')).toBe('monospace');
   });
 });
