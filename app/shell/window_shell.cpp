@@ -187,6 +187,9 @@ public:
         // its main loop takes any message of the page.
         if (m_callbacks.setup)
             m_setup = std::async(std::launch::async, [this] { return m_callbacks.setup(*this); });
+        // The web process starts with the page's load: it starts and loads while the application
+        // registers and the window is built around the view.
+        create_view();
         m_app = gtk_application_new(m_config.application_id.c_str(), G_APPLICATION_NON_UNIQUE);
         g_signal_connect(m_app, "activate",
             QV_CB(+[](GApplication*, gpointer self) { static_cast<ShellImpl*>(self)->ready(); }), this);
@@ -364,7 +367,7 @@ private:
         files::make_private_tree(m_config.data_dir / "webview-cache");
     }
 
-    void create_window()
+    void create_view()
     {
         // The webview keeps its local storage inside the program's data folder, which holds
         // private data and is therefore only the user's.
@@ -455,7 +458,8 @@ private:
             auto* shell = static_cast<ShellImpl*>(self);
             if (event == WEBKIT_LOAD_STARTED) {
                 shell->m_pushes.drop_channel_messages();
-                shell->m_menu->page_changed();
+                if (shell->m_menu)
+                    shell->m_menu->page_changed();
                 if (shell->m_callbacks.page_load)
                     shell->m_callbacks.page_load(*shell, true);
             } else if (event == WEBKIT_LOAD_FINISHED && shell->m_callbacks.page_load)
@@ -484,7 +488,11 @@ private:
         }),
             this);
         m_drops.connect(m_view, [this](std::string_view event, const json& payload) { emit_json(event, payload); });
+        webkit_web_view_load_uri(m_view, "quorvane://app/index.html");
+    }
 
+    void create_window()
+    {
         m_window = gtk_application_window_new(m_app);
         gtk_application_window_set_show_menubar(GTK_APPLICATION_WINDOW(m_window), FALSE);
         m_menu = std::make_unique<MenuBar>(
@@ -532,7 +540,6 @@ private:
         if (m_config.automation && m_config.automation_trace)
             trace_keys_and_draws(*m_config.automation_trace);
         gtk_widget_show_all(m_window);
-        webkit_web_view_load_uri(m_view, "quorvane://app/index.html");
     }
 
     void trace_keys_and_draws(const std::filesystem::path& file)
