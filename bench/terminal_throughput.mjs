@@ -253,9 +253,13 @@ const ourRun = async (name, workload) => {
   return { ...r, ...drawn, screens, grids: await w.s.run(gridsScript) };
 };
 
-// One run of each window warms up the engine's compiled code and fills the scrollback.
+// One run of each window warms up the engine's compiled code and fills the scrollback, and one
+// with the canvas add-on its code too.
 async function warmUp() {
-  for (const name of Object.keys(windows)) await ourRun(name, "cat");
+  for (const name of Object.keys(windows)) {
+    await ourRun(name, "cat");
+    if (canvasChosen) await ourRun(`${name}-canvas`, "cat");
+  }
 }
 
 // What a terminal `cols` wide shows of `text` on its cursor's row.
