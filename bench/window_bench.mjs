@@ -35,12 +35,26 @@ export async function atPrompts(s, count) {
   );
 }
 
-// Splits the active pane until the tab holds `count` panes, each at its prompt.
-export async function splitInto(s, count) {
+// Splits panes until the tab holds `count` panes, each at its prompt. By default the active pane
+// is split, right and down in turn, so each new pane halves the last; `even` splits the largest
+// pane across its longer side instead, so that the panes come out of one size (two side by side,
+// then four as two by two, eight as four by two).
+export async function splitInto(s, count, { even = false } = {}) {
   const dirs = ["pane.splitRight", "pane.splitDown"];
-  for (let n = 1; n < count; n++) {
+  for (let n = await s.run(`done(${panesScript}.length)`); n < count; n++) {
+    let dir = dirs[n % 2];
+    if (even) {
+      const largest = await s.run(`
+        const area = (p) => p.getBoundingClientRect().width * p.getBoundingClientRect().height;
+        const pane = [...document.querySelectorAll('.panes:not([hidden]) .pane')].reduce((a, b) => (area(b) > area(a) ? b : a));
+        const box = pane.getBoundingClientRect();
+        pane.dispatchEvent(new MouseEvent('mousedown', { bubbles: true }));
+        done({ id: pane.dataset.paneId, right: box.width >= box.height });`);
+      await waitFor(() => s.run("done(document.querySelector('.panes:not([hidden]) .pane[data-active]')?.dataset.paneId === arguments[0])", largest.id), 30000, "the largest pane active");
+      dir = largest.right ? dirs[0] : dirs[1];
+    }
     // The menu may not have caught up with the last split yet.
-    await waitFor(async () => (await s.invoke("plugin:menu|automation_activate", { id: dirs[n % 2] })).ok, 30000, "a split");
+    await waitFor(async () => (await s.invoke("plugin:menu|automation_activate", { id: dir })).ok, 30000, "a split");
     await atPrompts(s, n + 1);
   }
 }
