@@ -1,10 +1,10 @@
-import { useCallback, useEffect, type ComponentType, type ReactNode } from 'react';
+import { useCallback, useLayoutEffect, type ComponentType, type ReactNode } from 'react';
 import type { FoldClient, LockApi, MemoryToolsClient } from '../bridge/others';
 import type { TerminalClient } from '../bridge/terminal';
 import { ActivityDrawer } from '../features/activity';
 import { AppStoreProvider, useApp, useSidebar, type AppStore } from '../features/app-store';
 import { CommandProvider } from '../features/commands';
-import { FileDrop } from '../features/terminal';
+import { afterVisibleStarts, FileDrop } from '../features/terminal';
 import { FoldApiProvider, FoldsRoot, type FoldTileHost } from '../features/folds';
 import { AppMenu } from '../features/menu';
 import { MemoryToolsCard } from '../features/memory-tools';
@@ -32,6 +32,7 @@ import {
   scrollbackOf,
   useWorkspaceStore,
   WorkspaceProvider,
+  loadSnapshot,
   restoreWorkspace,
   startSessionReaper,
   startSnapshotSaver,
@@ -129,7 +130,8 @@ function firstSessionStarted(workspace: WorkspaceStore): Promise<void> {
  * Brings the interface from an empty page to restored tabs: settings and theme, the workspace
  * (restore or one fresh tab), the reaper and the saver, then the tiles and the idle tracker, whose
  * loading (catalogs, dry runs in workers) need not hold up the first prompt: they start once a
- * pane's session has, and load while its shell starts. A program that starts locked loads its
+ * pane's session has and the panes on the screen show their prompts (a shell that starts
+ * quickly would otherwise have its prompt parsed and painted behind the tiles' loading). A program that starts locked loads its
  * tiles first, as they draw the locked curtain, so nothing of the workspace shows before it. Runs
  * once per mount; the cancelled flag keeps a sequence that outlives its shell from touching the
  * stores.
@@ -142,7 +144,9 @@ function useStartup(
   lock: LockApi | null,
   openFirstTab: boolean,
 ) {
-  useEffect(() => {
+  // Run in the commit's own turn, before the first frame is drawn: the calls are answered while
+  // the page lays out and paints it, rather than asked for after.
+  useLayoutEffect(() => {
     let cancelled = false;
     let stopIdle: (() => void) | null = null;
     let saver: SnapshotSaver | null = null;
@@ -158,15 +162,17 @@ function useStartup(
       tiles.emit('app.ready');
     };
     void (async () => {
+      const saved = openFirstTab ? loadSnapshot(store) : undefined;
       const [, locked] = await Promise.all([
         store.getState().init(),
         startsLocked(lock),
         openFirstTab && terminals ? terminals.begin().catch(() => {}) : null,
+        saved,
       ]);
       if (cancelled) return;
       if (locked || !openFirstTab) await startTiles();
       if (cancelled || !openFirstTab) return;
-      const restored = await restoreWorkspace(store, workspace);
+      const restored = await restoreWorkspace(store, workspace, saved);
       if (cancelled) return;
       const ws = workspace.getState();
       const sessions = Object.values(ws.panes)
@@ -198,6 +204,7 @@ function useStartup(
       );
       if (locked) return;
       await firstSessionStarted(workspace);
+      await afterVisibleStarts();
       if (!cancelled) await startTiles();
     })();
     return () => {

@@ -11,16 +11,23 @@ type WorkspaceStoreApi = StoreApi<WorkspaceState>;
 
 const restoreOn = (state: AppState) => state.settings.values['terminal.restoreSessions'] !== false;
 
+/** Reads the stored snapshot; needs no settings, so start-up asks for it beside them. */
+export function loadSnapshot(app: AppStoreApi): Promise<Json> {
+  return app.getState().loadUiState(snapshotKey);
+}
+
 /**
- * The start-up restore: reads and checks the stored snapshot and replaces the workspace with it.
- * Returns the number of restored panes, 0 when nothing was restored.
+ * The start-up restore: checks the stored snapshot (`saved`, read now unless given) and replaces
+ * the workspace with it, when the settings restore sessions. Returns the number of restored
+ * panes, 0 when nothing was restored.
  */
 export async function restoreWorkspace(
   app: AppStoreApi,
   workspace: WorkspaceStoreApi,
+  saved?: Promise<Json>,
 ): Promise<number> {
   if (!restoreOn(app.getState())) return 0;
-  const snapshot = parseSnapshot(await app.getState().loadUiState(snapshotKey));
+  const snapshot = parseSnapshot(await (saved ?? loadSnapshot(app)));
   if (!snapshot) return 0;
   workspace.getState().restore(snapshot);
   const panes = countPanes(snapshot);
