@@ -1,6 +1,7 @@
 import { StrictMode } from 'react';
+import { flushSync } from 'react-dom';
 import { createRoot } from 'react-dom/client';
-import { AppShell } from './app/AppShell';
+import { AppShell, askStartup } from './app/AppShell';
 import type { PageStores } from './app/StoreProviders';
 import { CrashScreen } from './app/CrashScreen';
 import { chooseTiles, installedFonts, nativeClients, type LocalTile } from './bridge';
@@ -105,16 +106,26 @@ window.addEventListener(
   { passive: true },
 );
 
-// Asked for beside the first render rather than after it: the first prompt waits for the settings.
-// The shell's start-up shares this call.
+/** The first render waits this long at most for the start-up's answers. */
+const startupAnswersWaitMs = 250;
+
+// Asked for at once: the first render waits for the settings with the start-up's other answers,
+// and the shell's start-up shares this call.
 void store.getState().init();
 
 // The first screen is drawn in its language: a locale other than English loads its catalog first.
-void loadCatalog(store.getState().locale).then(() => {
+void loadCatalog(store.getState().locale).then(async () => {
   const startT = createTranslator(store.getState().locale);
   const folds = native?.folds ?? createPreviewFolds();
   const terminals =
     native?.terminals ?? createPreviewShell({ banner: startT('terminal-preview-banner') });
+  // With the start-up's answers in before the first render, the first frame holds the restored
+  // panes and their shells start before it is painted; a core slow to answer only delays that.
+  const startup = askStartup(store, terminals, lock, true);
+  await Promise.race([
+    Promise.allSettled([store.getState().init(), startup.locked, startup.begun, startup.saved]),
+    new Promise((resolve) => setTimeout(resolve, startupAnswersWaitMs)),
+  ]);
   const sidebar = createSidebarStore({ record });
   const stores: PageStores = {
     activity: createActivityStore({
@@ -147,35 +158,41 @@ void loadCatalog(store.getState().locale).then(() => {
     };
   }
 
-  createRoot(document.getElementById('root')!).render(
-    <StrictMode>
-      <CrashScreen
-        t={startT}
-        onError={(message, details) =>
-          void store.getState().record({
-            action: 'ui.app.crash',
-            outcome: 'error',
-            details: { message, details },
-          })
-        }
-      >
-        <AppShell
-          store={store}
-          stores={stores}
-          workspace={workspace}
-          terminals={terminals}
-          memoryTools={native?.memoryTools ?? null}
-          folds={folds}
-          lock={lock}
-          tiles={tiles}
-          overlays={overlays}
-          sounds={sounds}
-          tileLayers={<TileLayers host={tiles} lockScreen={TileLockScreen} />}
-          foldTiles={foldTiles}
-          PaneView={TerminalPane}
-          openFirstTab
-        />
-      </CrashScreen>
-    </StrictMode>,
+  // Rendered at once, effects and all: the restore that follows the layout effects reaches the
+  // workspace's subscribers, and its panes mount and start their shells before the first paint.
+  const root = createRoot(document.getElementById('root')!);
+  flushSync(() =>
+    root.render(
+      <StrictMode>
+        <CrashScreen
+          t={startT}
+          onError={(message, details) =>
+            void store.getState().record({
+              action: 'ui.app.crash',
+              outcome: 'error',
+              details: { message, details },
+            })
+          }
+        >
+          <AppShell
+            store={store}
+            stores={stores}
+            workspace={workspace}
+            terminals={terminals}
+            memoryTools={native?.memoryTools ?? null}
+            folds={folds}
+            lock={lock}
+            tiles={tiles}
+            overlays={overlays}
+            sounds={sounds}
+            tileLayers={<TileLayers host={tiles} lockScreen={TileLockScreen} />}
+            foldTiles={foldTiles}
+            PaneView={TerminalPane}
+            openFirstTab
+            startup={startup}
+          />
+        </CrashScreen>
+      </StrictMode>,
+    ),
   );
 });

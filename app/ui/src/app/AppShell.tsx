@@ -1,6 +1,7 @@
 import { useCallback, useLayoutEffect, type ComponentType, type ReactNode } from 'react';
 import type { FoldClient, LockApi, MemoryToolsClient } from '../bridge/others';
 import type { TerminalClient } from '../bridge/terminal';
+import type { Json } from '../bridge/types';
 import { ActivityDrawer } from '../features/activity';
 import { AppStoreProvider, useApp, useSidebar, type AppStore } from '../features/app-store';
 import { CommandProvider } from '../features/commands';
@@ -65,6 +66,8 @@ export interface AppShellProps {
   /** What the try sheet uses to try and install a fold's tile. */
   foldTiles?: FoldTileHost;
   openFirstTab?: boolean;
+  /** The start-up's calls when they were asked for before the render (`askStartup`). */
+  startup?: StartupCalls;
   /** The view inside each pane; the terminal pane once it is mounted into the grid. */
   PaneView?: ComponentType<PaneViewProps>;
 }
@@ -126,15 +129,40 @@ function firstSessionStarted(workspace: WorkspaceStore): Promise<void> {
   });
 }
 
+/** What the start-up asks the core for before it can restore the workspace. */
+export interface StartupCalls {
+  locked: Promise<boolean>;
+  begun: Promise<unknown>;
+  /** The stored workspace snapshot, when the shell opens its first tab. */
+  saved?: Promise<Json>;
+}
+
+/**
+ * Asks for what the start-up needs besides the settings: the page asks before its first render,
+ * so that with the answers in the first frame already holds the restored panes.
+ */
+export function askStartup(
+  store: AppStore,
+  terminals: TerminalClient | null,
+  lock: LockApi | null,
+  openFirstTab: boolean,
+): StartupCalls {
+  return {
+    locked: startsLocked(lock),
+    begun: openFirstTab && terminals ? terminals.begin().catch(() => {}) : Promise.resolve(),
+    saved: openFirstTab ? loadSnapshot(store) : undefined,
+  };
+}
+
 /**
  * Brings the interface from an empty page to restored tabs: settings and theme, the workspace
  * (restore or one fresh tab), the reaper and the saver, then the tiles and the idle tracker, whose
  * loading (catalogs, dry runs in workers) need not hold up the first prompt: they start once a
- * pane's session has and the panes on the screen show their prompts (a shell that starts
- * quickly would otherwise have its prompt parsed and painted behind the tiles' loading). A program that starts locked loads its
- * tiles first, as they draw the locked curtain, so nothing of the workspace shows before it. Runs
- * once per mount; the cancelled flag keeps a sequence that outlives its shell from touching the
- * stores.
+ * pane's session has and the panes on the screen show their prompts (a shell that starts quickly
+ * would otherwise have its prompt parsed and painted behind the tiles' loading). A program that
+ * starts locked loads its tiles first, as they draw the locked curtain, so nothing of the
+ * workspace shows before it. Runs once per mount; the cancelled flag keeps a sequence that
+ * outlives its shell from touching the stores.
  */
 function useStartup(
   store: AppStore,
@@ -143,9 +171,10 @@ function useStartup(
   tiles: TilePlatform,
   lock: LockApi | null,
   openFirstTab: boolean,
+  asked: StartupCalls | undefined,
 ) {
-  // Run in the commit's own turn, before the first frame is drawn: the calls are answered while
-  // the page lays out and paints it, rather than asked for after.
+  // Run in the commit's own turn, before the first frame is drawn: answers that are already in
+  // restore the workspace before it is painted.
   useLayoutEffect(() => {
     let cancelled = false;
     let stopIdle: (() => void) | null = null;
@@ -162,13 +191,12 @@ function useStartup(
       tiles.emit('app.ready');
     };
     void (async () => {
-      const saved = openFirstTab ? loadSnapshot(store) : undefined;
-      const [, locked] = await Promise.all([
-        store.getState().init(),
-        startsLocked(lock),
-        openFirstTab && terminals ? terminals.begin().catch(() => {}) : null,
+      const {
+        locked: lockedCall,
+        begun,
         saved,
-      ]);
+      } = asked ?? askStartup(store, terminals, lock, openFirstTab);
+      const [, locked] = await Promise.all([store.getState().init(), lockedCall, begun, saved]);
       if (cancelled) return;
       if (locked || !openFirstTab) await startTiles();
       if (cancelled || !openFirstTab) return;
@@ -214,7 +242,7 @@ function useStartup(
       unregister?.();
       saver?.stop();
     };
-  }, [store, workspace, terminals, tiles, lock, openFirstTab]);
+  }, [store, workspace, terminals, tiles, lock, openFirstTab, asked]);
 }
 
 export function AppShell({
@@ -231,9 +259,10 @@ export function AppShell({
   lock = null,
   foldTiles,
   openFirstTab = false,
+  startup,
   PaneView,
 }: AppShellProps) {
-  useStartup(store, workspace, terminals, tiles, lock, openFirstTab);
+  useStartup(store, workspace, terminals, tiles, lock, openFirstTab, startup);
   const shell = (
     <AppStoreProvider store={store}>
       <StoreProviders stores={stores}>

@@ -495,6 +495,16 @@ export class PaneTerminal implements PaneHandle {
 
   private async restore(saved: RestoredPane): Promise<void> {
     const p = () => this.props;
+    // The last folder, when it is still one; asked beside the re-attach, so a plain shell whose
+    // session is gone starts without waiting for another answer.
+    const lastFolder = async (): Promise<string | undefined> => {
+      if (!usableFolder(saved.cwd)) return undefined;
+      const isDir = await p()
+        .api.docIsDir(saved.cwd)
+        .catch(() => false);
+      return isDir ? saved.cwd : undefined;
+    };
+    const askedFolder = lastFolder();
     let reason: 'gone' | 'none' = 'none';
     if (saved.session) {
       const ok = await this.controller.attach(saved.session);
@@ -519,13 +529,8 @@ export class PaneTerminal implements PaneHandle {
     );
     const begin = async (auto: boolean) => {
       p().onWaiting(null);
-      let folder: string | undefined;
-      if (usableFolder(saved.cwd)) {
-        const isDir = await p()
-          .api.docIsDir(saved.cwd)
-          .catch(() => false);
-        if (isDir) folder = saved.cwd;
-      }
+      // A start the user asked for later looks at the folder as it is then.
+      const folder = await (auto ? askedFolder : lastFolder());
       if (this.disposed) return;
       p().onRestoredStart();
       void p().record({

@@ -186,6 +186,26 @@ describe('PaneTerminal', () => {
     );
   });
 
+  test('a shell whose session is gone starts in its last folder, looked at beside the re-attach', async () => {
+    let gone!: (reason: Error) => void;
+    const s = pane({
+      restored: { scrollback: '', savedAt: 'x', cwd: '/srv/app', session: 's0' },
+      api: {
+        ...core().api,
+        attach: vi.fn(() => new Promise((_, reject) => (gone = reject))),
+      } as unknown as TerminalClient,
+    });
+    const api = s.first.api as unknown as ReturnType<typeof core>['api'];
+    await vi.waitFor(() => expect(api.attach).toHaveBeenCalled());
+    await vi.waitFor(() => expect(api.docIsDir).toHaveBeenCalledWith('/srv/app'));
+    expect(api.spawn).not.toHaveBeenCalled();
+
+    gone(new Error('no such session'));
+    await vi.waitFor(() => expect(api.spawn).toHaveBeenCalledTimes(1));
+    expect(api.spawn.mock.calls[0][0]).toEqual(expect.objectContaining({ cwd: '/srv/app' }));
+    expect(api.docIsDir).toHaveBeenCalledTimes(1);
+  });
+
   test('dispose releases the session, the listeners and the pane handle', async () => {
     const s = pane({ focused: true });
     await vi.waitFor(() => expect(s.sessions).toHaveLength(1));
