@@ -52,6 +52,31 @@ std::optional<std::string> decompress(const Asset& asset)
     return out;
 }
 
+std::vector<std::pair<const Asset*, std::string>> first_load(const AssetTable& table)
+{
+    std::vector<std::pair<const Asset*, std::string>> out;
+    const Asset* page = find_asset(table, "/index.html");
+    if (!page)
+        return out;
+    auto html = decompress(*page);
+    if (!html)
+        return out;
+    // The build writes every reference as a quoted absolute path.
+    constexpr std::string_view prefix = "\"/assets/";
+    for (auto at = html->find(prefix); at != std::string::npos; at = html->find(prefix, at + 1)) {
+        auto end = html->find('"', at + 1);
+        if (end == std::string::npos)
+            break;
+        const Asset* named = find_asset(table, std::string_view(*html).substr(at + 1, end - at - 1));
+        if (!named)
+            continue;
+        if (auto bytes = decompress(*named))
+            out.emplace_back(named, std::move(*bytes));
+    }
+    out.emplace_back(page, std::move(*html));
+    return out;
+}
+
 std::string_view content_type_for(std::string_view key)
 {
     static constexpr std::array<std::pair<std::string_view, std::string_view>, 15> types { {

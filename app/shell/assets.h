@@ -6,6 +6,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace quorvane::shell {
 
@@ -40,6 +42,11 @@ const Asset* resolve_asset(const AssetTable& table, std::string_view path);
 // The file's original bytes, decompressed afresh on every call; none when the stored bytes are
 // damaged (which a build cannot produce).
 std::optional<std::string> decompress(const Asset& asset);
+
+// The page and the files it names ("/assets/..."), decompressed: what its first load asks for,
+// prepared off the main thread while the window starts. A damaged file is left out, for the
+// request to find.
+std::vector<std::pair<const Asset*, std::string>> first_load(const AssetTable& table);
 
 // Content type by extension ("text/html; charset=utf-8", "text/javascript", ...).
 std::string_view content_type_for(std::string_view key);

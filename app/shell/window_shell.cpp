@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -162,7 +163,10 @@ public:
 
     int run() override
     {
-        // Fontconfig answers beside GTK's and WebKit's start; the page's bootstrap needs it.
+        // The page's first files are decompressed, and fontconfig answers for its bootstrap, beside
+        // GTK's and WebKit's start.
+        if (m_config.assets)
+            m_first_load = std::async(std::launch::async, [assets = m_config.assets] { return first_load(*assets); });
         if (m_config.assets)
             if (auto families = page_font_families(*m_config.assets))
                 m_installed_fonts = std::async(
@@ -590,6 +594,20 @@ private:
 
     // Assets -------------------------------------------------------------------------------
 
+    // The first load's files come decompressed; each is handed out once, and a later load (a
+    // reload) decompresses afresh.
+    std::optional<std::string> prepared(const Asset& asset)
+    {
+        if (m_first_load.valid())
+            m_prepared = m_first_load.get();
+        auto it = std::ranges::find(m_prepared, &asset, &std::pair<const Asset*, std::string>::first);
+        if (it == m_prepared.end())
+            return std::nullopt;
+        auto bytes = std::move(it->second);
+        m_prepared.erase(it);
+        return bytes;
+    }
+
     void serve(WebKitURISchemeRequest* request)
     {
         const char* uri = webkit_uri_scheme_request_get_uri(request);
@@ -598,6 +616,8 @@ private:
             asset = resolve_asset(*m_config.assets, webkit_uri_scheme_request_get_path(request));
         std::optional<std::string> bytes;
         if (asset)
+            bytes = prepared(*asset);
+        if (asset && !bytes)
             bytes = decompress(*asset);
         if (!bytes) {
             GError* err = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not found");
@@ -932,6 +952,8 @@ private:
     std::string m_token;
     std::thread::id m_main_thread;
     std::future<std::vector<std::string>> m_installed_fonts;
+    std::future<std::vector<std::pair<const Asset*, std::string>>> m_first_load;
+    std::vector<std::pair<const Asset*, std::string>> m_prepared;
     std::future<std::optional<std::string>> m_setup;
 
     GtkApplication* m_app = nullptr;

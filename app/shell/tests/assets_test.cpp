@@ -1,7 +1,9 @@
 #include "app/shell/assets.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,26 @@ TEST(EmbeddedAssets, EveryFileIsFoundUnderItsKeyAndDecompressesToItsSize)
     auto page = decompress(*find_asset(table, "/index.html"));
     ASSERT_TRUE(page);
     EXPECT_NE(page->find("<html"), std::string::npos);
+}
+
+TEST(EmbeddedAssets, TheFirstLoadHoldsThePageAndEveryFileItNames)
+{
+    const auto& table = embedded_assets();
+    const auto prepared = first_load(table);
+    const auto page = decompress(*find_asset(table, "/index.html"));
+    ASSERT_TRUE(page);
+    std::vector<std::string_view> named;
+    for (const auto& [asset, bytes] : prepared) {
+        SCOPED_TRACE(std::string(asset->key));
+        EXPECT_EQ(bytes, decompress(*asset));
+        if (asset->key != "/index.html") {
+            EXPECT_NE(page->find(fmt::format("\"{}\"", asset->key)), std::string::npos);
+            named.push_back(asset->key);
+        }
+    }
+    // The page's script and style sheet at least; the page itself once.
+    EXPECT_GE(named.size(), 2u);
+    EXPECT_EQ(std::ranges::count_if(prepared, [](const auto& p) { return p.first->key == "/index.html"; }), 1);
 }
 
 TEST(EmbeddedAssets, LookupIsExactAndFallsBackToThePage)
