@@ -498,8 +498,9 @@ export class PaneTerminal implements PaneHandle {
 
   private async restore(saved: RestoredPane): Promise<void> {
     const p = () => this.props;
-    // The last folder, when it is still one; asked beside the re-attach, so a plain shell whose
-    // session is gone starts without waiting for another answer.
+    // The last folder, when it is still one. A plain shell whose session is gone starts at once,
+    // so for it the folder is asked for beside the re-attach; a program waits for Enter and looks
+    // at the folder as it is then.
     const lastFolder = async (): Promise<string | undefined> => {
       if (!usableFolder(saved.cwd)) return undefined;
       const isDir = await p()
@@ -507,7 +508,7 @@ export class PaneTerminal implements PaneHandle {
         .catch(() => false);
       return isDir ? saved.cwd : undefined;
     };
-    const askedFolder = lastFolder();
+    const askedFolder = isPlainShell(p().launch) ? lastFolder() : null;
     let reason: 'gone' | 'none' = 'none';
     if (saved.session) {
       const ok = await this.controller.attach(saved.session);
@@ -532,8 +533,7 @@ export class PaneTerminal implements PaneHandle {
     );
     const begin = async (auto: boolean) => {
       p().onWaiting(null);
-      // A start the user asked for later looks at the folder as it is then.
-      const folder = await (auto ? askedFolder : lastFolder());
+      const folder = await (auto && askedFolder ? askedFolder : lastFolder());
       if (this.disposed) return;
       p().onRestoredStart();
       void p().record({

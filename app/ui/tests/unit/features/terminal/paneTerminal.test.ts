@@ -177,6 +177,8 @@ describe('PaneTerminal', () => {
     await vi.waitFor(() => expect(s.api.spawn).toHaveBeenCalledTimes(1));
     expect(s.first.onWaiting).toHaveBeenLastCalledWith(null);
     expect(s.api.spawn.mock.calls[0][0]).toEqual(expect.objectContaining({ cwd: '/srv/app' }));
+    // Looked at once, when Enter came.
+    expect(s.api.docIsDir).toHaveBeenCalledTimes(1);
     expect(s.first.onRestoredStart).toHaveBeenCalled();
     expect(s.first.record).toHaveBeenCalledWith(
       expect.objectContaining({
