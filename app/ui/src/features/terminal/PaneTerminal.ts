@@ -3,6 +3,7 @@ import { SearchAddon } from '@xterm/addon-search';
 import { SerializeAddon } from '@xterm/addon-serialize';
 import { Unicode11Addon } from '@xterm/addon-unicode11';
 import { WebLinksAddon } from '@xterm/addon-web-links';
+import { WebglAddon } from '@xterm/addon-webgl';
 import { Terminal, type IDisposable } from '@xterm/xterm';
 import { uiEvents } from '../../lib/events';
 import type { TerminalClient } from '../../bridge/terminal';
@@ -121,19 +122,15 @@ export class PaneTerminal implements PaneHandle {
     term.loadAddon(new WebLinksAddon((_e, uri) => void openExternal(uri, p().record)));
     term.open(el);
     // On a software rasteriser (as under Xvfb) a WebGL context costs more than it saves, so it
-    // counts as one that cannot be made. The add-on loads only where it is used: the first frames
-    // are the default renderer's.
+    // counts as one that cannot be made.
     if (!hasSoftwareGraphics()) {
-      void import('@xterm/addon-webgl').then(({ WebglAddon }) => {
-        if (this.disposed) return;
-        try {
-          const webgl = new WebglAddon();
-          webgl.onContextLoss(() => webgl.dispose());
-          term.loadAddon(webgl);
-        } catch {
-          // Without WebGL the default renderer stays.
-        }
-      });
+      try {
+        const webgl = new WebglAddon();
+        webgl.onContextLoss(() => webgl.dispose());
+        term.loadAddon(webgl);
+      } catch {
+        // Without WebGL the default renderer stays.
+      }
     }
     this.refit();
 
