@@ -165,12 +165,12 @@ public:
     {
         // The page's first files are decompressed, and fontconfig answers for its bootstrap, beside
         // GTK's and WebKit's start.
-        if (m_config.assets)
+        if (m_config.assets) {
             m_first_load = std::async(std::launch::async, [assets = m_config.assets] { return first_load(*assets); });
-        if (m_config.assets)
             if (auto families = page_font_families(*m_config.assets))
                 m_installed_fonts = std::async(
                     std::launch::async, [families = std::move(*families)] { return installed_families(families); });
+        }
         // Without a display GTK would end the process with only its own line; say which program
         // failed and why, as for any other failure to build the application.
         if (!gtk_init_check(nullptr, nullptr)) {
