@@ -24,6 +24,7 @@
 // at once, against as many native terminals, one of each pane's grid (a program each: one
 // native window with splits would not give its panes our panes' grids), timed from the first
 // start to the last answer, with the processor time of all their processes and the X server's.
+// "kitty-windows" there runs one kitty with a window for each pane instead, in its own layout.
 import { execFileSync, spawn } from "node:child_process";
 import { readFile } from "node:fs/promises";
 import { readFileSync, writeFileSync } from "node:fs";
@@ -62,7 +63,7 @@ while read -r name < "$1"; do
   printf '\\033[6n'
   IFS= read -r -s -d R reply
   stty icanon
-  echo "\${reply#*[}" > "$2"
+  echo "\${reply#*[} $(stty size)" > "$2"
 done
 `,
 );
@@ -92,7 +93,25 @@ const natives = {
   alacritty: (args, { cols, rows }) => ["alacritty", ["--config-file", "/dev/null",
     "-o", `window.dimensions.columns=${cols}`, "-o", `window.dimensions.lines=${rows}`, "-e", "bash", ...args]],
 };
-const present = Object.keys(natives).filter((n) => (chosen ? chosen.includes(n) : installed(n)));
+// One kitty with a window for each pane, in its grid layout: one process parses every stream, as
+// the page's one thread does for our panes. Its windows' grids are kitty's (8 windows make columns
+// of 2, 2 and 4), each as its runner reads it when it answers; the whole window is the size of ours.
+const windowed = {
+  "kitty-windows": (runs, { cols, rows }) => ["kitty", ["--config", "NONE", "-o", "allow_remote_control=no",
+    "-o", "remember_window_size=no", "-o", `initial_window_width=${cols}c`, "-o", `initial_window_height=${rows}c`,
+    "--session", sessionFile(runs)]],
+};
+let sessions = 0;
+function sessionFile(runs) {
+  sessions += 1;
+  const path = join(home.env.HOME, `session${sessions}.kitty`);
+  writeFileSync(path, ["layout grid", ...runs.map((args) => `launch bash ${args.join(" ")}`)].join("\n") + "\n");
+  return path;
+}
+const present = [
+  ...Object.keys(natives).filter((n) => (chosen ? chosen.includes(n) : installed(n))),
+  ...Object.keys(windowed).filter((n) => chosen?.includes(n)),
+];
 if (!chosen) {
   for (const name of Object.keys(natives).filter((n) => !present.includes(n)))
     console.log(`${name} is not installed: its rounds are skipped`);
@@ -116,12 +135,21 @@ async function timed(targets, cpu, workload) {
   });
   const replies = await Promise.race([answers, deadline]).finally(() => clearTimeout(timer));
   const ms = performance.now() - started;
-  return { ms, cpu: cpu() - cpuBefore, x: xCpu() - x, columns: replies.map((reply) => Number(reply.trim().split(";")[1])) };
+  // Each reply is "row;column rows columns": where the cursor is, and the runner's grid.
+  const fields = replies.map((reply) => reply.trim().split(/[; ]/).map(Number));
+  return {
+    ms,
+    cpu: cpu() - cpuBefore,
+    x: xCpu() - x,
+    columns: fields.map((f) => f[1]),
+    sizes: fields.map((f) => ({ rows: f[2], cols: f[3] })),
+  };
 }
 
 // A native terminal for each of `grids`, started for one workload, their runners reporting ready
 // before the clock starts.
 async function nativeRun(name, workload, grids) {
+  if (windowed[name]) return windowedRun(name, workload, grids);
   const started = await Promise.all(
     grids.map(async (grid) => {
       const pipes = makePipes();
@@ -137,6 +165,28 @@ async function nativeRun(name, workload, grids) {
   for (const t of started) writeFileSync(t.pipes.go, "quit\n");
   await Promise.all(started.map((t) => t.exited));
   return r;
+}
+
+// The grids' panes as one window holds them when split evenly (see splitInto): side by side
+// first, then in rows of equal columns, a cell between panes.
+function wholeWindow(grids) {
+  const across = grids.length <= 2 ? grids.length : Math.ceil(grids.length / 2);
+  const down = Math.ceil(grids.length / across);
+  return { cols: across * grids[0].cols + across - 1, rows: down * grids[0].rows + down - 1 };
+}
+
+// One native program with a window for each of `grids`, answering the grids its windows have.
+async function windowedRun(name, workload, grids) {
+  const pipes = grids.map(() => makePipes());
+  const ready = Promise.all(pipes.map((p) => readFile(p.done, "utf8")));
+  const [program, args] = windowed[name](pipes.map((p) => [runner, p.go, p.done]), wholeWindow(grids));
+  const child = spawn(program, args, { env: { ...process.env, HOME: home.env.HOME }, stdio: "ignore" });
+  const exited = new Promise((resolve) => child.on("exit", resolve));
+  await ready;
+  const r = await timed(pipes, () => treeCpuMs(child.pid), workload);
+  for (const p of pipes) writeFileSync(p.go, "quit\n");
+  await exited;
+  return { ...r, grids: r.sizes };
 }
 
 const paneHandle = "document.querySelector('.panes:not([hidden]) .pane[data-active] .term__host').quorvanePane";
@@ -278,7 +328,7 @@ async function measure(workloadNames, grids, afterRound = async () => {}) {
     loads.push(load());
     for (const w of workloadNames) {
       for (const n of order) {
-        const r = chosenOurs.includes(n) ? await ourRun(n, w) : { ...(await nativeRun(n, w, grids)), grids };
+        const r = chosenOurs.includes(n) ? await ourRun(n, w) : { grids, ...(await nativeRun(n, w, grids)) };
         r.columns.forEach((column, k) => {
           const expected = lastRow(lastLine[w], r.grids[k].cols);
           const screen = r.screens?.[k];
