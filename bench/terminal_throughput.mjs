@@ -146,27 +146,6 @@ async function timed(targets, cpu, workload) {
   };
 }
 
-// A native terminal for each of `grids`, started for one workload, their runners reporting ready
-// before the clock starts.
-async function nativeRun(name, workload, grids) {
-  if (windowed[name]) return windowedRun(name, workload, grids);
-  const started = await Promise.all(
-    grids.map(async (grid) => {
-      const pipes = makePipes();
-      const [program, args] = natives[name]([runner, pipes.go, pipes.done], grid);
-      const ready = readFile(pipes.done, "utf8");
-      const child = spawn(program, args, { env: { ...process.env, HOME: home.env.HOME }, stdio: "ignore" });
-      const exited = new Promise((resolve) => child.on("exit", resolve));
-      await ready;
-      return { pipes, pid: child.pid, exited };
-    }),
-  );
-  const r = await timed(started.map((t) => t.pipes), () => started.reduce((sum, t) => sum + treeCpuMs(t.pid), 0), workload);
-  for (const t of started) writeFileSync(t.pipes.go, "quit\n");
-  await Promise.all(started.map((t) => t.exited));
-  return r;
-}
-
 // The grids' panes as one window holds them when split evenly (see splitInto): side by side
 // first, then in rows of equal columns, a cell between panes.
 function wholeWindow(grids) {
@@ -175,18 +154,24 @@ function wholeWindow(grids) {
   return { cols: across * grids[0].cols + across - 1, rows: down * grids[0].rows + down - 1 };
 }
 
-// One native program with a window for each of `grids`, answering the grids its windows have.
-async function windowedRun(name, workload, grids) {
+// Native terminals for one workload: a program for each of `grids`, or one with a window for each
+// (`windowed`, answering the grids its windows have), their runners reporting ready before the
+// clock starts.
+async function nativeRun(name, workload, grids) {
   const pipes = grids.map(() => makePipes());
+  const runs = pipes.map((p) => [runner, p.go, p.done]);
+  const launches = windowed[name]
+    ? [windowed[name](runs, wholeWindow(grids))]
+    : runs.map((args, k) => natives[name](args, grids[k]));
   const ready = Promise.all(pipes.map((p) => readFile(p.done, "utf8")));
-  const [program, args] = windowed[name](pipes.map((p) => [runner, p.go, p.done]), wholeWindow(grids));
-  const child = spawn(program, args, { env: { ...process.env, HOME: home.env.HOME }, stdio: "ignore" });
-  const exited = new Promise((resolve) => child.on("exit", resolve));
+  const children = launches.map(([program, args]) =>
+    spawn(program, args, { env: { ...process.env, HOME: home.env.HOME }, stdio: "ignore" }));
+  const exited = Promise.all(children.map((child) => new Promise((resolve) => child.on("exit", resolve))));
   await ready;
-  const r = await timed(pipes, () => treeCpuMs(child.pid), workload);
+  const r = await timed(pipes, () => children.reduce((sum, child) => sum + treeCpuMs(child.pid), 0), workload);
   for (const p of pipes) writeFileSync(p.go, "quit\n");
   await exited;
-  return { ...r, grids: r.sizes };
+  return windowed[name] ? { ...r, grids: r.sizes } : r;
 }
 
 const paneHandle = "document.querySelector('.panes:not([hidden]) .pane[data-active] .term__host').quorvanePane";
