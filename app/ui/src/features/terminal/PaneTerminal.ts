@@ -530,7 +530,7 @@ export class PaneTerminal implements PaneHandle {
     );
     const begin = async (auto: boolean) => {
       p().onWaiting(null);
-      const folder = await (auto && askedFolder ? askedFolder : lastFolder());
+      const folder = await (askedFolder ?? lastFolder());
       if (this.disposed) return;
       p().onRestoredStart();
       void p().record({
