@@ -122,9 +122,12 @@ void loadCatalog(store.getState().locale).then(async () => {
   // With the start-up's answers in before the first render, the first frame holds the restored
   // panes and their shells start before it is painted; a core slow to answer only delays that.
   const startup = askStartup(store, terminals, lock, true);
-  await Promise.race([
-    Promise.allSettled([store.getState().init(), startup.locked, startup.begun, startup.saved]),
-    new Promise((resolve) => setTimeout(resolve, startupAnswersWaitMs)),
+  startup.answered = await Promise.race([
+    Promise.all([store.getState().init(), startup.locked, startup.begun, startup.saved]).then(
+      ([, locked, , saved]) => ({ locked, saved }),
+      () => undefined,
+    ),
+    new Promise<undefined>((resolve) => setTimeout(resolve, startupAnswersWaitMs)),
   ]);
   const sidebar = createSidebarStore({ record });
   const stores: PageStores = {

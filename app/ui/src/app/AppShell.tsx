@@ -34,6 +34,7 @@ import {
   useWorkspaceStore,
   WorkspaceProvider,
   loadSnapshot,
+  restoreSnapshot,
   restoreWorkspace,
   startSessionReaper,
   startSnapshotSaver,
@@ -135,7 +136,15 @@ export interface StartupCalls {
   begun: Promise<unknown>;
   /** The stored workspace snapshot, when the shell opens its first tab. */
   saved?: Promise<Json>;
+  /**
+   * The answers, when all of them (and the settings) were in before the first render: the
+   * workspace is then restored in that render's commit, and its panes start in it.
+   */
+  answered?: { locked: boolean; saved: Json | undefined };
 }
+
+/** The restore begun in a first commit, once per start-up (a strict mode's second mount reuses it). */
+const restoresInCommit = new WeakMap<StartupCalls, Promise<number>>();
 
 /**
  * Asks for what the start-up needs besides the settings: the page asks before its first render,
@@ -190,6 +199,12 @@ function useStartup(
       stopIdle = startIdleTracker((event, detail) => tiles.emit(event, detail));
       tiles.emit('app.ready');
     };
+    const answered = asked?.answered;
+    let restoring = asked && restoresInCommit.get(asked);
+    if (asked && !restoring && answered && !answered.locked && openFirstTab) {
+      restoring = restoreSnapshot(store, workspace, answered.saved ?? null);
+      restoresInCommit.set(asked, restoring);
+    }
     void (async () => {
       const {
         locked: lockedCall,
@@ -200,7 +215,7 @@ function useStartup(
       if (cancelled) return;
       if (locked || !openFirstTab) await startTiles();
       if (cancelled || !openFirstTab) return;
-      const restored = await restoreWorkspace(store, workspace, saved);
+      const restored = await (restoring ?? restoreWorkspace(store, workspace, saved));
       if (cancelled) return;
       const ws = workspace.getState();
       const sessions = Object.values(ws.panes)

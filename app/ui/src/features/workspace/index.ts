@@ -13,7 +13,7 @@ export { confirmClose, defaultLaunch, paneLabel, paneState, tabTitle } from './l
 export { registerSerializer, scrollbackOf } from './serializers';
 export type { SnapshotSaver } from './persistence';
 export { cutScrollback, settle, startSessionReaper, usableFolder } from './snapshot';
-export { loadSnapshot, restoreWorkspace, startSnapshotSaver } from './persistence';
+export { loadSnapshot, restoreSnapshot, restoreWorkspace, startSnapshotSaver } from './persistence';
 export type { WorkspaceState, WorkspaceStore } from './store';
 export type { Pane, PaneActivity, PaneLaunch, RestoredPane, WorkspaceTab } from './model';
 export { activeFolder, busyList, createWorkspaceStore } from './store';

@@ -27,7 +27,21 @@ export async function restoreWorkspace(
   saved?: Promise<Json>,
 ): Promise<number> {
   if (!restoreOn(app.getState())) return 0;
-  const snapshot = parseSnapshot(await (saved ?? loadSnapshot(app)));
+  return restoreSnapshot(app, workspace, await (saved ?? loadSnapshot(app)));
+}
+
+/**
+ * `restoreWorkspace` with the snapshot already read: the workspace is replaced before this
+ * returns (the record of the restore follows), so a caller in a render's commit has the restored
+ * panes in that same commit.
+ */
+export async function restoreSnapshot(
+  app: AppStoreApi,
+  workspace: WorkspaceStoreApi,
+  saved: Json,
+): Promise<number> {
+  if (!restoreOn(app.getState())) return 0;
+  const snapshot = parseSnapshot(saved);
   if (!snapshot) return 0;
   workspace.getState().restore(snapshot);
   const panes = countPanes(snapshot);

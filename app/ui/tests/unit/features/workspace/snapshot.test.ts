@@ -10,6 +10,7 @@ import {
   startSessionReaper,
 } from '../../../../src/features/workspace/snapshot';
 import {
+  restoreSnapshot,
   restoreWorkspace,
   startSnapshotSaver,
 } from '../../../../src/features/workspace/persistence';
@@ -197,6 +198,15 @@ describe('restore and save', () => {
     expect(event).toMatchObject({ action: 'ui.session.restore', details: { tabs: 2, panes: 3 } });
     const again = w.toSnapshot(() => 'new screen', new Date(0))!;
     expect(again.tabs[1].panes.c).toMatchObject({ scrollback: 'old', session: 's1', cwd: '/srv' });
+  });
+
+  test('a snapshot already read replaces the workspace before the call returns', async () => {
+    const { app, workspace } = setup();
+    const restoring = restoreSnapshot(app, workspace, snapshot());
+    // The first render's commit mounts these panes: nothing may wait for a later turn.
+    expect(workspace.getState().tabs).toHaveLength(1);
+    expect(await restoring).toBe(2);
+    expect(await restoreSnapshot(app, workspace, null)).toBe(0);
   });
 
   test('with restore sessions off nothing is restored', async () => {
