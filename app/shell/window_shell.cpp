@@ -14,11 +14,13 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <future>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -149,6 +151,28 @@ private:
     JSCContext* m_context;
 };
 
+// A switch GTK or WebKit reads from the environment at one moment of the start-up, set for that
+// moment only, so the programs started later never inherit it; a user's own setting stands.
+class StartupSwitch {
+public:
+    StartupSwitch(const char* name, const char* value) : m_name(name), m_ours(std::getenv(name) == nullptr)
+    {
+        if (m_ours)
+            ::setenv(name, value, 0);
+    }
+    ~StartupSwitch()
+    {
+        if (m_ours)
+            ::unsetenv(m_name);
+    }
+    StartupSwitch(const StartupSwitch&) = delete;
+    StartupSwitch& operator=(const StartupSwitch&) = delete;
+
+private:
+    const char* m_name;
+    bool m_ours;
+};
+
 class ShellImpl final : public WindowShell {
 public:
     ShellImpl(ShellConfig config, ShellCallbacks callbacks, int argc, char** argv)
@@ -163,6 +187,13 @@ public:
 
     int run() override
     {
+        // Where X offers no direct rendering, GL there can only rasterise on the processor, and
+        // GTK starts without GL: its check of visuals for GL starts the GL driver (about 50 ms
+        // under llvmpipe) for a window that draws with none.
+        const bool software_display = x_server_renders_in_software();
+        std::optional<StartupSwitch> gtk_without_gl;
+        if (software_display)
+            gtk_without_gl.emplace("GDK_GL", "disable");
         // The page's first files are decompressed, and fontconfig answers for its bootstrap, beside
         // GTK's and WebKit's start.
         if (m_config.assets) {
@@ -184,7 +215,22 @@ public:
                 log::warn(log::From::quorvane,
                     "failed to build the Quorvane application: no display to open "
                     "(neither DISPLAY nor WAYLAND_DISPLAY is set)");
+            wait_for_page_threads();
             return 1;
+        }
+        wait_for_page_threads();
+        gtk_without_gl.reset();
+        // A software rasteriser draws the page's layers slower than plain painting does, and
+        // WebGL slower than the terminal's own renderer.
+        m_software_graphics = software_display || is_software_renderer(gl_renderer());
+        {
+            // Made, WebKit's context checks whether the web process can hand its frames over in
+            // GPU buffers: a start of EGL of its own (about 40 ms under llvmpipe) for a path a
+            // page drawn without compositing never takes.
+            std::optional<StartupSwitch> no_gpu_buffers;
+            if (m_software_graphics)
+                no_gpu_buffers.emplace("WEBKIT_DISABLE_DMABUF_RENDERER", "1");
+            create_context();
         }
         // The start-up sequence (databases, settings, managed states) needs neither GTK nor the
         // page: it runs beside the window's and WebKit's start, and the window waits for it before
@@ -371,7 +417,17 @@ private:
         files::make_private_tree(m_config.data_dir / "webview-cache");
     }
 
-    void create_view()
+    // The switches change only while no other thread of ours runs: these two are done long
+    // before GTK is, and the start-up sequence's thread begins after them.
+    void wait_for_page_threads()
+    {
+        if (m_installed_fonts.valid())
+            m_installed_fonts.wait();
+        if (m_first_load.valid())
+            m_first_load.wait();
+    }
+
+    void create_context()
     {
         // The webview keeps its local storage inside the program's data folder, which holds
         // private data and is therefore only the user's.
@@ -415,16 +471,16 @@ private:
                 }),
                 this);
         }
+    }
 
+    void create_view()
+    {
         m_content = webkit_user_content_manager_new();
         const char* allow[] = { "quorvane://app/*", nullptr };
-        // A software rasteriser draws the page's layers slower than plain painting does, and
-        // WebGL slower than the terminal's own renderer.
-        const bool software_graphics = is_software_renderer(gl_renderer());
         std::optional<std::vector<std::string>> fonts;
         if (m_installed_fonts.valid())
             fonts = m_installed_fonts.get();
-        std::string script = bootstrap_script(m_token, software_graphics, fonts);
+        std::string script = bootstrap_script(m_token, m_software_graphics, fonts);
         WebKitUserScript* user_script = webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
         webkit_user_content_manager_add_script(m_content, user_script);
@@ -455,7 +511,7 @@ private:
         webkit_settings_set_enable_write_console_messages_to_stdout(settings, m_config.developer_tools);
         webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
         webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
-        if (software_graphics)
+        if (m_software_graphics)
             webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
 
         g_signal_connect(m_view, "load-changed", QV_CB(+[](WebKitWebView*, WebKitLoadEvent event, gpointer self) {
@@ -952,6 +1008,7 @@ private:
     std::string m_token;
     std::thread::id m_main_thread;
     std::future<std::vector<std::string>> m_installed_fonts;
+    bool m_software_graphics = false;
     std::future<std::vector<std::pair<const Asset*, std::string>>> m_first_load;
     std::vector<std::pair<const Asset*, std::string>> m_prepared;
     std::future<std::optional<std::string>> m_setup;

@@ -39,6 +39,10 @@ test("a real shell in the window: blocks, find, viewer, reload and restart", asy
     { command: hello.blocks.at(-1).command, state: hello.blocks.at(-1).state, exitCode: hello.blocks.at(-1).exitCode },
     { command: "echo hello", state: "finished", exitCode: 0 },
   );
+  // The switches the window sets for GTK and WebKit while it starts never reach its shells.
+  const switches = await runCommand(
+    s, "echo switches: $(env | grep -cE '^(GDK_GL|WEBKIT_DISABLE_DMABUF_RENDERER)=')");
+  assert.match(switches.text, /^switches: 0$/m);
   const dataDir = home.dataDir;
   await waitFor(
     () => sql(dataDir, "SELECT state || ':' || exit_code FROM blocks WHERE command = 'echo hello'") === "finished:0",
