@@ -84,6 +84,19 @@ export const redrawDelayMs = 150;
  */
 export const writeSliceBytes = 32_768;
 export const sharedTypingMs = 1000;
+/**
+ * A batch of output at least this large floods the terminal: what comes while it is parsed is
+ * gathered for the skip (see `gathers`).
+ */
+export const floodBytes = 65_536;
+/**
+ * How long output of a flood is gathered at most, and up to how many bytes (the most the core
+ * lets a page owe); a gather ends sooner when no output has come for `gatherQuietMs` (the core
+ * waits for the page, or the program has paused).
+ */
+export const gatherMs = 20;
+export const gatherQuietMs = 4;
+export const gatherBytes = 8_388_608;
 
 /** The page's live controllers, which share its one thread. */
 const live = new Set<SessionController>();
@@ -140,6 +153,13 @@ export class SessionController {
    * terminal, so that what the terminal could never show of it is skipped before it is written.
    */
   private held: Uint8Array[] = [];
+  /** The bytes and line feeds in `held`. */
+  private heldBytes = 0;
+  private heldLineFeeds = 0;
+  /** The batch written last was as large as a flood's. */
+  private flooded = false;
+  private gatherTimer: ReturnType<typeof setTimeout> | null = null;
+  private gatherStart = 0;
   /** Follows everything written to the terminal, and plans what of the held output to skip. */
   private skip = new OutputSkip();
   /** Line feeds the terminal never parsed because the skip left them out, since it was made. */
@@ -264,8 +284,11 @@ export class SessionController {
         if (!this.current(gen)) return;
         // An attach's first output message is the replay of the session's kept output.
         if (!replay || replay.started) {
-          this.held.push(bytes);
-          if (this.unparsed === 0) this.writeHeld(gen, false);
+          this.hold(bytes);
+          // Output after a pause goes at once; output of a flood being gathered may wait on.
+          if (this.unparsed > 0) return;
+          if (this.gatherTimer === null) this.writeHeld(gen, false);
+          else this.writeHeldOrGather(gen, false);
           return;
         }
         replay.started = true;
@@ -299,14 +322,67 @@ export class SessionController {
     return plan;
   }
 
+  private hold(bytes: Uint8Array) {
+    this.held.push(bytes);
+    this.heldBytes += bytes.length;
+    for (let at = bytes.indexOf(0x0a); at !== -1; at = bytes.indexOf(0x0a, at + 1)) {
+      this.heldLineFeeds += 1;
+    }
+  }
+
+  /**
+   * Whether held output waits for more. The skip leaves out only what lies beyond the terminal's
+   * rows and scrollback, so a flood written as it comes, a little while the terminal parses the
+   * little before, is parsed almost whole; gathered into batches of four times that many lines,
+   * three quarters of it are skipped. Only while nobody types into the pane.
+   */
+  private gathers(): boolean {
+    const lines = 4 * (this.term.rows + (this.term.options.scrollback ?? 0));
+    return (
+      this.flooded &&
+      this.clock() - this.keyAt >= sharedTypingMs &&
+      this.heldLineFeeds < lines &&
+      this.heldBytes < gatherBytes
+    );
+  }
+
+  private writeHeldOrGather(gen: number, queued: boolean) {
+    if (!this.gathers()) {
+      this.writeHeld(gen, queued);
+      return;
+    }
+    const now = this.clock();
+    if (this.gatherTimer === null) this.gatherStart = now;
+    else clearTimeout(this.gatherTimer);
+    const left = this.gatherStart + gatherMs - now;
+    if (left <= 0) {
+      this.writeHeld(gen, false);
+      return;
+    }
+    this.gatherTimer = setTimeout(
+      () => {
+        this.gatherTimer = null;
+        if (this.current(gen) && this.unparsed === 0 && this.held.length > 0) {
+          this.writeHeld(gen, false);
+        }
+      },
+      Math.min(gatherQuietMs, left),
+    );
+  }
+
   /**
    * Writes the held output, less what the terminal could never show; that part is acknowledged
    * at once. `queued`: the terminal has just finished the write before, so the time to this
    * write's end is all its own.
    */
   private writeHeld(gen: number, queued: boolean) {
+    if (this.gatherTimer !== null) clearTimeout(this.gatherTimer);
+    this.gatherTimer = null;
     const chunks = this.held;
+    this.flooded = this.heldBytes >= floodBytes;
     this.held = [];
+    this.heldBytes = 0;
+    this.heldLineFeeds = 0;
     const { pieces, carries, skipped } = this.planned(chunks);
     if (skipped > 0) {
       this.parsedUnacked += skipped;
@@ -347,7 +423,7 @@ export class SessionController {
     this.lastParsedAt = now;
     this.parsedUnacked += count;
     // What came meanwhile goes next, so the terminal parses it back to back.
-    if (this.held.length > 0 && this.unparsed === 0) this.writeHeld(gen, true);
+    if (this.held.length > 0 && this.unparsed === 0) this.writeHeldOrGather(gen, true);
     this.acknowledge();
   }
 
@@ -365,8 +441,13 @@ export class SessionController {
 
   /** Output of a generation that is ending goes to the terminal as it is, owed to no one. */
   private flushHeld() {
+    if (this.gatherTimer !== null) clearTimeout(this.gatherTimer);
+    this.gatherTimer = null;
     const chunks = this.held;
     this.held = [];
+    this.heldBytes = 0;
+    this.heldLineFeeds = 0;
+    this.flooded = false;
     if (chunks.length > 0) for (const piece of this.planned(chunks).pieces) this.term.write(piece);
   }
 
@@ -476,6 +557,7 @@ export class SessionController {
     this.disposed = true;
     live.delete(this);
     if (this.resizeTimer) clearTimeout(this.resizeTimer);
+    if (this.gatherTimer !== null) clearTimeout(this.gatherTimer);
     for (const d of this.subscriptions) d.dispose();
     this.subscriptions = [];
     this.closeSession();

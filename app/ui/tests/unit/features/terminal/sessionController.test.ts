@@ -9,6 +9,9 @@ import type {
 import {
   SessionController,
   type SessionStatus,
+  floodBytes,
+  gatherMs,
+  gatherQuietMs,
   sharedTypingMs,
   writeSliceBytes,
 } from '../../../../src/features/terminal/sessionController';
@@ -448,5 +451,60 @@ describe('SessionController', () => {
     s.parse();
     // The pace counts the skipped output as parsed: all 3,000 lines in the write's 20 ms.
     expect(s.api.acknowledge).toHaveBeenLastCalledWith('a', kept, (3000 * line.length) / 0.02);
+  });
+
+  test('a flood is gathered for the skip until it holds enough lines, pauses, or has waited', async () => {
+    vi.useFakeTimers();
+    const s = setup({}, () => Date.now());
+    const started = s.controller.start();
+    s.spawns[0].answer.resolve(info('a'));
+    await started;
+    const lines = (n: number) => new TextEncoder().encode('line\r\n'.repeat(n));
+    const sizes = () => s.written.splice(0).map((w) => w.length);
+    // 24 rows and 1,000 lines of scrollback: four times that is a batch worth gathering.
+    const enough = 4 * 1024;
+    const flood = () => {
+      s.spawns[0].handlers.onData(new Uint8Array(floodBytes));
+      s.spawns[0].handlers.onData(lines(10));
+      s.parseOne();
+    };
+
+    // What comes while a flood's batch is parsed waits while more keeps coming.
+    flood();
+    expect(sizes()).toEqual([floodBytes]);
+    s.spawns[0].handlers.onData(lines(10));
+    vi.advanceTimersByTime(gatherQuietMs - 1);
+    s.spawns[0].handlers.onData(lines(10));
+    vi.advanceTimersByTime(gatherQuietMs - 1);
+    expect(sizes()).toEqual([]);
+    // Once the output pauses it goes as one batch, at once after a pause.
+    vi.advanceTimersByTime(1);
+    expect(sizes()).toEqual([30 * 6]);
+    s.parse();
+    s.spawns[0].handlers.onData(lines(1));
+    expect(sizes()).toEqual([6]);
+    s.parse();
+
+    // Enough lines go at once, the skip leaving out what cannot be seen.
+    flood();
+    sizes();
+    s.spawns[0].handlers.onData(lines(enough));
+    expect(sizes().reduce((a, b) => a + b, 0)).toBeLessThan(1100 * 6);
+    s.parse();
+
+    // A flood that never pauses is gathered for a while only.
+    flood();
+    sizes();
+    for (let t = 0; t < gatherMs; t += gatherQuietMs - 1) {
+      s.spawns[0].handlers.onData(lines(1));
+      vi.advanceTimersByTime(gatherQuietMs - 1);
+    }
+    expect(sizes()).toHaveLength(1);
+    s.parse();
+
+    // Nothing waits in a pane typed into (its output goes in slices).
+    s.listeners.data[0]('x');
+    flood();
+    expect(sizes()).toEqual([writeSliceBytes, writeSliceBytes, 10 * 6]);
   });
 });
