@@ -33,39 +33,42 @@ std::string gl_renderer()
     return renderer;
 }
 
-bool x_server_renders_in_software()
+XServerProbe::XServerProbe()
 {
     // GTK tries Wayland first: with a compositor named or at its default socket it draws there.
     const char* backend = std::getenv("GDK_BACKEND");
     if (backend && *backend) {
         if (std::strcmp(backend, "x11") != 0)
-            return false;
+            return;
     } else {
         const char* wayland = std::getenv("WAYLAND_DISPLAY");
         const char* runtime = std::getenv("XDG_RUNTIME_DIR");
         if ((wayland && *wayland)
             || (runtime && *runtime && ::access((std::string(runtime) + "/wayland-0").c_str(), F_OK) == 0))
-            return false;
+            return;
     }
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(connection)) {
-        xcb_disconnect(connection);
-        return false;
-    }
+    m_connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(m_connection))
+        return;
     constexpr std::array<std::string_view, 3> direct { "DRI3", "DRI2", "NV-GLX" };
     std::array<xcb_query_extension_cookie_t, direct.size()> asked {};
     for (std::size_t i = 0; i < direct.size(); ++i)
-        asked[i] = xcb_query_extension(connection, static_cast<std::uint16_t>(direct[i].size()), direct[i].data());
+        asked[i] = xcb_query_extension(m_connection, static_cast<std::uint16_t>(direct[i].size()), direct[i].data());
     bool any = false;
     bool answered = true;
     for (auto cookie : asked) {
-        xcb_query_extension_reply_t* reply = xcb_query_extension_reply(connection, cookie, nullptr);
+        xcb_query_extension_reply_t* reply = xcb_query_extension_reply(m_connection, cookie, nullptr);
         answered = answered && reply;
         any = any || (reply && reply->present);
         std::free(reply);
     }
-    xcb_disconnect(connection);
-    return answered && !any;
+    m_software = answered && !any;
+}
+
+XServerProbe::~XServerProbe()
+{
+    if (m_connection)
+        xcb_disconnect(m_connection);
 }
 
 bool is_software_renderer(std::string_view renderer)

@@ -190,7 +190,8 @@ public:
         // Where X offers no direct rendering, GL there can only rasterise on the processor, and
         // GTK starts without GL: its check of visuals for GL starts the GL driver (about 50 ms
         // under llvmpipe) for a window that draws with none.
-        const bool software_display = x_server_renders_in_software();
+        auto x_server = std::make_unique<XServerProbe>();
+        const bool software_display = x_server->renders_in_software();
         std::optional<StartupSwitch> gtk_without_gl;
         if (software_display)
             gtk_without_gl.emplace("GDK_GL", "disable");
@@ -220,6 +221,7 @@ public:
         }
         wait_for_page_threads();
         gtk_without_gl.reset();
+        x_server.reset();
         // A software rasteriser draws the page's layers slower than plain painting does, and
         // WebGL slower than the terminal's own renderer.
         m_software_graphics = software_display || is_software_renderer(gl_renderer());

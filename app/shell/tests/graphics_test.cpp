@@ -49,8 +49,8 @@ public:
         if (m_pid == 0) {
             ::close(fds[0]);
             std::string fd = std::to_string(fds[1]);
-            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "64x64x24",
-                static_cast<char*>(nullptr));
+            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-noreset", "-screen", "0",
+                "64x64x24", static_cast<char*>(nullptr));
             ::_exit(127);
         }
         ::close(fds[1]);
@@ -107,7 +107,7 @@ TEST(Graphics, KnowsAnXServerWithoutDirectRenderingOnlyWhereGtkDrawsOnIt)
         testing_support::ScopedEnv wayland("WAYLAND_DISPLAY", c.wayland);
         testing_support::ScopedEnv runtime_dir("XDG_RUNTIME_DIR", c.runtime_dir);
         testing_support::ScopedEnv display("DISPLAY", c.display);
-        EXPECT_EQ(x_server_renders_in_software(), c.software) << c.what;
+        EXPECT_EQ(XServerProbe().renders_in_software(), c.software) << c.what;
     }
 }
 
