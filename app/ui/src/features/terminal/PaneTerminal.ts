@@ -59,6 +59,8 @@ export interface PaneTerminalProps {
 
 export const outputQuietMs = 1500;
 export const launchInputFallbackMs = 3000;
+/** How long after its pane a terminal ends, so the timer it set as it opened has run. */
+const terminalEndDelayMs = 50;
 
 function savedTime(savedAt: string, locale: string): string {
   const date = new Date(savedAt);
@@ -291,7 +293,11 @@ export class PaneTerminal implements PaneHandle {
     this.mirror.dispose();
     this.anchors.dispose();
     delete this.el.quorvanePane;
-    this.terminal.dispose();
+    // xterm.js sizes its viewport in a timer it sets as it opens, and that timer throws once the
+    // terminal is gone: a pane closed right after it opened (a new tab a shortcut closes at once)
+    // ends its terminal after that timer is due.
+    const term = this.terminal;
+    setTimeout(() => term.dispose(), terminalEndDelayMs);
   }
 
   private later(fn: () => void, ms: number): ReturnType<typeof setTimeout> {
