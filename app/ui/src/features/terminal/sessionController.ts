@@ -332,9 +332,9 @@ export class SessionController {
 
   /**
    * Whether held output waits for more. The skip leaves out only what lies beyond the terminal's
-   * rows and scrollback, so a flood written as it comes, a little while the terminal parses the
-   * little before, is parsed almost whole; gathered into batches of four times that many lines,
-   * three quarters of it are skipped. Only while nobody types into the pane.
+   * rows and scrollback; a flood written in batches of what came while the one before was parsed
+   * stays near that size, so almost all of it was parsed. Gathered into batches of four times
+   * that many lines, three quarters of it are skipped. Only while nobody types into the pane.
    */
   private gathers(): boolean {
     const lines = 4 * (this.term.rows + (this.term.options.scrollback ?? 0));
@@ -370,14 +370,18 @@ export class SessionController {
     );
   }
 
+  private endGather() {
+    if (this.gatherTimer !== null) clearTimeout(this.gatherTimer);
+    this.gatherTimer = null;
+  }
+
   /**
    * Writes the held output, less what the terminal could never show; that part is acknowledged
    * at once. `queued`: the terminal has just finished the write before, so the time to this
    * write's end is all its own.
    */
   private writeHeld(gen: number, queued: boolean) {
-    if (this.gatherTimer !== null) clearTimeout(this.gatherTimer);
-    this.gatherTimer = null;
+    this.endGather();
     const chunks = this.held;
     this.flooded = this.heldBytes >= floodBytes;
     this.held = [];
@@ -441,8 +445,7 @@ export class SessionController {
 
   /** Output of a generation that is ending goes to the terminal as it is, owed to no one. */
   private flushHeld() {
-    if (this.gatherTimer !== null) clearTimeout(this.gatherTimer);
-    this.gatherTimer = null;
+    this.endGather();
     const chunks = this.held;
     this.held = [];
     this.heldBytes = 0;
@@ -557,7 +560,7 @@ export class SessionController {
     this.disposed = true;
     live.delete(this);
     if (this.resizeTimer) clearTimeout(this.resizeTimer);
-    if (this.gatherTimer !== null) clearTimeout(this.gatherTimer);
+    this.endGather();
     for (const d of this.subscriptions) d.dispose();
     this.subscriptions = [];
     this.closeSession();
