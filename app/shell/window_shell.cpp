@@ -151,6 +151,12 @@ private:
     JSCContext* m_context;
 };
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool address_sanitizer = true;
+#else
+constexpr bool address_sanitizer = false;
+#endif
+
 // A switch GTK or WebKit reads from the environment at one moment of the start-up, set for that
 // moment only, so the programs started later never inherit it; a user's own setting stands.
 class StartupSwitch {
@@ -203,6 +209,11 @@ public:
                 m_installed_fonts = std::async(
                     std::launch::async, [families = std::move(*families)] { return installed_families(families); });
         }
+        // GTK's accessibility bridge forks as it starts where no session bus runs (D-Bus's
+        // autolaunch), and its child frees memory: under AddressSanitizer a child forked while
+        // another thread allocates spins for ever on the allocator's lock, so these finish first.
+        if (address_sanitizer)
+            wait_for_page_threads();
         // Without a display GTK would end the process with only its own line; say which program
         // failed and why, as for any other failure to build the application.
         if (!gtk_init_check(nullptr, nullptr)) {
