@@ -161,7 +161,7 @@ void loadCatalog(store.getState().locale).then(async () => {
     };
   }
 
-  // Rendered at once, effects and all: the restore that follows the layout effects reaches the
+  // Rendered at once, effects and all: the restore in the start-up's layout effect reaches the
   // workspace's subscribers, and its panes mount and start their shells before the first paint.
   const root = createRoot(document.getElementById('root')!);
   flushSync(() =>
