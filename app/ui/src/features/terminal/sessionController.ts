@@ -153,6 +153,10 @@ export class SessionController {
    * terminal, so that what the terminal could never show of it is skipped before it is written.
    */
   private held: Uint8Array[] = [];
+  /** Writes waiting for the terminal while another pane is typed into (see `write`). */
+  private turns: { data: string | Uint8Array; parsed?: () => void }[] = [];
+  /** A write of `turns` is in the terminal, not yet parsed. */
+  private inTurn = false;
   /** The bytes and line feeds in `held`. */
   private heldBytes = 0;
   private heldLineFeeds = 0;
@@ -164,6 +168,7 @@ export class SessionController {
   private skip = new OutputSkip();
   /** Line feeds the terminal never parsed because the skip left them out, since it was made. */
   skippedLineFeeds = 0;
+
   private lastParsedAt = 0;
   private pace = new ParsePace();
   /**
@@ -238,22 +243,63 @@ export class SessionController {
     return false;
   }
 
+  /** Whether a key was typed into another pane lately: its echo then goes before this output. */
+  private keysFirst(): boolean {
+    const now = this.clock();
+    for (const c of live) if (c !== this && now - c.keyAt < sharedTypingMs) return true;
+    return false;
+  }
+
   /** Writes output, in slices when the page is shared; `parsed` runs once all is parsed. */
   private writeSliced(data: string | Uint8Array, parsed?: () => void): void {
     let at = 0;
     if (this.shared()) {
       for (; data.length - at > writeSliceBytes; at += writeSliceBytes) {
-        this.term.write(
+        this.write(
           typeof data === 'string'
             ? data.slice(at, at + writeSliceBytes)
             : data.subarray(at, at + writeSliceBytes),
         );
       }
     }
-    this.term.write(
+    this.write(
       at === 0 ? data : typeof data === 'string' ? data.slice(at) : data.subarray(at),
       parsed,
     );
+  }
+
+  /**
+   * Writes to the terminal in order. While another pane is typed into, one write at a time: the
+   * terminal parses everything it was given until its time slice is spent, so four streams held
+   * the page for four slices between a key and its echo. Given one write at a time, each stream
+   * takes a write's parse per turn of the page, and the next goes in once that is parsed.
+   */
+  private write(data: string | Uint8Array, parsed?: () => void): void {
+    if (this.turns.length === 0 && !this.inTurn && !this.keysFirst()) {
+      this.term.write(data, parsed);
+      return;
+    }
+    this.turns.push({ data, parsed });
+    if (!this.inTurn) this.takeTurn();
+  }
+
+  private takeTurn() {
+    const turn = this.turns.shift();
+    if (!turn || this.disposed) return;
+    if (!this.keysFirst()) {
+      this.term.write(turn.data, turn.parsed);
+      for (const t of this.turns.splice(0)) this.term.write(t.data, t.parsed);
+      return;
+    }
+    this.inTurn = true;
+    this.term.write(turn.data, () => {
+      turn.parsed?.();
+      // The next goes in once the terminal's slice has ended, so it waits for the page's turn.
+      queueMicrotask(() => {
+        this.inTurn = false;
+        this.takeTurn();
+      });
+    });
   }
 
   /** Writes output that is not live (a re-attach's replay, restored scrollback). */
@@ -262,7 +308,7 @@ export class SessionController {
     const bytes = typeof data === 'string' ? new TextEncoder().encode(data) : data;
     for (const piece of this.planned([bytes]).pieces) this.writeSliced(piece);
     // Written after the replayed data, so it runs once that has been parsed.
-    this.term.write('', () => {
+    this.write('', () => {
       this.replaying -= 1;
       parsed?.();
     });
@@ -451,7 +497,7 @@ export class SessionController {
     this.heldBytes = 0;
     this.heldLineFeeds = 0;
     this.flooded = false;
-    if (chunks.length > 0) for (const piece of this.planned(chunks).pieces) this.term.write(piece);
+    if (chunks.length > 0) for (const piece of this.planned(chunks).pieces) this.write(piece);
   }
 
   private begin(): number {
@@ -546,7 +592,7 @@ export class SessionController {
   async restart(): Promise<void> {
     this.closeSession();
     this.flushHeld();
-    this.term.write('\r\n');
+    this.write('\r\n');
     await this.start();
   }
 

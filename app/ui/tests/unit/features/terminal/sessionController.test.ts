@@ -362,13 +362,28 @@ describe('SessionController', () => {
     expect(s.api.acknowledge).toHaveBeenLastCalledWith('a', message.length, undefined);
     other.parse();
 
-    // And for a second after a key was typed into the other pane.
+    // And for a second after a key was typed into the other pane, a slice at a time: the next
+    // goes in once the one before is parsed, after the terminal has given the page back.
     other.listeners.data[0]('x');
     now = sharedTypingMs - 1;
     s.spawns[0].handlers.onData(message);
-    expect(lengths()).toHaveLength(4);
-    s.parse();
+    const turns: number[] = [];
+    for (let turn = 0; turn < 4; turn++) {
+      turns.push(...lengths());
+      s.parseOne();
+      expect(s.written).toEqual([]);
+      await Promise.resolve();
+    }
+    expect(turns).toEqual([writeSliceBytes, writeSliceBytes, writeSliceBytes, 1000]);
+    expect(s.api.acknowledge).toHaveBeenLastCalledWith('a', message.length, undefined);
+    // Once nobody types, what still waits goes in at once.
+    s.spawns[0].handlers.onData(message);
+    expect(lengths()).toEqual([writeSliceBytes]);
     now = sharedTypingMs;
+    s.parseOne();
+    await Promise.resolve();
+    expect(lengths()).toEqual([writeSliceBytes, writeSliceBytes, 1000]);
+    s.parse();
     s.spawns[0].handlers.onData(message);
     expect(lengths()).toEqual([message.length]);
     s.parse();
