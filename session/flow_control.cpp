@@ -8,7 +8,7 @@
 
 namespace quorvane::session {
 
-FlowWindow flow_window(const FlowLimits& limits, std::optional<double> bytes_per_second, bool typing)
+FlowWindow flow_window(const FlowLimits& limits, std::optional<double> bytes_per_second, bool typing, bool skipping)
 {
     if (!bytes_per_second || !(*bytes_per_second > 0) || limits.high == 0)
         return { limits.high, limits.low };
@@ -16,6 +16,8 @@ FlowWindow flow_window(const FlowLimits& limits, std::optional<double> bytes_per
     auto resuming = [share](std::uint64_t high) {
         return FlowWindow { high, static_cast<std::uint64_t>(static_cast<double>(high) * share) };
     };
+    if (!typing && skipping)
+        return resuming(std::max(limits.ceiling, limits.high));
     if (!typing) {
         const double wanted = *bytes_per_second * std::chrono::duration<double>(limits.reach).count();
         if (!(wanted > static_cast<double>(limits.high)))
@@ -59,14 +61,16 @@ void FlowState::restart(std::uint64_t owed)
 {
     unacked = owed;
     parse_rate.reset();
+    skipping = false;
     typed_at.reset();
 }
 
-void FlowState::acknowledged(std::uint64_t count, std::optional<double> bytes_per_second)
+void FlowState::acknowledged(std::uint64_t count, std::optional<double> bytes_per_second, bool skips)
 {
     unacked -= std::min(count, unacked);
     if (bytes_per_second && std::isfinite(*bytes_per_second) && *bytes_per_second > 0)
         parse_rate = bytes_per_second;
+    skipping = skips;
 }
 
 void FlowState::typed(Clock::time_point now)
@@ -78,7 +82,7 @@ void FlowState::typed(Clock::time_point now)
 FlowWindow FlowState::window(const FlowLimits& limits, Clock::time_point now) const
 {
     const bool typing = typed_at && now - *typed_at < limits.typing;
-    return flow_window(limits, parse_rate, typing);
+    return flow_window(limits, parse_rate, typing, skipping);
 }
 
 } // namespace quorvane::session

@@ -30,7 +30,11 @@ struct FlowLimits {
     std::chrono::milliseconds typing { 1'000 };
     // While nobody types, a page whose pace (which counts the output it skips, as it could never
     // be seen, as parsed) is faster than `high` in `reach` gets that much of it, up to `ceiling`:
-    // a flood the page mostly skips is then not held at the pace its terminal parses.
+    // a flood the page mostly skips is then not held at the pace its terminal parses. A page that
+    // says it skips gets `ceiling` whatever its pace: of all it is owed it parses no more than its
+    // terminal's rows and scrollback, and a skip needs more than those lines at once. Its pace is
+    // no guide there, as panes that stream at once share the page's thread and each measures a
+    // share of it.
     std::chrono::microseconds reach { 50'000 };
     std::uint64_t ceiling = 8'388'608;
 };
@@ -43,10 +47,11 @@ struct FlowWindow {
 };
 
 // The window for a page that parses `bytes_per_second` (none or 0: not measured yet): while
-// `typing`, `owed` of its parsing within `floor` and `high`; otherwise `reach` of it within `high`
-// and `ceiling`; with no pace, `high` and `low`. It resumes at the same share of it as `low` is of
-// `high`.
-FlowWindow flow_window(const FlowLimits& limits, std::optional<double> bytes_per_second, bool typing);
+// `typing`, `owed` of its parsing within `floor` and `high`; otherwise `ceiling` when it is
+// `skipping`, else `reach` of it within `high` and `ceiling`; with no pace, `high` and `low`. It
+// resumes at the same share of it as `low` is of `high`.
+FlowWindow flow_window(
+    const FlowLimits& limits, std::optional<double> bytes_per_second, bool typing, bool skipping = false);
 
 // True when `bytes` holds only what a terminal sends of itself, not keys: answers to a program's
 // queries (cursor position, device attributes and status, mode reports, window sizes, colours
@@ -69,12 +74,14 @@ struct FlowState {
     std::optional<double> parse_rate;
     // When a key last reached the shell while the page owed output.
     std::optional<Clock::time_point> typed_at;
+    // Whether the page last said its terminal skips output it could never show.
+    bool skipping = false;
 
     // Starts afresh for a page that owes `owed` bytes.
     void restart(std::uint64_t owed);
     // The page has parsed `count` more bytes (more than it owes clears what it owes), at about
-    // `bytes_per_second` when it measured that.
-    void acknowledged(std::uint64_t count, std::optional<double> bytes_per_second);
+    // `bytes_per_second` when it measured that, and is `skipping` or not.
+    void acknowledged(std::uint64_t count, std::optional<double> bytes_per_second, bool skipping = false);
     // A key reached the shell at `now`; at rest, with nothing owed, it changes nothing, so the
     // command that starts a stream does not slow it.
     void typed(Clock::time_point now);

@@ -40,12 +40,12 @@ ReplayBuffer::ReplayBuffer(std::optional<SessionChannels> channels, std::uint64_
 }
 
 void ReplayBuffer::acknowledge(
-    std::uint64_t page_generation, std::uint64_t count, std::optional<double> bytes_per_second)
+    std::uint64_t page_generation, std::uint64_t count, std::optional<double> bytes_per_second, bool skipping)
 {
     auto state = lock();
     if (!state->paced() || state->channels->on_data->page_generation() != page_generation)
         return;
-    state->acknowledged(count, bytes_per_second);
+    state->acknowledged(count, bytes_per_second, skipping);
 }
 
 void ReplayBuffer::typed(std::chrono::steady_clock::time_point now)

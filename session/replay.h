@@ -53,10 +53,11 @@ public:
     Guard lock() { return Guard(*this); }
 
     // The page of load `page_generation` has parsed `count` more bytes of this session's output,
-    // and parses about `bytes_per_second` (when it has measured it). An acknowledgement from any
-    // other page changes nothing; one beyond what is owed clears what is owed.
-    void acknowledge(
-        std::uint64_t page_generation, std::uint64_t count, std::optional<double> bytes_per_second = std::nullopt);
+    // parses about `bytes_per_second` (when it has measured it) and is `skipping` what its
+    // terminal could never show, or not. An acknowledgement from any other page changes nothing;
+    // one beyond what is owed clears what is owed.
+    void acknowledge(std::uint64_t page_generation, std::uint64_t count,
+        std::optional<double> bytes_per_second = std::nullopt, bool skipping = false);
 
     // Keys were written to the session's shell at `now`. Written while the page owes output, they
     // make the window small for `FlowLimits::typing`, so its echo is not queued behind a large

@@ -334,13 +334,13 @@ void end_all(const ipc::States& states, std::chrono::milliseconds limit)
 }
 
 void acknowledge(const ipc::States& states, std::uint64_t page_generation, const std::string& id, std::uint64_t count,
-    std::optional<double> bytes_per_second)
+    std::optional<double> bytes_per_second, bool skipping)
 {
     auto reattach = states.find<ReattachRegistry>();
     if (!reattach)
         return;
     if (auto replay = reattach->find(id))
-        replay->acknowledge(page_generation, count, bytes_per_second);
+        replay->acknowledge(page_generation, count, bytes_per_second, skipping);
 }
 
 void register_commands(ipc::Dispatcher& dispatcher)

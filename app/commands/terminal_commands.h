@@ -79,11 +79,11 @@ void on_page_load(const ipc::States& states);
 void end_all(const ipc::States& states, std::chrono::milliseconds limit);
 
 // The page of load `page_generation` has parsed `count` more bytes of the session's output, at
-// about `bytes_per_second` when it has measured that (the acknowledgement of the bridge's
-// transport, not a command). Unknown sessions and other pages' acknowledgements are ignored;
-// never fails.
+// about `bytes_per_second` when it has measured that, and is `skipping` what its terminal could
+// never show or not (the acknowledgement of the bridge's transport, not a command). Unknown
+// sessions and other pages' acknowledgements are ignored; never fails.
 void acknowledge(const ipc::States& states, std::uint64_t page_generation, const std::string& id, std::uint64_t count,
-    std::optional<double> bytes_per_second);
+    std::optional<double> bytes_per_second, bool skipping);
 
 // terminal_spawn, terminal_write, terminal_resize, terminal_close, terminal_begin,
 // terminal_attach, terminal_reap and terminal_at_prompt.

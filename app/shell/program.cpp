@@ -153,9 +153,9 @@ int run(int argc, char** argv)
         });
     };
     callbacks.acknowledge = [&program](shell::WindowShell&, const std::string& session, std::uint64_t count,
-                                std::optional<double> bytes_per_second) {
+                                std::optional<double> bytes_per_second, bool skipping) {
         commands::terminal_commands::acknowledge(
-            *program.states, program.sinks->current()->page_generation(), session, count, bytes_per_second);
+            *program.states, program.sinks->current()->page_generation(), session, count, bytes_per_second, skipping);
     };
     callbacks.run_event = [&program](shell::WindowShell&, host::RunEvent& event) {
         // A shell that ignores its hang-up holds the exit back no longer than this.

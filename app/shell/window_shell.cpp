@@ -829,7 +829,9 @@ private:
             if (std::isfinite(r) && r > 0)
                 bytes_per_second = r;
         }
-        m_callbacks.acknowledge(*this, text(session.get()), static_cast<std::uint64_t>(n), bytes_per_second);
+        auto skipping = property("skipping");
+        m_callbacks.acknowledge(*this, text(session.get()), static_cast<std::uint64_t>(n), bytes_per_second,
+            jsc_value_is_boolean(skipping.get()) && jsc_value_to_boolean(skipping.get()));
     }
 
     // The shell's own page-side commands: only those the permission table grants, and only

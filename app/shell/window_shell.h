@@ -84,10 +84,10 @@ struct ShellCallbacks {
     // The page's web process ended ("crashed", ...); `reloading` when the page is loaded again,
     // false when the window shows its plain page instead.
     std::function<void(WindowShell&, std::string_view reason, bool reloading)> page_ended;
-    // The page's terminal has parsed `count` more bytes of a session's output, and parses about
-    // `bytes_per_second` when it has measured that.
-    std::function<void(
-        WindowShell&, const std::string& session, std::uint64_t count, std::optional<double> bytes_per_second)>
+    // The page's terminal has parsed `count` more bytes of a session's output, parses about
+    // `bytes_per_second` when it has measured that, and is `skipping` what it could never show.
+    std::function<void(WindowShell&, const std::string& session, std::uint64_t count,
+        std::optional<double> bytes_per_second, bool skipping)>
         acknowledge;
     std::function<void(WindowShell&, RunEvent&)> run_event;
 };

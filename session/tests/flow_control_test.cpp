@@ -23,6 +23,9 @@ TEST(FlowState, CountsWhatIsOwedAndKeepsThePaceOnlyWhenMeasured)
     flow.acknowledged(5'000, 2e6);
     EXPECT_EQ(flow.unacked, 0u) << "more than is owed clears what is owed";
     EXPECT_EQ(flow.parse_rate, 2e6);
+    flow.acknowledged(0, std::nullopt, true);
+    EXPECT_TRUE(flow.skipping);
+    EXPECT_EQ(flow.parse_rate, 2e6) << "an acknowledgement without a pace keeps the last";
 
     flow.restart(7);
     EXPECT_EQ(flow, (FlowState { 7, 0, std::nullopt, std::nullopt })) << "a new page starts afresh";

@@ -338,6 +338,7 @@ TEST(FlowWindow, IsTwoFramesOfThePagesPaceWhileTypedIntoAndReachesFurtherForAFas
         std::optional<double> rate;
         bool typing;
         FlowWindow window;
+        bool skipping = false;
     };
     const Case cases[] {
         { "typing, pace not known yet", defaults, std::nullopt, true, ceiling },
@@ -352,9 +353,12 @@ TEST(FlowWindow, IsTwoFramesOfThePagesPaceWhileTypedIntoAndReachesFurtherForAFas
         { "nobody typing at 100 MB/s, most of it skipped: 50 ms of it", defaults, 100e6, false,
             { 5'000'000, 3'750'000 } },
         { "nobody typing at 1 GB/s: 8 MiB at most", defaults, 1e9, false, { 8'388'608, 6'291'456 } },
+        { "nobody typing, skipping at 1 MB/s: 8 MiB", defaults, 1e6, false, { 8'388'608, 6'291'456 }, true },
+        { "typing while skipping: two frames of its pace", defaults, 10e6, true, { 333'330, 249'997 }, true },
+        { "skipping, pace not known", defaults, std::nullopt, false, ceiling, true },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(flow_window(c.limits, c.rate, c.typing), c.window) << c.what;
+        EXPECT_EQ(flow_window(c.limits, c.rate, c.typing, c.skipping), c.window) << c.what;
 }
 
 TEST(FlowWindow, TheTerminalsOwnAnswersAreNoKeys)

@@ -26,10 +26,11 @@ export interface SessionClient {
   reap(): Promise<number>;
   write(id: string, data: string): Promise<null>;
   /**
-   * The terminal has parsed `count` more bytes of the session's output, and parses about `rate`
-   * bytes per second when it has measured that (see Transport).
+   * The terminal has parsed `count` more bytes of the session's output, parses about `rate`
+   * bytes per second when it has measured that, and is `skipping` what it could never show
+   * (see Transport).
    */
-  acknowledge(id: string, count: number, rate?: number): void;
+  acknowledge(id: string, count: number, rate?: number, skipping?: boolean): void;
   atPrompt(id: string): Promise<boolean | null>;
   resize(id: string, cols: number, rows: number): Promise<null>;
   close(id: string): Promise<null>;
@@ -117,7 +118,7 @@ export function createTerminalApi(t: Transport): TerminalClient {
       t.invoke('terminal_attach', { id, cols, rows, ...channels(t, handlers) }),
     reap: () => t.invoke('terminal_reap'),
     write: (id, data) => t.invoke('terminal_write', { id, data }),
-    acknowledge: (id, count, rate) => t.acknowledge(id, count, rate),
+    acknowledge: (id, count, rate, skipping) => t.acknowledge(id, count, rate, skipping),
     atPrompt: (id) => t.invoke('terminal_at_prompt', { id }),
     resize: (id, cols, rows) => t.invoke('terminal_resize', { id, cols, rows }),
     close: (id) => t.invoke('terminal_close', { id }),

@@ -26,7 +26,7 @@ export interface ShellIpc {
   channel(onmessage: (message: unknown) => void): ShellChannel;
   channels?: { delete(id: number): boolean };
   /** One way: the page's terminal has parsed `count` more bytes of the session's output. */
-  ack?(session: string, count: number, rate?: number): void;
+  ack?(session: string, count: number, rate?: number, skipping?: boolean): void;
   /** The display's GL rasterises on the processor. */
   softwareGraphics?: boolean;
   /** Which of the font tokens' named families the system has, looked up before the page loaded. */
@@ -58,9 +58,10 @@ export interface Transport {
   /**
    * Tells the core that the terminal has parsed `count` more bytes of a session's output, and
    * parses about `rate` bytes per second when it has measured that; the core paces the session's
-   * shell by it and keeps about two frames of that pace owed. Not a command: nothing answers it.
+   * shell by it and keeps about two frames of that pace owed. `skipping`: the terminal leaves out
+   * output it could never show, so it may be owed more. Not a command: nothing answers it.
    */
-  acknowledge(session: string, count: number, rate?: number): void;
+  acknowledge(session: string, count: number, rate?: number, skipping?: boolean): void;
 }
 
 /** True when the page runs inside the desktop window (the shell's IPC object is present). */
@@ -109,7 +110,7 @@ export function createNativeTransport(ipc: ShellIpc): Transport {
     },
     listen: <T>(event: string, handler: (event: CoreEvent<T>) => void) =>
       ipc.listen(event, (e) => handler({ payload: e.payload as T })),
-    acknowledge: (session, count, rate) => ipc.ack?.(session, count, rate),
+    acknowledge: (session, count, rate, skipping) => ipc.ack?.(session, count, rate, skipping),
   };
 }
 

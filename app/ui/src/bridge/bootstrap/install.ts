@@ -111,14 +111,18 @@ export function installBridge(target: BridgeWindow, config: BootstrapConfig) {
     return ch;
   }
 
-  // The page's terminal has parsed `count` more bytes of a session's output, and parses about
-  // `rate` bytes per second when it has measured that; the core paces the session's shell by
-  // these acknowledgements. One way: nothing answers them.
+  // The page's terminal has parsed `count` more bytes of a session's output, parses about `rate`
+  // bytes per second when it has measured that, and is `skipping` what it could never show; the
+  // core paces the session's shell by these acknowledgements. One way: nothing answers them.
   const acks = target.webkit.messageHandlers.quorvaneAck;
-  function ack(session: string, count: number, rate?: number) {
-    void acks.postMessage(
-      rate !== undefined && rate > 0 ? { token, session, count, rate } : { token, session, count },
-    );
+  function ack(session: string, count: number, rate?: number, skipping?: boolean) {
+    void acks.postMessage({
+      token,
+      session,
+      count,
+      ...(rate !== undefined && rate > 0 ? { rate } : {}),
+      ...(skipping ? { skipping: true } : {}),
+    });
   }
 
   // Registers for a global event ("quorvane://quit-requested", ...); resolves with a function

@@ -168,7 +168,12 @@ export class SessionController {
   private skip = new OutputSkip();
   /** Line feeds the terminal never parsed because the skip left them out, since it was made. */
   skippedLineFeeds = 0;
-
+  /**
+   * A batch of this flood left out what could never be seen: told to the core, which then lets
+   * the page owe more, as the skip needs more lines at once than the terminal keeps. Until the
+   * output pauses, as a gather cut short by its time skips nothing and the next would again.
+   */
+  private skipping = false;
   private lastParsedAt = 0;
   private pace = new ParsePace();
   /**
@@ -434,6 +439,7 @@ export class SessionController {
     this.heldBytes = 0;
     this.heldLineFeeds = 0;
     const { pieces, carries, skipped } = this.planned(chunks);
+    this.skipping = skipped > 0 || (this.skipping && this.flooded);
     if (skipped > 0) {
       this.parsedUnacked += skipped;
       this.acknowledge(true);
@@ -486,7 +492,12 @@ export class SessionController {
     const count = this.parsedUnacked;
     this.parsedUnacked = 0;
     this.parsedMs = 0;
-    this.api.acknowledge(this.ackId, count, this.reportPace ? this.pace.rate() : undefined);
+    this.api.acknowledge(
+      this.ackId,
+      count,
+      this.reportPace ? this.pace.rate() : undefined,
+      this.reportPace && this.skipping,
+    );
   }
 
   /** Output of a generation that is ending goes to the terminal as it is, owed to no one. */
@@ -508,6 +519,7 @@ export class SessionController {
     this.parsedUnacked = 0;
     this.parsedMs = 0;
     this.unparsed = 0;
+    this.skipping = false;
     this.pace = new ParsePace();
     return ++this.generation;
   }

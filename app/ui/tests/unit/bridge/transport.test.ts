@@ -145,13 +145,17 @@ describe('native transport over the shell bootstrap', () => {
     ]);
   });
 
-  test('an acknowledgement goes one way with the token, the session, the count and a measured pace', () => {
+  test('an acknowledgement goes one way with the token, the session, the count, a measured pace and a skip', () => {
     const { posted, acks, transport } = shell(() => ({ ok: true, value: null }));
     const api = createTerminalApi(transport);
     api.acknowledge('s1', 65536);
     api.acknowledge('s1', 100, 2.5e6);
+    api.acknowledge('s1', 100, 2.5e6, true);
+    api.acknowledge('s1', 100, 2.5e6, false);
     expect(acks).toEqual([
       { token: 'tkn', session: 's1', count: 65536 },
+      { token: 'tkn', session: 's1', count: 100, rate: 2.5e6 },
+      { token: 'tkn', session: 's1', count: 100, rate: 2.5e6, skipping: true },
       { token: 'tkn', session: 's1', count: 100, rate: 2.5e6 },
     ]);
     expect(posted).toEqual([]);

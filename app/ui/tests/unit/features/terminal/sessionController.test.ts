@@ -308,12 +308,12 @@ describe('SessionController', () => {
     expect(s.api.acknowledge).not.toHaveBeenCalled();
     s.spawns[0].answer.resolve(info('a'));
     await started;
-    expect(s.api.acknowledge).toHaveBeenCalledWith('a', 80_000, undefined);
+    expect(s.api.acknowledge).toHaveBeenCalledWith('a', 80_000, undefined, false);
 
     // A last small piece is not left owed once the terminal has nothing more to parse.
     s.spawns[0].handlers.onData(new Uint8Array(1));
     s.parse();
-    expect(s.api.acknowledge).toHaveBeenLastCalledWith('a', 1, undefined);
+    expect(s.api.acknowledge).toHaveBeenLastCalledWith('a', 1, undefined, false);
 
     // Parsing that finishes after a newer session began is not owed to anyone.
     s.spawns[0].handlers.onData(new Uint8Array(70_000));
@@ -359,7 +359,7 @@ describe('SessionController', () => {
     }
     expect(joined).toEqual(message);
     s.parseOne();
-    expect(s.api.acknowledge).toHaveBeenLastCalledWith('a', message.length, undefined);
+    expect(s.api.acknowledge).toHaveBeenLastCalledWith('a', message.length, undefined, false);
     other.parse();
 
     // And for a second after a key was typed into the other pane, a slice at a time: the next
@@ -375,7 +375,7 @@ describe('SessionController', () => {
       await Promise.resolve();
     }
     expect(turns).toEqual([writeSliceBytes, writeSliceBytes, writeSliceBytes, 1000]);
-    expect(s.api.acknowledge).toHaveBeenLastCalledWith('a', message.length, undefined);
+    expect(s.api.acknowledge).toHaveBeenLastCalledWith('a', message.length, undefined, false);
     // Once nobody types, what still waits goes in at once.
     s.spawns[0].handlers.onData(message);
     expect(lengths()).toEqual([writeSliceBytes]);
@@ -421,9 +421,9 @@ describe('SessionController', () => {
       s.parseOne();
     }
     expect(s.api.acknowledge.mock.calls).toEqual([
-      ['a', 30_000, undefined],
-      ['a', 20_000, 2_500_000],
-      ['a', 10_000, 2_500_000],
+      ['a', 30_000, undefined, false],
+      ['a', 20_000, 2_500_000, false],
+      ['a', 10_000, 2_500_000, false],
     ]);
 
     // Fast parsing (40 kB a millisecond) is acknowledged by size instead, and the pace follows it.
@@ -459,13 +459,27 @@ describe('SessionController', () => {
     s.parseOne();
     const kept = 1024 * line.length;
     const skipped = 3000 * line.length - kept;
-    expect(s.api.acknowledge.mock.calls).toEqual([['a', line.length + skipped, undefined]]);
+    // It tells the core it skips, so that the core may let it owe more.
+    expect(s.api.acknowledge.mock.calls).toEqual([['a', line.length + skipped, undefined, true]]);
     const written = s.written.slice(1).reduce((n, w) => n + w.length, 0);
     expect(written).toBeLessThan(kept + 100);
     now = 30;
     s.parse();
     // The pace counts the skipped output as parsed: all 3,000 lines in the write's 20 ms.
-    expect(s.api.acknowledge).toHaveBeenLastCalledWith('a', kept, (3000 * line.length) / 0.02);
+    expect(s.api.acknowledge).toHaveBeenLastCalledWith(
+      'a',
+      kept,
+      (3000 * line.length) / 0.02,
+      true,
+    );
+    // Until the output pauses: a flood's batch that skips nothing still says it skips.
+    s.spawns[0].handlers.onData(new Uint8Array(floodBytes));
+    s.parse();
+    expect(s.api.acknowledge.mock.lastCall?.[3]).toBe(true);
+    // After a pause the next batch skips nothing, and says so.
+    s.spawns[0].handlers.onData(lines(1));
+    s.parse();
+    expect(s.api.acknowledge.mock.lastCall?.[3]).toBe(false);
   });
 
   test('a flood is gathered for the skip until it holds enough lines, pauses, or has waited', async () => {
