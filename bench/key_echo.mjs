@@ -4,14 +4,15 @@
 // in the same pane, and in another pane while four panes stream. Each round measures two flow
 // windows in the same program, alternating which goes first: the paced one, which the page turns
 // on by reporting its measured pace (two frames of it while keys come during a stream, 2 MiB
-// otherwise), and the fixed 2 MiB window (the page reports no pace). Run under Xvfb
-// against a Release build:
-//   QUORVANE_BIN_DIR=build-rel/bin xvfb-run -a -s '-screen 0 1920x1080x24' node bench/key_echo.mjs [megabytes, default 64] [rounds, default 3] [seconds typed, default 8]
+// otherwise), and the fixed 2 MiB window (the page reports no pace). Each stream must outlast the
+// typing, or the rest of its case is measured idle: a case says how many of its streams ended
+// before the typing did. Run under Xvfb against a Release build:
+//   QUORVANE_BIN_DIR=build-rel/bin xvfb-run -a -s '-screen 0 1920x1080x24' node bench/key_echo.mjs [megabytes, default 256] [rounds, default 3] [seconds typed, default 8]
 import { readdirSync, readFileSync } from "node:fs";
 import { makeHome } from "../app/tests/e2e/driver.mjs";
 import { bigFile, load, median, panesScript, percentile, splitInto, startWindow } from "./window_bench.mjs";
 
-const megabytes = Number(process.argv[2] ?? 64);
+const megabytes = Number(process.argv[2] ?? 256);
 const rounds = Number(process.argv[3] ?? 3);
 const typeMs = Number(process.argv[4] ?? 8) * 1000;
 const everyMs = 50;
@@ -87,7 +88,8 @@ const measure = `
     const timer = setInterval(() => {
       if (performance.now() - started >= duration) {
         clearInterval(timer);
-        done({ cols: h.terminal.cols, rows: h.terminal.rows });
+        // A stream that ended while keys were typed leaves the rest of its case idle.
+        done({ cols: h.terminal.cols, rows: h.terminal.rows, early: ended.size });
         return;
       }
       typed.push(performance.now());
@@ -158,7 +160,8 @@ try {
         stopStreams(s, `cat ${file}`);
         const echoes = await s.run(collect);
         const key = `${name}, ${w}`;
-        results[key] ??= { echoes: [], lost: 0, loads: [] };
+        results[key] ??= { echoes: [], lost: 0, early: 0, loads: [] };
+        results[key].early += grid.early;
         for (const e of echoes) {
           if (e === null) results[key].lost++;
           else results[key].echoes.push(e);
@@ -174,7 +177,8 @@ try {
     const loads = `load ${Math.min(...r.loads).toFixed(0)}-${Math.max(...r.loads).toFixed(0)}`;
     console.log(
       `  ${name.padEnd(36)} median ${median(r.echoes).toFixed(0).padStart(5)}  p90 ${percentile(r.echoes, 90).toFixed(0).padStart(5)}  ` +
-        `max ${Math.max(...r.echoes).toFixed(0).padStart(5)}  keys ${r.echoes.length}${r.lost ? `, ${r.lost} without echo` : ""}  (${loads})`,
+        `max ${Math.max(...r.echoes).toFixed(0).padStart(5)}  keys ${r.echoes.length}${r.lost ? `, ${r.lost} without echo` : ""}` +
+          `${r.early ? `, ${r.early} streams ended before the typing (a larger file measures them)` : ""}  (${loads})`,
     );
   }
 } catch (error) {
