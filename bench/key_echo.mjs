@@ -7,12 +7,12 @@
 // otherwise), and the fixed 2 MiB window (the page reports no pace). Each stream must outlast the
 // typing, or the rest of its case is measured idle: a case says how many of its streams ended
 // before the typing did. Run under Xvfb against a Release build:
-//   QUORVANE_BIN_DIR=build-rel/bin xvfb-run -a -s '-screen 0 1920x1080x24' node bench/key_echo.mjs [megabytes, default 256] [rounds, default 3] [seconds typed, default 8]
+//   QUORVANE_BIN_DIR=build-rel/bin xvfb-run -a -s '-screen 0 1920x1080x24' node bench/key_echo.mjs [megabytes, default 500] [rounds, default 3] [seconds typed, default 8]
 import { readdirSync, readFileSync } from "node:fs";
 import { makeHome } from "../app/tests/e2e/driver.mjs";
 import { bigFile, load, median, panesScript, percentile, splitInto, startWindow } from "./window_bench.mjs";
 
-const megabytes = Number(process.argv[2] ?? 256);
+const megabytes = Number(process.argv[2] ?? 500);
 const rounds = Number(process.argv[3] ?? 3);
 const typeMs = Number(process.argv[4] ?? 8) * 1000;
 const everyMs = 50;
