@@ -289,13 +289,13 @@ export class SessionController {
   }
 
   private takeTurn() {
-    const turn = this.turns.shift();
-    if (!turn || this.disposed) return;
+    if (this.disposed) return;
     if (!this.keysFirst()) {
-      this.term.write(turn.data, turn.parsed);
       for (const t of this.turns.splice(0)) this.term.write(t.data, t.parsed);
       return;
     }
+    const turn = this.turns.shift();
+    if (!turn) return;
     this.inTurn = true;
     this.term.write(turn.data, () => {
       turn.parsed?.();
@@ -421,6 +421,16 @@ export class SessionController {
     );
   }
 
+  /** The held output, which no longer waits for more. */
+  private takeHeld(): Uint8Array[] {
+    this.endGather();
+    const chunks = this.held;
+    this.held = [];
+    this.heldBytes = 0;
+    this.heldLineFeeds = 0;
+    return chunks;
+  }
+
   private endGather() {
     if (this.gatherTimer !== null) clearTimeout(this.gatherTimer);
     this.gatherTimer = null;
@@ -432,12 +442,8 @@ export class SessionController {
    * write's end is all its own.
    */
   private writeHeld(gen: number, queued: boolean) {
-    this.endGather();
-    const chunks = this.held;
     this.flooded = this.heldBytes >= floodBytes;
-    this.held = [];
-    this.heldBytes = 0;
-    this.heldLineFeeds = 0;
+    const chunks = this.takeHeld();
     const { pieces, carries, skipped } = this.planned(chunks);
     this.skipping = skipped > 0 || (this.skipping && this.flooded);
     if (skipped > 0) {
@@ -502,12 +508,8 @@ export class SessionController {
 
   /** Output of a generation that is ending goes to the terminal as it is, owed to no one. */
   private flushHeld() {
-    this.endGather();
-    const chunks = this.held;
-    this.held = [];
-    this.heldBytes = 0;
-    this.heldLineFeeds = 0;
     this.flooded = false;
+    const chunks = this.takeHeld();
     if (chunks.length > 0) for (const piece of this.planned(chunks).pieces) this.write(piece);
   }
 
