@@ -531,7 +531,7 @@ export class PaneTerminal implements PaneHandle {
     const { text, dropped } = cleanScrollback(cutScrollback(saved.scrollback));
     const { t, locale } = p();
     this.controller.writeReplayed(text);
-    this.terminal.write(
+    this.controller.writeReplayed(
       dividerText(t('restored-divider', { time: savedTime(saved.savedAt, locale) })),
     );
     const begin = async (auto: boolean) => {
