@@ -134,7 +134,7 @@ export class PaneTerminal implements PaneHandle {
         // Without WebGL the default renderer stays.
       }
     }
-    this.refit();
+    this.fit();
 
     const anchors = new SteadyMarkers(term, (erase) => mirror.erase(erase));
     this.anchors = anchors;
@@ -314,7 +314,12 @@ export class PaneTerminal implements PaneHandle {
     this.timers.delete(id);
   }
 
+  /** Fits the terminal to its box, once the lines its scrollback owes for this size are in. */
   private refit(): void {
+    this.controller.beforeResize(() => this.fit());
+  }
+
+  private fit(): void {
     try {
       this.fitAddon.fit();
     } catch {

@@ -250,6 +250,12 @@ export class OutputSkip {
     return this.tail?.owed === true;
   }
 
+  /** Output written past the skip ends the run it follows; nothing may be owed then. */
+  endRun(): void {
+    this.tail = null;
+    this.runLineFeeds = 0;
+  }
+
   /** What the scrollback owes, to be written now; the terminal then is as if it parsed it all. */
   settle(): Owed | null {
     if (!this.tail?.owed) return null;
@@ -615,10 +621,10 @@ function fold(at: Attributes, d: Uint8Array, sequences: number[], until = Infini
   return { sgr, link: own };
 }
 
-/** Lines the scrollback owes, with the offsets of their line feeds and sequences. */
+/** Lines the scrollback owes, with how many line feeds they hold and their sequences' offsets. */
 interface Part {
   bytes: Uint8Array;
-  lineFeeds: number[];
+  lineFeeds: number;
   sequences: number[];
 }
 
@@ -639,13 +645,7 @@ interface RunTail {
 function tailOf(d: Uint8Array, run: Run, from: number, at: Attributes): RunTail | null {
   if (!at.sgr || !at.link) return null;
   const part = partOf(d, run, from);
-  return {
-    sgr: at.sgr,
-    link: at.link,
-    parts: [part],
-    lineFeeds: part.lineFeeds.length,
-    owed: false,
-  };
+  return { sgr: at.sgr, link: at.link, parts: [part], lineFeeds: part.lineFeeds, owed: false };
 }
 
 /** Just after the first CR LF of `lineFeeds` with at least `before` line feeds before it, or 0. */
@@ -659,11 +659,15 @@ function firstStart(d: Uint8Array, start: number, lineFeeds: number[], before: n
 
 /** The part of a run from `from` (a line's start) on. */
 function partOf(d: Uint8Array, run: Run, from: number): Part {
-  const lineFeeds: number[] = [];
-  for (const at of run.lineFeeds) if (at >= from) lineFeeds.push(at - from);
-  const sequences: number[] = [];
-  for (const at of run.sequences) if (at >= from) sequences.push(at - from);
-  return { bytes: d.slice(from, run.end), lineFeeds, sequences };
+  const lineFeeds = run.lineFeeds.length - countBefore(run.lineFeeds, from);
+  return { bytes: d.slice(from, run.end), lineFeeds, sequences: shifted(run.sequences, from) };
+}
+
+/** The offsets from `from` on, less `from`. */
+function shifted(offsets: number[], from: number): number[] {
+  const out: number[] = [];
+  for (const at of offsets) if (at >= from) out.push(at - from);
+  return out;
 }
 
 /**
@@ -673,31 +677,38 @@ function partOf(d: Uint8Array, run: Run, from: number): Part {
  */
 function carryOn(owed: RunTail, part: Part, rows: number, keep: number): RunTail | null {
   const parts = [...owed.parts, part];
-  const lineFeeds = owed.lineFeeds + part.lineFeeds.length;
+  const lineFeeds = owed.lineFeeds + part.lineFeeds;
   if (lineFeeds <= 2 * keep + rows) return { ...owed, parts, lineFeeds, owed: false };
   // The latest CR LF with at least `keep` line feeds after it.
   let after = 0;
   for (let p = parts.length - 1; p >= 0; p--) {
-    const { bytes, lineFeeds: feeds, sequences } = parts[p];
-    for (let j = Math.min(feeds.length - 1, feeds.length - 1 - (keep - after)); j >= 0; j--) {
-      const at = feeds[j];
-      if (at === 0 || bytes[at - 1] !== CR) continue;
-      const cut = at + 1;
-      let state: Attributes = owed;
-      for (let q = 0; q < p; q++) state = fold(state, parts[q].bytes, parts[q].sequences);
-      state = fold(state, bytes, sequences, cut);
-      if (!state.sgr || !state.link) return null;
-      const head = partOf(bytes, { end: bytes.length, lineFeeds: feeds, sequences }, cut);
-      const kept = [head, ...parts.slice(p + 1)];
-      return {
-        sgr: state.sgr,
-        link: state.link,
-        parts: kept,
-        lineFeeds: kept.reduce((n, k) => n + k.lineFeeds.length, 0),
-        owed: false,
-      };
+    const { bytes, sequences } = parts[p];
+    let seen = 0;
+    for (let at = bytes.lastIndexOf(LF); at >= 0 && after + parts[p].lineFeeds > keep;) {
+      if (after + seen >= keep && at > 0 && bytes[at - 1] === CR) {
+        const cut = at + 1;
+        let state: Attributes = owed;
+        for (let q = 0; q < p; q++) state = fold(state, parts[q].bytes, parts[q].sequences);
+        state = fold(state, bytes, sequences, cut);
+        if (!state.sgr || !state.link) return null;
+        const head = {
+          bytes: bytes.subarray(cut),
+          lineFeeds: seen,
+          sequences: shifted(sequences, cut),
+        };
+        const kept = [head, ...parts.slice(p + 1)];
+        return {
+          sgr: state.sgr,
+          link: state.link,
+          parts: kept,
+          lineFeeds: after + seen,
+          owed: false,
+        };
+      }
+      seen += 1;
+      at = at > 0 ? bytes.lastIndexOf(LF, at - 1) : -1;
     }
-    after += feeds.length;
+    after += parts[p].lineFeeds;
   }
   return null;
 }
@@ -708,11 +719,16 @@ function written(owed: RunTail): Owed {
   return { bytes, lineFeeds: owed.lineFeeds };
 }
 
-/** How many of `lineFeeds` lie before `at`. */
+/** How many of `lineFeeds` (in order) lie before `at`. */
 function countBefore(lineFeeds: number[], at: number): number {
-  let n = 0;
-  while (n < lineFeeds.length && lineFeeds[n] < at) n++;
-  return n;
+  let lo = 0;
+  let hi = lineFeeds.length;
+  while (lo < hi) {
+    const mid = (lo + hi) >> 1;
+    if (lineFeeds[mid] < at) lo = mid + 1;
+    else hi = mid;
+  }
+  return lo;
 }
 
 /**

@@ -173,6 +173,8 @@ export class SessionController {
   private gatherTimer: ReturnType<typeof setTimeout> | null = null;
   private gatherStart = 0;
   private settleTimer: ReturnType<typeof setTimeout> | null = null;
+  /** The terminal waits to change size until what the scrollback owed is parsed. */
+  private resizing = false;
   /** Follows everything written to the terminal, and plans what of the held output to skip. */
   private skip = new OutputSkip();
   /** Line feeds the terminal never parsed because the skip left them out, since it was made. */
@@ -391,15 +393,36 @@ export class SessionController {
     return viewportY >= baseY;
   }
 
-  /** Writes what the scrollback owes, now, after everything written so far. */
-  private settle() {
+  /**
+   * Writes what the scrollback owes, now, after everything written so far; `then` runs once it is
+   * parsed. Answers whether anything was owed.
+   */
+  private settle(then?: () => void): boolean {
     this.endSettle();
     const owed = this.skip.settle();
-    if (!owed) return;
+    if (!owed) return false;
     this.skippedLineFeeds -= owed.lineFeeds;
     const gen = this.generation;
     this.unparsed += 1;
-    this.writeSliced(owed.bytes, () => this.parsed(gen, 0, false, 0));
+    this.writeSliced(owed.bytes, () => {
+      this.parsed(gen, 0, false, 0);
+      then?.();
+    });
+    return true;
+  }
+
+  /**
+   * Runs `resize` once the lines the scrollback owes are parsed, as they were planned for the
+   * terminal's size; at once when none are owed. A terminal made taller before would keep some of
+   * the lines its screen-only writes left, above the owed ones.
+   */
+  beforeResize(resize: () => void): void {
+    if (this.resizing) return;
+    this.resizing = this.settle(() => {
+      this.resizing = false;
+      resize();
+    });
+    if (!this.resizing) resize();
   }
 
   private endSettle() {
@@ -479,7 +502,10 @@ export class SessionController {
     this.flooded = this.heldBytes >= floodBytes;
     this.endSettle();
     const chunks = this.takeHeld();
-    const { pieces, carries, skipped, rest } = this.planned(chunks, this.atBottom());
+    const { pieces, carries, skipped, rest } = this.planned(
+      chunks,
+      this.atBottom() && !this.resizing,
+    );
     if (rest) this.hold(rest);
     this.skipping = skipped > 0 || (this.skipping && this.flooded);
     if (skipped > 0) {
@@ -556,6 +582,8 @@ export class SessionController {
     // A plan writes what the scrollback owes first.
     if (chunks.length > 0) for (const piece of this.planned(chunks).pieces) this.write(piece);
     else this.settle();
+    // The next generation's output starts runs of its own.
+    this.skip.endRun();
   }
 
   private begin(): number {

@@ -605,6 +605,20 @@ describe('SessionController', () => {
     expect(after).toBe(mark.length);
     s.parse();
 
+    // The terminal changes size once they are parsed, as they were planned for its size.
+    flood();
+    sizes();
+    s.parse();
+    const resized = vi.fn();
+    s.controller.beforeResize(resized);
+    s.controller.beforeResize(resized);
+    expect(sizes()).toHaveLength(1);
+    expect(resized).not.toHaveBeenCalled();
+    s.parse();
+    expect(resized).toHaveBeenCalledTimes(1);
+    s.controller.beforeResize(resized);
+    expect(resized).toHaveBeenCalledTimes(2);
+
     // Scrolled back, the scrollback's lines go at once, and later output is written whole.
     flood();
     sizes();
