@@ -151,6 +151,12 @@ test("the terminal pane holds up under full-screen programs, long output, resize
       v = await untilShown(s, /^00039999 x+$/, "the last line of big.txt", 120000);
       assert.ok(atBottom(v), `cat: view at ${v.viewportY}, bottom at ${v.baseY}`);
 
+      // Also when `clear` erases the scrollback as the output starts, which makes the browser
+      // clamp the view's scroll offset.
+      await run(s, "clear; seq 1 2000000", 120000);
+      v = await untilShown(s, /^2000000$/, "the last line of seq 2000000 after clear", 120000);
+      assert.ok(atBottom(v), `clear; seq: view at ${v.viewportY}, bottom at ${v.baseY}`);
+
       // Scrolled up on purpose, the view stays; a key the composer takes brings it down again.
       await s.run(`document.querySelector('${active} .term__host').quorvanePane.terminal.scrollLines(-50); done(true)`);
       await drawn(s);

@@ -386,7 +386,8 @@ export class PaneTerminal implements PaneHandle {
   /**
    * A pane at the bottom stays there through resizes, trims and new output. The widget's view
    * also moves when the browser clamps its scroll offset while the scroll area is being
-   * resized; only a scroll the user made (wheel, scroll bar, keys) or asked for (block
+   * resized (as when `clear` erases the scrollback during output), without a scroll event of
+   * its own; only a scroll the user made (wheel, scroll bar, keys) or asked for (block
    * navigation, find) takes the pane away from the bottom.
    */
   private followBottom(): void {
@@ -411,20 +412,27 @@ export class PaneTerminal implements PaneHandle {
       pointerHeld = false;
       gesture();
     };
+    // Around the widget's own handler of its viewport's scroll: before it (capturing on the
+    // pane) and after it (on the viewport, listened to after the widget). The page runs
+    // microtasks between listeners, so a microtask would come before the widget's handler.
+    const viewport = el.querySelector('.xterm-viewport');
     const onViewportScroll = (e: Event) => {
-      if (!(e.target as HTMLElement).classList?.contains('xterm-viewport')) return;
-      domScroll = true;
-      queueMicrotask(() => {
-        domScroll = false;
-      });
+      if (e.target === viewport) domScroll = true;
+    };
+    const afterViewportScroll = () => {
+      domScroll = false;
+      // A view the widget moved without telling goes back down.
+      if (!pointerHeld && performance.now() > gestureUntil) follow();
     };
     el.addEventListener('wheel', gesture, { capture: true, passive: true });
     el.addEventListener('touchmove', gesture, { capture: true, passive: true });
     el.addEventListener('pointerdown', onPointerDown, true);
     window.addEventListener('pointerup', onPointerUp, true);
     el.addEventListener('scroll', onViewportScroll, true);
+    viewport?.addEventListener('scroll', afterViewportScroll);
     this.subs.push({
       dispose: () => {
+        viewport?.removeEventListener('scroll', afterViewportScroll);
         el.removeEventListener('wheel', gesture, true);
         el.removeEventListener('touchmove', gesture, true);
         el.removeEventListener('pointerdown', onPointerDown, true);
