@@ -163,7 +163,8 @@ describe('the lock screen', () => {
   test('Escape with only the passcode offered hides the box and records nothing', async () => {
     const s = await mountScreen(await lockWith(['passcode'], '2468', {}));
     expect(s.text()).toContain('Locked for your security.');
-    expect(document.activeElement).toBe(s.field());
+    // The box is shown, and focused, in a render after the card's first.
+    await waitFor(() => expect(document.activeElement).toBe(s.field()));
     fireEvent.keyDown(s.field()!, { key: 'Escape' });
     expect(s.field()).toBeNull();
     expect(s.records).toEqual([]);
