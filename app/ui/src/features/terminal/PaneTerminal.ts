@@ -134,7 +134,7 @@ export class PaneTerminal implements PaneHandle {
         // Without WebGL the default renderer stays.
       }
     }
-    this.fit();
+    this.refit();
 
     const anchors = new SteadyMarkers(term, (erase) => mirror.erase(erase));
     this.anchors = anchors;
@@ -314,12 +314,7 @@ export class PaneTerminal implements PaneHandle {
     this.timers.delete(id);
   }
 
-  /** Fits the terminal to its box, once the lines its scrollback owes for this size are in. */
   private refit(): void {
-    this.controller.beforeResize(() => this.fit());
-  }
-
-  private fit(): void {
     try {
       this.fitAddon.fit();
     } catch {
@@ -544,7 +539,7 @@ export class PaneTerminal implements PaneHandle {
     const { text, dropped } = cleanScrollback(cutScrollback(saved.scrollback));
     const { t, locale } = p();
     this.controller.writeReplayed(text);
-    this.controller.writeReplayed(
+    this.terminal.write(
       dividerText(t('restored-divider', { time: savedTime(saved.savedAt, locale) })),
     );
     const begin = async (auto: boolean) => {

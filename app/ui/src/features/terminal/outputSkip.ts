@@ -11,13 +11,6 @@
 // to the next. After the cut (just after a CR LF) the cursor is at column 0 of the bottom row in
 // both cases, with the same attributes, so every line the kept part creates gets the same cells,
 // and once it has created `rows + scrollback` lines every older line has left the buffer.
-//
-// While a flood goes on, only the screen can be seen: a plan for the screen alone (`screenOnly`)
-// writes just the run's last `rows` lines, and keeps the scrollback's lines owed, to be written
-// when they may be looked at (`settle`). What is owed stands on its own: the cursor on the bottom
-// row, the attributes and link in full (the skip follows them from a full reset on, and owes
-// nothing while it cannot tell them), then `rows + scrollback` lines, which replace whatever the
-// screen-only writes left above the screen.
 
 /** Parser states, as the terminal's escape-sequence parser has them. */
 const enum S {
@@ -44,12 +37,7 @@ const TAB = 0x09;
 const BEL = 0x07;
 /** The parser sees code points; every one from here up is printable to it. */
 const nonAsciiPrintable = 0xa0;
-const encoder = new TextEncoder();
-const cup = encoder.encode('\x1b[9999;1H');
-const sgrReset = encoder.encode('\x1b[m');
-const noLink = encoder.encode('\x1b]8;;\x1b\\');
-/** The SGR sequences followed since a full reset, at most; beyond that they count as unknown. */
-const maxSgr = 16;
+const cup = new TextEncoder().encode('\x1b[9999;1H');
 /** Parameters of a CSI are collected up to this length; longer ones never set a tracked mode. */
 const maxParams = 64;
 
@@ -63,18 +51,6 @@ export interface SkipPlan {
   skipped: number;
   /** The line feeds among them. */
   skippedLineFeeds: number;
-  /**
-   * For a screen-only plan, an unfinished character or sequence at the end of its data, not
-   * planned: it goes first in the next plan, so that what is owed ends where a character does.
-   */
-  rest: Uint8Array | null;
-}
-
-/** Output the scrollback owes after screen-only plans. */
-export interface Owed {
-  bytes: Uint8Array;
-  /** The line feeds in it, which the terminal parses when it is written. */
-  lineFeeds: number;
 }
 
 /** Control bytes a run may hold or that the parser must see (ESC, CAN, SUB). */
@@ -233,48 +209,14 @@ export class OutputSkip {
   private csiParams = '';
   /** Line feed offsets and sequence bounds of the run being looked at, reused between runs. */
   private run: Run = { end: 0, lineFeeds: [], sequences: [] };
-  /**
-   * The current attributes, as the SGR sequences since a full reset, and link, as its OSC 8;
-   * null once something set them that is not followed (a cursor restore, a soft reset).
-   */
-  private attributes: Attributes = { sgr: [], link: noLink };
-  /** How far an OSC's first bytes read "8;": 0, 1 or 2, or -1 when they do not. */
-  private oscHead = -1;
-  /** The last lines of the run that ended the output planned last, while plans are screen-only. */
-  private tail: RunTail | null = null;
-  /** The line feeds of that run, as far as it reached. */
-  private runLineFeeds = 0;
-
-  /** Whether screen-only plans left scrollback owed. */
-  owes(): boolean {
-    return this.tail?.owed === true;
-  }
-
-  /** Output written past the skip ends the run it follows; nothing may be owed then. */
-  endRun(): void {
-    this.tail = null;
-    this.runLineFeeds = 0;
-  }
-
-  /** What the scrollback owes, to be written now; the terminal then is as if it parsed it all. */
-  settle(): Owed | null {
-    if (!this.tail?.owed) return null;
-    this.tail.owed = false;
-    return written(this.tail);
-  }
 
   /**
    * Plans how to write `chunks`, the output queued for a terminal of `rows` rows and `scrollback`
    * lines of scrollback, in arrival order; every byte of them is taken as written once planned.
    */
-  plan(
-    chunks: readonly Uint8Array[],
-    rows: number,
-    scrollback: number,
-    screenOnly = false,
-  ): SkipPlan {
+  plan(chunks: readonly Uint8Array[], rows: number, scrollback: number): SkipPlan {
     const data = chunks.length === 1 ? chunks[0] : concat(chunks);
-    let end = data.length;
+    const end = data.length;
     const keep = rows + scrollback;
     const pieces: Uint8Array[] = [];
     const carries: number[] = [];
@@ -284,66 +226,24 @@ export class OutputSkip {
     };
     let skipped = 0;
     let skippedLineFeeds = 0;
-    let rest: Uint8Array | null = null;
-    // What is owed goes first, unless this plan's first run carries it on.
-    const owed = this.settle();
-    if (owed) {
-      put(owed.bytes, 0);
-      skippedLineFeeds -= owed.lineFeeds;
-    }
-    const previous = screenOnly ? this.tail : null;
-    const carried = this.runLineFeeds;
-    this.tail = null;
-    this.runLineFeeds = 0;
     let from = 0;
     let i = 0;
     while (i < end) {
       const skippable = this.canSkip();
       if (skippable) {
         const run = scanRun(data, i, end, this.run);
-        const reachesEnd = run.end > i && (run.end === end || unfinished(data, run.end, end));
-        if (reachesEnd) this.runLineFeeds = (i === 0 ? carried : 0) + run.lineFeeds.length;
-        const screen =
-          screenOnly && reachesEnd
-            ? this.follows(
-                data,
-                i,
-                run,
-                rows,
-                keep,
-                i === 0 ? previous : null,
-                i === 0 ? carried : 0,
-                i === 0 && owed !== null,
-              )
-            : -1;
-        if (screen >= 0) {
-          if (i === 0 && owed) {
-            pieces.length = 0;
-            carries.length = 0;
-            skippedLineFeeds += owed.lineFeeds;
-          }
-          if (screen > i) {
-            if (i > from) put(data.subarray(from, i), i - from);
-            put(restore(data, run.sequences, screen), 0);
-            skipped += screen - i;
-            skippedLineFeeds += countBefore(run.lineFeeds, screen);
-            from = screen;
-          }
-        } else if (run.lineFeeds.length > 0) {
+        if (run.lineFeeds.length > 0) {
           const cut = cutPoint(data, i, run.lineFeeds, rows, keep);
           if (cut > 0) {
             if (i > from) put(data.subarray(from, i), i - from);
             put(restore(data, run.sequences, cut), 0);
             skipped += cut - i;
-            skippedLineFeeds += countBefore(run.lineFeeds, cut);
+            let feeds = 0;
+            while (feeds < run.lineFeeds.length && run.lineFeeds[feeds] < cut) feeds++;
+            skippedLineFeeds += feeds;
             from = cut;
           }
         }
-        if (screenOnly && reachesEnd && run.end < end) {
-          rest = data.slice(run.end);
-          end = run.end;
-        }
-        this.attributes = fold(this.attributes, data, run.sequences);
         if (run.end > i) {
           i = run.end;
           continue;
@@ -351,45 +251,9 @@ export class OutputSkip {
       }
       i = this.step(data, i, end, rows, !skippable);
     }
-    if (from === 0 && end === data.length) put(data, end);
-    else if (from < end) put(data.subarray(from, end), end - from);
-    return { pieces, carries, skipped, skippedLineFeeds, rest };
-  }
-
-  /**
-   * Keeps the last lines of a run that reaches the end of the output, from the first line start
-   * where they stand on their own (or, when the run goes on from `previous`, with those; it had
-   * `carried` line feeds before). Answers where the screen's lines begin once the scrollback can
-   * owe the rest, or -1 while the output is to be written as it is. `owed`: the scrollback
-   * owed `previous` until this plan.
-   */
-  private follows(
-    d: Uint8Array,
-    i: number,
-    run: Run,
-    rows: number,
-    keep: number,
-    previous: RunTail | null,
-    carried: number,
-    owed: boolean,
-  ): number {
-    const cut = cutPoint(d, i, run.lineFeeds, rows, keep, carried);
-    let tail: RunTail | null = null;
-    if (cut > 0) tail = tailOf(d, run, cut, fold(this.attributes, d, run.sequences, cut));
-    if (!tail && previous) tail = carryOn(previous, partOf(d, run, i), rows, keep);
-    if (!tail) {
-      const start = firstStart(d, i, run.lineFeeds, rows - 1 - carried);
-      if (start > 0) tail = tailOf(d, run, start, fold(this.attributes, d, run.sequences, start));
-    }
-    if (!tail) return -1;
-    this.tail = tail;
-    // Until it holds the terminal's lines, the lines go to the terminal too.
-    if (tail.lineFeeds < keep) return -1;
-    const from = Math.max(cut, i);
-    const screen = cutPoint(d, from, run.lineFeeds, rows, rows, carried);
-    if (!owed && cut === 0 && screen === 0) return -1;
-    tail.owed = true;
-    return screen || from;
+    if (from === 0) put(data, end);
+    else if (from < end) put(data.subarray(from), end - from);
+    return { pieces, carries, skipped, skippedLineFeeds };
   }
 
   private canSkip(): boolean {
@@ -477,44 +341,14 @@ export class OutputSkip {
           this.altScreen = false;
           this.originMode = false;
           this.margins = false;
-          this.attributes = { sgr: [], link: noLink };
-        } else if (after === S.Ground && c === 0x38) {
-          // The cursor restored, with the attributes saved beside it.
-          this.attributes = unknown;
         }
         break;
-    }
-    if (after === S.Osc) {
-      if (before !== S.Osc) this.oscHead = 0;
-      else if (this.oscHead === 0) this.oscHead = c === 0x38 ? 1 : -1;
-      else if (this.oscHead === 1) this.oscHead = c === 0x3b ? 2 : -1;
-    } else if (before === S.Osc && this.oscHead === 2) {
-      // A link the runs did not read (it is not printable ASCII, or was cut off).
-      this.attributes = { ...this.attributes, link: null };
     }
     this.state = after;
   }
 
   private dispatchCsi(final: number, rows: number): void {
     const params = this.csiParams;
-    if (this.csiIntermediate === 0 && final === 0x6d) {
-      if (this.csiPrivate === 0) {
-        const reset = params === '' || params === '0' || params.startsWith('0;');
-        if (reset) this.attributes = { ...this.attributes, sgr: [] };
-        this.attributes = followSgr(this.attributes, encoder.encode(`\x1b[${params}m`));
-      } else if (this.csiPrivate === -1) {
-        this.attributes = { ...this.attributes, sgr: null };
-      }
-      return;
-    }
-    if (
-      (this.csiPrivate === 0 && this.csiIntermediate === 0 && final === 0x75) ||
-      (this.csiPrivate === 0 && this.csiIntermediate === 0x22 && final === 0x71) ||
-      (this.csiPrivate === 0 && this.csiIntermediate === 0x21 && final === 0x70)
-    ) {
-      // A cursor restored with its attributes, the protection attribute, or a soft reset.
-      this.attributes = unknown;
-    }
     if (
       this.csiPrivate === 0x3f &&
       this.csiIntermediate === 0 &&
@@ -524,10 +358,6 @@ export class OutputSkip {
       for (const p of params.split(';')) {
         if (p === '6') this.originMode = on;
         else if (p === '47' || p === '1047' || p === '1049') this.altScreen = on;
-        if (p === '1048' || p === '1049') {
-          // The cursor saved or restored with its attributes.
-          this.attributes = unknown;
-        }
       }
     } else if (this.csiPrivate === 0 && this.csiIntermediate === 0 && final === 0x72) {
       // Margins count only on the normal screen's buffer, which keeps its own.
@@ -585,186 +415,10 @@ function scanRun(d: Uint8Array, i: number, end: number, run: Run): Run {
   return run;
 }
 
-/** The current attributes and link, each null when it cannot be told. */
-interface Attributes {
-  /** The SGR sequences since a full reset. */
-  sgr: Uint8Array[] | null;
-  /** The last OSC 8. */
-  link: Uint8Array | null;
-}
-
-const unknown: Attributes = { sgr: null, link: null };
-
-function followSgr(at: Attributes, sequence: Uint8Array): Attributes {
-  if (at.sgr === null) return at;
-  return { ...at, sgr: at.sgr.length < maxSgr ? [...at.sgr, sequence] : null };
-}
-
-/** `at` after the SGR and link sequences of `d` (start and end offsets, in pairs) before `until`. */
-function fold(at: Attributes, d: Uint8Array, sequences: number[], until = Infinity): Attributes {
-  let reset = -1;
-  let link = -1;
-  let count = 0;
-  for (; count < sequences.length && sequences[count] < until; count += 2) {
-    const from = sequences[count];
-    if (d[from + 1] === 0x5d) link = count;
-    else if (resetsAll(d, from, sequences[count + 1] - from)) reset = count;
-  }
-  if (count === 0) return at;
-  let sgr = reset >= 0 ? [] : at.sgr && [...at.sgr];
-  for (let s = Math.max(reset, 0); s < count && sgr; s += 2) {
-    if (d[sequences[s] + 1] !== 0x5b) continue;
-    if (sgr.length < maxSgr) sgr.push(d.slice(sequences[s], sequences[s + 1]));
-    else sgr = null;
-  }
-  const own = link >= 0 ? d.slice(sequences[link], sequences[link + 1]) : at.link;
-  return { sgr, link: own };
-}
-
-/** Lines the scrollback owes, with how many line feeds they hold and their sequences' offsets. */
-interface Part {
-  bytes: Uint8Array;
-  lineFeeds: number;
-  sequences: number[];
-}
-
-/**
- * What the scrollback owes: from a CR LF on, in parts as they came, and the attributes and link
- * in force there (in full, so the tail stands on its own).
- */
-interface RunTail {
-  sgr: Uint8Array[];
-  link: Uint8Array;
-  parts: Part[];
-  lineFeeds: number;
-  /** The terminal was given only the screen's lines of it. */
-  owed: boolean;
-}
-
-/** A tail of a run from `from` on, with the attributes there; null when they cannot be told. */
-function tailOf(d: Uint8Array, run: Run, from: number, at: Attributes): RunTail | null {
-  if (!at.sgr || !at.link) return null;
-  const part = partOf(d, run, from);
-  return { sgr: at.sgr, link: at.link, parts: [part], lineFeeds: part.lineFeeds, owed: false };
-}
-
-/** Just after the first CR LF of `lineFeeds` with at least `before` line feeds before it, or 0. */
-function firstStart(d: Uint8Array, start: number, lineFeeds: number[], before: number): number {
-  for (let n = Math.max(before, 0); n < lineFeeds.length; n++) {
-    const at = lineFeeds[n];
-    if (at > start && d[at - 1] === CR) return at + 1;
-  }
-  return 0;
-}
-
-/** The part of a run from `from` (a line's start) on. */
-function partOf(d: Uint8Array, run: Run, from: number): Part {
-  const lineFeeds = run.lineFeeds.length - countBefore(run.lineFeeds, from);
-  return { bytes: d.slice(from, run.end), lineFeeds, sequences: shifted(run.sequences, from) };
-}
-
-/** The offsets from `from` on, less `from`. */
-function shifted(offsets: number[], from: number): number[] {
-  const out: number[] = [];
-  for (const at of offsets) if (at >= from) out.push(at - from);
-  return out;
-}
-
-/**
- * `owed` with `part` after it, down to the lines that stand on their own once it holds more than
- * twice the terminal's lines; null when they cannot (no CR LF to start at, or attributes that
- * cannot be told).
- */
-function carryOn(owed: RunTail, part: Part, rows: number, keep: number): RunTail | null {
-  const parts = [...owed.parts, part];
-  const lineFeeds = owed.lineFeeds + part.lineFeeds;
-  if (lineFeeds <= 2 * keep + rows) return { ...owed, parts, lineFeeds, owed: false };
-  // The latest CR LF with at least `keep` line feeds after it.
-  let after = 0;
-  for (let p = parts.length - 1; p >= 0; p--) {
-    const { bytes, sequences } = parts[p];
-    let seen = 0;
-    for (let at = bytes.lastIndexOf(LF); at >= 0 && after + parts[p].lineFeeds > keep;) {
-      if (after + seen >= keep && at > 0 && bytes[at - 1] === CR) {
-        const cut = at + 1;
-        let state: Attributes = owed;
-        for (let q = 0; q < p; q++) state = fold(state, parts[q].bytes, parts[q].sequences);
-        state = fold(state, bytes, sequences, cut);
-        if (!state.sgr || !state.link) return null;
-        const head = {
-          bytes: bytes.subarray(cut),
-          lineFeeds: seen,
-          sequences: shifted(sequences, cut),
-        };
-        const kept = [head, ...parts.slice(p + 1)];
-        return {
-          sgr: state.sgr,
-          link: state.link,
-          parts: kept,
-          lineFeeds: after + seen,
-          owed: false,
-        };
-      }
-      seen += 1;
-      at = at > 0 ? bytes.lastIndexOf(LF, at - 1) : -1;
-    }
-    after += parts[p].lineFeeds;
-  }
-  return null;
-}
-
-/** A tail as the terminal is to be given it: the cursor on the bottom row, then all of it. */
-function written(owed: RunTail): Owed {
-  const bytes = concat([cup, sgrReset, ...owed.sgr, owed.link, ...owed.parts.map((p) => p.bytes)]);
-  return { bytes, lineFeeds: owed.lineFeeds };
-}
-
-/** How many of `lineFeeds` (in order) lie before `at`. */
-function countBefore(lineFeeds: number[], at: number): number {
-  let lo = 0;
-  let hi = lineFeeds.length;
-  while (lo < hi) {
-    const mid = (lo + hi) >> 1;
-    if (lineFeeds[mid] < at) lo = mid + 1;
-    else hi = mid;
-  }
-  return lo;
-}
-
-/**
- * Whether `d` from `at` to `end` is the start of what a run may hold and no more: a character or
- * an SGR or link sequence that the next output finishes.
- */
-function unfinished(d: Uint8Array, at: number, end: number): boolean {
-  const length = end - at;
-  const b = d[at];
-  if (b >= 0xc2 && b <= 0xf4) {
-    const needs = b < 0xe0 ? 2 : b < 0xf0 ? 3 : 4;
-    if (length >= needs) return false;
-    for (let k = at + 1; k < end; k++) if ((d[k] & 0xc0) !== 0x80) return false;
-    return true;
-  }
-  if (b !== ESC || length > 256) return false;
-  if (length === 1) return true;
-  if (d[at + 1] === 0x5b) {
-    for (let k = at + 2; k < end; k++) if (d[k] < 0x30 || d[k] > 0x3b) return false;
-    return true;
-  }
-  if (d[at + 1] !== 0x5d) return false;
-  const head = [0x38, 0x3b];
-  for (let k = at + 2; k < end; k++) {
-    const c = d[k];
-    const h = k - at - 2;
-    if (h < 2 ? c !== head[h] : c === ESC ? k !== end - 1 : c < 0x20 || c > 0x7e) return false;
-  }
-  return true;
-}
-
 /**
  * Where the terminal should start parsing a run: just after the latest CR LF that leaves at least
- * `keep` line feeds after it and at least `rows` before it, counting the `carried` ones the run
- * had in output planned before (they bring the cursor to the bottom row however the run began).
- * 0 when there is none.
+ * `keep` line feeds after it and at least `rows` before it (which bring the cursor to the bottom
+ * row however the run began). 0 when there is none.
  */
 function cutPoint(
   d: Uint8Array,
@@ -772,9 +426,8 @@ function cutPoint(
   lineFeeds: number[],
   rows: number,
   keep: number,
-  carried = 0,
 ): number {
-  for (let n = lineFeeds.length - keep - 1; n >= rows - 1 - carried && n >= 0; n--) {
+  for (let n = lineFeeds.length - keep - 1; n >= rows - 1; n--) {
     const at = lineFeeds[n];
     if (at > start && d[at - 1] === CR) return at + 1;
   }

@@ -31,12 +31,10 @@ export interface ControlledTerminal {
   readonly cols: number;
   readonly rows: number;
   readonly options: { readonly scrollback?: number };
-  readonly buffer: { readonly active: { readonly viewportY: number; readonly baseY: number } };
   /** `parsed` runs once the terminal has parsed the data. */
   write(data: string | Uint8Array, parsed?: () => void): void;
   onData(listener: (data: string) => void): Disposable;
   onResize(listener: () => void): Disposable;
-  onScroll(listener: () => void): Disposable;
 }
 
 export interface ControllerEvents {
@@ -99,12 +97,6 @@ export const floodBytes = 65_536;
 export const gatherMs = 20;
 export const gatherQuietMs = 4;
 export const gatherBytes = 8_388_608;
-/**
- * While the viewport is at the bottom, a flood's batches give the terminal only the screen's
- * lines, and the scrollback's are written once no output has come for this long, or the viewport
- * leaves the bottom (see `OutputSkip`).
- */
-export const settleMs = 50;
 
 /** The page's live controllers, which share its one thread. */
 const live = new Set<SessionController>();
@@ -172,9 +164,6 @@ export class SessionController {
   private flooded = false;
   private gatherTimer: ReturnType<typeof setTimeout> | null = null;
   private gatherStart = 0;
-  private settleTimer: ReturnType<typeof setTimeout> | null = null;
-  /** The terminal waits to change size until what the scrollback owed is parsed. */
-  private resizing = false;
   /** Follows everything written to the terminal, and plans what of the held output to skip. */
   private skip = new OutputSkip();
   /** Line feeds the terminal never parsed because the skip left them out, since it was made. */
@@ -218,9 +207,6 @@ export class SessionController {
         if (!id) return;
         this.events.onInput?.(data);
         this.api.write(id, data).catch(() => {});
-      }),
-      term.onScroll(() => {
-        if (!this.atBottom()) this.settle();
       }),
       term.onResize(() => {
         if (this.resizeTimer) clearTimeout(this.resizeTimer);
@@ -381,53 +367,10 @@ export class SessionController {
   }
 
   /** The skip's plan for output about to be written to this terminal. */
-  private planned(chunks: Uint8Array[], screenOnly = false) {
-    const { rows, options } = this.term;
-    const plan = this.skip.plan(chunks, rows, options.scrollback ?? 0, screenOnly);
+  private planned(chunks: Uint8Array[]) {
+    const plan = this.skip.plan(chunks, this.term.rows, this.term.options.scrollback ?? 0);
     this.skippedLineFeeds += plan.skippedLineFeeds;
     return plan;
-  }
-
-  private atBottom(): boolean {
-    const { viewportY, baseY } = this.term.buffer.active;
-    return viewportY >= baseY;
-  }
-
-  /**
-   * Writes what the scrollback owes, now, after everything written so far; `then` runs once it is
-   * parsed. Answers whether anything was owed.
-   */
-  private settle(then?: () => void): boolean {
-    this.endSettle();
-    const owed = this.skip.settle();
-    if (!owed) return false;
-    this.skippedLineFeeds -= owed.lineFeeds;
-    const gen = this.generation;
-    this.unparsed += 1;
-    this.writeSliced(owed.bytes, () => {
-      this.parsed(gen, 0, false, 0);
-      then?.();
-    });
-    return true;
-  }
-
-  /**
-   * Runs `resize` once the lines the scrollback owes are parsed, as they were planned for the
-   * terminal's size; at once when none are owed. A terminal made taller before would keep some of
-   * the lines its screen-only writes left, above the owed ones.
-   */
-  beforeResize(resize: () => void): void {
-    if (this.resizing) return;
-    this.resizing = this.settle(() => {
-      this.resizing = false;
-      resize();
-    });
-    if (!this.resizing) resize();
-  }
-
-  private endSettle() {
-    if (this.settleTimer !== null) clearTimeout(this.settleTimer);
-    this.settleTimer = null;
   }
 
   private hold(bytes: Uint8Array) {
@@ -500,13 +443,8 @@ export class SessionController {
    */
   private writeHeld(gen: number, queued: boolean) {
     this.flooded = this.heldBytes >= floodBytes;
-    this.endSettle();
     const chunks = this.takeHeld();
-    const { pieces, carries, skipped, rest } = this.planned(
-      chunks,
-      this.atBottom() && !this.resizing,
-    );
-    if (rest) this.hold(rest);
+    const { pieces, carries, skipped } = this.planned(chunks);
     this.skipping = skipped > 0 || (this.skipping && this.flooded);
     if (skipped > 0) {
       this.parsedUnacked += skipped;
@@ -548,12 +486,6 @@ export class SessionController {
     this.parsedUnacked += count;
     // What came meanwhile goes next, so the terminal parses it back to back.
     if (this.held.length > 0 && this.unparsed === 0) this.writeHeldOrGather(gen, true);
-    else if (this.unparsed === 0 && this.skip.owes() && this.settleTimer === null) {
-      this.settleTimer = setTimeout(() => {
-        this.settleTimer = null;
-        if (this.current(gen) && this.unparsed === 0 && this.held.length === 0) this.settle();
-      }, settleMs);
-    }
     this.acknowledge();
   }
 
@@ -577,13 +509,8 @@ export class SessionController {
   /** Output of a generation that is ending goes to the terminal as it is, owed to no one. */
   private flushHeld() {
     this.flooded = false;
-    this.endSettle();
     const chunks = this.takeHeld();
-    // A plan writes what the scrollback owes first.
     if (chunks.length > 0) for (const piece of this.planned(chunks).pieces) this.write(piece);
-    else this.settle();
-    // The next generation's output starts runs of its own.
-    this.skip.endRun();
   }
 
   private begin(): number {
@@ -694,7 +621,6 @@ export class SessionController {
     live.delete(this);
     if (this.resizeTimer) clearTimeout(this.resizeTimer);
     this.endGather();
-    this.endSettle();
     for (const d of this.subscriptions) d.dispose();
     this.subscriptions = [];
     this.closeSession();

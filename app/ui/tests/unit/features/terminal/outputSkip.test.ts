@@ -113,22 +113,17 @@ const others = [
   '\u009b2A',
   '\x1b7\x1b[1;1Hsaved\x1b8',
   '\x1b[s\x1b[u',
-  // The attributes and link set otherwise than by SGR and OSC 8 read by the skip.
-  '\x1b[0;31m\x1b7\x1b[0;32mx\x1b8',
-  '\x1b[0;35m\x1b[s\x1b[0;36m\x1b[u',
-  '\x1b[1m\x1b[!p',
-  '\x1b]8;;https://e.x/\u00fc\x07',
   '\x1bc',
   '\x1b[H',
   '\x1b[3A',
 ];
 
-function stream(seed: number, cols: number, plain = false) {
+function stream(seed: number, cols: number) {
   const r = random(seed);
   const out: string[] = [];
   const lines = 200 + r.int(1500);
-  // Some streams are broken up often, others hardly at all, floods of plain lines never.
-  const breaks = plain ? 0 : seed % 2 ? 0.03 : 0.002;
+  // Some streams are broken up often, others hardly at all.
+  const breaks = seed % 2 ? 0.03 : 0.002;
   for (let n = 0; n < lines; n++) {
     const kind = r.next();
     if (kind < breaks) out.push(r.pick(others));
@@ -152,11 +147,11 @@ function stream(seed: number, cols: number, plain = false) {
 }
 
 /** The stream cut at random byte offsets, which may fall inside characters and sequences. */
-function split(data: Uint8Array, seed: number, most = 8192): Uint8Array[] {
+function split(data: Uint8Array, seed: number): Uint8Array[] {
   const r = random(seed * 7 + 1);
   const pieces: Uint8Array[] = [];
   for (let at = 0; at < data.length;) {
-    const length = 1 + r.int(r.next() < 0.2 ? 16 : most);
+    const length = 1 + r.int(r.next() < 0.2 ? 16 : 8192);
     pieces.push(data.subarray(at, at + length));
     at += length;
   }
@@ -170,66 +165,28 @@ const sizes = [
   { cols: 80, rows: 24, scrollback: 100 },
 ];
 
-/** The screen alone: what can be seen while the scrollback is owed. */
-function screenOf({ term, serialize }: ReturnType<typeof terminal>) {
-  const buffer = term.buffer.active;
-  return {
-    screen: serialize.serialize({ scrollback: 0 }),
-    cursor: [buffer.cursorX, buffer.cursorY],
-  };
-}
-
-/**
- * Feeds `pieces` to a terminal whole and, a few at a time (`most` at most), to one through the
- * skip; screen-only plans are checked for the screen after each, and settled at the end.
- */
+/** Feeds `pieces` to a terminal whole and, a few at a time, to one through the skip. */
 async function feedBoth(
   pieces: Uint8Array[],
   cols: number,
   rows: number,
   scrollback: number,
   seed = 1,
-  { screenOnly = false, most = 12 } = {},
 ) {
   const whole = terminal(cols, rows, scrollback);
   const skipped = terminal(cols, rows, scrollback);
   const skip = new OutputSkip();
   const r = random(seed + 99);
   let count = 0;
-  let owing = 0;
-  let rest: Uint8Array | null = null;
+  for (const piece of pieces) await write(whole.term, piece);
   for (let at = 0; at < pieces.length;) {
-    const group = pieces.slice(at, at + 1 + r.int(most));
-    const plan = skip.plan(rest ? [rest, ...group] : group, rows, scrollback, screenOnly);
-    rest = plan.rest;
+    const n = 1 + r.int(12);
+    const plan = skip.plan(pieces.slice(at, at + n), rows, scrollback);
     for (const p of plan.pieces) await write(skipped.term, p);
-    for (const p of group) await write(whole.term, p);
     count += plan.skipped;
-    if (skip.owes()) {
-      owing += 1;
-      expect(screenOf(skipped), `seed ${seed}, piece ${at}`).toEqual(screenOf(whole));
-    }
-    at += group.length;
+    at += n;
   }
-  if (rest)
-    for (const p of skip.plan([rest], rows, scrollback).pieces) await write(skipped.term, p);
-  const owed = skip.settle();
-  if (owed) await write(skipped.term, owed.bytes);
-  return { whole, skipped, count, owing };
-}
-
-/** Both terminals alike, and alike again after more output. */
-async function expectAlike(
-  { whole, skipped }: Awaited<ReturnType<typeof feedBoth>>,
-  label: string,
-) {
-  expect(snapshot(skipped), label).toEqual(snapshot(whole));
-  const probe = encoder.encode('Z\x1b[Kz\r\n\x1b[2Sq');
-  await write(whole.term, probe);
-  await write(skipped.term, probe);
-  expect(snapshot(skipped), `${label}, then more`).toEqual(snapshot(whole));
-  whole.term.dispose();
-  skipped.term.dispose();
+  return { whole, skipped, count };
 }
 
 describe('OutputSkip', () => {
@@ -259,76 +216,6 @@ describe('OutputSkip', () => {
       expect(skippedInAll).toBeGreaterThan(0);
     },
   );
-
-  test.each(sizes)(
-    'screen-only plans show the same screen, and once settled the same terminal ($cols x $rows, $scrollback scrollback)',
-    async ({ cols, rows, scrollback }) => {
-      let owingInAll = 0;
-      for (let seed = 1; seed <= 12; seed++) {
-        const data = stream(seed * 1000 + cols, cols);
-        const fed = await feedBoth(split(data, seed), cols, rows, scrollback, seed, {
-          screenOnly: true,
-        });
-        owingInAll += fed.owing;
-        await expectAlike(fed, `seed ${seed}`);
-      }
-      expect(owingInAll).toBeGreaterThan(0);
-    },
-  );
-
-  test.each(sizes)(
-    'a flood of plain lines in pieces smaller than the terminal owes its scrollback on ($cols x $rows, $scrollback scrollback)',
-    async ({ cols, rows, scrollback }) => {
-      let owingInAll = 0;
-      for (let seed = 1; seed <= 4; seed++) {
-        const data = stream(seed * 77 + cols, cols, true);
-        const pieces = split(data, seed, 4 * cols * rows);
-        const fed = await feedBoth(pieces, cols, rows, scrollback, seed, {
-          screenOnly: true,
-          most: 3,
-        });
-        owingInAll += fed.owing;
-        await expectAlike(fed, `seed ${seed}`);
-      }
-      expect(owingInAll).toBeGreaterThan(0);
-    },
-  );
-
-  test.each([5, 8, 15, 17, 40])(
-    'lines that never wrap, %i at a time: the scrollback owes exactly its last lines',
-    async (perPiece) => {
-      const [cols, rows, scrollback] = [30, 4, 12];
-      const lines = Array.from({ length: 300 }, (_, n) => `line ${n}\r\n`);
-      const pieces: Uint8Array[] = [];
-      for (let n = 0; n < lines.length; n += perPiece) {
-        pieces.push(encoder.encode(lines.slice(n, n + perPiece).join('')));
-      }
-      const fed = await feedBoth(pieces, cols, rows, scrollback, 1, { screenOnly: true, most: 1 });
-      expect(fed.owing).toBeGreaterThan(pieces.length / 2);
-      await expectAlike(fed, `${perPiece} at a time`);
-    },
-  );
-
-  test.each([
-    ['attributes set by a run', '\x1b[0;31mred', true],
-    ['attributes set outside a run', '\x1b[2;4r\x1b[0;34m\x1b[r', true],
-    ['a link set by a run', '\x1b]8;;https://e.x/a\x07', true],
-    ['a cursor restored with its attributes', '\x1b[0;31m\x1b7\x1b[0;32m\x1b8', false],
-    ['the ANSI cursor restore', '\x1b[0;35m\x1b[s\x1b[0;36m\x1b[u', false],
-    ['the alternate screen left', '\x1b[?1049h\x1b[0;33m\x1b[?1049l', false],
-    ['a soft reset', '\x1b[1m\x1b[!p', false],
-    ['an SGR too long to follow', `\x1b[2;4r\x1b[${'1;'.repeat(40)}31m\x1b[r`, false],
-    ['more SGRs than are followed', '\x1b[2;4r' + '\x1b[31m\x1b[1m'.repeat(9) + '\x1b[r', false],
-    ['as many SGRs as are followed', '\x1b[2;4r' + '\x1b[31m\x1b[1m'.repeat(8) + '\x1b[r', true],
-    ['a link the runs cannot read', '\x1b]8;;https://e.x/\u00fc\x07', false],
-    ['a full reset after those', '\x1b[0;31m\x1b7\x1b[0;32m\x1b8\x1bc', true],
-  ])('owes scrollback only where it can tell the attributes: %s', async (_name, before, owes) => {
-    const data = encoder.encode(before + '\r\n' + 'plain line\r\n'.repeat(60));
-    const pieces = [data.subarray(0, data.length - 100), data.subarray(data.length - 100)];
-    const fed = await feedBoth(pieces, 30, 4, 12, 1, { screenOnly: true });
-    expect(fed.owing > 0).toBe(owes);
-    await expectAlike(fed, before);
-  });
 
   test.each([0, 3, 5, 6, 9])(
     'a run that begins above the bottom row, over old lines, with %i line feeds to spare',

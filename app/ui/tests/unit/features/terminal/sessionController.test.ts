@@ -12,7 +12,6 @@ import {
   floodBytes,
   gatherMs,
   gatherQuietMs,
-  settleMs,
   sharedTypingMs,
   writeSliceBytes,
 } from '../../../../src/features/terminal/sessionController';
@@ -52,16 +51,11 @@ function setup(launch = {}, clock?: () => number) {
     while (parsed.length > 0) parsed.shift()?.();
   };
   const parseOne = () => parsed.shift()?.();
-  const listeners = {
-    data: [] as ((d: string) => void)[],
-    resize: [] as (() => void)[],
-    scroll: [] as (() => void)[],
-  };
+  const listeners = { data: [] as ((d: string) => void)[], resize: [] as (() => void)[] };
   const term = {
     cols: 80,
     rows: 24,
     options: { scrollback: 1000 },
-    buffer: { active: { viewportY: 0, baseY: 0 } },
     // Like the terminal, parses later: a write's callback runs when `parse` is called.
     write: (d: string | Uint8Array, callback?: () => void) => {
       written.push(d);
@@ -74,10 +68,6 @@ function setup(launch = {}, clock?: () => number) {
     onResize: (l: () => void) => {
       listeners.resize.push(l);
       return { dispose: () => (listeners.resize = listeners.resize.filter((x) => x !== l)) };
-    },
-    onScroll: (l: () => void) => {
-      listeners.scroll.push(l);
-      return { dispose: () => (listeners.scroll = listeners.scroll.filter((x) => x !== l)) };
     },
   };
   const spawns: {
@@ -450,8 +440,6 @@ describe('SessionController', () => {
   test('output that waits behind the parser loses what cannot be seen, acknowledged at once', async () => {
     let now = 0;
     const s = setup({}, () => now);
-    // Scrolled back, so the scrollback's lines are written at once (see the test below).
-    s.term.buffer.active.baseY = 5;
     const started = s.controller.start();
     s.spawns[0].answer.resolve(info('a'));
     await started;
@@ -497,7 +485,6 @@ describe('SessionController', () => {
   test('a flood is gathered for the skip until it holds enough lines, pauses, or has waited', async () => {
     vi.useFakeTimers();
     const s = setup({}, () => Date.now());
-    s.term.buffer.active.baseY = 5;
     const started = s.controller.start();
     s.spawns[0].answer.resolve(info('a'));
     await started;
@@ -548,86 +535,5 @@ describe('SessionController', () => {
     s.listeners.data[0]('x');
     flood();
     expect(sizes()).toEqual([writeSliceBytes, writeSliceBytes, 10 * 6]);
-  });
-
-  test('at the bottom a flood gets the screen only, and the scrollback once it pauses or is scrolled to', async () => {
-    vi.useFakeTimers();
-    const s = setup({}, () => Date.now());
-    const started = s.controller.start();
-    s.spawns[0].answer.resolve(info('a'));
-    await started;
-    const line = 'line\r\n';
-    const lines = (n: number) => new TextEncoder().encode(line.repeat(n));
-    const sizes = () => s.written.splice(0).map((w) => w.length);
-    const flood = () => {
-      s.spawns[0].handlers.onData(lines(1));
-      s.spawns[0].handlers.onData(lines(3000));
-      s.parseOne();
-    };
-    const [screen, keep] = [24, 1024];
-
-    flood();
-    // Behind the parser, the screen's lines and what stands for the rest.
-    const [first, cut] = sizes();
-    expect(first).toBe(line.length);
-    expect(cut - screen * line.length).toBeLessThan(100);
-    expect(s.api.acknowledge).toHaveBeenLastCalledWith(
-      'a',
-      line.length + (3000 - screen) * line.length,
-      undefined,
-      true,
-    );
-    s.parse();
-    // Once no output has come for a while, the scrollback's lines, the whole terminal's worth.
-    vi.advanceTimersByTime(settleMs - 1);
-    expect(sizes()).toEqual([]);
-    vi.advanceTimersByTime(1);
-    const [owed] = sizes();
-    expect(owed - keep * line.length).toBeGreaterThan(0);
-    expect(owed - keep * line.length).toBeLessThan(100);
-    s.parse();
-    // Line feeds parsed and skipped add up to those of the output: the screen's lines were parsed
-    // twice, and once written the scrollback's no longer count as skipped.
-    expect(s.controller.skippedLineFeeds + 1 + screen + keep).toBe(3001);
-
-    // More lines of the flood go as they are, and the scrollback owes them too; other output
-    // that comes first goes after the scrollback's lines, at once.
-    flood();
-    sizes();
-    s.parse();
-    s.spawns[0].handlers.onData(lines(2));
-    expect(sizes()).toEqual([2 * line.length]);
-    s.parse();
-    const mark = new TextEncoder().encode('\x1b]133;A\x07');
-    s.spawns[0].handlers.onData(mark);
-    const [scrollback, after] = sizes();
-    expect(scrollback - keep * line.length).toBeGreaterThan(0);
-    expect(after).toBe(mark.length);
-    s.parse();
-
-    // The terminal changes size once they are parsed, as they were planned for its size.
-    flood();
-    sizes();
-    s.parse();
-    const resized = vi.fn();
-    s.controller.beforeResize(resized);
-    s.controller.beforeResize(resized);
-    expect(sizes()).toHaveLength(1);
-    expect(resized).not.toHaveBeenCalled();
-    s.parse();
-    expect(resized).toHaveBeenCalledTimes(1);
-    s.controller.beforeResize(resized);
-    expect(resized).toHaveBeenCalledTimes(2);
-
-    // Scrolled back, the scrollback's lines go at once, and later output is written whole.
-    flood();
-    sizes();
-    s.parse();
-    s.term.buffer.active.baseY = 5;
-    for (const l of s.listeners.scroll) l();
-    expect(sizes()).toHaveLength(1);
-    s.parse();
-    flood();
-    expect(sizes().reduce((a, b) => a + b, 0)).toBeGreaterThan(keep * line.length);
   });
 });
